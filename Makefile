@@ -1,0 +1,48 @@
+# Entry points: make test (everything CI checks), make bench, make fuzz, make check (quick).
+JOBS ?= $(shell nproc)
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
+FUZZ_SECONDS ?= 30
+CMAKE_FLAGS ?=
+
+.PHONY: deps build check test sanitize tsan fuzz bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Quick loop for developers: the main build and its tests only.
+check: build
+	bash scripts/run-ctest.sh $(BUILD) -j $(JOBS)
+
+# Core tests under AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets for a short while.
+sanitize: deps
+	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DZEPHRA_SANITIZE=address,undefined -DZEPHRA_BUILD_FUZZ=ON -DZEPHRA_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	  -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L 'core|fuzz'
+
+# Real-time code under ThreadSanitizer.
+tsan: deps
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZEPHRA_SANITIZE=thread -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'tsan'
+
+fuzz: sanitize
+
+# Everything CI checks; the main build's tests run last.
+test: sanitize tsan build
+	bash scripts/run-ctest.sh $(BUILD) -j $(JOBS)
+
+bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEPHRA_BUILD_BENCH=ON -DZEPHRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS) --target run_benchmarks
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) build-bench

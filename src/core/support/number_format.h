@@ -1,0 +1,14 @@
+#pragma once
+// Locale-independent number formatting: the same text whatever the user's locale.
+#include <string>
+
+namespace sorvane::support {
+
+// Formats `value` with `decimals` digits after the point, as C-locale printf("%.Nf") does.
+std::string formatFixed(double value, int decimals);
+
+// Parses a whole C-locale decimal number ("-6.1", "1e3"); nullopt-like failure is reported by
+// returning false. Leading and trailing white space is not accepted.
+bool parseDouble(const std::string& text, double& out);
+
+}  // namespace sorvane::support
