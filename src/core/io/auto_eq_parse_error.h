@@ -1,0 +1,22 @@
+#pragma once
+// The one way reading parametric-EQ text can fail: the text holds no usable filter line.
+#include <exception>
+
+namespace sorvane::AutoEqParser {
+
+class ParseError : public std::exception {
+ public:
+  enum class Kind { noFiltersFound };
+
+  static ParseError noFiltersFound() { return ParseError(Kind::noFiltersFound); }
+
+  Kind kind() const { return kind_; }
+  const char* what() const noexcept override { return "noFiltersFound"; }
+  bool operator==(const ParseError& other) const { return kind_ == other.kind_; }
+
+ private:
+  explicit ParseError(Kind kind) : kind_(kind) {}
+  Kind kind_;
+};
+
+}  // namespace sorvane::AutoEqParser

@@ -1,0 +1,146 @@
+#include "core/io/auto_eq_parser.h"
+
+#include "core/support/number_format.h"
+
+#include <unicode/locid.h>
+#include <unicode/regex.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sorvane::AutoEqParser {
+namespace {
+
+constexpr char16_t kFilterPattern[] =
+    u"^Filter\\s+\\d+:\\s+ON\\s+(\\w+)\\s+Fc\\s+([\\d.]+)\\s+Hz\\s+Gain\\s+(-?[\\d.]+)\\s+dB\\s+Q\\s+([\\d.]+)";
+
+// Built once per process; no value when ICU cannot compile it, and then no filter line is accepted.
+const icu::RegexPattern* filterRegex() {
+  static const std::unique_ptr<icu::RegexPattern> pattern = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(icu::UnicodeString(kFilterPattern), UREGEX_CASE_INSENSITIVE, parseError, status));
+    return U_SUCCESS(status) ? std::move(compiled) : nullptr;
+  }();
+  return pattern.get();
+}
+
+// Length in bytes of the line break that starts at `at` (LF, CR, VT, FF, U+0085, U+2028, U+2029),
+// or 0. Each of them ends a line on its own.
+size_t lineBreakLength(std::string_view text, size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte == '\n' || byte == '\r' || byte == '\v' || byte == '\f') return 1;
+  std::string_view rest = text.substr(at);
+  if (rest.starts_with("\xC2\x85")) return 2;
+  if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) return 3;
+  return 0;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = lineBreakLength(text, i);
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    lines.push_back(text.substr(start, i - start));
+    i += length;
+    start = i;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+bool isHorizontalWhitespace(UChar32 c) {
+  return c == U'\t' || u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+icu::UnicodeString trimmed(const icu::UnicodeString& line) {
+  int32_t start = 0;
+  int32_t end = line.length();
+  while (start < end && isHorizontalWhitespace(line.char32At(start))) start = line.moveIndex32(start, 1);
+  while (end > start) {
+    int32_t previous = line.moveIndex32(end, -1);
+    if (!isHorizontalWhitespace(line.char32At(previous))) break;
+    end = previous;
+  }
+  return icu::UnicodeString(line, start, end - start);
+}
+
+// The whole text as one C-locale number; non-finite values are refused.
+std::optional<double> finiteNumber(const icu::UnicodeString& text) {
+  std::string utf8;
+  text.toUTF8String(utf8);
+  double value = 0;
+  if (!support::parseDouble(utf8, value) || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> preampValue(const icu::UnicodeString& line) {
+  icu::UnicodeString rest(line);
+  rest.findAndReplace(u"Preamp:", u"");
+  rest.findAndReplace(u"dB", u"");
+  return finiteNumber(trimmed(rest));
+}
+
+std::optional<ParametricFilterSpec::Shape> shapeFor(icu::UnicodeString token) {
+  token.toUpper(icu::Locale::getRoot());
+  if (token == u"PK") return ParametricFilterSpec::Shape::peaking;
+  if (token == u"LS" || token == u"LSC") return ParametricFilterSpec::Shape::lowShelf;
+  if (token == u"HS" || token == u"HSC") return ParametricFilterSpec::Shape::highShelf;
+  return std::nullopt;
+}
+
+std::optional<ParametricFilterSpec> filterSpec(const icu::UnicodeString& line) {
+  icu::UnicodeString lower(line);
+  if (!lower.toLower(icu::Locale::getRoot()).startsWith(u"filter")) return std::nullopt;
+  const icu::RegexPattern* pattern = filterRegex();
+  if (pattern == nullptr) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(line, status));
+  if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status) || matcher->groupCount() != 4) {
+    return std::nullopt;
+  }
+  const icu::UnicodeString token = matcher->group(1, status);
+  const std::optional<double> frequencyHz = finiteNumber(matcher->group(2, status));
+  const std::optional<double> gainDb = finiteNumber(matcher->group(3, status));
+  const std::optional<double> q = finiteNumber(matcher->group(4, status));
+  if (U_FAILURE(status) || !frequencyHz || !gainDb || !q) return std::nullopt;
+  // A section with no positive frequency or Q cannot be designed: such a line is as unreadable as junk.
+  if (*frequencyHz <= 0 || *q <= 0) return std::nullopt;
+  const std::optional<ParametricFilterSpec::Shape> shape = shapeFor(token);
+  if (!shape) return std::nullopt;
+  return ParametricFilterSpec(*shape, *frequencyHz, *gainDb, *q);
+}
+
+}  // namespace
+
+ImportedEQ parseParametric(std::string_view text, const std::string& modelName) {
+  double preampDb = 0;
+  std::vector<ParametricFilterSpec> filters;
+  for (std::string_view rawLine : splitLines(text)) {
+    if (rawLine.size() > static_cast<size_t>(INT32_MAX)) continue;  // beyond what ICU strings hold
+    const icu::UnicodeString line = trimmed(icu::UnicodeString::fromUTF8(
+        icu::StringPiece(rawLine.data(), static_cast<int32_t>(rawLine.size()))));
+    if (line.isEmpty() || line.startsWith(u"#")) continue;
+    if (line.startsWith(u"Preamp")) {
+      if (std::optional<double> value = preampValue(line)) {
+        preampDb = *value;
+        continue;
+      }
+    }
+    if (std::optional<ParametricFilterSpec> filter = filterSpec(line)) filters.push_back(*filter);
+  }
+  if (filters.empty()) throw ParseError::noFiltersFound();
+  return ImportedEQ{modelName, preampDb, std::move(filters)};
+}
+
+}  // namespace sorvane::AutoEqParser

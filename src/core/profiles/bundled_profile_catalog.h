@@ -1,0 +1,59 @@
+#pragma once
+// The read-only catalog of measured headphone corrections shipped with the application
+// (BundledProfiles.json and its byte-range index BundledProfilesIndex.json), and the process-wide
+// look-up of one profile by identifier.
+#include "core/models/headphone_profile.h"
+#include "core/profiles/catalog_index.h"
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sorvane {
+
+class BundledProfileCatalog {
+ public:
+  using Index = CatalogIndex;
+
+  // A catalog whose resources are looked up in `resourceFolders`, first hit wins.
+  explicit BundledProfileCatalog(std::vector<std::filesystem::path> resourceFolders);
+  BundledProfileCatalog(const BundledProfileCatalog&) = delete;
+  BundledProfileCatalog& operator=(const BundledProfileCatalog&) = delete;
+
+  // The application's catalog, read from its own resources folder only; created on first use.
+  static BundledProfileCatalog& shared();
+
+  // The built-in sample profile, what the catalog yields when its resources cannot be read.
+  static const HeadphoneProfile& sampleProfile();
+
+  // One profile by identifier (exact, case-sensitive); any thread. The first call decides for the
+  // life of this catalog whether look-ups go through the index or through the whole catalog.
+  std::optional<HeadphoneProfile> profile(const std::string& id);
+
+  // Reads both resources on every call and keeps nothing; no value when either is missing or
+  // unreadable, the index does not decode, or its byte count or entry count do not match.
+  std::optional<Index> loadIndex() const;
+
+  // The whole catalog, duplicates removed (first wins), in case-insensitive model-name order; the
+  // sample profile alone when the catalog is missing, unreadable, undecodable or empty.
+  std::vector<HeadphoneProfile> decodeAllProfiles() const;
+
+ private:
+  struct IdIndex {
+    std::unordered_map<std::string, IndexEntry> byID;
+    Index index;
+  };
+
+  std::optional<std::filesystem::path> resolveResourceURL(std::string_view name) const;
+
+  std::vector<std::filesystem::path> resourceFolders_;
+  std::mutex idLock_;
+  std::optional<IdIndex> idIndex_;
+  std::optional<std::unordered_map<std::string, HeadphoneProfile>> idMap_;
+};
+
+}  // namespace sorvane

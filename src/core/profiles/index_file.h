@@ -1,0 +1,23 @@
+#pragma once
+// The decoded catalog index file: the catalog's length in bytes, the entry count and the entries.
+#include "core/profiles/index_entry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace sorvane {
+
+struct IndexFile {
+  std::int64_t catalogBytes = 0;
+  std::int64_t count = 0;
+  std::vector<IndexEntry> entries;
+
+  // Decodes the index JSON; no value when it is not valid JSON, a required key is missing or null,
+  // or a value has the wrong type (a number with a fraction where an integer belongs included).
+  // Keys that are not part of the format are ignored.
+  static std::optional<IndexFile> decode(std::string_view json);
+};
+
+}  // namespace sorvane
