@@ -44,7 +44,7 @@ void writeFile(const fs::path& path, const std::string& content) {
 
 HeadphoneProfile profileFor(const AutoEqResultRow& row, const fs::path& dataFolder) {
   const std::string where = row.provider + " / " + row.model;
-  const std::optional<HeadphoneWearStyle> wearStyle = headphoneWearStyleFromRaw(row.wearStyle);
+  const std::optional<HeadphoneWearStyle> wearStyle = support::fromRawValue<HeadphoneWearStyle>(row.wearStyle);
   if (!wearStyle) throw std::runtime_error(where + ": unknown wear style " + row.wearStyle);
   ImportedEQ eq = AutoEqParser::parseParametric(readFile(dataFolder / row.file), row.model);
   double listedPreamp = 0;

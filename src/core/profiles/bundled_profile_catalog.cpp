@@ -40,7 +40,7 @@ BundledProfileCatalog& BundledProfileCatalog::shared() {
   return catalog;
 }
 
-const HeadphoneProfile& BundledProfileCatalog::sampleProfile() {
+const HeadphoneProfile& BundledProfileCatalog::orivetiOD200() {
   static const HeadphoneProfile sample = makeSampleProfile();
   return sample;
 }
@@ -84,7 +84,7 @@ std::vector<HeadphoneProfile> BundledProfileCatalog::decodeAllProfiles() const {
       }
     }
   }
-  if (decoded.empty()) return {sampleProfile()};
+  if (decoded.empty()) return {orivetiOD200()};
 
   std::unordered_set<std::string> seen;
   std::vector<std::pair<std::string, HeadphoneProfile>> keyed;

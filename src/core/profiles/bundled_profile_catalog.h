@@ -3,8 +3,10 @@
 // (BundledProfiles.json and its byte-range index BundledProfilesIndex.json), and the process-wide
 // look-up of one profile by identifier.
 #include "core/models/headphone_profile.h"
+#include "core/profiles/bundled_profile_count.h"
 #include "core/profiles/catalog_index.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -28,7 +30,14 @@ class BundledProfileCatalog {
   static BundledProfileCatalog& shared();
 
   // The built-in sample profile, what the catalog yields when its resources cannot be read.
-  static const HeadphoneProfile& sampleProfile();
+  static const HeadphoneProfile& orivetiOD200();
+
+  // The number of profiles the user interface announces: the entry count of the shipped index,
+  // fixed when the catalog is built.
+  static constexpr std::int64_t bundledProfileCount = kBundledProfileCount;
+
+  // shared().profile(id): a profile of the application's catalog.
+  static std::optional<HeadphoneProfile> bundled(const std::string& id) { return shared().profile(id); }
 
   // One profile by identifier (exact, case-sensitive); any thread. The first call decides for the
   // life of this catalog whether look-ups go through the index or through the whole catalog.
