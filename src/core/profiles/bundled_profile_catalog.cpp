@@ -105,16 +105,18 @@ std::optional<HeadphoneProfile> BundledProfileCatalog::profile(const std::string
   std::lock_guard<std::mutex> lock(idLock_);
   if (!idIndex_ && !idMap_) {
     if (std::optional<Index> index = loadIndex()) {
-      std::unordered_map<std::string, IndexEntry> byID;
-      byID.reserve(index->entries.size());
-      for (const IndexEntry& entry : index->entries) byID.emplace(entry.i, entry);
-      idIndex_ = IdIndex{std::move(byID), std::move(*index)};
+      IdIndex& built = idIndex_.emplace(IdIndex{std::move(*index), {}});
+      // Keys view the identifiers of the stored entries, which never change once stored.
+      built.byID.reserve(built.index.entries.size());
+      for (std::size_t position = 0; position < built.index.entries.size(); ++position) {
+        built.byID.emplace(built.index.entries[position].i, position);
+      }
     }
   }
   if (idIndex_) {
     auto found = idIndex_->byID.find(id);
     if (found == idIndex_->byID.end()) return std::nullopt;
-    return idIndex_->index.profile(found->second);
+    return idIndex_->index.profile(idIndex_->index.entries[found->second]);
   }
   if (!idMap_) {
     std::unordered_map<std::string, HeadphoneProfile> byID;

@@ -53,8 +53,8 @@ class BundledProfileCatalog {
 
  private:
   struct IdIndex {
-    std::unordered_map<std::string, IndexEntry> byID;
     Index index;
+    std::unordered_map<std::string_view, std::size_t> byID;  // identifier → first entry's position
   };
 
   std::optional<std::filesystem::path> resolveResourceURL(std::string_view name) const;

@@ -1,5 +1,7 @@
 #include "core/profiles/index_file.h"
 
+#include "core/profiles/compact_index_reader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -184,6 +186,11 @@ class IndexFileReader : public nlohmann::json::json_sax_t {
 }  // namespace
 
 std::optional<IndexFile> IndexFile::decode(std::string_view json) {
+  if (std::optional<IndexFile> compact = CompactIndexReader::read(json)) return compact;
+  return decodeAnyLayout(json);
+}
+
+std::optional<IndexFile> IndexFile::decodeAnyLayout(std::string_view json) {
   IndexFileReader reader;
   const bool parsed = nlohmann::json::sax_parse(json.begin(), json.end(), &reader,
                                                 nlohmann::json::input_format_t::json, true);

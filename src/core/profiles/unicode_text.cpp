@@ -42,10 +42,17 @@ icu::BreakIterator& characterBreaks() {
   return *iterator;
 }
 
+// The C and POSIX locales map to ICU's en_US_POSIX, whose collation orders by code point and so
+// tells letter cases apart; they get the root collation, like every locale without its own rules.
+icu::Locale collationLocale() {
+  const icu::Locale& current = icu::Locale::getDefault();
+  return std::strcmp(current.getVariant(), "POSIX") == 0 ? icu::Locale::getRoot() : current;
+}
+
 icu::Collator* caseInsensitiveCollator() {
   thread_local std::unique_ptr<icu::Collator> collator = [] {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+    std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(collationLocale(), status));
     if (U_FAILURE(status)) return std::unique_ptr<icu::Collator>();
     made->setStrength(icu::Collator::SECONDARY);
     return made;

@@ -1,0 +1,14 @@
+#pragma once
+// Fast reader of the index in the layout the catalog builder writes (fixed key order, strings without
+// escapes, integers without fraction or exponent). It accepts only text whose meaning as JSON is
+// unambiguous, and gives no value for anything else, which then goes to the general JSON reader.
+#include "core/profiles/index_file.h"
+
+#include <optional>
+#include <string_view>
+
+namespace sorvane::CompactIndexReader {
+
+std::optional<IndexFile> read(std::string_view json);
+
+}  // namespace sorvane::CompactIndexReader
