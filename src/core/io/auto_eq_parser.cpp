@@ -1,10 +1,10 @@
 #include "core/io/auto_eq_parser.h"
 
 #include "core/support/number_format.h"
+#include "core/support/unicode_text.h"
 
 #include <unicode/locid.h>
 #include <unicode/regex.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <cmath>
@@ -59,36 +59,33 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-bool isHorizontalWhitespace(UChar32 c) {
-  return c == U'\t' || u_charType(c) == U_SPACE_SEPARATOR;
-}
-
-icu::UnicodeString trimmed(const icu::UnicodeString& line) {
-  int32_t start = 0;
-  int32_t end = line.length();
-  while (start < end && isHorizontalWhitespace(line.char32At(start))) start = line.moveIndex32(start, 1);
-  while (end > start) {
-    int32_t previous = line.moveIndex32(end, -1);
-    if (!isHorizontalWhitespace(line.char32At(previous))) break;
-    end = previous;
-  }
-  return icu::UnicodeString(line, start, end - start);
-}
-
-// The whole text as one C-locale number; non-finite values are refused.
-std::optional<double> finiteNumber(const icu::UnicodeString& text) {
-  std::string utf8;
-  text.toUTF8String(utf8);
+// The C-locale number that is the whole text; non-finite values are refused.
+std::optional<double> finiteNumber(const std::string& text) {
   double value = 0;
-  if (!support::parseDouble(utf8, value) || !std::isfinite(value)) return std::nullopt;
+  if (!support::parseDouble(text, value) || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-std::optional<double> preampValue(const icu::UnicodeString& line) {
-  icu::UnicodeString rest(line);
-  rest.findAndReplace(u"Preamp:", u"");
-  rest.findAndReplace(u"dB", u"");
-  return finiteNumber(trimmed(rest));
+std::optional<double> finiteNumber(const icu::UnicodeString& text) {
+  std::string utf8;
+  return finiteNumber(text.toUTF8String(utf8));
+}
+
+// `text` with every occurrence of `word` removed, in one pass from the left.
+std::string withoutOccurrences(const std::string& text, std::string_view word) {
+  std::string result;
+  size_t start = 0;
+  for (size_t found = text.find(word); found != std::string::npos; found = text.find(word, start)) {
+    result.append(text, start, found - start);
+    start = found + word.size();
+  }
+  result.append(text, start);
+  return result;
+}
+
+std::optional<double> preampValue(const std::string& line) {
+  const std::string rest = withoutOccurrences(withoutOccurrences(line, "Preamp:"), "dB");
+  return finiteNumber(support::trimmedHorizontalWhitespace(rest));
 }
 
 std::optional<ParametricFilterSpec::Shape> shapeFor(icu::UnicodeString token) {
@@ -99,13 +96,15 @@ std::optional<ParametricFilterSpec::Shape> shapeFor(icu::UnicodeString token) {
   return std::nullopt;
 }
 
-std::optional<ParametricFilterSpec> filterSpec(const icu::UnicodeString& line) {
-  icu::UnicodeString lower(line);
-  if (!lower.toLower(icu::Locale::getRoot()).startsWith(u"filter")) return std::nullopt;
+std::optional<ParametricFilterSpec> filterSpec(const std::string& line) {
+  if (line.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;  // beyond what ICU strings hold
+  if (!support::lowerCased(line).starts_with("filter")) return std::nullopt;
   const icu::RegexPattern* pattern = filterRegex();
   if (pattern == nullptr) return std::nullopt;
+  const icu::UnicodeString unicodeLine =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(line.data(), static_cast<int32_t>(line.size())));
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(line, status));
+  std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(unicodeLine, status));
   if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status) || matcher->groupCount() != 4) {
     return std::nullopt;
   }
@@ -128,10 +127,9 @@ ImportedEQ parseParametric(std::string_view text, const std::string& modelName) 
   std::vector<ParametricFilterSpec> filters;
   for (std::string_view rawLine : splitLines(text)) {
     if (rawLine.size() > static_cast<size_t>(INT32_MAX)) continue;  // beyond what ICU strings hold
-    const icu::UnicodeString line = trimmed(icu::UnicodeString::fromUTF8(
-        icu::StringPiece(rawLine.data(), static_cast<int32_t>(rawLine.size()))));
-    if (line.isEmpty() || line.startsWith(u"#")) continue;
-    if (line.startsWith(u"Preamp")) {
+    const std::string line = support::trimmedHorizontalWhitespace(rawLine);
+    if (line.empty() || line.starts_with('#')) continue;
+    if (line.starts_with("Preamp")) {
       if (std::optional<double> value = preampValue(line)) {
         preampDb = *value;
         continue;

@@ -2,6 +2,7 @@
 
 #include "core/profiles/profile_brand_group.h"
 #include "core/profiles/unicode_text.h"
+#include "core/support/unicode_text.h"
 
 #include <unordered_map>
 #include <vector>
@@ -46,20 +47,20 @@ std::string firstGrapheme(std::string_view text) {
 }  // namespace
 
 std::string brand(std::string_view modelName) {
-  const std::string trimmed = UnicodeText::trimHorizontalWhitespace(modelName);
+  const std::string trimmed = support::trimmedHorizontalWhitespace(modelName);
   const std::vector<std::string_view> pieces = spaceSeparatedPieces(trimmed);
   if (pieces.empty()) return trimmed;
   const std::string word(pieces.front());
-  const std::string lower = UnicodeText::lowercased(word);
+  const std::string lower = support::lowerCased(word);
   if (auto found = canonical().find(lower); found != canonical().end()) return found->second;
   if (lower != word) return word;
   const std::string first = firstGrapheme(word);
-  return UnicodeText::uppercased(first) + word.substr(first.size());
+  return support::upperCased(first) + word.substr(first.size());
 }
 
 std::string monogram(std::string_view brandName) {
   const std::vector<std::string_view> pieces = spaceSeparatedPieces(brandName);
-  if (pieces.size() >= 2) return UnicodeText::uppercased(firstGrapheme(pieces[0]) + firstGrapheme(pieces[1]));
+  if (pieces.size() >= 2) return support::upperCased(firstGrapheme(pieces[0]) + firstGrapheme(pieces[1]));
   std::string letters;
   int taken = 0;
   for (const std::string& character : UnicodeText::graphemes(brandName)) {
@@ -68,7 +69,7 @@ std::string monogram(std::string_view brandName) {
     letters += character;
     ++taken;
   }
-  return UnicodeText::uppercased(letters);
+  return support::upperCased(letters);
 }
 
 std::int64_t popularRank(std::string_view brandName) {

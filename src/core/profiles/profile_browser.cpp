@@ -2,6 +2,7 @@
 
 #include "core/profiles/profile_brand.h"
 #include "core/profiles/unicode_text.h"
+#include "core/support/unicode_text.h"
 
 #include <algorithm>
 #include <numeric>
@@ -57,7 +58,7 @@ const std::vector<ProfileBrowser::SearchProfile>& ProfileBrowser::fallbackSearch
 std::string ProfileBrowser::fold(std::string_view text) { return UnicodeText::fold(text); }
 
 std::string ProfileBrowser::normalisedQuery(std::string_view query) {
-  return UnicodeText::trimHorizontalWhitespace(fold(query));
+  return support::trimmedHorizontalWhitespace(fold(query));
 }
 
 std::string ProfileBrowser::searchText(const HeadphoneProfile& profile) {

@@ -23,10 +23,6 @@ std::string toUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
-bool isHorizontalWhitespace(UChar32 c) {
-  return c == U'\t' || u_charType(c) == U_SPACE_SEPARATOR;
-}
-
 bool currentLocaleUsesDotlessI() {
   const char* language = icu::Locale::getDefault().getLanguage();
   return std::strcmp(language, "tr") == 0 || std::strcmp(language, "az") == 0;
@@ -61,27 +57,6 @@ icu::Collator* caseInsensitiveCollator() {
 }
 
 }  // namespace
-
-std::string trimHorizontalWhitespace(std::string_view text) {
-  icu::UnicodeString unicode = toUnicode(text);
-  int32_t start = 0;
-  int32_t end = unicode.length();
-  while (start < end && isHorizontalWhitespace(unicode.char32At(start))) start = unicode.moveIndex32(start, 1);
-  while (end > start) {
-    int32_t previous = unicode.moveIndex32(end, -1);
-    if (!isHorizontalWhitespace(unicode.char32At(previous))) break;
-    end = previous;
-  }
-  return toUtf8(unicode.tempSubStringBetween(start, end));
-}
-
-std::string lowercased(std::string_view text) {
-  return toUtf8(toUnicode(text).toLower(icu::Locale::getRoot()));
-}
-
-std::string uppercased(std::string_view text) {
-  return toUtf8(toUnicode(text).toUpper(icu::Locale::getRoot()));
-}
 
 std::vector<std::string> graphemes(std::string_view text) {
   icu::UnicodeString unicode = toUnicode(text);

@@ -1,18 +1,12 @@
 #pragma once
-// Unicode text services of the catalog and the EQ text reader (ICU): trimming, default case mapping,
-// grapheme clusters, case- and diacritic-insensitive folding and localized case-insensitive ordering.
+// Unicode text services of the catalog (ICU): grapheme clusters, case-insensitive equality, case- and
+// diacritic-insensitive folding and localized case-insensitive ordering. Trimming and case mapping
+// are in core/support/unicode_text.h.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sorvane::UnicodeText {
-
-// Removes horizontal white space (the tab and every Unicode space separator) from both ends.
-std::string trimHorizontalWhitespace(std::string_view text);
-
-// Unicode default (locale-independent) case mappings; may change the length of the text.
-std::string lowercased(std::string_view text);
-std::string uppercased(std::string_view text);
 
 // The user-perceived characters (extended grapheme clusters) of the text, in order.
 std::vector<std::string> graphemes(std::string_view text);
