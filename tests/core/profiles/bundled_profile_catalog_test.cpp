@@ -1,6 +1,6 @@
 #include "core/profiles/bundled_profile_catalog.h"
 
-#include "catalog_fixture.h"
+#include "core/profiles/catalog_fixture.h"
 
 #include <gtest/gtest.h>
 

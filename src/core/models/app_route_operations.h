@@ -1,0 +1,34 @@
+#pragma once
+// Operations every user of a route record relies on instead of its raw fields: the route's correction
+// profile, per-band AI Tune locks, per-channel band deltas and gains, and the copy a new session
+// starts from. Pure functions of the record (the profile look-up also reads the catalog); no index is
+// ever out of range: a missing band, row or entry reads as unlocked or as a delta of 0.
+#include "core/models/app_route.h"
+#include "core/models/headphone_profile.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace sorvane {
+
+class BundledProfileCatalog;
+
+// The snapshot when present, else the application catalog's profile for the identifier, else none.
+std::optional<HeadphoneProfile> correctionProfile(const AppRoute& route);
+// The same, with `catalog` in place of the application catalog.
+std::optional<HeadphoneProfile> correctionProfile(const AppRoute& route, BundledProfileCatalog& catalog);
+// Stores the profile as the snapshot and its identifier (or clears both).
+void setCorrectionProfile(AppRoute& route, std::optional<HeadphoneProfile> profile);
+
+bool hasImportedParametricProfile(const AppRoute& route);
+bool isBandAILocked(const AppRoute& route, std::int64_t band);
+// The stored delta of `band` (position in the row) for output `channel`, unchanged; 0 when absent.
+double channelEQDelta(const AppRoute& route, std::int64_t band, std::int64_t channel);
+// The band's gain plus the channel's delta, limited to −12…+12 dB; 0 for a band the route lacks.
+double channelEffectiveGainDb(const AppRoute& route, std::int64_t band, std::int64_t channel);
+// Whether some delta's magnitude exceeds 1e-9 (NaN never counts).
+bool hasChannelEQDeltas(const AppRoute& route);
+// A copy with health idle, so no stored state survives into a new run or an applied layout.
+AppRoute restoredForCurrentSession(const AppRoute& route);
+
+}  // namespace sorvane

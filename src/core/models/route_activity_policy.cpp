@@ -1,0 +1,11 @@
+#include "core/models/route_activity_policy.h"
+
+namespace sorvane::RouteActivityPolicy {
+
+RouteActivityTransition transition(RouteHealth currentHealth, bool isLive, bool isRunningOutput) {
+  if (isLive) return isRunningOutput ? RouteActivityTransition::none : RouteActivityTransition::autoPause;
+  if (isRunningOutput && currentHealth == RouteHealth::paused) return RouteActivityTransition::autoResume;
+  return RouteActivityTransition::none;
+}
+
+}  // namespace sorvane::RouteActivityPolicy

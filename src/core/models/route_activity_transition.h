@@ -1,0 +1,8 @@
+#pragma once
+// What the activity policy tells the route store to do with a route whose application fell silent
+// or plays again.
+namespace sorvane {
+
+enum class RouteActivityTransition { none, autoPause, autoResume };
+
+}  // namespace sorvane
