@@ -84,11 +84,12 @@ class Cursor {
     const bool negative = p_ != end_ && *p_ == '-';
     if (negative) ++p_;
     const char* digits = p_;
-    std::int64_t value = 0;
-    while (p_ != end_ && *p_ >= '0' && *p_ <= '9') value = value * 10 + (*p_++ - '0');
+    while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
     const auto count = p_ - digits;
     if (count == 0 || count > 18 || (count > 1 && *digits == '0')) return false;
     if (p_ != end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')) return false;
+    std::int64_t value = 0;  // at most 18 digits: cannot overflow
+    for (const char* d = digits; d != p_; ++d) value = value * 10 + (*d - '0');
     out = negative ? -value : value;
     return true;
   }
