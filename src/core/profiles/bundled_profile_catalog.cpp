@@ -2,7 +2,7 @@
 
 #include "core/profiles/application_resources.h"
 #include "core/profiles/index_file.h"
-#include "core/profiles/unicode_text.h"
+#include "core/profiles/catalog_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -91,7 +91,7 @@ std::vector<HeadphoneProfile> BundledProfileCatalog::decodeAllProfiles() const {
   keyed.reserve(decoded.size());
   for (HeadphoneProfile& profile : decoded) {
     if (!seen.insert(profile.id).second) continue;
-    std::string key = UnicodeText::caseInsensitiveSortKey(profile.modelName);
+    std::string key = CatalogText::caseInsensitiveSortKey(profile.modelName);
     keyed.emplace_back(std::move(key), std::move(profile));
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,7 +1,7 @@
 #include "core/profiles/profile_brand.h"
 
 #include "core/profiles/profile_brand_group.h"
-#include "core/profiles/unicode_text.h"
+#include "core/profiles/catalog_text.h"
 #include "core/support/unicode_text.h"
 
 #include <unordered_map>
@@ -40,7 +40,7 @@ std::vector<std::string_view> spaceSeparatedPieces(std::string_view text) {
 }
 
 std::string firstGrapheme(std::string_view text) {
-  std::vector<std::string> characters = UnicodeText::graphemes(text);
+  std::vector<std::string> characters = CatalogText::graphemes(text);
   return characters.empty() ? std::string() : characters.front();
 }
 
@@ -63,9 +63,9 @@ std::string monogram(std::string_view brandName) {
   if (pieces.size() >= 2) return support::upperCased(firstGrapheme(pieces[0]) + firstGrapheme(pieces[1]));
   std::string letters;
   int taken = 0;
-  for (const std::string& character : UnicodeText::graphemes(brandName)) {
+  for (const std::string& character : CatalogText::graphemes(brandName)) {
     if (taken == 2) break;
-    if (!UnicodeText::isLetterOrNumber(character)) continue;
+    if (!CatalogText::isLetterOrNumber(character)) continue;
     letters += character;
     ++taken;
   }
@@ -74,7 +74,7 @@ std::string monogram(std::string_view brandName) {
 
 std::int64_t popularRank(std::string_view brandName) {
   for (size_t position = 0; position < popularBrands.size(); ++position) {
-    if (UnicodeText::equalsIgnoringCase(popularBrands[position], brandName)) {
+    if (CatalogText::equalsIgnoringCase(popularBrands[position], brandName)) {
       return static_cast<std::int64_t>(position);
     }
   }

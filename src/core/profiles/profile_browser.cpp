@@ -1,7 +1,7 @@
 #include "core/profiles/profile_browser.h"
 
 #include "core/profiles/profile_brand.h"
-#include "core/profiles/unicode_text.h"
+#include "core/profiles/catalog_text.h"
 #include "core/support/unicode_text.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ template <class NameOf>
 std::vector<std::size_t> modelOrder(std::size_t count, NameOf nameOf) {
   std::vector<std::string> keys;
   keys.reserve(count);
-  for (std::size_t n = 0; n < count; ++n) keys.push_back(UnicodeText::caseInsensitiveSortKey(nameOf(n)));
+  for (std::size_t n = 0; n < count; ++n) keys.push_back(CatalogText::caseInsensitiveSortKey(nameOf(n)));
   std::vector<std::size_t> order(count);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
@@ -55,7 +55,7 @@ const std::vector<ProfileBrowser::SearchProfile>& ProfileBrowser::fallbackSearch
   return loaded_ && loaded_->searchProfiles ? *loaded_->searchProfiles : none;
 }
 
-std::string ProfileBrowser::fold(std::string_view text) { return UnicodeText::fold(text); }
+std::string ProfileBrowser::fold(std::string_view text) { return CatalogText::fold(text); }
 
 std::string ProfileBrowser::normalisedQuery(std::string_view query) {
   return support::trimmedHorizontalWhitespace(fold(query));

@@ -1,4 +1,4 @@
-#include "core/profiles/unicode_text.h"
+#include "core/profiles/catalog_text.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/coll.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-namespace sorvane::UnicodeText {
+namespace sorvane::CatalogText {
 namespace {
 
 icu::UnicodeString toUnicode(std::string_view text) {
@@ -113,4 +113,4 @@ std::string caseInsensitiveSortKey(std::string_view text) {
   return key;
 }
 
-}  // namespace sorvane::UnicodeText
+}  // namespace sorvane::CatalogText
