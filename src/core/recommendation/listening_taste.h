@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "core/models/genre_preset.h"
+#include "core/models/listening_genre_history.h"
 
 namespace sorvane {
-
-struct ListeningGenreHistory;
 
 struct ListeningTaste {
   GenrePreset dominantPreset = GenrePreset::flat;
@@ -25,6 +24,13 @@ struct ListeningTaste {
   static const ListeningTaste& none();
   // Films and video: a dialogue-forward curve at full confidence.
   static const ListeningTaste& movie();
+
+  // The taste of the song playing now: the preset its genre maps to, at confidence 0.85.
+  static ListeningTaste currentSong(const std::string& genre, const std::optional<std::string>& artist);
+
+  // The taste the listening history shows from its tenth track on: its dominant genre and artist,
+  // with the dominant genre's share of the tracks as confidence, kept within 0.35…1.
+  static ListeningTaste from(const ListeningGenreHistory& history);
 
   friend bool operator==(const ListeningTaste&, const ListeningTaste&) = default;
 };

@@ -40,3 +40,42 @@ TEST(ListeningTaste, PresetTablesHoldTheirRows) {
 
 }  // namespace
 }  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+ListeningGenreHistory historyOf(std::int64_t tracks, std::map<std::string, std::int64_t> genres,
+                                std::map<std::string, std::int64_t> artists = {}) {
+  ListeningGenreHistory history;
+  history.trackCount = tracks;
+  history.genreCounts = std::move(genres);
+  history.artistCounts = std::move(artists);
+  return history;
+}
+
+TEST(ListeningTaste, FollowsTheHistoryFromItsTenthTrack) {
+  struct Case { const char* what; ListeningGenreHistory history; ListeningTaste taste; };
+  const Case cases[] = {
+      {"nine tracks", historyOf(9, {{"Rock", 9}}), ListeningTaste::none()},
+      {"no genres", historyOf(10, {}), ListeningTaste::none()},
+      {"one genre", historyOf(10, {{"Hip-Hop/Rap", 10}}, {{"Someone", 4}}),
+       {GenrePreset::hipHop, "Hip-Hop/Rap", "Someone", 1.0, std::nullopt}},
+      {"share below the floor", historyOf(40, {{"Metal", 6}, {"Jazz", 5}}),
+       {GenrePreset::rock, "Metal", std::nullopt, 0.35, std::nullopt}},
+      {"share above the floor", historyOf(20, {{"Dance", 12}, {"Jazz", 8}}),
+       {GenrePreset::edm, "Dance", std::nullopt, 0.6, std::nullopt}},
+      {"unknown genre", historyOf(12, {{"Gregorian Chant", 12}}),
+       {GenrePreset::flat, "Gregorian Chant", std::nullopt, 1.0, std::nullopt}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListeningTaste::from(c.history), c.taste) << c.what;
+}
+
+TEST(ListeningTaste, TakesTheSongPlayingNowAtFixedConfidence) {
+  EXPECT_EQ(ListeningTaste::currentSong("Dance", std::nullopt),
+            (ListeningTaste{GenrePreset::edm, "Dance", std::nullopt, 0.85, std::nullopt}));
+  EXPECT_EQ(ListeningTaste::currentSong(" Folk Rock", std::string("Band")),
+            (ListeningTaste{GenrePreset::acoustic, " Folk Rock", "Band", 0.85, std::nullopt}));
+}
+
+}  // namespace
+}  // namespace sorvane
