@@ -44,7 +44,8 @@ class SongMemoryStore {
   // The application data folder; none when the user has no home folder.
   static std::optional<std::filesystem::path> defaultFolder();
 
-  // Keeps its file in `folder` (created 0700 on the first write). Reads nothing yet.
+  // Keeps its file in `folder` (created 0700 on the first write); an empty folder keeps the records
+  // in memory only. Reads nothing yet.
   SongMemoryStore(std::filesystem::path folder, int maxEntries);
   // Lets queued writes finish, bounded by defaultFlushBound.
   ~SongMemoryStore();

@@ -54,11 +54,14 @@ TEST(SerialQueue, OneShotAndRepeatingTimersRunOnTheQueueUntilCancelled) {
   std::promise<void> thirdRun;
   int runs = 0;
   SerialQueue::TimerId timer = 0;
-  timer = queue.every(1ms, [&] {
-    if (++runs == 3) {
-      queue.cancel(timer);
-      thirdRun.set_value();
-    }
+  // Started from the queue itself, so the timer cannot run before its id is stored.
+  queue.sync([&] {
+    timer = queue.every(1ms, [&] {
+      if (++runs == 3) {
+        queue.cancel(timer);
+        thirdRun.set_value();
+      }
+    });
   });
   thirdRun.get_future().get();
   queue.shutdown();
