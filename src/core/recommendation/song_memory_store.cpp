@@ -193,7 +193,8 @@ void SongMemoryStore::record(const std::string& key, const std::vector<double>& 
   const auto existing = updated.find(key);
   if (existing != updated.end() && existing->second.profileDb.size() == bandCount) {
     SongMemory& memory = existing->second;
-    const std::int64_t plays = memory.playCount + 1;
+    // A count read from the file may be anything; past the cap it only needs to stay past it.
+    const std::int64_t plays = std::min(memory.playCount, maxPlayCount) + 1;
     double weight = 1.0 / static_cast<double>(std::clamp<std::int64_t>(plays, 1, profileConvergencePlays));
     if (!fullPlay) weight *= *coverage;
     for (int band = 0; band < bandCount; ++band) {

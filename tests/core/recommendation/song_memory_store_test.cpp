@@ -122,6 +122,7 @@ TEST_F(SongMemoryStoreTest, LaterPlaysBlendWithAShrinkingWeight) {
       {3, presentSeconds(50), 2.5, 3, 1.0},        // weight 1/8: 2.25 rounds up; curve kept
       {20, std::nullopt, 2.5, 21, 3.0},           // weight 1/8
       {9999, std::nullopt, 2.5, 9999, 3.0},       // count stops
+      {std::numeric_limits<std::int64_t>::max(), std::nullopt, 2.5, 9999, 3.0},
       {0, presentSeconds(50), 3.0, 0, 3.0},        // weight 1/2: curve taken from an unfinished song
   };
   for (const auto& c : cases) {
