@@ -729,7 +729,9 @@ HardwareStatus SimulatedAudioHardware::setBufferFrameSize(AudioObjectId device, 
     std::lock_guard lock(impl_->mutex);
     if (auto f = impl_->enter(Call::setBufferFrameSize, device)) return *f;
     auto set = [&](std::uint32_t& size, const FrameSizeRange& range) {
-        if (frames < range.minimum || frames > range.maximum) return hs::paramError;
+        // A device that reports no usable range takes any size.
+        bool hasRange = range.maximum > 0;
+        if (frames < 1 || (hasRange && (frames < range.minimum || frames > range.maximum))) return hs::paramError;
         size = frames;
         return hs::noError;
     };
