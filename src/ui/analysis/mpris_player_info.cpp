@@ -48,15 +48,15 @@ QVariantMap MprisPlayerInfo::playerInfo(const QVariantMap& metadata, const QStri
   return info;
 }
 
-std::string MprisPlayerInfo::bundleIdentifier(const QString& desktopEntry, const QString& busName) {
+std::string MprisPlayerInfo::bundleIdentifier(const QString& desktopEntry, const QString& busName,
+                                              const ApplicationIdentity& identity) {
   QString id = desktopEntry.trimmed();
   if (id.endsWith(QStringLiteral(".desktop"))) id.chop(8);
-  if (id.isEmpty() && busName.startsWith(busNamePrefix)) {
-    id = busName.mid(busNamePrefix.size());
-    const qsizetype instance = id.indexOf(QStringLiteral(".instance"));
-    if (instance > 0) id.truncate(instance);
-  }
-  return id.toStdString();
+  if (!id.isEmpty() || !busName.startsWith(busNamePrefix)) return id.toStdString();
+  QString binary = busName.mid(busNamePrefix.size());
+  const qsizetype instance = binary.indexOf(QStringLiteral(".instance"));
+  if (instance > 0) binary.truncate(instance);
+  return identity.bundleIdentifier({{ApplicationIdentity::kProcessBinaryKey, binary.toStdString()}});
 }
 
 QVariant MprisPlayerInfo::plainValue(const QVariant& dbusValue) {

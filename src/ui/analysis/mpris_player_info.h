@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/audio/application_identity.h"
+
 namespace sorvane {
 
 struct MprisPlayerInfo {
@@ -19,9 +21,11 @@ struct MprisPlayerInfo {
   static QVariantMap playerInfo(const QVariantMap& metadata, const QString& playbackStatus,
                                 std::optional<qint64> positionMicroseconds);
 
-  // The player's bundle identifier: its desktop entry (the desktop file id), or, when it names
-  // none, the bus name's player part without an ".instanceN" suffix.
-  static std::string bundleIdentifier(const QString& desktopEntry, const QString& busName);
+  // The player's bundle identifier: its desktop entry, which is the desktop file id that the
+  // application identity gives a player; when it names none, the identity of a process whose
+  // binary is the bus name's player part (without an ".instanceN" suffix).
+  static std::string bundleIdentifier(const QString& desktopEntry, const QString& busName,
+                                      const ApplicationIdentity& identity);
 
   // A D-Bus value with variants and nested maps or string arrays turned into plain Qt values.
   static QVariant plainValue(const QVariant& dbusValue);

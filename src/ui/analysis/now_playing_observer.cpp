@@ -68,8 +68,9 @@ std::optional<double> durationFor(const QVariantMap& info) {
 
 }  // namespace
 
-NowPlayingObserver::NowPlayingObserver(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)) {}
+NowPlayingObserver::NowPlayingObserver(QDBusConnection bus, ApplicationIdentity identity,
+                                       QObject* parent)
+    : QObject(parent), bus_(std::move(bus)), identity_(std::move(identity)) {}
 
 NowPlayingObserver::~NowPlayingObserver() {
   if (!started_) return;
@@ -208,7 +209,7 @@ void NowPlayingObserver::identify(const QString& busName) {
             const QString entry = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
                                       ? MprisPlayerInfo::plainValue(reply.arguments().at(0)).toString()
                                       : QString();
-            player->sourceBundleID = MprisPlayerInfo::bundleIdentifier(entry, busName);
+            player->sourceBundleID = MprisPlayerInfo::bundleIdentifier(entry, busName, identity_);
             player->identified = true;
             readAll(busName);
           });

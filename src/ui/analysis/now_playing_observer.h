@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/audio/application_identity.h"
 #include "ui/analysis/now_playing_track.h"
 
 namespace sorvane {
@@ -29,6 +30,7 @@ class NowPlayingObserver final : public QObject {
       std::function<void(const std::optional<NowPlayingTrack>& old, const NowPlayingTrack& next)>;
 
   explicit NowPlayingObserver(QDBusConnection bus = QDBusConnection::sessionBus(),
+                              ApplicationIdentity identity = ApplicationIdentity(),
                               QObject* parent = nullptr);
   ~NowPlayingObserver() override;
 
@@ -72,6 +74,7 @@ class NowPlayingObserver final : public QObject {
   void deliver(const NowPlayingTrack& next);
 
   QDBusConnection bus_;
+  ApplicationIdentity identity_;
   bool started_ = false;
   std::map<QString, Player> players_;
   std::optional<NowPlayingTrack> current_;
