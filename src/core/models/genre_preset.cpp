@@ -30,6 +30,24 @@ const GenrePresetInfo& info(GenrePreset preset) {
   return table[static_cast<std::size_t>(preset)];
 }
 
+struct GenreKeywordRow {
+  std::array<std::string_view, 5> keywords;  // empty entries unused
+  GenrePreset preset;
+};
+
+// Tested in order; the first row with a keyword inside the name wins ("Pop Punk" is rock).
+constexpr std::array<GenreKeywordRow, 9> kGenreKeywordRows{{
+    {{"phonk", "trap", "drill"}, GenrePreset::trap},
+    {{"rap", "hip-hop", "hip hop"}, GenrePreset::hipHop},
+    {{"electronic", "dance", "edm", "house", "techno"}, GenrePreset::edm},
+    {{"classical", "opera"}, GenrePreset::classical},
+    {{"jazz", "blues"}, GenrePreset::reference},
+    {{"acoustic", "folk", "country"}, GenrePreset::acoustic},
+    {{"spoken", "audiobook", "podcast"}, GenrePreset::vocal},
+    {{"rock", "metal", "punk"}, GenrePreset::rock},
+    {{"pop", "r&b", "soul"}, GenrePreset::pop},
+}};
+
 }  // namespace
 
 std::string_view rawValue(GenrePreset preset) { return info(preset).rawValue; }
@@ -41,6 +59,16 @@ std::string shortLabel(GenrePreset preset) { return support::upperCased(displayN
 std::vector<double> qVector(GenrePreset preset) {
   const auto& values = info(preset).qVector;
   return std::vector<double>(values.begin(), values.end());
+}
+
+GenrePreset fromAppleMusicGenre(std::string_view genre) {
+  const std::string name = support::lowerCased(genre);
+  for (const auto& row : kGenreKeywordRows) {
+    for (std::string_view keyword : row.keywords) {
+      if (!keyword.empty() && name.find(keyword) != std::string::npos) return row.preset;
+    }
+  }
+  return GenrePreset::flat;
 }
 
 }  // namespace sorvane
