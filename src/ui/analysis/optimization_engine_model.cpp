@@ -14,7 +14,7 @@ constexpr int kManualIdleDays = 3;
 OptimizationEngineModel::OptimizationEngineModel(AnalysisDefaults& defaults, Clock clock, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(std::move(clock)) {
   if (const auto raw = defaults_.string(intervalKey)) {
-    interval_ = optimizationIntervalFromRawValue(*raw).value_or(OptimizationInterval::off);
+    interval_ = support::fromRawValue<OptimizationInterval>(*raw).value_or(OptimizationInterval::off);
   }
   const double lastRun = defaults_.number(lastRunAtKey).value_or(0.0);
   if (std::isfinite(lastRun) && lastRun > 0.0) lastRunAt_ = support::Date::fromUnixSeconds(lastRun);
@@ -23,14 +23,17 @@ OptimizationEngineModel::OptimizationEngineModel(AnalysisDefaults& defaults, Clo
 void OptimizationEngineModel::setInterval(OptimizationInterval interval) {
   if (interval == interval_) return;
   interval_ = interval;
-  defaults_.setString(intervalKey, rawValue(interval_));
+  defaults_.setString(intervalKey, std::string(rawValue(interval_)));
   emit intervalChanged();
 }
 
-QString OptimizationEngineModel::intervalId() const { return QString::fromStdString(rawValue(interval_)); }
+QString OptimizationEngineModel::intervalId() const {
+  const std::string_view raw = rawValue(interval_);
+  return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+}
 
 void OptimizationEngineModel::setIntervalId(const QString& id) {
-  if (const auto interval = optimizationIntervalFromRawValue(id.toStdString())) setInterval(*interval);
+  if (const auto interval = support::fromRawValue<OptimizationInterval>(id.toStdString())) setInterval(*interval);
 }
 
 void OptimizationEngineModel::setRecommendsRestart(bool value) {

@@ -2,7 +2,7 @@
 
 namespace sorvane {
 
-std::string rawValue(OptimizationInterval interval) {
+std::string_view rawValue(OptimizationInterval interval) {
   switch (interval) {
     case OptimizationInterval::off: return "off";
     case OptimizationInterval::daily: return "daily";
@@ -10,13 +10,6 @@ std::string rawValue(OptimizationInterval interval) {
     case OptimizationInterval::everyThreeDays: return "everyThreeDays";
   }
   return "off";
-}
-
-std::optional<OptimizationInterval> optimizationIntervalFromRawValue(std::string_view raw) {
-  for (const OptimizationInterval interval : allOptimizationIntervals) {
-    if (rawValue(interval) == raw) return interval;
-  }
-  return std::nullopt;
 }
 
 std::optional<int> days(OptimizationInterval interval) {
@@ -40,3 +33,13 @@ std::string label(OptimizationInterval interval) {
 }
 
 }  // namespace sorvane
+
+namespace sorvane::support {
+template <>
+std::optional<OptimizationInterval> fromRawValue<OptimizationInterval>(std::string_view text) {
+  for (const OptimizationInterval interval : allOptimizationIntervals) {
+    if (rawValue(interval) == text) return interval;
+  }
+  return std::nullopt;
+}
+}  // namespace sorvane::support

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/support/raw_value.h"
+
 namespace sorvane {
 
 enum class OptimizationInterval { off, daily, everyTwoDays, everyThreeDays };
@@ -14,12 +16,15 @@ inline constexpr std::array<OptimizationInterval, 4> allOptimizationIntervals{
     OptimizationInterval::everyThreeDays};
 
 // "off", "daily", "everyTwoDays", "everyThreeDays"; also the interval's id.
-std::string rawValue(OptimizationInterval interval);
-// Exactly the four raw values, case-sensitive; anything else gives nothing.
-std::optional<OptimizationInterval> optimizationIntervalFromRawValue(std::string_view raw);
+std::string_view rawValue(OptimizationInterval interval);
 // 1, 2 or 3; nothing for `off`.
 std::optional<int> days(OptimizationInterval interval);
 // "MANUAL", "DAILY", "2 DAYS", "3 DAYS".
 std::string label(OptimizationInterval interval);
 
 }  // namespace sorvane
+
+namespace sorvane::support {
+template <>
+std::optional<OptimizationInterval> fromRawValue<OptimizationInterval>(std::string_view text);
+}  // namespace sorvane::support

@@ -79,7 +79,7 @@ TEST_F(OptimizationEngineModelTest, IsDueOnceTheIntervalHasFullyPassed) {
   };
   for (const Case& c : cases) {
     MemoryAnalysisDefaults stored;
-    stored.setString(OptimizationEngineModel::intervalKey, rawValue(c.interval));
+    stored.setString(OptimizationEngineModel::intervalKey, std::string(rawValue(c.interval)));
     if (c.secondsSinceLastRun) {
       stored.setNumber(OptimizationEngineModel::lastRunAtKey, kNow.unixSeconds() - *c.secondsSinceLastRun);
     }
