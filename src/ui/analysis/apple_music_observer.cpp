@@ -19,9 +19,9 @@ std::optional<ListeningGenreHistory> decode(const std::vector<std::uint8_t>& byt
 
 }  // namespace
 
-AppleMusicObserver::AppleMusicObserver(AnalysisDefaults& defaults, Clock clock, QObject* parent)
+AppleMusicObserver::AppleMusicObserver(support::UserDefaults& defaults, Clock clock, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(std::move(clock)) {
-  if (const auto bytes = defaults_.data(defaultsKey)) {
+  if (const auto bytes = defaults_.get<support::UserDefaults::Bytes>(defaultsKey)) {
     if (auto stored = decode(*bytes)) history_ = std::move(*stored);
   }
 }
@@ -47,7 +47,7 @@ void AppleMusicObserver::persist() {
     // Texts from other players may hold invalid UTF-8: store them with replacement characters
     // rather than lose every later save.
     const std::string text = history_.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    defaults_.setData(defaultsKey, std::vector<std::uint8_t>(text.begin(), text.end()));
+    defaults_.set(defaultsKey, support::UserDefaults::Bytes(text.begin(), text.end()));
   } catch (const support::JsonError&) {
     // The previous stored value stays.
   } catch (const nlohmann::json::exception&) {

@@ -9,7 +9,7 @@
 
 #include "core/models/listening_genre_history.h"
 #include "core/support/date.h"
-#include "ui/analysis/analysis_defaults.h"
+#include "core/support/user_defaults.h"
 
 namespace sorvane {
 
@@ -22,7 +22,7 @@ class AppleMusicObserver final : public QObject {
   static constexpr const char* defaultsKey = "Sorvane.listeningGenreHistory.v1";
 
   // Loads the stored history; a missing or unreadable entry gives the empty history.
-  explicit AppleMusicObserver(AnalysisDefaults& defaults, Clock clock = &support::Date::now,
+  explicit AppleMusicObserver(support::UserDefaults& defaults, Clock clock = &support::Date::now,
                               QObject* parent = nullptr);
 
   const ListeningGenreHistory& history() const { return history_; }
@@ -38,7 +38,7 @@ class AppleMusicObserver final : public QObject {
  private:
   void persist();
 
-  AnalysisDefaults& defaults_;
+  support::UserDefaults& defaults_;
   Clock clock_;
   ListeningGenreHistory history_;
 };

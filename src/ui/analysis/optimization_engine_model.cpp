@@ -11,19 +11,19 @@ constexpr int kManualIdleDays = 3;
 
 }  // namespace
 
-OptimizationEngineModel::OptimizationEngineModel(AnalysisDefaults& defaults, Clock clock, QObject* parent)
+OptimizationEngineModel::OptimizationEngineModel(support::UserDefaults& defaults, Clock clock, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(std::move(clock)) {
-  if (const auto raw = defaults_.string(intervalKey)) {
+  if (const auto raw = defaults_.get<std::string>(intervalKey)) {
     interval_ = support::fromRawValue<OptimizationInterval>(*raw).value_or(OptimizationInterval::off);
   }
-  const double lastRun = defaults_.number(lastRunAtKey).value_or(0.0);
+  const double lastRun = defaults_.get<double>(lastRunAtKey).value_or(0.0);
   if (std::isfinite(lastRun) && lastRun > 0.0) lastRunAt_ = support::Date::fromUnixSeconds(lastRun);
 }
 
 void OptimizationEngineModel::setInterval(OptimizationInterval interval) {
   if (interval == interval_) return;
   interval_ = interval;
-  defaults_.setString(intervalKey, std::string(rawValue(interval_)));
+  defaults_.set(intervalKey, std::string(rawValue(interval_)));
   emit intervalChanged();
 }
 
@@ -68,7 +68,7 @@ void OptimizationEngineModel::run(RouteStoreOptimization& store) {
   if (reportChanged) emit lastReportChanged();
 
   const support::Date finished = clock_();
-  defaults_.setNumber(lastRunAtKey, finished.unixSeconds());
+  defaults_.set(lastRunAtKey, finished.unixSeconds());
   if (lastRunAt_ != finished) {
     lastRunAt_ = finished;
     emit lastRunAtChanged();

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/support/date.h"
-#include "ui/analysis/analysis_defaults.h"
+#include "core/support/user_defaults.h"
 #include "ui/analysis/optimization_interval.h"
 #include "ui/analysis/optimization_report.h"
 #include "ui/analysis/route_store_optimization.h"
@@ -27,7 +27,7 @@ class OptimizationEngineModel final : public QObject {
   static constexpr const char* intervalKey = "Zephra.optimizer.interval.v1";
   static constexpr const char* lastRunAtKey = "Zephra.optimizer.lastRunAt.v1";
 
-  explicit OptimizationEngineModel(AnalysisDefaults& defaults, Clock clock = &support::Date::now,
+  explicit OptimizationEngineModel(support::UserDefaults& defaults, Clock clock = &support::Date::now,
                                    QObject* parent = nullptr);
 
   OptimizationInterval interval() const { return interval_; }
@@ -58,7 +58,7 @@ class OptimizationEngineModel final : public QObject {
   support::Date incompleteIdleCutoff() const;
   void setRunning(bool value);
 
-  AnalysisDefaults& defaults_;
+  support::UserDefaults& defaults_;
   Clock clock_;
   OptimizationInterval interval_ = OptimizationInterval::off;
   std::optional<support::Date> lastRunAt_;

@@ -4,12 +4,10 @@
 
 #include <vector>
 
-#include "support/memory_analysis_defaults.h"
 
 namespace sorvane {
 namespace {
 
-using testing::MemoryAnalysisDefaults;
 using Interval = OptimizationInterval;
 
 constexpr double kDay = 86400.0;
@@ -34,7 +32,7 @@ class OptimizationEngineModelTest : public ::testing::Test {
  protected:
   OptimizationEngineModel makeModel() { return OptimizationEngineModel(defaults, [this] { return now; }); }
 
-  MemoryAnalysisDefaults defaults;
+  support::UserDefaults defaults;
   support::Date now = kNow;
   FakeRouteStore store;
 };
@@ -54,13 +52,13 @@ TEST_F(OptimizationEngineModelTest, ReadsTheScheduleBackAndTreatsBadValuesAsUnse
       {"weekly", std::nullopt, Interval::off, std::nullopt},
   };
   for (const Case& c : cases) {
-    MemoryAnalysisDefaults stored;
-    if (c.interval) stored.setString(OptimizationEngineModel::intervalKey, *c.interval);
-    if (c.lastRun) stored.setNumber(OptimizationEngineModel::lastRunAtKey, *c.lastRun);
+    support::UserDefaults stored;
+    if (c.interval) stored.set(OptimizationEngineModel::intervalKey, *c.interval);
+    if (c.lastRun) stored.set(OptimizationEngineModel::lastRunAtKey, *c.lastRun);
     const OptimizationEngineModel model(stored);
     EXPECT_EQ(model.interval(), c.expectedInterval) << c.interval.value_or("none");
     EXPECT_EQ(model.lastRunAt(), c.expectedLastRun) << c.lastRun.value_or(-1);
-    EXPECT_EQ(stored.writes(OptimizationEngineModel::intervalKey), c.interval ? 1 : 0);
+    EXPECT_EQ(stored.get<std::string>(OptimizationEngineModel::intervalKey), c.interval);
   }
 }
 
@@ -78,10 +76,10 @@ TEST_F(OptimizationEngineModelTest, IsDueOnceTheIntervalHasFullyPassed) {
       {Interval::everyThreeDays, 3 * kDay - 1, false}, {Interval::daily, -2 * kDay, false},
   };
   for (const Case& c : cases) {
-    MemoryAnalysisDefaults stored;
-    stored.setString(OptimizationEngineModel::intervalKey, std::string(rawValue(c.interval)));
+    support::UserDefaults stored;
+    stored.set(OptimizationEngineModel::intervalKey, std::string(rawValue(c.interval)));
     if (c.secondsSinceLastRun) {
-      stored.setNumber(OptimizationEngineModel::lastRunAtKey, kNow.unixSeconds() - *c.secondsSinceLastRun);
+      stored.set(OptimizationEngineModel::lastRunAtKey, kNow.unixSeconds() - *c.secondsSinceLastRun);
     }
     const OptimizationEngineModel model(stored);
     EXPECT_EQ(model.isDue(kNow), c.due) << rawValue(c.interval) << " " << c.secondsSinceLastRun.value_or(-1);
@@ -93,10 +91,10 @@ TEST_F(OptimizationEngineModelTest, ChangingTheIntervalWritesItOnceAndSurvivesAR
   int notified = 0;
   QObject::connect(&model, &OptimizationEngineModel::intervalChanged, [&] { ++notified; });
   model.setInterval(Interval::off);
-  EXPECT_EQ(defaults.writes(OptimizationEngineModel::intervalKey), 0);
+  EXPECT_FALSE(defaults.contains(OptimizationEngineModel::intervalKey));
   model.setInterval(Interval::everyTwoDays);
   model.setInterval(Interval::everyTwoDays);
-  EXPECT_EQ(defaults.writes(OptimizationEngineModel::intervalKey), 1);
+  EXPECT_EQ(defaults.get<std::string>(OptimizationEngineModel::intervalKey), "everyTwoDays");
   EXPECT_EQ(notified, 1);
   EXPECT_EQ(makeModel().interval(), Interval::everyTwoDays);
 }
@@ -108,14 +106,14 @@ TEST_F(OptimizationEngineModelTest, ARunSweepsWithTheScheduleCutoffAndRecordsIts
   };
   for (const Case& c : {Case{Interval::off, 3}, Case{Interval::daily, 1}, Case{Interval::everyTwoDays, 2},
                         Case{Interval::everyThreeDays, 3}}) {
-    MemoryAnalysisDefaults stored;
+    support::UserDefaults stored;
     FakeRouteStore sweeps;
     OptimizationEngineModel model(stored, [this] { return now; });
     model.setInterval(c.interval);
     model.runManual(sweeps);
     ASSERT_EQ(sweeps.cutoffs.size(), 1u);
     EXPECT_EQ(sweeps.cutoffs[0], kNow.adding(-c.cutoffDays * kDay)) << rawValue(c.interval);
-    EXPECT_EQ(stored.number(OptimizationEngineModel::lastRunAtKey), kNow.unixSeconds());
+    EXPECT_EQ(stored.get<double>(OptimizationEngineModel::lastRunAtKey), kNow.unixSeconds());
     EXPECT_EQ(model.lastRunAt(), kNow);
     EXPECT_EQ(model.lastReport(), sweeps.report);
     EXPECT_FALSE(model.isRunning());
