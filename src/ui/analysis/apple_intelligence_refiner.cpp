@@ -4,14 +4,59 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "core/models/ten_band_layout.h"
+#include "core/recommendation/recommendation_rule_engine.h"
 #include "core/support/number_format.h"
 
 namespace sorvane {
 namespace {
 
 constexpr std::size_t kBandCount = 10;
+constexpr double kStepDb = 0.5;
+// A band whose song prominence and headphone deviation together reach this already runs hot.
+constexpr double kHotBandDb = 9.0;
+
+// printf("%+.1f") without the locale: always a sign, one decimal, a point.
+std::string signedOneDecimal(double value) {
+  std::string text = support::formatFixed(value, 1);
+  return text.starts_with('-') ? text : "+" + text;
+}
+
+std::string optionalValue(const std::vector<double>* values, std::size_t index) {
+  return values && index < values->size() ? signedOneDecimal((*values)[index]) : "n/a";
+}
+
+// The highest value the refined gain of `band` may reach.
+double ceilingDb(std::size_t band) {
+  if (band == 3) return 4.0;
+  if (band == 8 || band == 9) return 6.0;
+  return 10.0;
+}
+
+// Rounding to 0.5 dB steps can carry the sum past the total cap (six bands of +0.25 become +3.0),
+// and the hot-band ban can too: step the largest deltas on the side of the excess back toward
+// zero until the sum is within the cap again, never lifting a band over its ceiling.
+void keepTotalWithinCap(std::vector<double>& deltas, const std::vector<BandRecommendation>& baseline) {
+  const double cap = RecommendationRuleEngine::refinementCapDb;
+  for (;;) {
+    double total = 0;
+    for (const double delta : deltas) total += delta;
+    if (std::abs(total) <= cap) return;
+    const double side = total > 0 ? 1.0 : -1.0;
+    std::optional<std::size_t> largest;
+    for (std::size_t i = 0; i < deltas.size(); ++i) {
+      if (deltas[i] * side <= 0) continue;
+      if (side < 0 && baseline[i].gainDb + deltas[i] + kStepDb > ceilingDb(i)) continue;
+      if (!largest || std::abs(deltas[i]) > std::abs(deltas[*largest])) largest = i;
+    }
+    if (!largest) return;
+    deltas[*largest] -= side * kStepDb;
+  }
+}
 
 std::string_view trimmed(std::string_view text, std::string_view blanks) {
   const auto first = text.find_first_not_of(blanks);
@@ -80,6 +125,61 @@ std::optional<AppleIntelligenceRefiner::Refinement> AppleIntelligenceRefiner::pa
     refinement.note = QCoreApplication::translate("AppleIntelligenceRefiner", "polished").toStdString();
   }
   return refinement;
+}
+
+void AppleIntelligenceRefiner::refine(const Context& context, Completion done) {
+  refine(context, std::move(done), OnDeviceLanguageModel::platformDefault(), mainThreadTimer());
+}
+
+void AppleIntelligenceRefiner::refine(const Context& context, Completion done, const OnDeviceLanguageModel& model,
+                                      const Timer& timer) {
+  if (!model.isAvailable || !model.isAvailable()) {
+    done(std::nullopt);
+    return;
+  }
+  respondWithTimeout(model, promptText(context), requestTimeLimitSeconds, timer,
+                     [context, done = std::move(done)](std::optional<std::string> answer) {
+                       done(refinementFromAnswer(context, answer));
+                     });
+}
+
+std::string AppleIntelligenceRefiner::promptText(const Context& context) {
+  std::vector<std::string> lines;
+  lines.push_back(std::string("Scope: ") + (context.scope == RecommendationScope::song ? "live song analysis"
+                                                                                       : "listening-taste profile"));
+  if (context.genreLabel) lines.push_back("Genre context: " + *context.genreLabel);
+  lines.push_back("Per band [frequency | engine gain dB | song prominence dB | headphone deviation dB | engine rationale]:");
+  const std::vector<double>* prominence = context.prominenceDb ? &*context.prominenceDb : nullptr;
+  for (std::size_t i = 0; i < context.baseline.size(); ++i) {
+    const double frequency = i < TenBandLayout::centerFrequenciesHz.size() ? TenBandLayout::centerFrequenciesHz[i] : 0;
+    lines.push_back(support::formatFixed(frequency, 0) + " Hz | " + signedOneDecimal(context.baseline[i].gainDb) +
+                    " | " + optionalValue(prominence, i) + " | " +
+                    optionalValue(&context.headphoneDeviationDb, i) + " | " + context.baseline[i].rationale);
+  }
+  lines.push_back("Propose your ten deltas now. Remember: prefer zeros.");
+
+  std::string text = lines.front();
+  for (std::size_t i = 1; i < lines.size(); ++i) text += "\n" + lines[i];
+  return text;
+}
+
+std::optional<AppleIntelligenceRefiner::Refinement> AppleIntelligenceRefiner::refinementFromAnswer(
+    const Context& context, const std::optional<std::string>& answer) {
+  if (!answer) return std::nullopt;
+  auto parsed = parseAnswer(*answer);
+  if (!parsed) return std::nullopt;
+
+  std::vector<double> deltas = RecommendationRuleEngine::sanitizeRefinement(parsed->deltas, context.baseline);
+  if (context.prominenceDb) {
+    const std::vector<double>& prominence = *context.prominenceDb;
+    for (std::size_t i = 0; i < deltas.size() && i < prominence.size(); ++i) {
+      const double deviation = i < context.headphoneDeviationDb.size() ? context.headphoneDeviationDb[i] : 0.0;
+      if (prominence[i] + deviation >= kHotBandDb && deltas[i] > 0) deltas[i] = 0;
+    }
+  }
+  keepTotalWithinCap(deltas, context.baseline);
+  if (std::all_of(deltas.begin(), deltas.end(), [](double delta) { return delta == 0; })) return std::nullopt;
+  return Refinement{std::move(deltas), std::move(parsed->note)};
 }
 
 AppleIntelligenceRefiner::Timer AppleIntelligenceRefiner::mainThreadTimer() {
