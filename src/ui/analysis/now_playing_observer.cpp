@@ -127,7 +127,7 @@ std::optional<NowPlayingTrack> NowPlayingObserver::track(const std::optional<QVa
 
 void NowPlayingObserver::onNameOwnerChanged(const QDBusMessage& message) {
   const QVariantList args = message.arguments();
-  if (args.size() != 3) return;
+  if (message.service() != kBusService || args.size() != 3) return;
   const QString name = args.at(0).toString();
   if (!isPlayerBusName(name)) return;
   const QString newOwner = args.at(2).toString();

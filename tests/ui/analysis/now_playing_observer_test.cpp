@@ -176,6 +176,11 @@ TEST_F(NowPlayingBusTest, IgnoresAnnouncementsFromASenderThatDoesNotOwnThePlayer
   ASSERT_TRUE(waitForChanges(1));
 
   QDBusConnection spoofer = bus.connect("spoofer");
+  QDBusMessage takeOver = QDBusMessage::createSignal("/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                                     "NameOwnerChanged");
+  takeOver << QString("org.mpris.MediaPlayer2.rhythmbox") << playerConnection.baseService()
+           << spoofer.baseService();
+  spoofer.send(takeOver);
   FakeMprisPlayer::sendPropertiesChanged(
       spoofer, {{"Metadata", mprisMetadata("Injected", {"Nobody"}, "Fake", {"Pop"}, 1'000'000)},
                 {"PlaybackStatus", "Playing"}});
