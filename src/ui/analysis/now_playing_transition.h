@@ -1,0 +1,15 @@
+#pragma once
+// The kind of change between two reports of another player: new song, restart, more of the same,
+// or nothing playing.
+#include <optional>
+
+#include "ui/analysis/now_playing_track.h"
+
+namespace sorvane {
+
+enum class NowPlayingTransition { newSong, restarted, continuing, notPlaying };
+
+NowPlayingTransition classifyNowPlayingTransition(const std::optional<NowPlayingTrack>& from,
+                                                  const NowPlayingTrack& to);
+
+}  // namespace sorvane

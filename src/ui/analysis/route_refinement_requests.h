@@ -1,0 +1,40 @@
+#pragma once
+// The refinements the route store asks for, one request counter per route: starting a request
+// supersedes the route's earlier one, and a result reaches the route only while it answers the
+// route's latest request.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "core/support/uuid.h"
+#include "ui/analysis/apple_intelligence_refiner.h"
+
+namespace sorvane {
+
+class RouteRefinementRequests {
+ public:
+  using Context = AppleIntelligenceRefiner::Context;
+  using Refinement = AppleIntelligenceRefiner::Refinement;
+  using Fetch = std::function<void(const Context&, AppleIntelligenceRefiner::Completion)>;
+  using Apply = std::function<void(const Refinement&)>;
+
+  // The default fetch is AppleIntelligenceRefiner::refine.
+  RouteRefinementRequests();
+  explicit RouteRefinementRequests(Fetch fetch);
+
+  // Advances the route's counter and fetches; `apply` runs with a present result that comes back
+  // while this is still the route's latest request and this object still exists.
+  std::uint64_t restart(const support::Uuid& route, const Context& context, Apply apply);
+  // Advances the route's counter so that a pending result is dropped.
+  void cancel(const support::Uuid& route);
+  std::uint64_t currentRequest(const support::Uuid& route) const;
+
+ private:
+  using Counters = std::map<support::Uuid, std::uint64_t>;
+
+  Fetch fetch_;
+  std::shared_ptr<Counters> counters_ = std::make_shared<Counters>();
+};
+
+}  // namespace sorvane

@@ -1,0 +1,38 @@
+#include "ui/analysis/apple_intelligence_gate.h"
+
+#include <gtest/gtest.h>
+
+namespace sorvane {
+namespace {
+
+using State = AppleIntelligenceGate::State;
+
+TEST(AppleIntelligenceGateTest, ReportsTheModelUnavailableOnThisPlatform) {
+  AppleIntelligenceGate gate;
+  EXPECT_EQ(gate.state(), State::deviceNotEligible);
+}
+
+TEST(AppleIntelligenceGateTest, OverrideWinsAndAnUnchangedVerdictNotifiesNobody) {
+  State platform = State::enabled;
+  AppleIntelligenceGate gate([&] { return platform; });
+  int changes = 0;
+  QObject::connect(&gate, &AppleIntelligenceGate::stateChanged, [&] { ++changes; });
+
+  gate.refresh();
+  EXPECT_EQ(changes, 0);
+
+  platform = State::notReady;
+  gate.refresh();
+  gate.refresh();
+  EXPECT_EQ(gate.state(), State::notReady);
+  EXPECT_EQ(changes, 1);
+
+  gate.overrideForTesting = State::turnedOff;
+  platform = State::enabled;
+  gate.refresh();
+  EXPECT_EQ(gate.state(), State::turnedOff);
+  EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
+}  // namespace sorvane
