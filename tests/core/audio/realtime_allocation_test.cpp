@@ -53,7 +53,7 @@ AudioObjectId addSpeakers(SimulatedAudioHardware& hw) {
 
 TEST(RealtimeAllocation, CounterSeesAllocations) {
     const auto before = tAllocations;
-    delete new int(1);
+    ::operator delete(::operator new(16));
     EXPECT_EQ(tAllocations, before + 1);
 }
 
