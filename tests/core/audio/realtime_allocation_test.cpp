@@ -1,5 +1,6 @@
 // Proves that the capture IO procedure and the render callback allocate nothing once running:
-// this test program replaces operator new with one that counts per thread.
+// this test program counts allocations per thread (a replaced operator new, or the sanitizer
+// runtime's allocation hook in sanitizer builds).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,6 +19,23 @@ thread_local std::uint64_t tAllocations = 0;
 thread_local std::uint64_t tAllocationsAtCallbackStart = 0;
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZEPHRA_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZEPHRA_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+#ifdef ZEPHRA_SANITIZER_ALLOCATOR
+// The sanitizer runtimes own operator new; their allocation hook counts every allocation instead.
+#include <sanitizer/allocator_interface.h>
+namespace {
+void countAllocation(const volatile void*, std::size_t) { ++tAllocations; }
+void ignoreFree(const volatile void*) {}
+const int kHooksInstalled = __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
+}  // namespace
+#else
 void* operator new(std::size_t size) {
     ++tAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -25,6 +43,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace sorvane {
 namespace {
