@@ -13,17 +13,38 @@
 #include "core/dsp/denormal_guard.h"
 #include "core/dsp/route_dsp_chain.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SORVANE_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SORVANE_TEST_SANITIZED 1
+#endif
+
+#if defined(SORVANE_TEST_SANITIZED)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 
 thread_local std::size_t allocationsOnThisThread = 0;
 
+#if defined(SORVANE_TEST_SANITIZED)
+// The sanitizer runtimes own operator new; their allocation hook sees every allocation instead.
+void countAllocation(const volatile void*, std::size_t) { ++allocationsOnThisThread; }
+void ignoreFree(const volatile void*) {}
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
+#else
 void* countedAllocation(std::size_t size) {
     ++allocationsOnThisThread;
     return std::malloc(size == 0 ? 1 : size);
 }
+#endif
 
 }  // namespace
 
+#if !defined(SORVANE_TEST_SANITIZED)
 void* operator new(std::size_t size) {
     if (void* p = countedAllocation(size)) return p;
     throw std::bad_alloc();
@@ -46,6 +67,7 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#endif
 
 namespace sorvane {
 namespace {
@@ -90,8 +112,9 @@ TEST(RenderRealtimeTest, RenderPassNeverAllocates) {
     std::thread render([&] {
         std::vector<float> block(6 * 1024);
         allocationsOnThisThread = 0;
-        { auto probe = std::make_unique<int>(1); }
-        countingWorks = allocationsOnThisThread == 1;
+        int* volatile probe = new int(1);  // volatile: the allocation cannot be elided
+        delete probe;
+        countingWorks = allocationsOnThisThread >= 1;
         allocationsOnThisThread = 0;
         DenormalGuard::enableFlushToZero();
         for (int n = 0; n < 64; ++n) {
