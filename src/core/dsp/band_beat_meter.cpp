@@ -43,9 +43,8 @@ void runBands(const float* samples, std::int64_t frameCount, std::int64_t channe
         P[i] = _mm_load_pd(peak + 2 * i);
     }
     const __m128d magnitudeMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-    const float* p = samples;
-    for (std::int64_t k = 0; k < frameCount; ++k, p += channelCount) {
-        const __m128d x = _mm_set1_pd(static_cast<double>(*p));
+    for (std::int64_t k = 0; k < frameCount; ++k) {
+        const __m128d x = _mm_set1_pd(static_cast<double>(samples[k * channelCount]));
         for (int i = 0; i < pairs; ++i) {
             const __m128d y = _mm_add_pd(_mm_mul_pd(B0[i], x), Z1[i]);
             Z1[i] = _mm_sub_pd(Z2[i], _mm_mul_pd(A1[i], y));
@@ -59,9 +58,8 @@ void runBands(const float* samples, std::int64_t frameCount, std::int64_t channe
         _mm_store_pd(peak + 2 * i, P[i]);
     }
 #else
-    const float* p = samples;
-    for (std::int64_t k = 0; k < frameCount; ++k, p += channelCount) {
-        const double x = static_cast<double>(*p);
+    for (std::int64_t k = 0; k < frameCount; ++k) {
+        const double x = static_cast<double>(samples[k * channelCount]);
         for (std::size_t i = 0; i < BandBeatMeter::bandCount; ++i) {
             const double y = b0[i] * x + z1[i];
             z1[i] = z2[i] - a1[i] * y;

@@ -157,13 +157,14 @@ struct SkewedCascade {
             if (done >= 0 && done < frameCount) in[done * stride] = laneOf(out1[outVector], outLane);
         };
         std::int64_t t = 0;
-        const std::int64_t mainEnd = frameCount;
         for (; t < std::min(lead, steps); ++t) maskedStep(t);
-        const float* read = in + t * stride;
-        float* write = in + (t - lead) * stride;
-        for (; t < mainEnd; ++t, read += stride, write += stride) {
-            step<false>(*read * preamp, masks);
-            *write = laneOf(out1[outVector], outLane);
+        if (t < frameCount) {
+            const float* read = in + t * stride;
+            float* write = in + (t - lead) * stride;
+            for (; t < frameCount; ++t, read += stride, write += stride) {
+                step<false>(*read * preamp, masks);
+                *write = laneOf(out1[outVector], outLane);
+            }
         }
         for (; t < steps; ++t) maskedStep(t);
     }
@@ -191,9 +192,13 @@ void SectionCascade::run(float* samples, std::int64_t frameCount, std::int64_t c
     constexpr std::size_t maxPerPass = 3 * lanes;
     if (count == 0) {
         if (preamp != 1.0f) {
-            float* p = samples + channel;
-            for (std::int64_t k = 0; k < frameCount; ++k, p += stride) *p *= preamp;
+            for (std::int64_t k = 0; k < frameCount; ++k) samples[channel + k * stride] *= preamp;
         }
+        return;
+    }
+    if (frameCount <= 0) {
+        // Nothing to filter; the sections still drop any non-finite state, as the block step does.
+        for (std::size_t i = 0; i < count; ++i) filters[i]->processBlock(samples, 0, channel, stride, coefficients[i]);
         return;
     }
     std::size_t done = 0;
@@ -211,8 +216,7 @@ void SectionCascade::run(float* samples, std::int64_t frameCount, std::int64_t c
     }
 #else
     if (preamp != 1.0f) {
-        float* p = samples + channel;
-        for (std::int64_t k = 0; k < frameCount; ++k, p += stride) *p *= preamp;
+        for (std::int64_t k = 0; k < frameCount; ++k) samples[channel + k * stride] *= preamp;
     }
     runOneByOne(samples, frameCount, channel, stride, filters, coefficients, count);
 #endif
