@@ -1,9 +1,7 @@
 #include "core/models/genre_preset.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "core/models/ten_band_layout.h"
+#include "core/support/unicode_text.h"
 
 namespace sorvane {
 namespace {
@@ -32,24 +30,45 @@ const GenrePresetInfo& info(GenrePreset preset) {
   return table[static_cast<std::size_t>(preset)];
 }
 
+struct GenreKeywordRow {
+  std::array<std::string_view, 5> keywords;  // empty entries unused
+  GenrePreset preset;
+};
+
+// Tested in order; the first row with a keyword inside the name wins ("Pop Punk" is rock).
+constexpr std::array<GenreKeywordRow, 9> kGenreKeywordRows{{
+    {{"phonk", "trap", "drill"}, GenrePreset::trap},
+    {{"rap", "hip-hop", "hip hop"}, GenrePreset::hipHop},
+    {{"electronic", "dance", "edm", "house", "techno"}, GenrePreset::edm},
+    {{"classical", "opera"}, GenrePreset::classical},
+    {{"jazz", "blues"}, GenrePreset::reference},
+    {{"acoustic", "folk", "country"}, GenrePreset::acoustic},
+    {{"spoken", "audiobook", "podcast"}, GenrePreset::vocal},
+    {{"rock", "metal", "punk"}, GenrePreset::rock},
+    {{"pop", "r&b", "soul"}, GenrePreset::pop},
+}};
+
 }  // namespace
 
 std::string_view rawValue(GenrePreset preset) { return info(preset).rawValue; }
 
 std::string_view displayName(GenrePreset preset) { return info(preset).displayName; }
 
-std::string shortLabel(GenrePreset preset) {
-  std::string_view name = displayName(preset);
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
-  text.toUpper(icu::Locale::getRoot());
-  std::string label;
-  text.toUTF8String(label);
-  return label;
-}
+std::string shortLabel(GenrePreset preset) { return support::upperCased(displayName(preset)); }
 
 std::vector<double> qVector(GenrePreset preset) {
   const auto& values = info(preset).qVector;
   return std::vector<double>(values.begin(), values.end());
+}
+
+GenrePreset fromAppleMusicGenre(std::string_view genre) {
+  const std::string name = support::lowerCased(genre);
+  for (const auto& row : kGenreKeywordRows) {
+    for (std::string_view keyword : row.keywords) {
+      if (!keyword.empty() && name.find(keyword) != std::string::npos) return row.preset;
+    }
+  }
+  return GenrePreset::flat;
 }
 
 }  // namespace sorvane

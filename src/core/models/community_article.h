@@ -1,0 +1,19 @@
+#pragma once
+// One built-in article of the community view.
+#include <optional>
+#include <string>
+
+namespace sorvane {
+
+struct CommunityArticle {
+  std::string id;
+  std::string title;
+  std::string summary;
+  std::string body;  // paragraphs separated by blank lines
+  std::optional<std::string> author;
+  std::string topic;
+
+  friend bool operator==(const CommunityArticle&, const CommunityArticle&) = default;
+};
+
+}  // namespace sorvane

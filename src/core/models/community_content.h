@@ -1,0 +1,15 @@
+#pragma once
+// The built-in articles of the community view.
+#include <vector>
+
+#include "core/models/community_article.h"
+
+namespace sorvane {
+
+struct CommunityContent {
+  CommunityContent() = delete;
+
+  static const std::vector<CommunityArticle>& articles();
+};
+
+}  // namespace sorvane

@@ -1,0 +1,25 @@
+#include "core/models/main_view_mode.h"
+
+namespace sorvane {
+
+std::string_view rawValue(MainViewMode mode) { return mode == MainViewMode::eq ? "eq" : "community"; }
+
+std::string_view displayLabel(MainViewMode mode) { return mode == MainViewMode::eq ? "EQ" : "COMMUNITY"; }
+
+std::string_view systemIcon(MainViewMode mode) {
+  return mode == MainViewMode::eq ? "preferences-system-symbolic" : "system-users-symbolic";
+}
+
+MainViewMode other(MainViewMode mode) { return mode == MainViewMode::eq ? MainViewMode::community : MainViewMode::eq; }
+
+}  // namespace sorvane
+
+namespace sorvane::support {
+template <>
+std::optional<MainViewMode> fromRawValue<MainViewMode>(std::string_view text) {
+  for (MainViewMode mode : allMainViewModes) {
+    if (rawValue(mode) == text) return mode;
+  }
+  return std::nullopt;
+}
+}  // namespace sorvane::support
