@@ -1,7 +1,5 @@
-// Hands immutable filter banks to the render side through one atomic pointer, and frees a replaced
-// bank only when it has been retired for more than the grace period and the render side has
-// finished every block that could have loaded it (the render side publishes an epoch per block).
-// The render side never allocates, locks, waits or frees.
+// Hands immutable filter banks to the render side through one atomic pointer and frees a replaced
+// bank only once it is old enough and no render block can still hold it.
 #pragma once
 
 #include <atomic>
@@ -15,6 +13,9 @@
 
 namespace sorvane {
 
+// A replaced bank is freed at a later publication once it was retired more than the grace period
+// ago and the render epoch shows that every block that could have loaded it has finished. The
+// render side only stores its epoch and loads the pointer: it never allocates, locks, waits or frees.
 template <class Bank>
 class BankRetention final {
 public:

@@ -114,11 +114,11 @@ void BiquadFilter::processBlock(float* samples, std::int64_t frameCount, std::in
                                 std::int64_t stride, const BiquadFloatCoefficients& c) {
     assert(channel >= 0 && channel < channelCount_ && frameCount >= 0);
     ChannelState s = state_[static_cast<std::size_t>(channel)];
-    float* p = samples + channel;
-    for (std::int64_t k = 0; k < frameCount; ++k, p += stride) {
-        const float x = *p;
+    for (std::int64_t k = 0; k < frameCount; ++k) {
+        float& sample = samples[channel + k * stride];
+        const float x = sample;
         const float y = step(c, x, s.x1, s.x2, s.y1, s.y2);
-        *p = y;
+        sample = y;
         s.x2 = s.x1;
         s.x1 = x;
         s.y2 = s.y1;

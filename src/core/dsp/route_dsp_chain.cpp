@@ -29,8 +29,8 @@ std::uint32_t bitsOf(float v) { return std::bit_cast<std::uint32_t>(v); }
 // Largest magnitude of a run of samples; a sample that is not a number does not count.
 inline float peakOf(const float* p, std::int64_t count, std::int64_t stride) {
     float m = 0.0f;
-    for (std::int64_t i = 0; i < count; ++i, p += stride) {
-        const float a = std::fabs(*p);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const float a = std::fabs(p[i * stride]);
         m = a > m ? a : m;
     }
     return m;
@@ -316,15 +316,14 @@ void RouteDSPChain::renderFull(float* samples, std::int64_t frameCount, const Bl
 
     float peak = 0.0f;
     for (std::int64_t ch = 0; ch < channelCount_; ++ch) {
-        float* channelStart = samples + ch;
         float channelPeak = 0.0f;
-        if (p.gain == 1.0f) {
-            channelPeak = peakOf(channelStart, frameCount, channelCount_);
+        if (frameCount > 0 && p.gain == 1.0f) {
+            channelPeak = peakOf(samples + ch, frameCount, channelCount_);
         } else {
-            float* s = channelStart;
-            for (std::int64_t k = 0; k < frameCount; ++k, s += channelCount_) {
-                *s *= p.gain;
-                const float a = std::fabs(*s);
+            for (std::int64_t k = 0; k < frameCount; ++k) {
+                float& sample = samples[ch + k * channelCount_];
+                sample *= p.gain;
+                const float a = std::fabs(sample);
                 channelPeak = a > channelPeak ? a : channelPeak;
             }
         }

@@ -1,7 +1,5 @@
-// One route's render chain: route gain, ten-band EQ, headphone correction, imported parametric EQ,
-// trim and safety ceiling, headroom governor, soft clip, mute ramp and meters. Parameters are set
-// on the main thread and reach the render thread through atomics; processInterleaved runs on the
-// render thread without allocating, locking or logging.
+// One route's render chain (gain, EQs, trim, ceiling, governor, soft clip, mute ramp, meters):
+// set on the main thread, run over interleaved blocks on the render thread without locks.
 #pragma once
 
 #include <atomic>

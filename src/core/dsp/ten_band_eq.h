@@ -1,6 +1,5 @@
-// The route's ten-band graphic EQ: ten peaking sections at the layout's centres with optional
-// per-channel gain offsets. Edited on the main thread; the render side reads sequence-locked band
-// coefficients, a relaxed bypass flag and an atomically published per-channel bank.
+// The route's ten-band graphic EQ (ten peaking sections, optional per-channel gain offsets), edited
+// on the main thread and read lock-free by the render side.
 #pragma once
 
 #include <array>

@@ -1,0 +1,80 @@
+// Throughput of a route's full render chain: ten bands with per-channel deltas, a ten-filter
+// correction profile, soft clip and meters, at 48 kHz in 512-frame blocks.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/dsp/denormal_guard.h"
+#include "core/dsp/route_dsp_chain.h"
+
+using sorvane::DenormalGuard;
+
+namespace {
+
+using sorvane::HeadphoneProfile;
+using sorvane::ParametricFilterSpec;
+using sorvane::RouteDSPChain;
+
+constexpr std::int64_t framesPerBlock = 512;
+
+HeadphoneProfile tenFilterProfile() {
+    HeadphoneProfile p;
+    p.id = "bench";
+    p.preampDb = -6.2;
+    const double freqs[10] = {25, 110, 220, 900, 1900, 3200, 5400, 7000, 9500, 14000};
+    const double gains[10] = {5.5, -3.1, -1.8, 1.2, -2.4, 3.6, -4.2, 2.1, -3.3, 4.0};
+    const double qs[10] = {0.7, 0.9, 1.4, 1.1, 2.0, 2.8, 3.5, 4.0, 2.2, 0.7};
+    for (int i = 0; i < 10; ++i) {
+        ParametricFilterSpec s;
+        s.shape = i == 0 ? ParametricFilterSpec::Shape::lowShelf
+                         : (i == 9 ? ParametricFilterSpec::Shape::highShelf
+                                   : ParametricFilterSpec::Shape::peaking);
+        s.frequencyHz = freqs[i];
+        s.gainDb = gains[i];
+        s.q = qs[i];
+        p.filters.push_back(s);
+    }
+    return p;
+}
+
+void BM_RenderChain(benchmark::State& state) {
+    const auto channels = static_cast<std::int64_t>(state.range(0));
+    RouteDSPChain chain(channels, 48000);
+    const double gains[10] = {4, 3, 1, -1, -2, 0.5, 2, 3, 1.5, -1};
+    for (std::int64_t b = 0; b < 10; ++b) chain.customEQ().setGain(gains[b], b);
+    for (std::int64_t c = 0; c < channels; ++c) chain.customEQ().setChannelDelta(0.5 * double(c + 1), c % 10, c);
+    chain.correctionEQ().loadProfile(tenFilterProfile());
+    chain.setRouteGain(2);
+    chain.setOutputTrim(-1);
+    chain.rebuild(48000);
+    DenormalGuard::enableFlushToZero();
+
+    // One second of program-like material, replayed block by block.
+    std::vector<float> source(std::size_t(channels * 48000));
+    for (std::int64_t k = 0; k < 48000; ++k) {
+        const double t = double(k) / 48000.0;
+        const float v = float(0.35 * std::sin(6.283185307179586 * 110 * t) +
+                              0.2 * std::sin(6.283185307179586 * 2300 * t) +
+                              0.1 * std::sin(6.283185307179586 * 9100 * t));
+        for (std::int64_t c = 0; c < channels; ++c) source[std::size_t(k * channels + c)] = v * (1.0f - 0.05f * float(c));
+    }
+    std::vector<float> block(std::size_t(channels * framesPerBlock));
+    std::int64_t position = 0;
+    for (auto _ : state) {
+        if (position + framesPerBlock > 48000) position = 0;
+        std::copy_n(source.begin() + position * channels, block.size(), block.begin());
+        chain.processInterleaved(block.data(), framesPerBlock);
+        benchmark::DoNotOptimize(block.data());
+        position += framesPerBlock;
+    }
+    state.SetItemsProcessed(state.iterations() * framesPerBlock);
+    state.counters["realtime_x"] = benchmark::Counter(
+        double(state.iterations() * framesPerBlock) / 48000.0, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderChain)->Name("RenderChain/stereo")->Arg(2);
+BENCHMARK(BM_RenderChain)->Name("RenderChain/8ch")->Arg(8);
