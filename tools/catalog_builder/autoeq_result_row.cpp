@@ -17,6 +17,16 @@ std::vector<std::string> splitTabs(const std::string& line) {
   return fields;
 }
 
+// A listed file must stay inside the data folder: relative, without ".." components.
+bool staysInsideDataFolder(const std::string& file) {
+  const std::filesystem::path path(file);
+  if (path.empty() || !path.is_relative()) return false;
+  for (const std::filesystem::path& component : path) {
+    if (component == "..") return false;
+  }
+  return true;
+}
+
 const std::vector<std::string> kHeader = {"provider", "wear_style", "model", "name_origin",
                                           "variant",  "file",       "preamp_db", "filters"};
 
@@ -33,7 +43,7 @@ std::vector<AutoEqResultRow> AutoEqResultRow::readListing(const std::filesystem:
   for (int number = 2; std::getline(in, line); ++number) {
     if (line.empty()) continue;
     const std::vector<std::string> fields = splitTabs(line);
-    if (fields.size() != kHeader.size() || fields[0].empty() || fields[2].empty() || fields[5].empty()) {
+    if (fields.size() != kHeader.size() || fields[0].empty() || fields[2].empty() || !staysInsideDataFolder(fields[5])) {
       throw std::runtime_error(indexTsv.string() + ":" + std::to_string(number) + ": malformed line");
     }
     rows.push_back({fields[0], fields[1], fields[2], fields[5], fields[6], std::stoi(fields[7])});

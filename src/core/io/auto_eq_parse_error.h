@@ -10,7 +10,6 @@ class ParseError : public std::exception {
 
   static ParseError noFiltersFound() { return ParseError(Kind::noFiltersFound); }
 
-  Kind kind() const { return kind_; }
   const char* what() const noexcept override { return "noFiltersFound"; }
   bool operator==(const ParseError& other) const { return kind_ == other.kind_; }
 

@@ -123,6 +123,8 @@ std::optional<ParametricFilterSpec> filterSpec(const std::string& line) {
 }  // namespace
 
 ImportedEQ parseParametric(std::string_view text, const std::string& modelName) {
+  // Files saved by Windows editors often start with a byte-order mark; it is not part of the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   double preampDb = 0;
   std::vector<ParametricFilterSpec> filters;
   for (std::string_view rawLine : splitLines(text)) {

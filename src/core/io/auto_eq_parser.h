@@ -11,8 +11,8 @@ namespace sorvane::AutoEqParser {
 
 // Returns the preamp (0 without a readable preamp line, the last one wins) and the accepted filter
 // lines in order. Lines that cannot be read are skipped, as are lines with a non-finite number or a
-// frequency or Q that is not above zero. Throws ParseError::noFiltersFound when no filter line is
-// accepted. Pure and callable from any thread.
+// frequency or Q that is not above zero; a leading byte-order mark is ignored. Throws
+// ParseError::noFiltersFound when no filter line is accepted. Pure and callable from any thread.
 ImportedEQ parseParametric(std::string_view text, const std::string& modelName);
 
 }  // namespace sorvane::AutoEqParser

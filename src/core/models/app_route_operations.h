@@ -1,8 +1,6 @@
 #pragma once
-// Operations every user of a route record relies on instead of its raw fields: the route's correction
-// profile, per-band AI Tune locks, per-channel band deltas and gains, and the copy a new session
-// starts from. Pure functions of the record (the profile look-up also reads the catalog); no index is
-// ever out of range: a missing band, row or entry reads as unlocked or as a delta of 0.
+// Operations every user of a route record relies on instead of its raw fields: the correction profile,
+// AI Tune locks, per-channel band deltas and gains, and the copy a new session starts from.
 #include "core/models/app_route.h"
 #include "core/models/headphone_profile.h"
 
@@ -10,6 +8,9 @@
 #include <optional>
 
 namespace sorvane {
+
+// Pure functions of the record (the profile look-up also reads the catalog). No index is ever out of
+// range: a missing band, row or entry reads as unlocked or as a delta of 0.
 
 class BundledProfileCatalog;
 

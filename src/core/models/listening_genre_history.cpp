@@ -68,6 +68,7 @@ void ListeningGenreHistory::enforceCap(Counts& counts, std::int64_t max, const s
   for (const auto& [key, count] : counts) {
     if (key != keep) candidates.push_back({count, support::canonicallyNormalized(key), key});
   }
+  // Byte order of UTF-8 text is the order of its Unicode scalar values.
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     return a.count != b.count ? a.count < b.count : a.normalizedKey < b.normalizedKey;
   });

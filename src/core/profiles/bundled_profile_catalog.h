@@ -1,7 +1,6 @@
 #pragma once
-// The read-only catalog of measured headphone corrections shipped with the application
-// (BundledProfiles.json and its byte-range index BundledProfilesIndex.json), and the process-wide
-// look-up of one profile by identifier.
+// The read-only headphone-correction catalog shipped with the application (BundledProfiles.json and
+// its byte-range index BundledProfilesIndex.json), and the process-wide look-up by identifier.
 #include "core/models/headphone_profile.h"
 #include "core/profiles/bundled_profile_count.h"
 #include "core/profiles/catalog_index.h"

@@ -1,11 +1,11 @@
 #pragma once
 // Unicode text services of the catalog (ICU): grapheme clusters, case-insensitive equality, case- and
-// diacritic-insensitive folding and localized case-insensitive ordering. Trimming and case mapping
-// are in core/support/unicode_text.h.
+// diacritic-insensitive folding and localized case-insensitive ordering.
 #include <string>
 #include <string_view>
 #include <vector>
 
+// Trimming and case mapping are in core/support/unicode_text.h.
 namespace sorvane::CatalogText {
 
 // The user-perceived characters (extended grapheme clusters) of the text, in order.

@@ -1,7 +1,6 @@
 #pragma once
-// Fast reader of the index in the layout the catalog builder writes (fixed key order, strings without
-// escapes, integers without fraction or exponent). It accepts only text whose meaning as JSON is
-// unambiguous, and gives no value for anything else, which then goes to the general JSON reader.
+// Fast reader of the catalog index in the layout the catalog builder writes (fixed key order, strings
+// without escapes, integers without fraction or exponent).
 #include "core/profiles/index_file.h"
 
 #include <optional>
@@ -9,6 +8,8 @@
 
 namespace sorvane::CompactIndexReader {
 
+// Accepts only text whose meaning as JSON is unambiguous, and gives no value for anything else, which
+// then goes to the general JSON reader.
 std::optional<IndexFile> read(std::string_view json);
 
 }  // namespace sorvane::CompactIndexReader

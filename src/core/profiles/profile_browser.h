@@ -1,8 +1,6 @@
 #pragma once
 // Read model of the correction-profile picker: the catalog grouped by brand (popular brands by rank,
 // the others A to Z), one brand's profiles with a text filter, and a search over every model.
-// With a usable index nothing is decoded while loading; otherwise the whole catalog is decoded once.
-// Not thread-safe: load() on any thread, then every call from one thread at a time.
 #include "core/models/headphone_profile.h"
 #include "core/profiles/bundled_profile_catalog.h"
 #include "core/profiles/global_search_results.h"
@@ -18,6 +16,8 @@
 
 namespace sorvane {
 
+// With a usable index nothing is decoded while loading; otherwise the whole catalog is decoded once.
+// Not thread-safe: load() on any thread, then every call from one thread at a time.
 class ProfileBrowser {
  public:
   // A browser over the application's catalog.

@@ -1,12 +1,5 @@
 #pragma once
 // Readers and writers shared by the record decoders and encoders.
-// Readers: `require*` fails with JsonError when the key is missing, null or of the wrong type;
-// `optional*` gives no value for a missing or null key and fails on a wrong type;
-// `lenient*` gives no value on any problem. An integer is accepted where a double is expected;
-// a fraction is refused where an integer is expected; non-finite numbers are refused.
-// Writers: `put*` refuse non-finite numbers with JsonError (never write null) and `putOptional*`
-// write the key only when a value is present. Records write nlohmann::ordered_json so the key order
-// is the order of writing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +14,14 @@
 #include "core/support/uuid.h"
 
 namespace sorvane::support {
+
+// Readers: `require*` fails with JsonError when the key is missing, null or of the wrong type;
+// `optional*` gives no value for a missing or null key and fails on a wrong type;
+// `lenient*` gives no value on any problem. An integer is accepted where a double is expected;
+// a fraction is refused where an integer is expected; non-finite numbers are refused.
+// Writers: `put*` refuse non-finite numbers with JsonError (never write null) and `putOptional*`
+// write the key only when a value is present. Records write nlohmann::ordered_json so the key order
+// is the order of writing.
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;

@@ -21,7 +21,11 @@ bool parseDouble(const std::string& text, double& out) {
   if (text.empty()) return false;
   const char* begin = text.data();
   const char* end = begin + text.size();
-  if (*begin == '+') ++begin;  // from_chars refuses a leading plus sign
+  // from_chars refuses a leading plus sign but, once it is skipped, would read a minus sign after it.
+  if (*begin == '+') {
+    ++begin;
+    if (begin != end && *begin == '-') return false;
+  }
   double value = 0;
   auto result = std::from_chars(begin, end, value, std::chars_format::general);
   if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return false;

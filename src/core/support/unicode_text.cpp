@@ -45,11 +45,6 @@ std::string canonicallyNormalized(std::string_view text) {
   return toUtf8(normalized);
 }
 
-int compareCanonically(std::string_view a, std::string_view b) {
-  // UTF-8 byte order is code point order.
-  return canonicallyNormalized(a).compare(canonicallyNormalized(b));
-}
-
 std::string trimmedHorizontalWhitespace(std::string_view text) {
   icu::UnicodeString unicode = fromUtf8(text);
   int32_t start = 0;

@@ -316,7 +316,9 @@ void UserDefaults::saveLocked() {
   Json document = Json::object();
   for (const auto& [key, value] : values_) document[key] = std::visit(ValueToJson{}, value);
   try {
-    writeAtomically(*file_, document.dump(2) + "\n");
+    // Text that is not valid UTF-8 is written with U+FFFD in its place, so one bad string cannot
+    // stop every later save.
+    writeAtomically(*file_, document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
     lastSaveError_.reset();
   } catch (const std::exception& error) {
     lastSaveError_ = error.what();

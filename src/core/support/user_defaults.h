@@ -1,7 +1,6 @@
 #pragma once
 // The application's settings store: typed values under string keys, kept in one JSON file that is
-// rewritten atomically (mode 0600) on every change, with per-key change callbacks. Constructed without
-// a path it keeps the values in memory only, for tests.
+// rewritten atomically (mode 0600) on every change, with per-key change callbacks.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,7 +24,7 @@ class UserDefaults {
   using ChangeCallback = std::function<void(const std::string& key)>;
   using ObserverId = std::uint64_t;
 
-  // An in-memory store.
+  // An in-memory store, for tests.
   UserDefaults();
   // A store backed by `file`. A missing file starts empty; a file that cannot be read whole is
   // first copied next to itself as "<name>.damaged-<UTC time>" and whatever could be read is kept.

@@ -35,6 +35,7 @@ TEST(AutoEqParser, ReadsPreampAndFilterLines) {
       {"autoeq", "Preamp: -6.7 dB\n" + filter1, -6.7, {kLowShelf105}},
       {"crlf, indentation, comment", "\t Preamp: -6.7 dB\r\n# comment\r\n  " + filter1 + "\r\n", -6.7, {kLowShelf105}},
       {"unicode line breaks", "Preamp: -6.7 dB\u2028" + filter1 + "\u0085", -6.7, {kLowShelf105}},
+      {"byte-order mark", "\xEF\xBB\xBFPreamp: -6.7 dB\n" + filter1, -6.7, {kLowShelf105}},
       {"equalizerapo shapes, lower case",
        "filter 1: on ls fc 105 hz gain 12.2 db q 0.7\nFilter 2: ON HS Fc 10000 Hz Gain -1.5 dB Q 0.71\n"
        "Filter 3: ON PK Fc 61 Hz Gain -10.1 dB Q 0.34 trailing note",

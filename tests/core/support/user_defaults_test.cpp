@@ -73,6 +73,10 @@ TEST_F(UserDefaultsFile, EveryTypeSurvivesAReloadInAPrivateFile) {
   EXPECT_EQ(reloaded.get<double>("double"), 3.0);
   EXPECT_EQ(reloaded.get<std::int64_t>("double"), std::nullopt);
   EXPECT_FALSE(reloaded.damagedCopy());
+
+  reloaded.set("name", std::string("a\xFF" "b"));  // not UTF-8: saved with a replacement character
+  EXPECT_FALSE(reloaded.lastSaveError());
+  EXPECT_EQ(UserDefaults(file_).get<std::string>("name"), "a\xEF\xBF\xBD" "b");
 }
 
 TEST_F(UserDefaultsFile, DamagedFileIsKeptBeforeItIsOverwritten) {
