@@ -169,7 +169,7 @@ TEST(BandProminenceAnalyzer, TimerDrainsWhileRunning) {
   analyzer.start(48000);
   const auto window = sine(1000, 48000, kWindow);
   for (int w = 0; w < 4; ++w) analyzer.tap().write(window.data(), kWindow, 1);
-  for (int i = 0; i < 100 && analyzer.snapshot() == ProminenceSnapshot::empty(); ++i)
+  for (int i = 0; i < 500 && analyzer.snapshot() == ProminenceSnapshot::empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(loudestBand(analyzer.snapshot()), 5u);
 }

@@ -73,7 +73,7 @@ bool FakeMprisPlayer::handleMessage(const QDBusMessage& message, const QDBusConn
   }
   if (message.member() == QStringLiteral("GetAll") && args.size() == 1) {
     QVariantMap all;
-    for (const QString name : {QStringLiteral("Metadata"), QStringLiteral("PlaybackStatus"),
+    for (const QString& name : {QStringLiteral("Metadata"), QStringLiteral("PlaybackStatus"),
                                QStringLiteral("Position")}) {
       const QVariant value = property(args.at(0).toString(), name);
       if (value.isValid()) all.insert(name, value);
