@@ -76,9 +76,6 @@ GenrePreset fromAppleMusicGenre(std::string_view genre) {
 namespace sorvane::support {
 template <>
 std::optional<GenrePreset> fromRawValue<GenrePreset>(std::string_view text) {
-  for (GenrePreset preset : allGenrePresets) {
-    if (rawValue(preset) == text) return preset;
-  }
-  return std::nullopt;
+  return matchRawValue(allGenrePresets, text);
 }
 }  // namespace sorvane::support

@@ -27,9 +27,6 @@ std::string_view displayLabel(HeadphoneWearStyle style) {
 namespace sorvane::support {
 template <>
 std::optional<HeadphoneWearStyle> fromRawValue<HeadphoneWearStyle>(std::string_view text) {
-  for (HeadphoneWearStyle style : allHeadphoneWearStyles) {
-    if (rawValue(style) == text) return style;
-  }
-  return std::nullopt;
+  return matchRawValue(allHeadphoneWearStyles, text);
 }
 }  // namespace sorvane::support

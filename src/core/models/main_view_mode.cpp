@@ -17,9 +17,6 @@ MainViewMode other(MainViewMode mode) { return mode == MainViewMode::eq ? MainVi
 namespace sorvane::support {
 template <>
 std::optional<MainViewMode> fromRawValue<MainViewMode>(std::string_view text) {
-  for (MainViewMode mode : allMainViewModes) {
-    if (rawValue(mode) == text) return mode;
-  }
-  return std::nullopt;
+  return matchRawValue(allMainViewModes, text);
 }
 }  // namespace sorvane::support

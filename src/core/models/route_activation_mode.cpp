@@ -16,9 +16,6 @@ std::string_view rawValue(RouteActivationMode value) {
 namespace sorvane::support {
 template <>
 std::optional<RouteActivationMode> fromRawValue<RouteActivationMode>(std::string_view text) {
-  for (RouteActivationMode value : allRouteActivationModes) {
-    if (rawValue(value) == text) return value;
-  }
-  return std::nullopt;
+  return matchRawValue(allRouteActivationModes, text);
 }
 }  // namespace sorvane::support

@@ -15,9 +15,6 @@ std::string_view rawValue(RouteCaptureMode value) {
 namespace sorvane::support {
 template <>
 std::optional<RouteCaptureMode> fromRawValue<RouteCaptureMode>(std::string_view text) {
-  for (RouteCaptureMode value : allRouteCaptureModes) {
-    if (rawValue(value) == text) return value;
-  }
-  return std::nullopt;
+  return matchRawValue(allRouteCaptureModes, text);
 }
 }  // namespace sorvane::support

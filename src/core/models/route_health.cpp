@@ -21,9 +21,6 @@ std::string_view rawValue(RouteHealth value) {
 namespace sorvane::support {
 template <>
 std::optional<RouteHealth> fromRawValue<RouteHealth>(std::string_view text) {
-  for (RouteHealth value : allRouteHealths) {
-    if (rawValue(value) == text) return value;
-  }
-  return std::nullopt;
+  return matchRawValue(allRouteHealths, text);
 }
 }  // namespace sorvane::support

@@ -15,9 +15,6 @@ std::string_view rawValue(RouteKind value) {
 namespace sorvane::support {
 template <>
 std::optional<RouteKind> fromRawValue<RouteKind>(std::string_view text) {
-  for (RouteKind value : allRouteKinds) {
-    if (rawValue(value) == text) return value;
-  }
-  return std::nullopt;
+  return matchRawValue(allRouteKinds, text);
 }
 }  // namespace sorvane::support

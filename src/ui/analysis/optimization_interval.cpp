@@ -37,9 +37,6 @@ std::string label(OptimizationInterval interval) {
 namespace sorvane::support {
 template <>
 std::optional<OptimizationInterval> fromRawValue<OptimizationInterval>(std::string_view text) {
-  for (const OptimizationInterval interval : allOptimizationIntervals) {
-    if (rawValue(interval) == text) return interval;
-  }
-  return std::nullopt;
+  return matchRawValue(allOptimizationIntervals, text);
 }
 }  // namespace sorvane::support
