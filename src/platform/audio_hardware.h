@@ -1,0 +1,262 @@
+#pragma once
+// The audio hardware layer: processes, output devices, process taps, aggregate devices, IO
+// procedures and output units, as the audio engine uses them. Implemented on PipeWire and simulated in tests.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+// A 32-bit status: 0 is success, anything else a failure. Many are four-character codes.
+using HardwareStatus = std::int32_t;
+
+// Identifies a hardware object (process, device, stream, tap, aggregate device). 0 is none.
+using AudioObjectId = std::uint32_t;
+
+// Identifies a registered IO procedure of one device. Never 0 when valid.
+using IOProcId = std::uint64_t;
+
+// Identifies an output unit instance. Never 0 when valid.
+using OutputUnitId = std::uint64_t;
+
+inline constexpr AudioObjectId kAudioObjectUnknown = 0;
+// The system object: owner of the process list, the device list and the default output device.
+inline constexpr AudioObjectId kAudioSystemObject = 1;
+
+// The status whose four bytes, most significant first, are the four characters of `code`.
+constexpr HardwareStatus fourCharCode(const char (&code)[5]) {
+    return static_cast<HardwareStatus>((static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
+                                       (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
+                                       (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
+                                       static_cast<std::uint32_t>(static_cast<unsigned char>(code[3])));
+}
+
+// Status codes the layer reports. Implementations map their own failures onto these.
+namespace hardware_status {
+inline constexpr HardwareStatus noError = 0;
+inline constexpr HardwareStatus paramError = -50;                                // bad argument
+inline constexpr HardwareStatus illegalOperation = fourCharCode("nope");        // refused (also: capture not permitted)
+inline constexpr HardwareStatus unspecified = fourCharCode("what");             // unclassified failure
+inline constexpr HardwareStatus unknownProperty = fourCharCode("who?");         // object lacks the property
+inline constexpr HardwareStatus badPropertySize = fourCharCode("!siz");
+inline constexpr HardwareStatus badObject = fourCharCode("!obj");               // no such object (any kind)
+inline constexpr HardwareStatus badDevice = fourCharCode("!dev");               // no such device, or it vanished
+inline constexpr HardwareStatus badStream = fourCharCode("!str");
+inline constexpr HardwareStatus unsupportedOperation = fourCharCode("unop");
+inline constexpr HardwareStatus notRunning = fourCharCode("stop");              // device or server not running
+inline constexpr HardwareStatus componentNotFound = fourCharCode("!cmp");       // no output unit component
+}  // namespace hardware_status
+
+// Result of a query: the status and, on success, the value. A status of 0 with no value means
+// the call succeeded but returned nothing (for example a null string reference).
+template <typename T>
+struct HardwareResult {
+    HardwareStatus status = hardware_status::noError;
+    std::optional<T> value;
+
+    bool ok() const { return status == hardware_status::noError && value.has_value(); }
+    static HardwareResult success(T v) { return HardwareResult{hardware_status::noError, std::move(v)}; }
+    static HardwareResult failure(HardwareStatus s) { return HardwareResult{s, std::nullopt}; }
+};
+
+// Linear PCM stream description (40 bytes on the wire in the other platform's terms).
+struct AudioStreamFormat {
+    double sampleRate = 0;
+    std::uint32_t formatId = 0;         // fourCharCode("lpcm") for linear PCM
+    std::uint32_t formatFlags = 0;      // kFormatFlagIsFloat | kFormatFlagIsPacked (= 9), interleaved unless kFormatFlagIsNonInterleaved
+    std::uint32_t bytesPerPacket = 0;
+    std::uint32_t framesPerPacket = 0;
+    std::uint32_t bytesPerFrame = 0;
+    std::uint32_t channelsPerFrame = 0;
+    std::uint32_t bitsPerChannel = 0;
+    std::uint32_t reserved = 0;
+
+    static constexpr std::uint32_t kLinearPCM = static_cast<std::uint32_t>(fourCharCode("lpcm"));
+    static constexpr std::uint32_t kFormatFlagIsFloat = 1u << 0;
+    static constexpr std::uint32_t kFormatFlagIsPacked = 1u << 3;
+    static constexpr std::uint32_t kFormatFlagIsNonInterleaved = 1u << 5;
+
+    bool operator==(const AudioStreamFormat&) const = default;
+};
+
+// The allowed IO buffer sizes of a device, in frames.
+struct FrameSizeRange {
+    double minimum = 0;
+    double maximum = 0;
+};
+
+// One buffer of an IO cycle: interleaved samples of `numberChannels` channels.
+struct AudioBuffer {
+    std::uint32_t numberChannels = 0;
+    std::uint32_t dataByteSize = 0;
+    void* data = nullptr;
+};
+
+// The buffers of one IO cycle (one interleaved buffer, or one buffer per channel).
+struct AudioBufferList {
+    std::uint32_t numberBuffers = 0;
+    AudioBuffer* buffers = nullptr;
+};
+
+// What a process tap captures and how it behaves.
+struct ProcessTapDescription {
+    enum class Kind {
+        stereoMixdown,  // the processes' output mixed down to two channels
+        deviceStream,   // the processes' output on one stream of one output device
+    };
+    enum class MuteBehavior : std::uint32_t { unmuted = 0, muted = 1, mutedWhenTapped = 2 };
+
+    Kind kind = Kind::stereoMixdown;
+    std::vector<AudioObjectId> processes;  // process objects to tap; may be empty
+    bool exclusive = false;                // false: only the listed processes are tapped
+    std::string deviceUID;                 // deviceStream only
+    std::uint64_t streamIndex = 0;         // deviceStream only: index among the device's output streams
+    std::string name;
+    bool isPrivate = false;                // not visible to other processes
+    MuteBehavior muteBehavior = MuteBehavior::unmuted;
+};
+
+// One tap inside an aggregate device.
+struct AggregateTapEntry {
+    std::string uid;                // the tap's UID
+    bool driftCompensation = false;
+};
+
+// An aggregate device wrapping process taps. No main subdevice, clock device or subdevices.
+struct AggregateDeviceDescription {
+    std::string uid;
+    std::string name;
+    bool isPrivate = false;
+    bool isStacked = false;
+    std::vector<AggregateTapEntry> taps;
+};
+
+// Properties that can be listened to.
+enum class HardwareProperty : std::uint32_t {
+    processObjectList = static_cast<std::uint32_t>(fourCharCode("prs#")),      // system object
+    devices = static_cast<std::uint32_t>(fourCharCode("dev#")),                // system object
+    defaultOutputDevice = static_cast<std::uint32_t>(fourCharCode("dOut")),    // system object
+    processIsRunningOutput = static_cast<std::uint32_t>(fourCharCode("piro")), // a process object
+};
+
+// Scopes of an output unit property.
+enum class AudioUnitScope : std::uint32_t { global = 0, input = 1, output = 2 };
+
+// Called on the delivery queue when a listened property changed.
+using PropertyListener = std::function<void(AudioObjectId object, HardwareProperty property)>;
+// The queue a listener is delivered on: the layer hands it one task per notification.
+using ListenerQueue = std::function<void(std::function<void()>)>;
+
+// A device's IO procedure, called on the device's real-time IO thread once per cycle.
+// `input` holds the captured audio (may be null or empty); `output` is unused by capture.
+using IOProcedure = std::function<void(const AudioBufferList* input, AudioBufferList* output)>;
+
+// An output unit's render callback, on the device's real-time IO thread: fill `ioData` with
+// `frameCount` frames in the unit's stream format. `ioData` may be null. Returns a status (0).
+using RenderCallback = std::function<HardwareStatus(std::uint32_t frameCount, AudioBufferList* ioData)>;
+
+// The layer itself. Control calls are synchronous and belong on non-real-time threads; the
+// implementation may serve them from any thread. Callbacks run on implementation-owned threads.
+class AudioHardware {
+public:
+    virtual ~AudioHardware() = default;
+
+    // --- Processes -------------------------------------------------------------------------
+    // The audio process objects, in the system's order.
+    virtual HardwareResult<std::vector<AudioObjectId>> processObjectList() = 0;
+    // The process identifier of a process object.
+    virtual HardwareResult<std::int32_t> processPID(AudioObjectId process) = 0;
+    // The bundle identifier of a process object; success with no value when it has none.
+    virtual HardwareResult<std::string> processBundleID(AudioObjectId process) = 0;
+    // Whether the process is producing audio output now.
+    virtual HardwareResult<bool> processIsRunningOutput(AudioObjectId process) = 0;
+
+    // --- Devices and streams ---------------------------------------------------------------
+    // Every audio device, in the system's order.
+    virtual HardwareResult<std::vector<AudioObjectId>> deviceList() = 0;
+    // The system default output device (0 is returned unchanged when the system says so).
+    virtual HardwareResult<AudioObjectId> defaultOutputDevice() = 0;
+    // The device with this UID; success with 0 when none has it.
+    virtual HardwareResult<AudioObjectId> translateUIDToDevice(const std::string& uid) = 0;
+    // The UID of a device.
+    virtual HardwareResult<std::string> deviceUID(AudioObjectId device) = 0;
+    // The display name of a device.
+    virtual HardwareResult<std::string> objectName(AudioObjectId device) = 0;
+    // The device's output-scope stream objects, in stream-list order.
+    virtual HardwareResult<std::vector<AudioObjectId>> deviceOutputStreams(AudioObjectId device) = 0;
+    // The virtual format of a stream (channelsPerFrame = its channel count).
+    virtual HardwareResult<AudioStreamFormat> streamVirtualFormat(AudioObjectId stream) = 0;
+
+    // --- IO buffer size ---------------------------------------------------------------------
+    // The range of IO buffer sizes the device accepts.
+    virtual HardwareResult<FrameSizeRange> bufferFrameSizeRange(AudioObjectId device) = 0;
+    // Asks the device for an IO buffer size.
+    virtual HardwareStatus setBufferFrameSize(AudioObjectId device, std::uint32_t frames) = 0;
+    // The IO buffer size in force.
+    virtual HardwareResult<std::uint32_t> bufferFrameSize(AudioObjectId device) = 0;
+
+    // --- Property listeners -----------------------------------------------------------------
+    // Registers `listener` for `property` of `object`; notifications are handed to `queue`.
+    // The same listener pointer identifies the registration for removal.
+    virtual HardwareStatus addPropertyListener(AudioObjectId object, HardwareProperty property, ListenerQueue queue,
+                                               std::shared_ptr<const PropertyListener> listener) = 0;
+    // Removes a registration made with the same object, property and listener pointer.
+    virtual HardwareStatus removePropertyListener(AudioObjectId object, HardwareProperty property,
+                                                  const std::shared_ptr<const PropertyListener>& listener) = 0;
+
+    // --- Process taps -----------------------------------------------------------------------
+    // Creates a process tap; the value is the new tap object.
+    virtual HardwareResult<AudioObjectId> createProcessTap(const ProcessTapDescription& description) = 0;
+    // Destroys a tap (a muted process is heard normally again).
+    virtual HardwareStatus destroyProcessTap(AudioObjectId tap) = 0;
+    // The tap's UID; success with no value when the tap returns none.
+    virtual HardwareResult<std::string> tapUID(AudioObjectId tap) = 0;
+    // The format the tap delivers.
+    virtual HardwareResult<AudioStreamFormat> tapFormat(AudioObjectId tap) = 0;
+
+    // --- Aggregate devices ------------------------------------------------------------------
+    // Creates an aggregate device around the described taps; the value is the new device.
+    virtual HardwareResult<AudioObjectId> createAggregateDevice(const AggregateDeviceDescription& description) = 0;
+    virtual HardwareStatus destroyAggregateDevice(AudioObjectId device) = 0;
+
+    // --- IO procedures ----------------------------------------------------------------------
+    // Registers an IO procedure on a device, run directly on its IO thread once started;
+    // success with no value when no id was produced.
+    virtual HardwareResult<IOProcId> createIOProc(AudioObjectId device, IOProcedure procedure) = 0;
+    // Unregisters an IO procedure; the procedure is not running when this returns.
+    virtual HardwareStatus destroyIOProc(AudioObjectId device, IOProcId proc) = 0;
+    // Starts the device's IO with this procedure.
+    virtual HardwareStatus startDevice(AudioObjectId device, IOProcId proc) = 0;
+    // Stops it; the procedure is not running when this returns.
+    virtual HardwareStatus stopDevice(AudioObjectId device, IOProcId proc) = 0;
+
+    // --- Output units -----------------------------------------------------------------------
+    // Whether an output unit component for hardware devices exists.
+    virtual bool hasOutputUnitComponent() = 0;
+    // Makes a new output unit; success with no value when no instance was produced.
+    virtual HardwareResult<OutputUnitId> newOutputUnit() = 0;
+    // Enables (1) or disables (0) IO on one side: output scope element 0, input scope element 1.
+    virtual HardwareStatus setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope scope, std::uint32_t element,
+                                                 bool enable) = 0;
+    // Binds the unit to an output device.
+    virtual HardwareStatus setOutputUnitDevice(OutputUnitId unit, AudioObjectId device) = 0;
+    // Largest frame count one render callback may be asked for.
+    virtual HardwareStatus setOutputUnitMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) = 0;
+    // The format the render callback supplies (input scope, element 0).
+    virtual HardwareStatus setOutputUnitStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) = 0;
+    // Installs the render callback.
+    virtual HardwareStatus setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) = 0;
+    virtual HardwareStatus initializeOutputUnit(OutputUnitId unit) = 0;
+    // Starts rendering: the callback runs on the device's IO thread.
+    virtual HardwareStatus startOutputUnit(OutputUnitId unit) = 0;
+    // Stops rendering; the callback is not running when this returns.
+    virtual HardwareStatus stopOutputUnit(OutputUnitId unit) = 0;
+    virtual HardwareStatus uninitializeOutputUnit(OutputUnitId unit) = 0;
+    // Disposes of the unit (stopping it first if needed); the id is invalid afterwards.
+    virtual HardwareStatus disposeOutputUnit(OutputUnitId unit) = 0;
+};
+
+}  // namespace sorvane
