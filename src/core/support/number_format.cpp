@@ -24,7 +24,7 @@ bool parseDouble(const std::string& text, double& out) {
   if (*begin == '+') ++begin;  // from_chars refuses a leading plus sign
   double value = 0;
   auto result = std::from_chars(begin, end, value, std::chars_format::general);
-  if (result.ec != std::errc() || result.ptr != end) return false;
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return false;
   out = value;
   return true;
 }

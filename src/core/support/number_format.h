@@ -8,7 +8,7 @@ namespace sorvane::support {
 std::string formatFixed(double value, int decimals);
 
 // Parses a whole C-locale decimal number ("-6.1", "1e3"); nullopt-like failure is reported by
-// returning false. Leading and trailing white space is not accepted.
+// returning false. Leading or trailing white space, "inf", "nan" and out-of-range values are refused.
 bool parseDouble(const std::string& text, double& out);
 
 }  // namespace sorvane::support

@@ -26,7 +26,7 @@ TEST(NumberFormat, ParsesWholeDecimalTextOnly) {
   EXPECT_DOUBLE_EQ(value, -6.1);
   EXPECT_TRUE(parseDouble("+3", value));
   EXPECT_DOUBLE_EQ(value, 3.0);
-  for (const char* bad : {"", "1,5", "abc", "1.0dB", " 1"}) EXPECT_FALSE(parseDouble(bad, value)) << bad;
+  for (const char* bad : {"", "1,5", "abc", "1.0dB", " 1", "inf", "-INF", "nan", "1e400"}) EXPECT_FALSE(parseDouble(bad, value)) << bad;
 }
 
 }  // namespace

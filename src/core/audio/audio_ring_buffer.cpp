@@ -1,0 +1,84 @@
+#include "core/audio/audio_ring_buffer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace sorvane {
+
+namespace {
+
+std::int64_t checkedSampleCapacity(std::int64_t channelCount, std::int64_t frameCapacity) {
+    std::int64_t samples = 0;
+    std::int64_t bytes = 0;
+    if (channelCount < 1 || frameCapacity < 1 || __builtin_mul_overflow(channelCount, frameCapacity, &samples) ||
+        __builtin_mul_overflow(samples, std::int64_t(sizeof(float)), &bytes)) {
+        std::fprintf(stderr, "AudioRingBuffer: invalid size %lld x %lld\n", static_cast<long long>(channelCount),
+                     static_cast<long long>(frameCapacity));
+        std::abort();
+    }
+    return samples;
+}
+
+}  // namespace
+
+AudioRingBuffer::AudioRingBuffer(std::int64_t channelCount, std::int64_t frameCapacity)
+    : channelCount_(channelCount),
+      frameCapacity_(frameCapacity),
+      sampleCapacity_(checkedSampleCapacity(channelCount, frameCapacity)) {
+    storage_ = std::make_unique<float[]>(static_cast<std::size_t>(sampleCapacity_));  // zero-filled
+}
+
+std::int64_t AudioRingBuffer::availableFramesToRead() const {
+    std::int64_t w = writeIndex_.load(std::memory_order_acquire);
+    std::int64_t r = readIndex_.load(std::memory_order_acquire);
+    return ((w - r + sampleCapacity_) % sampleCapacity_) / channelCount_;
+}
+
+std::int64_t AudioRingBuffer::availableFramesToWrite() const {
+    return frameCapacity_ - availableFramesToRead() - 1;
+}
+
+std::int64_t AudioRingBuffer::write(const float* source, std::int64_t frameCount) {
+    std::int64_t n = std::min(availableFramesToWrite(), frameCount);
+    if (n < 1) return 0;
+    std::int64_t samples = n * channelCount_;
+    std::int64_t w = writeIndex_.load(std::memory_order_relaxed);
+    std::int64_t first = std::min(sampleCapacity_ - w, samples);
+    std::memcpy(storage_.get() + w, source, static_cast<std::size_t>(first) * sizeof(float));
+    if (first < samples)
+        std::memcpy(storage_.get(), source + first, static_cast<std::size_t>(samples - first) * sizeof(float));
+    writeIndex_.store((w + samples) % sampleCapacity_, std::memory_order_release);
+    framesWritten_.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
+    return n;
+}
+
+std::int64_t AudioRingBuffer::read(float* destination, std::int64_t frameCount) {
+    if (frameCount <= 0) return 0;
+    std::int64_t avail = availableFramesToRead();
+    std::int64_t n = std::min(avail, frameCount);
+    std::int64_t samples = n * channelCount_;
+    if (samples >= 1) {
+        std::int64_t r = readIndex_.load(std::memory_order_relaxed);
+        std::int64_t first = std::min(sampleCapacity_ - r, samples);
+        std::memcpy(destination, storage_.get() + r, static_cast<std::size_t>(first) * sizeof(float));
+        if (first < samples)
+            std::memcpy(destination + first, storage_.get(), static_cast<std::size_t>(samples - first) * sizeof(float));
+        readIndex_.store((r + samples) % sampleCapacity_, std::memory_order_release);
+    }
+    if (avail < frameCount)
+        std::fill(destination + samples, destination + frameCount * channelCount_, 0.0f);
+    return n;
+}
+
+std::uint64_t AudioRingBuffer::totalFramesWritten() const {
+    return framesWritten_.load(std::memory_order_relaxed);
+}
+
+void AudioRingBuffer::reset() {
+    writeIndex_.store(0, std::memory_order_release);
+    readIndex_.store(0, std::memory_order_release);
+}
+
+}  // namespace sorvane

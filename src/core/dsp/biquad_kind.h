@@ -1,0 +1,8 @@
+// The design kinds of a second-order filter section.
+#pragma once
+
+namespace sorvane {
+
+enum class BiquadKind { peaking, lowShelf, highShelf };
+
+}  // namespace sorvane

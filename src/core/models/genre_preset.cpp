@@ -1,0 +1,65 @@
+#include "core/models/genre_preset.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include "core/models/ten_band_layout.h"
+
+namespace sorvane {
+namespace {
+
+struct GenrePresetInfo {
+  std::string_view rawValue;
+  std::string_view displayName;
+  std::array<double, 10> qVector;
+};
+
+constexpr double kSqrt2 = TenBandLayout::octaveCleanQ;
+
+const GenrePresetInfo& info(GenrePreset preset) {
+  static const std::array<GenrePresetInfo, 10> table{{
+      {"flat", "Flat", {kSqrt2, kSqrt2, kSqrt2, kSqrt2, kSqrt2, kSqrt2, kSqrt2, kSqrt2, kSqrt2, kSqrt2}},
+      {"reference", "Reference", {0.707, 0.707, 0.707, 0.707, 0.707, 0.707, 0.707, 0.707, 0.707, 0.707}},
+      {"edm", "EDM", {0.7, 0.7, 0.7, 1.0, 1.414, 1.414, 1.414, 1.414, 1.0, 0.7}},
+      {"hipHop", "Hip-Hop", {0.7, 0.7, 0.85, 1.0, 1.414, 1.414, 1.0, 1.0, 1.0, 0.7}},
+      {"rock", "Rock", {1.0, 1.0, 1.0, 1.0, 1.2, 1.5, 1.5, 1.2, 1.0, 1.0}},
+      {"pop", "Pop", {1.414, 1.414, 1.0, 1.0, 1.0, 1.414, 1.414, 1.5, 1.414, 1.414}},
+      {"vocal", "Vocal", {1.414, 1.414, 1.0, 1.0, 2.0, 1.414, 1.414, 1.5, 1.414, 1.414}},
+      {"acoustic", "Acoustic", {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
+      {"classical", "Classical", {0.707, 0.707, 0.707, 0.707, 0.707, 0.707, 0.707, 0.707, 0.707, 0.707}},
+      {"trap", "Trap / Phonk", {0.7, 0.7, 0.85, 1.2, 1.414, 1.414, 1.0, 1.0, 0.85, 0.7}},
+  }};
+  return table[static_cast<std::size_t>(preset)];
+}
+
+}  // namespace
+
+std::string_view rawValue(GenrePreset preset) { return info(preset).rawValue; }
+
+std::string_view displayName(GenrePreset preset) { return info(preset).displayName; }
+
+std::string shortLabel(GenrePreset preset) {
+  std::string_view name = displayName(preset);
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  text.toUpper(icu::Locale::getRoot());
+  std::string label;
+  text.toUTF8String(label);
+  return label;
+}
+
+std::vector<double> qVector(GenrePreset preset) {
+  const auto& values = info(preset).qVector;
+  return std::vector<double>(values.begin(), values.end());
+}
+
+}  // namespace sorvane
+
+namespace sorvane::support {
+template <>
+std::optional<GenrePreset> fromRawValue<GenrePreset>(std::string_view text) {
+  for (GenrePreset preset : allGenrePresets) {
+    if (rawValue(preset) == text) return preset;
+  }
+  return std::nullopt;
+}
+}  // namespace sorvane::support

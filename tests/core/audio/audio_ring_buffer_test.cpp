@@ -1,0 +1,98 @@
+#include "core/audio/audio_ring_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+namespace sorvane {
+namespace {
+
+// One step of a script run against the ring and a plain queue model of it.
+struct Step {
+    char op;                  // 'W' write, 'R' read, 'X' reset
+    std::int64_t frames;
+    std::int64_t expected;    // frames the ring must report taken / delivered
+};
+
+struct RingCase {
+    const char* name;
+    std::int64_t channels;
+    std::int64_t capacity;
+    std::vector<Step> steps;
+};
+
+class RingScript : public ::testing::TestWithParam<RingCase> {};
+
+TEST_P(RingScript, MatchesQueueModel) {
+    const auto& c = GetParam();
+    AudioRingBuffer ring(c.channels, c.capacity);
+    EXPECT_EQ(ring.availableFramesToRead(), 0);
+    EXPECT_EQ(ring.availableFramesToWrite(), c.capacity - 1);
+
+    std::deque<float> model;
+    float next = 1.0f;
+    std::uint64_t written = 0;
+    for (const auto& step : c.steps) {
+        SCOPED_TRACE(std::string(1, step.op) + std::to_string(step.frames));
+        if (step.op == 'W') {
+            std::vector<float> block(static_cast<std::size_t>(step.frames * c.channels));
+            for (auto& v : block) v = next++;
+            EXPECT_EQ(ring.write(block.data(), step.frames), step.expected);
+            model.insert(model.end(), block.begin(), block.begin() + step.expected * c.channels);
+            written += static_cast<std::uint64_t>(step.expected);
+        } else if (step.op == 'R') {
+            std::vector<float> out(static_cast<std::size_t>(step.frames * c.channels), -1.0f);
+            EXPECT_EQ(ring.read(out.data(), step.frames), step.expected);
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                if (i < static_cast<std::size_t>(step.expected * c.channels)) {
+                    ASSERT_EQ(out[i], model.front()) << "sample " << i;
+                    model.pop_front();
+                } else {
+                    ASSERT_EQ(out[i], 0.0f) << "padding sample " << i;
+                }
+            }
+        } else {
+            ring.reset();
+            model.clear();
+        }
+        EXPECT_EQ(ring.availableFramesToRead() * c.channels, static_cast<std::int64_t>(model.size()));
+        EXPECT_EQ(ring.availableFramesToWrite(), c.capacity - 1 - ring.availableFramesToRead());
+        EXPECT_EQ(ring.totalFramesWritten(), written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RingScript,
+    ::testing::Values(
+        RingCase{"FullRingKeepsOneFrameFreeAndDropsNewest", 2, 8, {{'W', 8, 7}, {'W', 3, 0}, {'R', 7, 7}}},
+        RingCase{"WriteAndReadWrapAroundTheEnd", 2, 8, {{'W', 6, 6}, {'R', 5, 5}, {'W', 6, 6}, {'R', 7, 7}}},
+        RingCase{"ShortReadPadsWithSilence", 1, 1024, {{'W', 100, 100}, {'R', 512, 100}, {'R', 16, 0}}},
+        RingCase{"ZeroFramesChangeNothing", 3, 4, {{'W', 0, 0}, {'W', 2, 2}, {'R', 0, 0}, {'R', 2, 2}}},
+        RingCase{"PartialWriteIntoNearlyFullRing", 2, 5, {{'W', 3, 3}, {'W', 3, 1}, {'R', 2, 2}, {'W', 5, 2}, {'R', 9, 4}}},
+        RingCase{"ResetEmptiesButKeepsCounter", 2, 16, {{'W', 10, 10}, {'X', 0, 0}, {'R', 4, 0}, {'W', 15, 15}, {'R', 15, 15}}},
+        RingCase{"SixChannelsWrapInWholeFrames", 6, 7, {{'W', 5, 5}, {'R', 4, 4}, {'W', 5, 5}, {'R', 6, 6}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioRingBuffer, IndicesAdvanceByWholeFramesAcrossManyWraps) {
+    AudioRingBuffer ring(2, 16384);
+    std::vector<float> in(2 * 3001), out(2 * 3001);
+    float v = 0;
+    float expected = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (auto& s : in) s = v++;
+        ASSERT_EQ(ring.write(in.data(), 3001), 3001);
+        ASSERT_EQ(ring.read(out.data(), 3001), 3001);
+        for (float s : out) ASSERT_EQ(s, expected++);
+    }
+    EXPECT_EQ(ring.totalFramesWritten(), 40u * 3001u);
+}
+
+TEST(AudioRingBufferDeathTest, InvalidSizesAbort) {
+    EXPECT_DEATH(AudioRingBuffer(0, 16), "invalid size");
+    EXPECT_DEATH(AudioRingBuffer(2, 0), "invalid size");
+    EXPECT_DEATH(AudioRingBuffer(INT64_MAX / 2, 4), "invalid size");
+}
+
+}  // namespace
+}  // namespace sorvane

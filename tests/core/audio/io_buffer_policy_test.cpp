@@ -1,0 +1,93 @@
+#include "core/audio/io_buffer_policy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "support/simulated_audio_hardware.h"
+
+namespace sorvane {
+namespace {
+
+using Call = SimulatedAudioHardware::Call;
+
+struct ClampCase {
+    std::uint32_t frames;
+    double minimum;
+    double maximum;
+    std::uint32_t expected;
+};
+
+TEST(IOBufferPolicy, ClampFitsRangeAndCap) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<ClampCase> cases = {
+        {512, 14, 4096, 512},   {8000, 32, 8192, 4096}, {10, 32.5, 8192, 33},   {3000, 4100, 8192, 3000},
+        {5000, 4100, 8192, 4096}, {0, 0, 0, 1},          {700, 14, 511.9, 511},  {100, inf, inf, 100},
+        {9000, 5e12, 1e13, 4096}, {256, nan, nan, 256},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IOBufferPolicy::clamp(c.frames, c.minimum, c.maximum), c.expected)
+            << c.frames << " in " << c.minimum << "..." << c.maximum;
+}
+
+class IOBufferApply : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IOBufferPolicy::setLogSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override { IOBufferPolicy::setLogSink(nullptr); }
+
+    AudioObjectId addDevice(FrameSizeRange range) {
+        SimulatedAudioHardware::DeviceSpec spec;
+        spec.uid = "dev";
+        spec.bufferFrameSizeRange = range;
+        return hw.addDevice(spec);
+    }
+
+    SimulatedAudioHardware hw{true};
+    std::vector<std::string> log;
+};
+
+TEST_F(IOBufferApply, NoDeviceAsksNothing) {
+    EXPECT_EQ(IOBufferPolicy::apply(hw, 512, 0), std::nullopt);
+    EXPECT_TRUE(hw.callLog().empty());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(IOBufferApply, ClampsToRangeAndLogsGrantedSize) {
+    auto device = addDevice({14, 4096});
+    EXPECT_EQ(IOBufferPolicy::apply(hw, 8000, device), 4096u);
+    EXPECT_EQ(hw.deviceBufferFrameSize(device), 4096u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "IO buffer: asked 8000, granted 4096 frames (device " + std::to_string(device) + ")");
+}
+
+TEST_F(IOBufferApply, UnreadableOrEmptyRangeAsksRawSize) {
+    auto noRange = addDevice({0, 0});
+    EXPECT_EQ(IOBufferPolicy::apply(hw, 6000, noRange), 6000u);
+
+    auto failing = addDevice({14, 8192});
+    hw.failCall(Call::bufferFrameSizeRange, hardware_status::unknownProperty, failing);
+    EXPECT_EQ(IOBufferPolicy::apply(hw, 5000, failing), 5000u);
+}
+
+TEST_F(IOBufferApply, RefusedWriteGivesNoneWithoutLog) {
+    auto device = addDevice({14, 4096});
+    hw.failCall(Call::setBufferFrameSize, hardware_status::illegalOperation);
+    EXPECT_EQ(IOBufferPolicy::apply(hw, 512, device), std::nullopt);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(IOBufferApply, FailedReadBackReportsWrittenSize) {
+    auto device = addDevice({14, 4096});
+    hw.failCall(Call::bufferFrameSize, hardware_status::badDevice);
+    EXPECT_EQ(IOBufferPolicy::apply(hw, 9000, device), 4096u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "IO buffer: asked 9000, set 4096, read-back failed (device " + std::to_string(device) + ")");
+}
+
+}  // namespace
+}  // namespace sorvane
