@@ -65,7 +65,7 @@ TEST_F(PipeWireDiscoveryTest, PausedStreamStopsTheRunningOutputAndIsReported) {
     ASSERT_TRUE(sink.created());
     InProcessApp app;
     ASSERT_TRUE(app.connected());
-    ASSERT_EQ(app.openStream(sink.nodeName(), 0.1f, "org.example.Pausing"), hardware_status::noError);
+    ASSERT_EQ(app.openStream(sink.nodeName(), 0.1f, 440.0, "org.example.Pausing"), hardware_status::noError);
     AudioObjectId process = 0;
     ASSERT_TRUE(waitUntil(
         [&] {

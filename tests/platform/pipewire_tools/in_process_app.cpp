@@ -10,6 +10,7 @@ namespace sorvane::testing_tools {
 struct InProcessApp::Voice {
     float amplitude = 0;
     double phase = 0;
+    double step = 0;
     RenderCallback render;
     std::unique_ptr<PipeWireStream> stream;
 };
@@ -26,16 +27,18 @@ InProcessApp::~InProcessApp() {
     graph_->unlock();
 }
 
-HardwareStatus InProcessApp::openStream(const std::string& target, float amplitude, const std::string& applicationId) {
+HardwareStatus InProcessApp::openStream(const std::string& target, float amplitude, double frequency,
+                                        const std::string& applicationId) {
     if (!graph_) return hardware_status::notRunning;
     auto voice = std::make_unique<Voice>();
     voice->amplitude = amplitude;
+    voice->step = 2.0 * M_PI * frequency / 48000.0;
     Voice* raw = voice.get();
     voice->render = [raw](std::uint32_t frames, AudioBufferList* data) -> HardwareStatus {
         auto* samples = static_cast<float*>(data->buffers[0].data);
         for (std::uint32_t i = 0; i < frames; ++i) {
             float value = raw->amplitude * static_cast<float>(std::sin(raw->phase));
-            raw->phase = std::fmod(raw->phase + 2.0 * M_PI * 440.0 / 48000.0, 2.0 * M_PI);
+            raw->phase = std::fmod(raw->phase + raw->step, 2.0 * M_PI);
             samples[2 * i] = value;
             samples[2 * i + 1] = value;
         }

@@ -20,8 +20,9 @@ public:
     InProcessApp();
     ~InProcessApp();
     bool connected() const { return graph_ != nullptr; }
-    // Opens another stream playing a sine of `amplitude` to the sink named `target`.
-    HardwareStatus openStream(const std::string& target, float amplitude, const std::string& applicationId);
+    // Opens another stream playing a sine of `amplitude` and `frequency` to the sink named `target`.
+    HardwareStatus openStream(const std::string& target, float amplitude, double frequency,
+                              const std::string& applicationId);
     HardwareStatus setPlaying(std::size_t stream, bool playing);
 
 private:
