@@ -123,7 +123,7 @@ NullSink::NullSink(const std::string& nodeName, const std::string& description) 
     std::string props = "{ factory.name = support.null-audio-sink node.name = \"" + nodeName +
                         "\" node.description = \"" + description +
                         "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] "
-                        "priority.session = 10 }";
+                        "priority.session = 10 priority.driver = 1500 }";
     if (!runCommand({"pw-cli", "create-node", "adapter", props})) return;
     auto nodes = runCommand({"pw-cli", "ls", "Node"});
     created_ = nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
