@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/audio/process_category.h"
+
 namespace sorvane {
 
 namespace {
@@ -32,6 +34,29 @@ void logInfo(const char* format, std::uint32_t a, std::uint32_t b, std::uint32_t
 void IOBufferPolicy::setLogSink(LogSink sink) {
     std::lock_guard lock(logMutex());
     logSink() = std::move(sink);
+}
+
+const std::vector<std::string>& IOBufferPolicy::browserPrefixes() {
+    static const std::vector<std::string> prefixes = {
+        "com.apple.Safari", "com.google.Chrome", "org.mozilla.firefox", "com.microsoft.edgemac",
+        "company.thebrowser.Browser", "com.brave.Browser", "com.operasoftware.Opera", "com.vivaldi.Vivaldi",
+        "firefox", "org.chromium.Chromium", "chromium", "google-chrome", "com.microsoft.Edge", "microsoft-edge",
+        "brave-browser", "com.opera.Opera", "opera", "vivaldi", "org.gnome.Epiphany", "epiphany",
+        "io.gitlab.librewolf-community", "librewolf",
+    };
+    return prefixes;
+}
+
+std::uint32_t IOBufferPolicy::preferredFrames(const std::optional<std::string>& bundleID,
+                                              const std::optional<std::string>& displayName) {
+    if (!bundleID || bundleID->empty()) return musicFrames;
+    const std::string& id = *bundleID;
+    if (ProcessCategory::isVideo(id)) return lowLatencyFrames;
+    if (auto kind = ProcessCategory::classifyWebApp(id, displayName))
+        return *kind == ProcessCategory::WebAppKind::music ? musicFrames : lowLatencyFrames;
+    for (const auto& prefix : browserPrefixes())
+        if (id.rfind(prefix, 0) == 0) return lowLatencyFrames;
+    return musicFrames;
 }
 
 std::uint32_t IOBufferPolicy::clamp(std::uint32_t frames, double minimum, double maximum) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio_hardware.h"
 
@@ -14,6 +15,14 @@ public:
     static constexpr std::uint32_t musicFrames = 2048;
     static constexpr std::uint32_t lowLatencyFrames = 512;
     static constexpr std::uint32_t maxSupportedFrames = 4096;
+
+    // The browsers whose identifiers (and every identifier continuing one) get low latency:
+    // the original list first, then the same browsers' Linux identifiers.
+    static const std::vector<std::string>& browserPrefixes();
+
+    // The size for an application: 512 for video, non-music web apps and browsers, else 2048.
+    static std::uint32_t preferredFrames(const std::optional<std::string>& bundleID,
+                                         const std::optional<std::string>& displayName);
 
     // Fits frames into a device's allowed range, never above maxSupportedFrames.
     static std::uint32_t clamp(std::uint32_t frames, double minimum, double maximum);

@@ -142,8 +142,8 @@ std::map<std::string, std::string> ProcessCategory::runningSafariWebApps() {
   std::map<std::string, std::string> apps;
   if (ws.source) {
     for (const auto& app : ws.source()) {
-      if (startsWith(app.bundleID, safariWebAppPrefix) && app.localizedName) {
-        apps[*app.localizedName] = app.bundleID;
+      if (app.bundleID && startsWith(*app.bundleID, safariWebAppPrefix) && app.localizedName) {
+        apps[*app.localizedName] = *app.bundleID;
       }
     }
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/running_application.h"
+
 namespace sorvane {
 
 class ProcessCategory {
@@ -23,11 +25,6 @@ class ProcessCategory {
     bool operator==(const WebAppIdentity&) const = default;
   };
 
-  // One application the desktop reports as running.
-  struct RunningApplication {
-    std::string bundleID;
-    std::optional<std::string> localizedName;
-  };
   using RunningApplicationsSource = std::function<std::vector<RunningApplication>()>;
   using Clock = std::function<double()>;
 

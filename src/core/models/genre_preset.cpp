@@ -1,9 +1,7 @@
 #include "core/models/genre_preset.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "core/models/ten_band_layout.h"
+#include "core/support/unicode_text.h"
 
 namespace sorvane {
 namespace {
@@ -38,14 +36,7 @@ std::string_view rawValue(GenrePreset preset) { return info(preset).rawValue; }
 
 std::string_view displayName(GenrePreset preset) { return info(preset).displayName; }
 
-std::string shortLabel(GenrePreset preset) {
-  std::string_view name = displayName(preset);
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
-  text.toUpper(icu::Locale::getRoot());
-  std::string label;
-  text.toUTF8String(label);
-  return label;
-}
+std::string shortLabel(GenrePreset preset) { return support::upperCased(displayName(preset)); }
 
 std::vector<double> qVector(GenrePreset preset) {
   const auto& values = info(preset).qVector;

@@ -40,6 +40,22 @@ std::int64_t asInt64(const Json& value, std::string_view what) {
   fail(what, "expected an integer");
 }
 
+std::uint64_t asUInt64(const Json& value, std::string_view what) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+  if (value.is_number_float()) {
+    double number = value.get<double>();
+    if (!std::isfinite(number) || std::trunc(number) != number) fail(what, "expected an integer");
+    if (number < 0 || number >= 2.0 * kInt64Limit) fail(what, "integer out of range");
+    return static_cast<std::uint64_t>(number);
+  }
+  if (value.is_number_integer()) {
+    auto number = value.get<std::int64_t>();
+    if (number < 0) fail(what, "expected a non-negative integer");
+    return static_cast<std::uint64_t>(number);
+  }
+  fail(what, "expected an integer");
+}
+
 std::string asString(const Json& value, std::string_view what) {
   if (!value.is_string()) fail(what, "expected a string");
   return value.get<std::string>();
@@ -112,6 +128,12 @@ std::optional<std::string> optionalString(const Json& object, std::string_view k
   const Json* value = presentKey(object, key);
   if (!value) return std::nullopt;
   return asString(*value, key);
+}
+
+std::optional<std::uint64_t> optionalUInt64(const Json& object, std::string_view key) {
+  const Json* value = presentKey(object, key);
+  if (!value) return std::nullopt;
+  return asUInt64(*value, key);
 }
 
 std::optional<Date> optionalDate(const Json& object, std::string_view key) {

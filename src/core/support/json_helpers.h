@@ -28,6 +28,8 @@ using OrderedJson = nlohmann::ordered_json;
 // Value conversions; `what` names the value in the error text.
 double asDouble(const Json& value, std::string_view what);
 std::int64_t asInt64(const Json& value, std::string_view what);
+// A non-negative integer.
+std::uint64_t asUInt64(const Json& value, std::string_view what);
 std::string asString(const Json& value, std::string_view what);
 bool asBool(const Json& value, std::string_view what);
 Date asDate(const Json& value, std::string_view what);
@@ -60,6 +62,7 @@ std::vector<double> requireDoubleArray(const Json& object, std::string_view key)
 
 std::optional<double> optionalDouble(const Json& object, std::string_view key);
 std::optional<std::string> optionalString(const Json& object, std::string_view key);
+std::optional<std::uint64_t> optionalUInt64(const Json& object, std::string_view key);
 std::optional<Date> optionalDate(const Json& object, std::string_view key);
 
 template <class E>

@@ -18,7 +18,9 @@ TEST(AudioCapturePermission, LastKnownReadsOnlyExactRawValues) {
         {"unknown", Status::unknown},    {"Denied", Status::unknown},  {"1", Status::unknown},
         {"", Status::unknown},
     };
-    for (const auto& [stored, expected] : cases) {
+    for (const auto& entry : cases) {
+        const auto& stored = entry.first;
+        const auto expected = entry.second;
         auto read = [&](const std::string& key) {
             EXPECT_EQ(key, "Zephra.permission.audioCapture.v1");
             return stored;

@@ -33,6 +33,32 @@ TEST(IOBufferPolicy, ClampFitsRangeAndCap) {
             << c.frames << " in " << c.minimum << "..." << c.maximum;
 }
 
+TEST(IOBufferPolicy, PreferredFramesByKindOfApplication) {
+    struct Case {
+        std::optional<std::string> bundleID;
+        std::optional<std::string> name;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, "YouTube", 2048},
+        {"", "Netflix", 2048},
+        {"com.google.Chrome", std::nullopt, 512},
+        {"com.google.Chrome.helper.renderer", std::nullopt, 512},
+        {"com.apple.Safari", "Safari", 512},
+        {"org.mozilla.firefox", "Firefox", 512},
+        {"com.apple.Safari.WebApp.ABC", "Spotify", 2048},
+        {"com.apple.Safari.WebApp.ABC", "YouTube", 512},
+        {"com.apple.Safari.WebApp.ABC", "Notes", 512},
+        {"io.mpv.Mpv", "Spotify", 512},
+        {"com.colliderli.iina", std::nullopt, 512},
+        {"com.spotify.Client", "Spotify", 2048},
+        {"org.example.Unknown", std::nullopt, 2048},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IOBufferPolicy::preferredFrames(c.bundleID, c.name), c.expected)
+            << c.bundleID.value_or("<none>") << " / " << c.name.value_or("<none>");
+}
+
 class IOBufferApply : public ::testing::Test {
 protected:
     void SetUp() override {

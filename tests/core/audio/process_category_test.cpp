@@ -82,11 +82,12 @@ class SafariWebApps : public ::testing::Test {
   }
   void TearDown() override { ProcessCategory::setWorkspace({}, {}); }
 
-  std::vector<ProcessCategory::RunningApplication> apps_ = {
-      {"com.apple.Safari.WebApp.radio", "Radio"},
-      {"com.apple.Safari.WebApp.radioplus", "Radio Plus"},
-      {"com.apple.Safari.WebApp.noname", std::nullopt},
-      {"com.apple.Safari", "Safari"},
+  std::vector<RunningApplication> apps_ = {
+      {1, "com.apple.Safari.WebApp.radio", "Radio"},
+      {2, "com.apple.Safari.WebApp.radioplus", "Radio Plus"},
+      {3, "com.apple.Safari.WebApp.noname", std::nullopt},
+      {4, "com.apple.Safari", "Safari"},
+      {5, std::nullopt, "Radio Station"},
   };
   int scans_ = 0;
   double now_ = 100;

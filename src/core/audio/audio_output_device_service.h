@@ -1,0 +1,49 @@
+#pragma once
+// Keeps the live list of the system's output devices with their usable output streams, rebuilt on
+// the main thread whenever the device list or the default output device changes.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/audio/output_device_info.h"
+#include "platform/audio_hardware.h"
+
+namespace sorvane {
+
+class AudioOutputDeviceService {
+ public:
+  using MainExecutor = std::function<void(std::function<void()>)>;
+  // Orders two device names: negative, zero or positive (the user's locale, case ignored).
+  using NameComparator = std::function<int(const std::string&, const std::string&)>;
+
+  AudioOutputDeviceService(AudioHardware& hardware, MainExecutor onMain, NameComparator compareNames = {});
+  ~AudioOutputDeviceService();
+  AudioOutputDeviceService(const AudioOutputDeviceService&) = delete;
+  AudioOutputDeviceService& operator=(const AudioOutputDeviceService&) = delete;
+
+  // Listens to the device list and the default output, then refreshes. Main thread.
+  void start();
+  // Rebuilds the list now. Main thread.
+  void refresh();
+
+  const std::vector<OutputDeviceInfo>& entries() const { return entries_; }
+  std::function<void()> onChange;
+
+  static std::vector<OutputDeviceStreamInfo> outputStreams(AudioHardware& hardware, AudioObjectId deviceID);
+  // The current locale's case-insensitive collation.
+  static NameComparator localizedCaseInsensitiveComparator();
+
+ private:
+  void installListenersIfNeeded();
+
+  AudioHardware& hardware_;
+  MainExecutor onMain_;
+  NameComparator compareNames_;
+  std::vector<OutputDeviceInfo> entries_;
+  bool devicesListenerInstalled_ = false;
+  bool defaultOutputListenerInstalled_ = false;
+  std::shared_ptr<const PropertyListener> listenerBlock_;
+  std::shared_ptr<AudioOutputDeviceService*> self_;  // held weakly by hand-overs
+};
+
+}  // namespace sorvane

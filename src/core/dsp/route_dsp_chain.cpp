@@ -1,0 +1,425 @@
+#include "core/dsp/route_dsp_chain.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "core/dsp/correction_aware_q.h"
+#include "core/dsp/output_safety_ceiling.h"
+#include "core/models/ten_band_layout.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr float knee = 0.83f;
+constexpr double kneeWide = 0.83;
+constexpr float muteStep = 0.00390625f;
+constexpr float slewBaseRate = 48000.0f;
+constexpr float slewUpPerFrame = 5e-6f;
+constexpr float slewDownPerFrame = 2.5e-4f;
+constexpr float governorMargin = 1.05f;
+constexpr float governorFloor = 0.25f;
+constexpr float governorSeconds = 0.25f;
+constexpr float referenceTrimCap = 4.0f;
+
+std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint32_t bitsOf(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Largest magnitude of a run of samples; a sample that is not a number does not count.
+inline float peakOf(const float* p, std::int64_t count, std::int64_t stride) {
+    float m = 0.0f;
+    for (std::int64_t i = 0; i < count; ++i, p += stride) {
+        const float a = std::fabs(*p);
+        m = a > m ? a : m;
+    }
+    return m;
+}
+
+// Largest magnitude of a contiguous block, and whether any sample is not finite.
+inline float blockPeak(const float* p, std::int64_t count, bool& nonFinite) {
+    float m = 0.0f;
+    bool bad = false;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const float a = std::fabs(p[i]);
+        m = a > m ? a : m;
+        bad |= !(a <= 3.4028234e38f);
+    }
+    nonFinite = bad;
+    return m;
+}
+
+inline float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+}  // namespace
+
+const double RouteDSPChain::outputMakeupLinear = std::pow(10.0, 4.0 / 20.0);
+const float RouteDSPChain::outputMakeupLinearFloat =
+    static_cast<float>(RouteDSPChain::outputMakeupLinear);
+
+struct RouteDSPChain::BlockParameters {
+    float target = 1.0f;
+    float gain = 1.0f;
+    float trim = 1.0f;
+    float ceiling = 1.0f;
+    float scale = 1.0f;
+    bool customBypassed = true;
+    const TenBandEQ::ChannelBank* channelBank = nullptr;
+    CorrectionEQ::FilterBank* correctionBank = nullptr;
+    bool correctionBypassed = false;
+    CorrectionEQ::FilterBank* userBank = nullptr;
+    bool userBypassed = false;
+};
+
+RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, UptimeClock clock)
+    : channelCount_(std::max<std::int64_t>(1, channelCount)),
+      customEQ_(channelCount_, sampleRate, clock),
+      correctionEQ_(channelCount_, sampleRate, clock),
+      userParametricEQ_(channelCount_, sampleRate, clock),
+      limiter_(sampleRate),
+      inputMeter_(300.0, sampleRate),
+      outputMeter_(300.0, sampleRate),
+      beatMeter_(sampleRate, 200.0),
+      gainLinearBits_(bitsOf(1.0)),
+      outputTrimLinearBits_(bitsOf(outputMakeupLinear)),
+      ceilingAttenuationLinearBits_(bitsOf(1.0)),
+      gainLinearFloatBits_(bitsOf(1.0f)),
+      outputTrimLinearFloatBits_(bitsOf(outputMakeupLinearFloat)),
+      ceilingAttenuationLinearFloatBits_(bitsOf(1.0f)),
+      channelActive_(static_cast<std::size_t>(channelCount_), 1),
+      channelSilentBlocks_(static_cast<std::size_t>(channelCount_), 0),
+      self_(std::make_shared<RouteDSPChain*>(this)) {
+    const std::weak_ptr<RouteDSPChain*> weakSelf = self_;
+    auto recompute = [weakSelf] {
+        if (const auto self = weakSelf.lock()) (*self)->recomputeSafetyCeiling();
+    };
+    customEQ_.setOnChange(recompute);
+    correctionEQ_.setOnChange(recompute);
+    userParametricEQ_.setOnChange(recompute);
+}
+
+RouteDSPChain::~RouteDSPChain() { self_.reset(); }
+
+float RouteDSPChain::gainLinearFloat() const {
+    return std::bit_cast<float>(gainLinearFloatBits_.load(std::memory_order_acquire));
+}
+float RouteDSPChain::outputTrimLinearFloat() const {
+    return std::bit_cast<float>(outputTrimLinearFloatBits_.load(std::memory_order_acquire));
+}
+float RouteDSPChain::ceilingAttenuationLinearFloat() const {
+    return std::bit_cast<float>(ceilingAttenuationLinearFloatBits_.load(std::memory_order_acquire));
+}
+double RouteDSPChain::gainLinear() const {
+    return std::bit_cast<double>(gainLinearBits_.load(std::memory_order_acquire));
+}
+double RouteDSPChain::outputTrimLinear() const {
+    return std::bit_cast<double>(outputTrimLinearBits_.load(std::memory_order_acquire));
+}
+double RouteDSPChain::ceilingAttenuationLinearPublished() const {
+    return std::bit_cast<double>(ceilingAttenuationLinearBits_.load(std::memory_order_acquire));
+}
+
+void RouteDSPChain::setRouteGain(double dB) {
+    if (!std::isfinite(dB)) return;
+    routeGainDb_ = dB;
+    const double linear = std::pow(10.0, dB / 20.0);
+    gainLinearBits_.store(bitsOf(linear), std::memory_order_release);
+    gainLinearFloatBits_.store(bitsOf(static_cast<float>(linear)), std::memory_order_release);
+    recomputeSafetyCeiling();
+}
+
+void RouteDSPChain::setOutputTrim(double dB) {
+    if (!std::isfinite(dB)) return;
+    outputTrimDb_ = dB;
+    const double linear = std::pow(10.0, (dB + outputMakeupDb) / 20.0);
+    outputTrimLinearBits_.store(bitsOf(linear), std::memory_order_release);
+    outputTrimLinearFloatBits_.store(bitsOf(static_cast<float>(linear)), std::memory_order_release);
+    recomputeSafetyCeiling();
+}
+
+void RouteDSPChain::setSafetyCeilingEnabled(bool enabled) {
+    safetyCeilingEnabled_ = enabled;
+    recomputeSafetyCeiling();
+}
+
+void RouteDSPChain::publishCeiling(double attenuation) {
+    ceilingAttenuationLinear_ = attenuation;
+    ceilingAttenuationLinearBits_.store(bitsOf(attenuation), std::memory_order_release);
+    ceilingAttenuationLinearFloatBits_.store(bitsOf(static_cast<float>(attenuation)),
+                                             std::memory_order_release);
+    isSafetyCeilingActive_ = attenuation < 1.0;
+}
+
+void RouteDSPChain::recomputeSafetyCeiling() {
+    if (!safetyCeilingEnabled_) {
+        publishCeiling(1.0);
+        return;
+    }
+    const std::vector<EQBandState> bands =
+        customEQ_.isBypassed() ? std::vector<EQBandState>{} : customEQ_.worstCaseBands();
+    auto stage = [](const CorrectionEQ& eq, double& preampDb,
+                    std::vector<ParametricFilterSpec>& filters) {
+        preampDb = 0.0;
+        filters.clear();
+        if (!eq.isBypassed() && eq.profile()) {
+            preampDb = std::isfinite(eq.profile()->preampDb) ? eq.profile()->preampDb : 0.0;
+            filters = eq.profile()->filters;
+        }
+    };
+    double correctionPreamp = 0.0, userPreamp = 0.0;
+    std::vector<ParametricFilterSpec> correctionFilters, userFilters;
+    stage(correctionEQ_, correctionPreamp, correctionFilters);
+    stage(userParametricEQ_, userPreamp, userFilters);
+    const double estimate = OutputSafetyCeiling::estimatedPeakGainDb(
+        routeGainDb_, outputTrimDb_ + outputMakeupDb, bands, customEQ_.sampleRate(),
+        correctionPreamp, correctionFilters, correctionEQ_.sampleRate(), userPreamp, userFilters,
+        userParametricEQ_.sampleRate());
+    publishCeiling(OutputSafetyCeiling::makeupAttenuationLinear(estimate));
+}
+
+void RouteDSPChain::rebuild(double sampleRate) {
+    customEQ_.rebuild(sampleRate);
+    correctionEQ_.rebuild(sampleRate);
+    userParametricEQ_.rebuild(sampleRate);
+    recomputeSafetyCeiling();
+    headroomGain_ = 1.0f;
+    headroomTarget_ = 1.0f;
+    preSaturationEma_ = 0.0f;
+    inputPeakEma_ = 0.0f;
+}
+
+void RouteDSPChain::recomputeEffectiveQs(GenrePreset genre,
+                                         const std::optional<HeadphoneProfile>& correctionProfile) {
+    customEQ_.applyQVector(
+        CorrectionAwareQ::qVector(genre, correctionProfile, TenBandLayout::defaultQ));
+}
+
+bool RouteDSPChain::isChannelActive(std::int64_t channel) const {
+    return channelActive_[static_cast<std::size_t>(channel)] != 0;
+}
+
+// ---- render pass ----
+
+void RouteDSPChain::processInterleaved(float* samples, std::int64_t frameCount) {
+    limiter_.beginBlock();
+    BlockParameters p;
+    const bool muted = mutedAtomic_.load(std::memory_order_acquire);
+    p.gain = std::bit_cast<float>(gainLinearFloatBits_.load(std::memory_order_acquire));
+    p.trim = std::bit_cast<float>(outputTrimLinearFloatBits_.load(std::memory_order_acquire));
+    p.ceiling =
+        std::bit_cast<float>(ceilingAttenuationLinearFloatBits_.load(std::memory_order_acquire));
+    p.target = muted ? 0.0f : 1.0f;
+
+    if (p.target == 0.0f && muteGain_ == 0.0f) {
+        renderFullMute(samples, frameCount);
+        return;
+    }
+
+    const auto custom = customEQ_.beginRenderBlock();
+    p.customBypassed = custom.first;
+    p.channelBank = custom.second;
+    std::tie(p.correctionBank, p.correctionBypassed) = correctionEQ_.beginRenderBlock();
+    std::tie(p.userBank, p.userBypassed) = userParametricEQ_.beginRenderBlock();
+    p.scale = p.trim * p.ceiling;
+
+    const bool passthrough = p.customBypassed && p.correctionBypassed && p.userBypassed &&
+                             p.gain == 1.0f && p.target == 1.0f && muteGain_ == 1.0f &&
+                             headroomGain_ == 1.0f && headroomTarget_ == 1.0f;
+    if (passthrough) {
+        renderPassthrough(samples, frameCount, p);
+    } else {
+        renderFull(samples, frameCount, p);
+    }
+
+    customEQ_.endRenderBlock();
+    correctionEQ_.endRenderBlock();
+    userParametricEQ_.endRenderBlock();
+}
+
+void RouteDSPChain::renderFullMute(float* samples, std::int64_t frameCount) {
+    const std::int64_t sampleCount = frameCount * channelCount_;
+    inputMeter_.updateBlockPeak(peakOf(samples, sampleCount, 1), frameCount);
+    std::fill(samples, samples + sampleCount, 0.0f);
+    outputMeter_.updateBlockPeak(0.0, frameCount);
+    beatMeter_.processSilence(frameCount);
+}
+
+float RouteDSPChain::softClipBlock(float* samples, std::int64_t sampleCount) {
+    float outPeak = 0.0f;
+    for (std::int64_t i = 0; i < sampleCount; ++i) {
+        const float y = finiteOrZero(limiter_.processAccumulating(samples[i]));
+        samples[i] = y;
+        const float a = std::fabs(y);
+        outPeak = a > outPeak ? a : outPeak;
+    }
+    return outPeak;
+}
+
+void RouteDSPChain::renderPassthrough(float* samples, std::int64_t frameCount,
+                                      const BlockParameters& p) {
+    const std::int64_t sampleCount = frameCount * channelCount_;
+    bool nonFinite = false;
+    const float peak = blockPeak(samples, sampleCount, nonFinite);
+    inputMeter_.updateBlockPeak(peak, frameCount);
+    wasPassthrough_ = true;
+    if (p.scale != 1.0f) {
+        for (std::int64_t i = 0; i < sampleCount; ++i) samples[i] *= p.scale;
+    }
+    const float scaledPeak = p.scale * peak;
+    updateHeadroomGovernor(scaledPeak, std::min(p.trim, referenceTrimCap) * peak, frameCount);
+    float outPeak = scaledPeak;
+    if (nonFinite || static_cast<double>(scaledPeak) > kneeWide) {
+        outPeak = softClipBlock(samples, sampleCount);
+    }
+    outputMeter_.updateBlockPeak(outPeak, frameCount);
+    beatMeter_.processBlock(samples, frameCount, channelCount_);
+}
+
+void RouteDSPChain::resetAllChannelFilters(std::int64_t channel) {
+    customEQ_.resetChannelState(channel);
+    correctionEQ_.resetChannelState(channel);
+    userParametricEQ_.resetChannelState(channel);
+}
+
+void RouteDSPChain::updateChannelActivity(std::int64_t channel, float blockPeak) {
+    if (!channelActivitySized_) {
+        std::fill(channelActive_.begin(), channelActive_.end(), 1);
+        std::fill(channelSilentBlocks_.begin(), channelSilentBlocks_.end(), 0);
+        channelActivitySized_ = true;
+    }
+    const auto c = static_cast<std::size_t>(channel);
+    if (blockPeak > 0.0f) {
+        channelSilentBlocks_[c] = 0;
+        channelActive_[c] = 1;
+        return;
+    }
+    if (!channelActive_[c]) return;
+    channelSilentBlocks_[c] += 1;
+    if (channelSilentBlocks_[c] > 1) {
+        channelActive_[c] = 0;
+        resetAllChannelFilters(channel);
+    }
+}
+
+void RouteDSPChain::renderFull(float* samples, std::int64_t frameCount, const BlockParameters& p) {
+    const std::int64_t sampleCount = frameCount * channelCount_;
+    if (wasPassthrough_) {
+        wasPassthrough_ = false;
+        if (channelActivitySized_) {
+            for (std::int64_t ch = 0; ch < channelCount_; ++ch) {
+                channelActive_[std::size_t(ch)] = 1;
+                channelSilentBlocks_[std::size_t(ch)] = 0;
+                resetAllChannelFilters(ch);
+            }
+        }
+    }
+
+    float peak = 0.0f;
+    for (std::int64_t ch = 0; ch < channelCount_; ++ch) {
+        float* channelStart = samples + ch;
+        float channelPeak = 0.0f;
+        if (p.gain == 1.0f) {
+            channelPeak = peakOf(channelStart, frameCount, channelCount_);
+        } else {
+            float* s = channelStart;
+            for (std::int64_t k = 0; k < frameCount; ++k, s += channelCount_) {
+                *s *= p.gain;
+                const float a = std::fabs(*s);
+                channelPeak = a > channelPeak ? a : channelPeak;
+            }
+        }
+        peak = std::max(peak, channelPeak);
+        updateChannelActivity(ch, channelPeak);
+    }
+    const float inputPeak = (p.gain != 1.0f && p.gain > 0.0f) ? peak / p.gain : peak;
+    inputMeter_.updateBlockPeak(inputPeak, frameCount);
+
+    for (std::int64_t ch = 0; ch < channelCount_; ++ch) {
+        if (!channelActive_[std::size_t(ch)]) continue;
+        if (!p.customBypassed) {
+            customEQ_.processBlockDirect(samples, frameCount, ch, channelCount_, p.channelBank);
+        }
+        correctionEQ_.processBlock(samples, frameCount, ch, channelCount_, p.correctionBank,
+                                   p.correctionBypassed);
+        userParametricEQ_.processBlock(samples, frameCount, ch, channelCount_, p.userBank,
+                                       p.userBypassed);
+    }
+
+    float preClipPeak = 0.0f;
+    float outPeak = 0.0f;
+    const bool unity = muteGain_ == p.target && muteGain_ == 1.0f && p.scale == 1.0f &&
+                       headroomGain_ == 1.0f && headroomTarget_ == 1.0f;
+    if (unity) {
+        bool nonFinite = false;
+        preClipPeak = blockPeak(samples, sampleCount, nonFinite);
+        outPeak = preClipPeak;
+        if (nonFinite || static_cast<double>(preClipPeak) > kneeWide) {
+            outPeak = softClipBlock(samples, sampleCount);
+        }
+        muteGain_ = 1.0f;
+        headroomGain_ = 1.0f;
+    } else {
+        outPeak = finishRamped(samples, frameCount, p, preClipPeak);
+    }
+    outputMeter_.updateBlockPeak(outPeak, frameCount);
+    beatMeter_.processBlock(samples, frameCount, channelCount_);
+    updateHeadroomGovernor(preClipPeak, std::min(p.trim, referenceTrimCap) * inputPeak, frameCount);
+}
+
+float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount,
+                                  const BlockParameters& p, float& preClipPeak) {
+    const float sr = std::max(static_cast<float>(customEQ_.sampleRate()), 1.0f);
+    const float up = (slewBaseRate / sr) * slewUpPerFrame;
+    const float down = (slewBaseRate / sr) * slewDownPerFrame;
+    float mute = muteGain_;
+    float headroom = headroomGain_;
+    const float headroomTarget = headroomTarget_;
+    float preClip = 0.0f;
+    float outPeak = 0.0f;
+    float* frame = samples;
+    for (std::int64_t k = 0; k < frameCount; ++k, frame += channelCount_) {
+        if (mute != p.target) {
+            mute = p.target == 0.0f ? std::max(mute - muteStep, 0.0f)
+                                    : std::min(mute + muteStep, 1.0f);
+        }
+        if (headroom != headroomTarget) {
+            headroom = headroom <= headroomTarget ? std::min(headroom + up, headroomTarget)
+                                                  : std::max(headroom - down, headroomTarget);
+        }
+        for (std::int64_t ch = 0; ch < channelCount_; ++ch) {
+            const float x = frame[ch] * p.scale;
+            const float ax = std::fabs(x);
+            preClip = ax > preClip ? ax : preClip;
+            const float y = limiter_.processAccumulating(headroom * x);
+            const float out = finiteOrZero(mute * y);
+            const float ao = std::fabs(out);
+            outPeak = ao > outPeak ? ao : outPeak;
+            frame[ch] = out;
+        }
+    }
+    muteGain_ = mute;
+    headroomGain_ = headroom;
+    preClipPeak = preClip;
+    return outPeak;
+}
+
+void RouteDSPChain::updateHeadroomGovernor(float ungovernedPeak, float inputPeak,
+                                           std::int64_t frameCount) {
+    const float sr = std::max(static_cast<float>(customEQ_.sampleRate()), 1.0f);
+    const float alpha = std::min(static_cast<float>(frameCount) / (sr * governorSeconds), 1.0f);
+    preSaturationEma_ += (ungovernedPeak - preSaturationEma_) * alpha;
+    inputPeakEma_ += (inputPeak - inputPeakEma_) * alpha;
+    // An infinite input would poison the averages for good; start them again from silence.
+    if (!std::isfinite(preSaturationEma_)) preSaturationEma_ = 0.0f;
+    if (!std::isfinite(inputPeakEma_)) inputPeakEma_ = 0.0f;
+    if (preSaturationEma_ > knee && inputPeakEma_ * governorMargin < preSaturationEma_) {
+        float r = inputPeakEma_ > 0.0f ? std::min(inputPeakEma_ / preSaturationEma_, 1.0f)
+                                       : governorFloor;
+        r = std::max(r, knee / preSaturationEma_);
+        headroomTarget_ = std::max(r, governorFloor);
+    } else {
+        headroomTarget_ = 1.0f;
+    }
+}
+
+}  // namespace sorvane

@@ -1,0 +1,131 @@
+// One route's render chain: route gain, ten-band EQ, headphone correction, imported parametric EQ,
+// trim and safety ceiling, headroom governor, soft clip, mute ramp and meters. Parameters are set
+// on the main thread and reach the render thread through atomics; processInterleaved runs on the
+// render thread without allocating, locking or logging.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/dsp/band_beat_meter.h"
+#include "core/dsp/correction_eq.h"
+#include "core/dsp/limiter.h"
+#include "core/dsp/peak_meter.h"
+#include "core/dsp/ten_band_eq.h"
+#include "core/dsp/uptime_clock.h"
+#include "core/models/genre_preset.h"
+#include "core/models/headphone_profile.h"
+
+namespace sorvane {
+
+class RouteDSPChain final {
+public:
+    static constexpr double outputMakeupDb = 4.0;
+    static const double outputMakeupLinear;
+    static const float outputMakeupLinearFloat;
+
+    RouteDSPChain(std::int64_t channelCount, double sampleRate,
+                  UptimeClock clock = systemUptimeClock());
+    ~RouteDSPChain();
+    RouteDSPChain(const RouteDSPChain&) = delete;
+    RouteDSPChain& operator=(const RouteDSPChain&) = delete;
+
+    // Main thread. Non-finite gains and trims are ignored.
+    void setRouteGain(double dB);
+    void setOutputTrim(double dB);
+    bool isMuted() const { return mutedAtomic_.load(std::memory_order_acquire); }
+    void setMuted(bool muted) { mutedAtomic_.store(muted, std::memory_order_release); }
+    bool safetyCeilingEnabled() const { return safetyCeilingEnabled_; }
+    void setSafetyCeilingEnabled(bool enabled);
+    bool isSafetyCeilingActive() const { return isSafetyCeilingActive_; }
+    double routeGainDb() const { return routeGainDb_; }
+    double outputTrimDb() const { return outputTrimDb_; }
+    double ceilingAttenuationLinear() const { return ceilingAttenuationLinear_; }
+    // Engine start, before the render callbacks run.
+    void rebuild(double sampleRate);
+    void recomputeEffectiveQs(GenrePreset genre,
+                              const std::optional<HeadphoneProfile>& correctionProfile);
+
+    std::int64_t channelCount() const { return channelCount_; }
+    TenBandEQ& customEQ() { return customEQ_; }
+    CorrectionEQ& correctionEQ() { return correctionEQ_; }
+    CorrectionEQ& userParametricEQ() { return userParametricEQ_; }
+    const Limiter& limiter() const { return limiter_; }
+    const PeakMeter& inputMeter() const { return inputMeter_; }
+    const PeakMeter& outputMeter() const { return outputMeter_; }
+    BandBeatMeter& beatMeter() { return beatMeter_; }
+
+    // The published linear parameters, as the render thread reads them.
+    float gainLinearFloat() const;
+    float outputTrimLinearFloat() const;
+    float ceilingAttenuationLinearFloat() const;
+    double gainLinear() const;
+    double outputTrimLinear() const;
+    double ceilingAttenuationLinearPublished() const;
+
+    // Render thread: processes frameCount interleaved frames of channelCount() channels in place.
+    void processInterleaved(float* samples, std::int64_t frameCount);
+
+    // Render-side state; read only while no block is being rendered.
+    float muteGain() const { return muteGain_; }
+    float headroomGain() const { return headroomGain_; }
+    float headroomTarget() const { return headroomTarget_; }
+    bool isChannelActive(std::int64_t channel) const;
+
+private:
+    struct BlockParameters;
+
+    void recomputeSafetyCeiling();
+    void publishCeiling(double attenuation);
+    void renderFullMute(float* samples, std::int64_t frameCount);
+    void renderPassthrough(float* samples, std::int64_t frameCount, const BlockParameters& p);
+    void renderFull(float* samples, std::int64_t frameCount, const BlockParameters& p);
+    float finishUnity(float* samples, std::int64_t sampleCount);
+    float finishRamped(float* samples, std::int64_t frameCount, const BlockParameters& p,
+                       float& preClipPeak);
+    float softClipBlock(float* samples, std::int64_t sampleCount);
+    void resetAllChannelFilters(std::int64_t channel);
+    void updateChannelActivity(std::int64_t channel, float blockPeak);
+    void updateHeadroomGovernor(float ungovernedPeak, float inputPeak, std::int64_t frameCount);
+
+    const std::int64_t channelCount_;
+    TenBandEQ customEQ_;
+    CorrectionEQ correctionEQ_;
+    CorrectionEQ userParametricEQ_;
+    Limiter limiter_;
+    PeakMeter inputMeter_;
+    PeakMeter outputMeter_;
+    BandBeatMeter beatMeter_;
+
+    double routeGainDb_ = 0.0;
+    double outputTrimDb_ = 0.0;
+    std::atomic<bool> mutedAtomic_{false};
+    bool safetyCeilingEnabled_ = false;
+    bool isSafetyCeilingActive_ = false;
+    double ceilingAttenuationLinear_ = 1.0;
+    std::atomic<std::uint64_t> gainLinearBits_;
+    std::atomic<std::uint64_t> outputTrimLinearBits_;
+    std::atomic<std::uint64_t> ceilingAttenuationLinearBits_;
+    std::atomic<std::uint32_t> gainLinearFloatBits_;
+    std::atomic<std::uint32_t> outputTrimLinearFloatBits_;
+    std::atomic<std::uint32_t> ceilingAttenuationLinearFloatBits_;
+
+    // Render-side state.
+    float muteGain_ = 1.0f;
+    float headroomGain_ = 1.0f;
+    float headroomTarget_ = 1.0f;
+    float preSaturationEma_ = 0.0f;
+    float inputPeakEma_ = 0.0f;
+    std::vector<std::uint8_t> channelActive_;
+    std::vector<std::int64_t> channelSilentBlocks_;
+    bool channelActivitySized_ = false;  // the arrays exist from construction, filled on first use
+    bool wasPassthrough_ = false;
+
+    // Lets the equalisers' change callbacks reach the chain without keeping it alive.
+    std::shared_ptr<RouteDSPChain*> self_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,23 @@
+#include "core/models/route_capture_mode.h"
+
+namespace sorvane {
+
+std::string_view rawValue(RouteCaptureMode value) {
+  switch (value) {
+    case RouteCaptureMode::multichannelStream: return "multichannelStream";
+    case RouteCaptureMode::stereoFallback: return "stereoFallback";
+  }
+  return "multichannelStream";
+}
+
+}  // namespace sorvane
+
+namespace sorvane::support {
+template <>
+std::optional<RouteCaptureMode> fromRawValue<RouteCaptureMode>(std::string_view text) {
+  for (RouteCaptureMode value : allRouteCaptureModes) {
+    if (rawValue(value) == text) return value;
+  }
+  return std::nullopt;
+}
+}  // namespace sorvane::support
