@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "audio_file_reader_fixtures.h"
@@ -9,7 +10,36 @@
 #include "core/audio/audio_file_reader.h"
 #include "core/audio/audio_ring_buffer.h"
 #include "core/dsp/route_dsp_chain.h"
-#include "support/allocation_counter.h"
+
+// Counts heap allocations made on the calling thread. This program already replaces operator new
+// (in another test file), so the count is taken one level lower: at malloc, which operator new
+// and C code both reach, or through the sanitizer runtime's allocation hook in sanitizer builds.
+namespace {
+thread_local std::uint64_t tHeapAllocations = 0;
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZEPHRA_PLAYER_TEST_SANITIZER_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZEPHRA_PLAYER_TEST_SANITIZER_HOOK 1
+#endif
+#endif
+
+#ifdef ZEPHRA_PLAYER_TEST_SANITIZER_HOOK
+#include <sanitizer/allocator_interface.h>
+namespace {
+void countHeapAllocation(const volatile void*, std::size_t) { ++tHeapAllocations; }
+void ignoreHeapFree(const volatile void*) {}
+const int kHeapHooksInstalled = __sanitizer_install_malloc_and_free_hooks(countHeapAllocation, ignoreHeapFree);
+}  // namespace
+#else
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size) {
+  ++tHeapAllocations;
+  return __libc_malloc(size);
+}
+#endif
 
 namespace sorvane {
 namespace {
@@ -126,11 +156,16 @@ TEST_F(PlayerBlockProcessorChain, DecodingAndBlockProcessingDoNotAllocateOnceRun
   };
   feedOneBlock();  // the chain sets up its coefficient scratch on its first block
   processor.setVolumeTarget(0.5f);
-  const auto before = testing::allocationsOnThisThread();
-  ASSERT_GT(before, 0u);  // the counting operator new is in effect
+  {
+    const auto probe = tHeapAllocations;
+    void* volatile block = std::malloc(16);
+    std::free(block);
+    ASSERT_GT(tHeapAllocations, probe);  // the counter sees allocations
+  }
+  const auto before = tHeapAllocations;
   while (feedOneBlock() > 0) {
   }
-  EXPECT_EQ(testing::allocationsOnThisThread() - before, 0u);
+  EXPECT_EQ(tHeapAllocations - before, 0u);
   std::filesystem::remove_all(dir);
 }
 
