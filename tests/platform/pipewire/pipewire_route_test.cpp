@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "core/audio/audio_capture_permission.h"
+#include "core/audio/output_device_lookup.h"
+#include "core/audio/route_audio_engine.h"
+#include "core/dsp/route_dsp_chain.h"
 #include "pipewire_fixture.h"
 #include "pipewire_tools/in_process_app.h"
 #include "pipewire_tools/layer_route.h"
@@ -52,19 +55,41 @@ TEST_F(PipeWireRouteTest, RouteReplacesTheApplicationOnItsSpeakersAtItsGainAndSt
     auto app = playFile(sine_, speakers.nodeName(), "{ application.id = org.example.Routed }");
     AudioObjectId process = waitForProcess(app->pid());
     ASSERT_NE(process, 0u);
+    ASSERT_NE(waitForDevice(speakers.nodeName()), 0u);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
+
+    auto format = OutputDeviceLookup::resolveRouteFormat(*hardware_, speakers.nodeName(), std::nullopt, true);
+    ASSERT_TRUE(format.has_value());
+    EXPECT_EQ(format->channelCount, 2);
+    // The chain's route gain and its fixed output make-up: -10 dB + 4 dB is a factor of 0.501.
+    auto chain = std::make_shared<RouteDSPChain>(2, 48000.0);
+    chain->setRouteGain(-10.0);
+    const double expected = kSineRms * std::pow(10.0, (-10.0 + RouteDSPChain::outputMakeupDb) / 20.0);
+    RouteAudioEngine engine(*hardware_, "org.example.Routed", process, *format, chain, 16384, std::nullopt);
+
+    // With the route the speakers carry only its output. Were the application still heard
+    // directly as well, the level would be one and a half times the original.
+    ASSERT_NO_THROW(engine.start());
+    EXPECT_EQ(engine.captureSampleRate(), std::optional<double>(48000.0));
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), expected, 0.01), expected, 0.01);
+
+    engine.stop();
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
+}
+
+// The layer on its own, without a chain: the gain at the speakers is exactly the route's.
+TEST_F(PipeWireRouteTest, BareLayerRouteDeliversItsExactGain) {
+    NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Layer Speakers");
+    ASSERT_TRUE(speakers.created());
+    auto app = playFile(sine_, speakers.nodeName(), "{ application.id = org.example.Layered }");
+    AudioObjectId process = waitForProcess(app->pid());
     AudioObjectId device = waitForDevice(speakers.nodeName());
+    ASSERT_NE(process, 0u);
     ASSERT_NE(device, 0u);
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
-
-    // With the route, the speakers carry only the route's output: half the level. Were the
-    // application still heard directly, the level would be one and a half times the original.
-    LayerRoute route(*hardware_, process, "org.example.Routed", device, 0.5f);
+    LayerRoute route(*hardware_, process, "org.example.Layered", device, 0.5f);
     ASSERT_EQ(route.start(), hardware_status::noError);
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.5 * kSineRms, 0.005), 0.5 * kSineRms, 0.005);
     EXPECT_GT(route.framesCaptured(), 0u);
-
-    route.stop();
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
 }
 
 TEST_F(PipeWireRouteTest, TapNamesFollowTheBundleIdentifier) {
