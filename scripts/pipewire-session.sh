@@ -45,8 +45,6 @@ teardown() {
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill -TERM "${pids[i]}" 2>/dev/null
-  done
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     local waited=0
     while kill -0 "${pids[i]}" 2>/dev/null && [ $waited -lt 30 ]; do
       sleep 0.1
@@ -107,6 +105,15 @@ context.objects = [
   }
 ]
 EOF
+
+# WirePlumber 0.4's node suspension keeps a timer per idle node that fires after the node is gone
+# and crashes the session manager when tests create and remove nodes quickly; the private
+# session does without it.
+wireplumber_main=/usr/share/wireplumber/main.lua.d/90-enable-all.lua
+if [ -f "$wireplumber_main" ]; then
+  mkdir -p "$daemon_config/wireplumber/main.lua.d"
+  sed '/suspend-node\.lua/d' "$wireplumber_main" >"$daemon_config/wireplumber/main.lua.d/90-enable-all.lua"
+fi
 
 start_daemon() {
   env XDG_CONFIG_HOME="$daemon_config" XDG_STATE_HOME="$daemon_state" \

@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kOwnNodePrefix = "com.sorvane.";
 constexpr const char* kTapNodePrefix = "com.sorvane.tap.";
 constexpr std::uint32_t kDefaultRate = 48000;
+// WirePlumber 0.4 suspends a node idle for this long from a timer that outlives the node; a node
+// destroyed within that time crashes it. Our nodes go idle and away together, so they opt out.
+constexpr const char* kSuspendTimeoutKey = "session.suspend-timeout-seconds";
 
 using Properties = PipeWireGraph::Properties;
 
@@ -654,6 +657,7 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::createProcessTap(const Proc
         {PW_KEY_PRIORITY_DRIVER, "1"},
         {"monitor.channel-volumes", "false"},
         {"object.linger", "false"},
+        {kSuspendTimeoutKey, "0"},
     };
     if (!tap->positions.empty()) props["audio.position"] = joinPositions(tap->positions);
     auto created = graph_->createAdapterNode(props, options_.timeout);
@@ -728,6 +732,7 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::createAggregateDevice(
         {PW_KEY_NODE_DONT_RECONNECT, "true"},
         {"state.restore-target", "false"},
         {"state.restore-props", "false"},
+        {kSuspendTimeoutKey, "0"},
     };
     auto stream = PipeWireStream::create(*graph_, config, options_.timeout);
     if (!stream.ok()) return Result::failure(stream.status);
@@ -905,6 +910,7 @@ HardwareStatus PipeWireAudioHardware::initializeOutputUnit(OutputUnitId unit) {
         {PW_KEY_NODE_DONT_RECONNECT, "true"},
         {"state.restore-target", "false"},
         {"state.restore-props", "false"},
+        {kSuspendTimeoutKey, "0"},
     };
     if (auto frames = bufferFrames_.find(record.device); frames != bufferFrames_.end()) {
         config.props[PW_KEY_NODE_LATENCY] = latencyProperty(frames->second);

@@ -107,7 +107,7 @@ protected:
                                            const std::string& properties) {
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{"pw-cat", "--playback", "--target", target, "-P", properties, "--format", "f32",
-                                     "--rate", "48000", "--channels", "2", "--latency", "256", "-"},
+                                     "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
             file);
     }
 

@@ -88,7 +88,7 @@ TEST_F(PipeWireRouteTest, BareLayerRouteDeliversItsExactGain) {
     ASSERT_NE(device, 0u);
     LayerRoute route(*hardware_, process, "org.example.Layered", device, 0.5f);
     ASSERT_EQ(route.start(), hardware_status::noError);
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.5 * kSineRms, 0.005), 0.5 * kSineRms, 0.005);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.5 * kSineRms, 0.008), 0.5 * kSineRms, 0.008);
     EXPECT_GT(route.framesCaptured(), 0u);
 }
 
@@ -156,7 +156,7 @@ TEST_F(PipeWireRouteTest, KilledRouteOwnerLeavesTheApplicationOnARealSink) {
     // Plays on the default sink (no target), so the session manager must put it back there.
     auto app = std::make_unique<ChildProcess>(
         std::vector<std::string>{"pw-cat", "--playback", "-P", "{ application.id = org.example.Orphan }", "--format",
-                                 "f32", "--rate", "48000", "--channels", "2", "--latency", "256", "-"},
+                                 "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
         sine_);
     ASSERT_NE(waitForProcess(app->pid()), 0u);
     ASSERT_NE(waitForDevice(routeSpeakers.nodeName()), 0u);

@@ -174,7 +174,7 @@ std::vector<float> recordSink(const std::string& sinkName, std::chrono::millisec
     std::string path = folder + "/record-" + uniqueSuffix() + ".raw";
     {
         ChildProcess recorder({"pw-cat", "--record", "--target", sinkName, "-P", "{ stream.capture.sink = true }",
-                               "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "256", "-"},
+                               "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
                               {}, path);
         std::this_thread::sleep_for(duration);
         recorder.stop(SIGINT);
