@@ -411,7 +411,12 @@ void PipeWireAudioHardware::releaseTapStreams(Tap& tap) {
     tap.pids.clear();
     tap.clientIds.clear();
     for (std::uint32_t nodeId : tap.movedNodes) {
-        if (graph_->nodes().count(nodeId) != 0) graph_->setDefaultMetadata(nodeId, "target.object", nullptr, std::nullopt);
+        if (graph_->nodes().count(nodeId) == 0) continue;
+        graph_->setDefaultMetadata(nodeId, "target.object", nullptr, std::nullopt);
+        // The session manager may have pinned the stream to the tap by id as well.
+        if (graph_->defaultMetadata(nodeId, "target.node") == std::to_string(tap.nodeId)) {
+            graph_->setDefaultMetadata(nodeId, "target.node", nullptr, std::nullopt);
+        }
     }
     tap.movedNodes.clear();
 }

@@ -111,9 +111,10 @@ protected:
             file);
     }
 
-    std::unique_ptr<PipeWireAudioHardware> hardware_;
+    // The queue outlives the layer, whose loop thread may still post to it until it is gone.
     MainQueue mainQueue_;
     TemporaryFolder folder_;
+    std::unique_ptr<PipeWireAudioHardware> hardware_;
 };
 
 }  // namespace sorvane::testing_tools
