@@ -158,11 +158,31 @@ TEST_F(PipeWireDiscoveryTest, ListenersOnUnknownObjectsOrWrongPropertiesAreRefus
               hardware_status::badObject);
 }
 
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 // Without a server every call fails at once with the not-running status; nothing waits forever.
 TEST(PipeWireWithoutServer, EveryCallFailsWithNotRunning) {
     TemporaryFolder emptyRuntime;
-    ASSERT_EQ(setenv("PIPEWIRE_RUNTIME_DIR", emptyRuntime.path().c_str(), 1), 0);
-    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", emptyRuntime.path().c_str(), 1), 0);
+    ScopedEnvironment runtime("PIPEWIRE_RUNTIME_DIR", emptyRuntime.path());
+    ScopedEnvironment xdgRuntime("XDG_RUNTIME_DIR", emptyRuntime.path());
     PipeWireAudioHardware::Options options;
     options.timeout = std::chrono::milliseconds(500);
     PipeWireAudioHardware hardware(options);
