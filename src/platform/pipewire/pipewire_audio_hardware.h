@@ -29,6 +29,10 @@ public:
         std::shared_ptr<const ApplicationIdentity> identity;
     };
 
+    // Listener queues are called on the PipeWire thread and must only hand the task over (never
+    // block on the thread that calls this layer). IO procedures and render callbacks run on
+    // PipeWire's real-time data thread.
+    //
     // Connects to the session's PipeWire server. When none answers within the timeout the
     // object still exists, and every call fails with hardware_status::notRunning.
     PipeWireAudioHardware();

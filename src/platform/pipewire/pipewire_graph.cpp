@@ -302,10 +302,10 @@ HardwareResult<std::uint32_t> PipeWireGraph::createAdapterNode(const Properties&
     bool ready = waitFor([&] { return raw->error != 0 || (raw->boundId && nodes_.count(*raw->boundId) != 0); },
                          timeout);
     if (!ready || raw->error != 0) {
-        HardwareStatus status = !connected_       ? hardware_status::notRunning
-                                : raw->error == -EACCES || raw->error == -EPERM ? hardware_status::illegalOperation
-                                : raw->error != 0 ? hardware_status::illegalOperation
-                                                  : hardware_status::notRunning;
+        // A refusal (no permission to create nodes, say) is the illegal-operation status; no
+        // answer at all means the server is gone or stuck.
+        HardwareStatus status = connected_ && raw->error != 0 ? hardware_status::illegalOperation
+                                                              : hardware_status::notRunning;
         spa_hook_remove(&raw->listener);
         pw_proxy_destroy(raw->proxy);
         return Result::failure(status);
