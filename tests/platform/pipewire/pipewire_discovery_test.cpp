@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "pipewire_fixture.h"
 #include "pipewire_tools/in_process_app.h"
 
@@ -193,6 +195,31 @@ TEST(PipeWireWithoutServer, EveryCallFailsWithNotRunning) {
     EXPECT_EQ(hardware.createProcessTap(ProcessTapDescription{}).status, hardware_status::notRunning);
     EXPECT_EQ(hardware.newOutputUnit().status, hardware_status::notRunning);
     EXPECT_FALSE(hardware.hasOutputUnitComponent());
+}
+
+// A server that dies under a connected layer: calls fail with not-running, none hangs or crashes.
+TEST(PipeWireServerLoss, CallsFailWithNotRunningOnceTheServerIsGone) {
+    TemporaryFolder runtime;
+    ASSERT_FALSE(runtime.path().empty());
+    ChildProcess server({"env", "XDG_RUNTIME_DIR=" + runtime.path(), "PIPEWIRE_RUNTIME_DIR=" + runtime.path(),
+                         "pipewire"});
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(runtime.path() + "/pipewire-0"); },
+                          std::chrono::seconds(5)));
+    ScopedEnvironment pipewireRuntime("PIPEWIRE_RUNTIME_DIR", runtime.path());
+    ScopedEnvironment xdgRuntime("XDG_RUNTIME_DIR", runtime.path());
+    PipeWireAudioHardware::Options options;
+    options.timeout = std::chrono::milliseconds(1000);
+    PipeWireAudioHardware hardware(options);
+    ASSERT_EQ(hardware.connectionStatus(), hardware_status::noError);
+    EXPECT_TRUE(hardware.processObjectList().ok());
+
+    server.stop(SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return hardware.connectionStatus() == hardware_status::notRunning; },
+                          std::chrono::seconds(5)));
+    EXPECT_EQ(hardware.processObjectList().status, hardware_status::notRunning);
+    EXPECT_EQ(hardware.createProcessTap(ProcessTapDescription{}).status, hardware_status::notRunning);
+    EXPECT_EQ(hardware.newOutputUnit().status, hardware_status::notRunning);
 }
 
 }  // namespace
