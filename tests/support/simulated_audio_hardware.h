@@ -12,6 +12,15 @@
 
 namespace sorvane {
 
+// Typical use:
+//   SimulatedAudioHardware hw{true};                       // manual IO: the test runs the cycles
+//   auto speakers = hw.addDevice({.uid = "spk", .name = "Speakers"});
+//   auto app = hw.addProcess({.pid = 7, .bundleID = "org.example.App", .signal = mySignal});
+//   hw.failCall(SimulatedAudioHardware::Call::startDevice, fourCharCode("nope"));   // a fault
+//   ... start an engine ...; hw.runCaptureCycle(aggregate, 512); hw.runRenderCycle(speakers, 512);
+//   hw.recording(speakers), hw.callLog(), hw.liveTaps() to check the outcome.
+// Without manual IO every started aggregate device and output unit runs on its own thread,
+// paced by its buffer size; waitForCycles() waits for them. Object ids start at 100.
 class SimulatedAudioHardware final : public AudioHardware {
 public:
     // Every operation of the layer, for fault injection and the call log.
@@ -97,7 +106,8 @@ public:
     bool waitForCycles(AudioObjectId device, std::uint64_t cycles);
     // Manual IO: one capture cycle of `frames` generated frames on a started aggregate device.
     void runCaptureCycle(AudioObjectId aggregate, std::uint32_t frames);
-    // Manual IO: calls the aggregate device's IO procedure with this input on the calling thread.
+    // Calls the started IO procedure of the aggregate device with this input on the calling
+    // thread (nothing happens when none is started).
     void deliverInput(AudioObjectId aggregate, const AudioBufferList* input);
     // Manual IO: one render cycle of `frames` frames of every started unit bound to the device.
     void runRenderCycle(AudioObjectId device, std::uint32_t frames);

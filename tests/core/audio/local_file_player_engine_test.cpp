@@ -253,13 +253,13 @@ TEST_F(PlayerEngineTest, ReportsRendererFailures) {
   }
   hardware_.failCall(Call::startOutputUnit, hardware_status::paramError, SimulatedAudioHardware::kAnyObject, 1);
   try {
-    engine.play(fixture("x.wav", 48000, 2, 4800));
+    engine.play(fixture("x.wav", 48000, 2, 96000));
     ADD_FAILURE();
   } catch (const PlayError& error) {
     EXPECT_EQ(error.description(), "fileOpenFailed(startFailed(-50))");
   }
   EXPECT_EQ(engine.currentTrack(), std::nullopt);
-  engine.play(fixture("x.wav", 48000, 2, 4800));
+  engine.play(dir_ / "x.wav");
   EXPECT_TRUE(engine.isPlaying());
 }
 
