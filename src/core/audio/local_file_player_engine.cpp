@@ -60,30 +60,36 @@ std::chrono::milliseconds LocalFilePlayerEngine::feederInterval(std::optional<do
 }
 
 void LocalFilePlayerEngine::start() {
-  onFeeder([this] {
+  // Errors come back as values and are thrown here: an exception handed across threads by the
+  // queue would be freed by whichever thread lets go of it last.
+  const auto error = onFeeder([this]() -> std::optional<PlayError> {
     try {
       startRendererLocked(rendererSampleRate_);
     } catch (const AudioOutputRenderer::StartError& error) {
-      throw PlayError::render(error);
+      return PlayError::render(error);
     } catch (const std::exception& error) {
-      throw PlayError::fileOpenFailed(error.what());
+      return PlayError::fileOpenFailed(error.what());
     }
     startFeederTimerLocked();
+    return std::nullopt;
   });
+  if (error) throw *error;
 }
 
 void LocalFilePlayerEngine::play(const std::filesystem::path& url) {
-  onFeeder([this, url] {
+  const auto error = onFeeder([this, url]() -> std::optional<PlayError> {
     try {
       loadLocked(url);
-    } catch (const PlayError&) {
-      throw;
+    } catch (const PlayError& error) {
+      return error;
     } catch (const std::exception& error) {
-      throw PlayError::fileOpenFailed(error.what());
+      return PlayError::fileOpenFailed(error.what());
     }
     setShared(true, 0.0);
     startFeederTimerLocked();
+    return std::nullopt;
   });
+  if (error) throw *error;
 }
 
 void LocalFilePlayerEngine::pause() {
