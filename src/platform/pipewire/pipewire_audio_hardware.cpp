@@ -103,9 +103,13 @@ std::string newUuid() {
     return text;
 }
 
-std::string lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
+// A node name from a tap's display name: letters, digits, '.', '-' and '_' kept, the rest '_'.
+std::string sanitizedName(const std::string& text) {
+    std::string name;
+    for (unsigned char c : text) {
+        name.push_back(std::isalnum(c) || c == '.' || c == '-' || c == '_' ? static_cast<char>(std::tolower(c)) : '_');
+    }
+    return name;
 }
 
 AudioStreamFormat floatFormat(double rate, std::uint32_t channels) {
@@ -163,6 +167,7 @@ struct PipeWireAudioHardware::Tap {
     std::string uid;
     std::uint32_t nodeId = 0;
     std::uint64_t serial = 0;
+    std::string nodeName;
     std::uint32_t channels = 2;
     std::vector<std::string> positions;
     std::set<std::int32_t> pids;
@@ -254,6 +259,18 @@ std::uint32_t PipeWireAudioHardware::tapSinkNodeId(AudioObjectId tap) {
 }
 
 // --- Model --------------------------------------------------------------------------------------
+
+// Stable per application, so the session manager's per-node state stays bounded; a suffix only
+// while another of our taps holds the name.
+std::string PipeWireAudioHardware::tapNodeName(const std::string& displayName) const {
+    const std::string base = kTapNodePrefix + sanitizedName(displayName);
+    auto taken = [&](const std::string& name) {
+        return std::any_of(taps_.begin(), taps_.end(), [&](const auto& entry) { return entry.second->nodeName == name; });
+    };
+    std::string name = base;
+    for (int suffix = 2; taken(name); ++suffix) name = base + "." + std::to_string(suffix);
+    return name;
+}
 
 AudioObjectId PipeWireAudioHardware::idFor(std::map<std::uint64_t, AudioObjectId>& ids, std::uint64_t serial) {
     auto [it, inserted] = ids.try_emplace(serial, 0);
@@ -397,7 +414,9 @@ void PipeWireAudioHardware::moveStreamsIntoTaps() {
                 }
             }
             if (!belongs) continue;
-            if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:Id", std::to_string(tap->serial)) ==
+            // By name, not by serial: WirePlumber 0.4 remembers a serial target for every stream
+            // with the same role or application, and would send other applications into the tap.
+            if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap->nodeName) ==
                 hardware_status::noError) {
                 tap->movedNodes.insert(nodeId);
             }
@@ -649,10 +668,11 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::createProcessTap(const Proc
         tap->positions = device->positions;
     }
     tap->uid = newUuid();
+    tap->nodeName = tapNodeName(description.name);
 
     Properties props{
         {"factory.name", "support.null-audio-sink"},
-        {PW_KEY_NODE_NAME, kTapNodePrefix + lowercase(tap->uid)},
+        {PW_KEY_NODE_NAME, tap->nodeName},
         {PW_KEY_NODE_DESCRIPTION, description.name},
         {PW_KEY_MEDIA_CLASS, "Audio/Sink"},
         {PW_KEY_AUDIO_CHANNELS, std::to_string(tap->channels)},

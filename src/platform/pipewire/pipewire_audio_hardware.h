@@ -115,6 +115,7 @@ private:
     const ProcessRecord* findProcess(AudioObjectId id) const;
     const DeviceRecord* findDevice(AudioObjectId id) const;
     const DeviceRecord* findDeviceByStream(AudioObjectId stream) const;
+    std::string tapNodeName(const std::string& displayName) const;
     AudioObjectId idFor(std::map<std::uint64_t, AudioObjectId>& ids, std::uint64_t serial);
     std::uint32_t graphRate() const;
     std::string latencyProperty(std::uint32_t frames) const;

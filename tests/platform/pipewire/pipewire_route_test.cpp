@@ -169,8 +169,20 @@ TEST_F(PipeWireRouteTest, KilledRouteOwnerLeavesTheApplicationOnARealSink) {
     EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);
     EXPECT_LT(level(speakersA), 0.5 * kSineRms);
 
-    holder.stop(SIGKILL);
+    // Another application of the same media role that starts now plays where it always would:
+    // the session manager must not have learnt the tap as the target for that role.
+    std::string otherSine = folder_.path() + "/other.raw";
+    writeSineFile(otherSine, 0.25f, 660.0, 40.0);
+    ChildProcess other({"pw-cat", "--playback", "-P", "{ application.id = org.example.Bystander }", "--format", "f32",
+                        "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
+                       otherSine);
+    ASSERT_NE(waitForProcess(other.pid()), 0u);
     EXPECT_NEAR(levelSettlingAt(speakersA, kSineRms, 0.02), kSineRms, 0.02);
+    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);
+
+    // Both sines of equal level on the speakers again: the level rises by √2.
+    holder.stop(SIGKILL);
+    EXPECT_NEAR(levelSettlingAt(speakersA, 0.25, 0.02), 0.25, 0.02);
     EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.0, 0.001), 0.0, 0.001);
 }
 
