@@ -251,13 +251,6 @@ HardwareStatus PipeWireAudioHardware::connectionStatus() {
     return graph_->isConnected() ? hardware_status::noError : hardware_status::notRunning;
 }
 
-std::uint32_t PipeWireAudioHardware::tapSinkNodeId(AudioObjectId tap) {
-    if (!graph_) return 0;
-    Locked lock(*graph_);
-    auto it = taps_.find(tap);
-    return it == taps_.end() ? 0 : it->second->nodeId;
-}
-
 // --- Model --------------------------------------------------------------------------------------
 
 // Stable per application, so the session manager's per-node state stays bounded; a suffix only

@@ -44,9 +44,6 @@ public:
     // noError when connected; notRunning when no server answered or the connection was lost.
     HardwareStatus connectionStatus();
 
-    // The PipeWire node of a tap's sink (0 when unknown); lets tests and tools inspect it.
-    std::uint32_t tapSinkNodeId(AudioObjectId tap);
-
     HardwareResult<std::vector<AudioObjectId>> processObjectList() override;
     HardwareResult<std::int32_t> processPID(AudioObjectId process) override;
     HardwareResult<std::string> processBundleID(AudioObjectId process) override;

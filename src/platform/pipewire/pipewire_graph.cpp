@@ -227,8 +227,6 @@ bool PipeWireGraph::isLoopThread() const { return pw_thread_loop_in_thread(loop_
 
 void PipeWireGraph::setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
 
-pw_data_loop* PipeWireGraph::dataLoop() const { return pw_context_get_data_loop(context_); }
-
 void PipeWireGraph::notifyChange() {
     if (changeHandler_) changeHandler_();
     pw_thread_loop_signal(loop_, false);

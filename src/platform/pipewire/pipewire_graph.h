@@ -17,7 +17,6 @@ struct pw_core;
 struct pw_registry;
 struct pw_proxy;
 struct pw_metadata;
-struct pw_data_loop;
 struct spa_dict;
 
 namespace sorvane {
@@ -79,7 +78,6 @@ public:
     HardwareStatus destroyAdapterNode(std::uint32_t nodeId, std::chrono::milliseconds timeout);
 
     pw_core* core() const { return core_; }
-    pw_data_loop* dataLoop() const;
     pw_thread_loop* threadLoop() const { return loop_; }
 
     // Waits on the loop (lock held) until `done` holds, the connection dies or time is up.
