@@ -1,0 +1,267 @@
+// What a live route costs on a real PipeWire session (run inside scripts/pipewire-session.sh):
+// the latency it adds to an application's sound, in graph quanta, and the CPU time it takes
+// per second of audio. An impulse stream plays to a null sink whose monitor is recorded; clicks
+// are stamped with the driver's clock position, once played straight and once through a route.
+#include <benchmark/benchmark.h>
+#include <pipewire/pipewire.h>
+#include <spa/param/audio/format-utils.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "pipewire_tools/layer_route.h"
+#include "pipewire_tools/session_tools.h"
+#include "platform/pipewire/pipewire_audio_hardware.h"
+#include "platform/pipewire/pipewire_graph.h"
+
+namespace {
+
+using namespace sorvane;
+using namespace sorvane::testing_tools;
+
+constexpr std::uint32_t kRate = 48000;
+constexpr std::uint64_t kClickPeriod = kRate / 4;
+constexpr std::size_t kMaxClicks = 256;
+
+// A raw stream whose process callback sees the driver's clock position.
+struct ClockedStream {
+    pw_stream* stream = nullptr;
+    spa_hook listener{};
+    pw_stream_events events{};
+    bool playback = false;
+    // Playback: clicks are emitted at clock positions that are multiples of kClickPeriod.
+    // Capture: the clock positions at which clicks arrived.
+    std::atomic<std::uint64_t> emitted{0};
+    std::uint64_t arrivals[kMaxClicks] = {};
+    std::atomic<std::size_t> arrivalCount{0};
+    std::atomic<std::uint32_t> lastFrames{0};
+    bool inClick = false;
+
+    static void onProcess(void* data) {
+        auto* self = static_cast<ClockedStream*>(data);
+        pw_buffer* buffer = pw_stream_dequeue_buffer(self->stream);
+        if (buffer == nullptr) return;
+        pw_time time{};
+        pw_stream_get_time_n(self->stream, &time, sizeof(time));
+        spa_data& d = buffer->buffer->datas[0];
+        if (d.data == nullptr) {
+            pw_stream_queue_buffer(self->stream, buffer);
+            return;
+        }
+        auto* samples = static_cast<float*>(d.data);
+        if (self->playback) {
+            std::uint32_t frames = d.maxsize / 8;
+            if (buffer->requested != 0) frames = std::min<std::uint32_t>(frames, buffer->requested);
+            for (std::uint32_t i = 0; i < frames; ++i) {
+                bool click = (time.ticks + i) % kClickPeriod == 0;
+                samples[2 * i] = samples[2 * i + 1] = click ? 1.0f : 0.0f;
+                if (click) self->emitted.fetch_add(1, std::memory_order_relaxed);
+            }
+            d.chunk->offset = 0;
+            d.chunk->stride = 8;
+            d.chunk->size = frames * 8;
+            self->lastFrames.store(frames, std::memory_order_relaxed);
+        } else {
+            std::uint32_t frames = d.chunk->size / 8;
+            for (std::uint32_t i = 0; i < frames; ++i) {
+                bool loud = samples[2 * i] > 0.25f;
+                if (loud && !self->inClick) {
+                    std::size_t n = self->arrivalCount.load(std::memory_order_relaxed);
+                    if (n < kMaxClicks) {
+                        self->arrivals[n] = time.ticks + i;
+                        self->arrivalCount.store(n + 1, std::memory_order_release);
+                    }
+                }
+                self->inClick = loud;
+            }
+            self->lastFrames.store(frames, std::memory_order_relaxed);
+        }
+        pw_stream_queue_buffer(self->stream, buffer);
+    }
+
+    bool connect(PipeWireGraph& graph, bool asPlayback, const std::string& target, const std::string& name,
+                 std::uint32_t quantum) {
+        playback = asPlayback;
+        pw_properties* props = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_NODE_NAME, name.c_str(),
+                                                 PW_KEY_TARGET_OBJECT, target.c_str(), "application.id",
+                                                 "org.example.Impulse", nullptr);
+        pw_properties_setf(props, PW_KEY_NODE_LATENCY, "%u/%u", quantum, kRate);
+        if (!asPlayback) pw_properties_set(props, PW_KEY_STREAM_CAPTURE_SINK, "true");
+        stream = pw_stream_new(graph.core(), name.c_str(), props);
+        events.version = PW_VERSION_STREAM_EVENTS;
+        events.process = &ClockedStream::onProcess;
+        pw_stream_add_listener(stream, &listener, &events, this);
+        spa_audio_info_raw info{};
+        info.format = SPA_AUDIO_FORMAT_F32;
+        info.channels = 2;
+        info.rate = kRate;
+        info.position[0] = SPA_AUDIO_CHANNEL_FL;
+        info.position[1] = SPA_AUDIO_CHANNEL_FR;
+        std::uint8_t storage[1024];
+        spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
+        const spa_pod* params[1] = {spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
+        auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
+                                                  PW_STREAM_FLAG_RT_PROCESS);
+        return pw_stream_connect(stream, asPlayback ? PW_DIRECTION_OUTPUT : PW_DIRECTION_INPUT, PW_ID_ANY, flags,
+                                 params, 1) >= 0;
+    }
+
+    void destroy() {
+        if (stream == nullptr) return;
+        spa_hook_remove(&listener);
+        pw_stream_destroy(stream);
+        stream = nullptr;
+    }
+};
+
+// Median latency, in frames, of the clicks that arrive within `duration`.
+std::optional<double> measureLatency(ClockedStream& recorder, std::chrono::milliseconds duration) {
+    recorder.arrivalCount.store(0, std::memory_order_relaxed);
+    std::this_thread::sleep_for(duration);
+    std::size_t count = recorder.arrivalCount.load(std::memory_order_acquire);
+    std::vector<double> latencies;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Each click was emitted at the last multiple of the period at or before its arrival.
+        latencies.push_back(static_cast<double>(recorder.arrivals[i] % kClickPeriod));
+    }
+    if (latencies.size() < 3) return std::nullopt;
+    std::sort(latencies.begin(), latencies.end());
+    return latencies[latencies.size() / 2];
+}
+
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Rig {
+    std::unique_ptr<NullSink> sink;
+    std::unique_ptr<PipeWireGraph> graph;
+    ClockedStream player;
+    ClockedStream recorder;
+    std::unique_ptr<PipeWireAudioHardware> hardware;
+    AudioObjectId process = 0;
+    AudioObjectId device = 0;
+    std::string error;
+    std::uint32_t quantum = 256;
+
+    bool build(std::uint32_t frames) {
+        quantum = frames;
+        sink = std::make_unique<NullSink>("zephra.bench.speakers." + uniqueSuffix(), "Bench Speakers");
+        hardware = std::make_unique<PipeWireAudioHardware>();
+        auto connected = PipeWireGraph::connect(std::chrono::seconds(2));
+        if (!sink->created() || !connected.ok() || hardware->connectionStatus() != hardware_status::noError) {
+            error = "no PipeWire session: run through scripts/pipewire-session.sh";
+            return false;
+        }
+        graph = std::move(*connected.value);
+        graph->lock();
+        bool ok = player.connect(*graph, true, sink->nodeName(), "bench.impulse", quantum) &&
+                  recorder.connect(*graph, false, sink->nodeName(), "bench.recorder", quantum);
+        graph->unlock();
+        if (!ok) {
+            error = "could not connect the bench streams";
+            return false;
+        }
+        waitUntil(
+            [&] {
+                auto device = hardware->translateUIDToDevice(sink->nodeName());
+                this->device = device.ok() ? *device.value : 0;
+                for (AudioObjectId id : hardware->processObjectList().value.value_or(std::vector<AudioObjectId>{})) {
+                    if (hardware->processBundleID(id).value == std::optional<std::string>("org.example.Impulse")) {
+                        process = id;
+                    }
+                }
+                return this->device != 0 && process != 0;
+            },
+            std::chrono::seconds(5));
+        if (process == 0 || device == 0) error = "the impulse stream or the bench sink did not show up";
+        return error.empty();
+    }
+
+    ~Rig() {
+        hardware.reset();
+        if (graph) {
+            graph->lock();
+            player.destroy();
+            recorder.destroy();
+            graph->unlock();
+        }
+    }
+};
+
+void RouteAddedLatency(benchmark::State& state) {
+    Rig rig;
+    if (!rig.build(static_cast<std::uint32_t>(state.range(0)))) {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    double straight = 0;
+    double routed = 0;
+    double ringFrames = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        auto direct = measureLatency(rig.recorder, std::chrono::milliseconds(2000));
+        LayerRoute route(*rig.hardware, rig.process, "org.example.Impulse", rig.device, 1.0f);
+        if (route.start(rig.quantum) != hardware_status::noError) {
+            state.SkipWithError("the route did not start");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        auto through = measureLatency(rig.recorder, std::chrono::milliseconds(2000));
+        ringFrames = static_cast<double>(route.bufferedFrames());
+        route.stop();
+        if (!direct || !through) {
+            state.SkipWithError("no clicks arrived");
+            return;
+        }
+        straight = *direct;
+        routed = *through;
+    }
+    double quantum = static_cast<double>(rig.recorder.lastFrames.load());
+    state.counters["quantum_frames"] = quantum;
+    state.counters["straight_frames"] = straight;
+    state.counters["routed_frames"] = routed;
+    state.counters["ring_frames"] = ringFrames;
+    state.counters["added_quanta"] = quantum > 0 ? (routed - straight) / quantum : -1;
+}
+
+void RouteCpuPerAudioSecond(benchmark::State& state) {
+    Rig rig;
+    if (!rig.build(static_cast<std::uint32_t>(state.range(0)))) {
+        state.SkipWithError(rig.error.c_str());
+        return;
+    }
+    const auto window = std::chrono::seconds(5);
+    double corePercent = 0;
+    for (auto _ : state) {
+        double before = processCpuSeconds();
+        std::this_thread::sleep_for(window);
+        double idle = processCpuSeconds() - before;
+
+        LayerRoute route(*rig.hardware, rig.process, "org.example.Impulse", rig.device, 1.0f);
+        if (route.start(rig.quantum) != hardware_status::noError) {
+            state.SkipWithError("the route did not start");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        before = processCpuSeconds();
+        std::this_thread::sleep_for(window);
+        double busy = processCpuSeconds() - before;
+        route.stop();
+        corePercent = 100.0 * (busy - idle) / static_cast<double>(window.count());
+    }
+    state.counters["route_core_percent"] = corePercent;
+}
+
+// The argument is the IO buffer size asked of every stream, in frames (the graph quantum).
+BENCHMARK(RouteAddedLatency)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RouteCpuPerAudioSecond)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

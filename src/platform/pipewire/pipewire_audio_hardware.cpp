@@ -1,0 +1,989 @@
+#include "platform/pipewire/pipewire_audio_hardware.h"
+
+#include <pipewire/pipewire.h>
+#include <spa/utils/json.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <sstream>
+
+#include "platform/pipewire/pipewire_graph.h"
+#include "platform/pipewire/pipewire_stream.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr const char* kOwnNodePrefix = "com.sorvane.";
+constexpr const char* kTapNodePrefix = "com.sorvane.tap.";
+constexpr std::uint32_t kDefaultRate = 48000;
+// WirePlumber 0.4 suspends a node idle for this long from a timer that outlives the node; a node
+// destroyed within that time crashes it. Our nodes go idle and away together, so they opt out.
+constexpr const char* kSuspendTimeoutKey = "session.suspend-timeout-seconds";
+
+using Properties = PipeWireGraph::Properties;
+
+std::optional<std::string> lookup(const Properties& props, const char* key) {
+    auto it = props.find(key);
+    if (it == props.end() || it->second.empty()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::int64_t> parseInteger(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text->c_str(), &end, 10);
+    if (errno != 0 || end == text->c_str() || *end != '\0') return std::nullopt;
+    return value;
+}
+
+// "[ FL FR ]", "FL,FR" or "FL FR" into channel names.
+std::vector<std::string> parsePositions(const std::string& text) {
+    std::vector<std::string> names;
+    std::string current;
+    for (char c : text) {
+        if (c == '[' || c == ']' || c == ',' || c == ' ' || c == '"') {
+            if (!current.empty()) names.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) names.push_back(std::move(current));
+    return names;
+}
+
+std::string joinPositions(const std::vector<std::string>& names) {
+    std::string text = "[ ";
+    for (const auto& name : names) text += name + " ";
+    return text + "]";
+}
+
+// The "name" member of a JSON object such as {"name":"alsa_output.pci"}.
+std::optional<std::string> jsonName(const std::string& text) {
+    spa_json root;
+    spa_json object;
+    spa_json_init(&root, text.c_str(), text.size());
+    if (spa_json_enter_object(&root, &object) <= 0) return std::nullopt;
+    char key[256];
+    while (spa_json_get_string(&object, key, sizeof(key)) > 0) {
+        if (std::strcmp(key, "name") == 0) {
+            std::vector<char> value(text.size() + 1);
+            if (spa_json_get_string(&object, value.data(), static_cast<int>(value.size())) > 0) {
+                return std::string(value.data());
+            }
+            return std::nullopt;
+        }
+        const char* skipped = nullptr;
+        if (spa_json_next(&object, &skipped) <= 0) break;
+    }
+    return std::nullopt;
+}
+
+std::string newUuid() {
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uint64_t high;
+    std::uint64_t low;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        high = generator();
+        low = generator();
+    }
+    high = (high & 0xffffffffffff0fffULL) | 0x0000000000004000ULL;
+    low = (low & 0x3fffffffffffffffULL) | 0x8000000000000000ULL;
+    char text[37];
+    std::snprintf(text, sizeof(text), "%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(high >> 32),
+                  static_cast<unsigned>((high >> 16) & 0xffff), static_cast<unsigned>(high & 0xffff),
+                  static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xffffffffffffULL));
+    return text;
+}
+
+// A node name from a tap's display name: letters, digits, '.', '-' and '_' kept, the rest '_'.
+std::string sanitizedName(const std::string& text) {
+    std::string name;
+    for (unsigned char c : text) {
+        name.push_back(std::isalnum(c) || c == '.' || c == '-' || c == '_' ? static_cast<char>(std::tolower(c)) : '_');
+    }
+    return name;
+}
+
+AudioStreamFormat floatFormat(double rate, std::uint32_t channels) {
+    AudioStreamFormat format;
+    format.sampleRate = rate;
+    format.formatId = AudioStreamFormat::kLinearPCM;
+    format.formatFlags = AudioStreamFormat::kFormatFlagIsFloat | AudioStreamFormat::kFormatFlagIsPacked;
+    format.bytesPerPacket = 4 * channels;
+    format.framesPerPacket = 1;
+    format.bytesPerFrame = 4 * channels;
+    format.channelsPerFrame = channels;
+    format.bitsPerChannel = 32;
+    return format;
+}
+
+bool isPlayableFormat(const AudioStreamFormat& format) {
+    const std::uint32_t channels = format.channelsPerFrame;
+    return format.formatId == AudioStreamFormat::kLinearPCM &&
+           (format.formatFlags & AudioStreamFormat::kFormatFlagIsFloat) != 0 &&
+           (format.formatFlags & AudioStreamFormat::kFormatFlagIsNonInterleaved) == 0 && format.bitsPerChannel == 32 &&
+           channels >= 1 && channels <= 64 && format.bytesPerFrame == 4 * channels && std::isfinite(format.sampleRate) &&
+           format.sampleRate >= 1000 && format.sampleRate <= 768000;
+}
+
+}  // namespace
+
+struct PipeWireAudioHardware::ProcessRecord {
+    AudioObjectId id = 0;
+    std::uint32_t clientId = 0;
+    std::optional<std::int32_t> pid;
+    bool running = false;
+    Properties props;  // the client's properties, overridden by its first stream's
+};
+
+struct PipeWireAudioHardware::DeviceRecord {
+    AudioObjectId id = 0;
+    AudioObjectId streamId = 0;
+    std::uint32_t nodeId = 0;
+    std::uint64_t serial = 0;
+    std::string name;
+    std::string description;
+    std::uint32_t channels = 2;
+    std::vector<std::string> positions;
+};
+
+struct PipeWireAudioHardware::Snapshot {
+    bool connected = false;
+    std::vector<ProcessRecord> processes;
+    std::vector<DeviceRecord> devices;
+    AudioObjectId defaultDevice = 0;
+};
+
+struct PipeWireAudioHardware::Tap {
+    AudioObjectId id = 0;
+    std::string uid;
+    std::uint32_t nodeId = 0;
+    std::uint64_t serial = 0;
+    std::string nodeName;
+    std::uint32_t channels = 2;
+    std::vector<std::string> positions;
+    std::set<std::int32_t> pids;
+    std::set<std::uint32_t> clientIds;
+    std::set<std::uint32_t> movedNodes;
+};
+
+struct PipeWireAudioHardware::Aggregate {
+    AudioObjectId id = 0;
+    AudioObjectId tap = 0;
+    std::map<IOProcId, std::unique_ptr<IOProcedure>> procedures;
+    std::unique_ptr<PipeWireStream> stream;
+    IOProcId running = 0;
+};
+
+struct PipeWireAudioHardware::OutputUnit {
+    OutputUnitId id = 0;
+    AudioObjectId device = 0;
+    std::optional<AudioStreamFormat> format;
+    std::uint32_t maximumFrames = 4096;
+    std::unique_ptr<RenderCallback> callback;
+    std::unique_ptr<PipeWireStream> stream;
+    bool running = false;
+};
+
+struct PipeWireAudioHardware::Registration {
+    AudioObjectId object = 0;
+    HardwareProperty property{};
+    ListenerQueue queue;
+    std::shared_ptr<const PropertyListener> listener;
+};
+
+// Holds the graph's loop lock for one call.
+class PipeWireAudioHardware::Locked {
+public:
+    explicit Locked(PipeWireGraph& graph) : graph_(graph) { graph_.lock(); }
+    ~Locked() { graph_.unlock(); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    PipeWireGraph& graph_;
+};
+
+PipeWireAudioHardware::PipeWireAudioHardware() : PipeWireAudioHardware(Options{}) {}
+
+PipeWireAudioHardware::PipeWireAudioHardware(Options options)
+    : options_(std::move(options)), group_("com.sorvane.zephra." + std::to_string(::getpid())),
+      snapshot_(std::make_unique<Snapshot>()) {
+    if (!options_.identity) options_.identity = std::make_shared<ApplicationIdentity>();
+    auto connected = PipeWireGraph::connect(options_.timeout);
+    if (!connected.ok()) return;
+    graph_ = std::move(*connected.value);
+    Locked lock(*graph_);
+    *snapshot_ = buildSnapshot();
+    graph_->setChangeHandler([this] { onGraphChanged(); });
+}
+
+PipeWireAudioHardware::~PipeWireAudioHardware() {
+    if (!graph_) return;
+    Locked lock(*graph_);
+    graph_->setChangeHandler(nullptr);
+    for (auto& [id, unit] : units_) teardownUnit(*unit);
+    units_.clear();
+    for (auto& [id, aggregate] : aggregates_) {
+        stopAggregate(*aggregate);
+        aggregate->stream.reset();
+    }
+    aggregates_.clear();
+    for (auto& [id, tap] : taps_) {
+        releaseTapStreams(*tap);
+        graph_->destroyAdapterNode(tap->nodeId, options_.timeout);
+    }
+    taps_.clear();
+    if (graph_->isConnected()) graph_->roundtrip(options_.timeout);
+}
+
+HardwareStatus PipeWireAudioHardware::connectionStatus() {
+    if (!graph_) return hardware_status::notRunning;
+    Locked lock(*graph_);
+    return graph_->isConnected() ? hardware_status::noError : hardware_status::notRunning;
+}
+
+// --- Model --------------------------------------------------------------------------------------
+
+// Stable per application, so the session manager's per-node state stays bounded; a suffix only
+// while another of our taps holds the name.
+std::string PipeWireAudioHardware::tapNodeName(const std::string& displayName) const {
+    const std::string base = kTapNodePrefix + sanitizedName(displayName);
+    auto taken = [&](const std::string& name) {
+        return std::any_of(taps_.begin(), taps_.end(), [&](const auto& entry) { return entry.second->nodeName == name; });
+    };
+    std::string name = base;
+    for (int suffix = 2; taken(name); ++suffix) name = base + "." + std::to_string(suffix);
+    return name;
+}
+
+AudioObjectId PipeWireAudioHardware::idFor(std::map<std::uint64_t, AudioObjectId>& ids, std::uint64_t serial) {
+    auto [it, inserted] = ids.try_emplace(serial, 0);
+    if (inserted) it->second = nextObjectId_++;
+    return it->second;
+}
+
+std::uint32_t PipeWireAudioHardware::graphRate() const {
+    auto forced = parseInteger(graph_->setting("clock.force-rate"));
+    if (forced && *forced > 0) return static_cast<std::uint32_t>(*forced);
+    auto rate = parseInteger(graph_->setting("clock.rate"));
+    return rate && *rate > 0 ? static_cast<std::uint32_t>(*rate) : kDefaultRate;
+}
+
+std::string PipeWireAudioHardware::latencyProperty(std::uint32_t frames) const {
+    return std::to_string(frames) + "/" + std::to_string(graphRate());
+}
+
+PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
+    Snapshot snapshot;
+    snapshot.connected = graph_->isConnected();
+    if (!snapshot.connected) return snapshot;
+    std::set<std::uint32_t> tapNodes;
+    for (const auto& [id, tap] : taps_) tapNodes.insert(tap->nodeId);
+
+    std::map<std::uint32_t, std::vector<const PipeWireGraph::Node*>> streamsByClient;
+    for (const auto& [id, node] : graph_->nodes()) {
+        if (node->mediaClass == "Stream/Output/Audio" && node->clientId != 0) {
+            streamsByClient[node->clientId].push_back(node.get());
+        }
+    }
+    for (const auto& [clientId, client] : graph_->clients()) {
+        auto streams = streamsByClient.find(clientId);
+        if (streams == streamsByClient.end()) continue;
+        ProcessRecord process;
+        process.id = idFor(processIds_, client->serial != 0 ? client->serial : clientId);
+        process.clientId = clientId;
+        process.props = client->props;
+        for (const auto& [key, value] : streams->second.front()->props) process.props[key] = value;
+        auto pid = parseInteger(lookup(client->props, PW_KEY_SEC_PID));
+        if (!pid) pid = parseInteger(lookup(client->props, PW_KEY_APP_PROCESS_ID));
+        if (pid && *pid > 0 && *pid <= INT32_MAX) process.pid = static_cast<std::int32_t>(*pid);
+        for (const auto* node : streams->second) {
+            bool corked = lookup(node->props, "pulse.corked").value_or("false") == "true";
+            if (node->running && !corked) process.running = true;
+        }
+        snapshot.processes.push_back(std::move(process));
+    }
+
+    std::optional<std::string> defaultName;
+    if (auto value = graph_->defaultMetadata(0, "default.audio.sink")) defaultName = jsonName(*value);
+    for (const auto& [id, node] : graph_->nodes()) {
+        if (node->mediaClass != "Audio/Sink" || tapNodes.count(id) != 0) continue;
+        auto name = lookup(node->props, PW_KEY_NODE_NAME);
+        if (!name || name->rfind(kTapNodePrefix, 0) == 0) continue;
+        DeviceRecord device;
+        device.id = idFor(deviceIds_, node->serial != 0 ? node->serial : id);
+        device.streamId = idFor(streamIds_, node->serial != 0 ? node->serial : id);
+        device.nodeId = id;
+        device.serial = node->serial;
+        device.name = *name;
+        device.description = lookup(node->props, PW_KEY_NODE_DESCRIPTION)
+                                 .value_or(lookup(node->props, PW_KEY_NODE_NICK).value_or(*name));
+        if (auto positions = lookup(node->props, "audio.position")) device.positions = parsePositions(*positions);
+        auto channels = parseInteger(lookup(node->props, PW_KEY_AUDIO_CHANNELS));
+        if (channels && *channels > 0 && *channels <= 64) {
+            device.channels = static_cast<std::uint32_t>(*channels);
+        } else if (!device.positions.empty()) {
+            device.channels = static_cast<std::uint32_t>(device.positions.size());
+        }
+        if (device.positions.size() != device.channels) device.positions.clear();
+        if (defaultName && *defaultName == device.name) snapshot.defaultDevice = device.id;
+        snapshot.devices.push_back(std::move(device));
+    }
+    return snapshot;
+}
+
+void PipeWireAudioHardware::onGraphChanged() {
+    Snapshot next = buildSnapshot();
+    Snapshot previous = std::move(*snapshot_);
+    *snapshot_ = std::move(next);
+    moveStreamsIntoTaps();
+    notifyDifferences(previous, *snapshot_);
+}
+
+void PipeWireAudioHardware::notifyDifferences(const Snapshot& before, const Snapshot& after) {
+    auto processIds = [](const Snapshot& s) {
+        std::vector<AudioObjectId> ids;
+        for (const auto& p : s.processes) ids.push_back(p.id);
+        return ids;
+    };
+    auto deviceShape = [](const Snapshot& s) {
+        std::vector<std::tuple<AudioObjectId, std::string, std::uint32_t>> shape;
+        for (const auto& d : s.devices) shape.emplace_back(d.id, d.description, d.channels);
+        return shape;
+    };
+    if (processIds(before) != processIds(after)) notify(kAudioSystemObject, HardwareProperty::processObjectList);
+    for (const auto& process : after.processes) {
+        for (const auto& old : before.processes) {
+            if (old.id == process.id && old.running != process.running) {
+                notify(process.id, HardwareProperty::processIsRunningOutput);
+            }
+        }
+    }
+    if (deviceShape(before) != deviceShape(after)) notify(kAudioSystemObject, HardwareProperty::devices);
+    if (before.defaultDevice != after.defaultDevice) notify(kAudioSystemObject, HardwareProperty::defaultOutputDevice);
+}
+
+void PipeWireAudioHardware::notify(AudioObjectId object, HardwareProperty property) {
+    std::vector<Registration> matching;
+    {
+        std::lock_guard<std::mutex> guard(registrationsMutex_);
+        for (const auto& registration : registrations_) {
+            if (registration.object == object && registration.property == property) matching.push_back(registration);
+        }
+    }
+    for (auto& registration : matching) {
+        auto listener = registration.listener;
+        registration.queue([listener, object, property] { (*listener)(object, property); });
+    }
+}
+
+// Streams of tapped processes go into their tap, also the ones they open later.
+void PipeWireAudioHardware::moveStreamsIntoTaps() {
+    if (taps_.empty() || !graph_->isConnected()) return;
+    for (auto& [tapId, tap] : taps_) {
+        for (auto it = tap->movedNodes.begin(); it != tap->movedNodes.end();) {
+            it = graph_->nodes().count(*it) == 0 ? tap->movedNodes.erase(it) : std::next(it);
+        }
+        if (tap->pids.empty() && tap->clientIds.empty()) continue;
+        for (const auto& [nodeId, node] : graph_->nodes()) {
+            if (node->mediaClass != "Stream/Output/Audio" || tap->movedNodes.count(nodeId) != 0) continue;
+            if (lookup(node->props, PW_KEY_NODE_NAME).value_or("").rfind(kOwnNodePrefix, 0) == 0) continue;
+            bool belongs = tap->clientIds.count(node->clientId) != 0;
+            if (!belongs) {
+                auto client = graph_->clients().find(node->clientId);
+                if (client != graph_->clients().end()) {
+                    auto pid = parseInteger(lookup(client->second->props, PW_KEY_SEC_PID));
+                    if (!pid) pid = parseInteger(lookup(client->second->props, PW_KEY_APP_PROCESS_ID));
+                    belongs = pid && tap->pids.count(static_cast<std::int32_t>(*pid)) != 0;
+                }
+            }
+            if (!belongs) continue;
+            // By name, not by serial: WirePlumber 0.4 remembers a serial target for every stream
+            // with the same role or application, and would send other applications into the tap.
+            if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap->nodeName) ==
+                hardware_status::noError) {
+                tap->movedNodes.insert(nodeId);
+            }
+        }
+    }
+}
+
+// Deleting the entry returns each stream to its own target or the default sink, and makes the
+// session manager forget the tap as the stream's remembered target.
+void PipeWireAudioHardware::releaseTapStreams(Tap& tap) {
+    tap.pids.clear();
+    tap.clientIds.clear();
+    for (std::uint32_t nodeId : tap.movedNodes) {
+        if (graph_->nodes().count(nodeId) == 0) continue;
+        graph_->setDefaultMetadata(nodeId, "target.object", nullptr, std::nullopt);
+        // The session manager may have pinned the stream to the tap by id as well.
+        if (graph_->defaultMetadata(nodeId, "target.node") == std::to_string(tap.nodeId)) {
+            graph_->setDefaultMetadata(nodeId, "target.node", nullptr, std::nullopt);
+        }
+    }
+    tap.movedNodes.clear();
+}
+
+const PipeWireAudioHardware::ProcessRecord* PipeWireAudioHardware::findProcess(AudioObjectId id) const {
+    for (const auto& process : snapshot_->processes) {
+        if (process.id == id) return &process;
+    }
+    return nullptr;
+}
+
+const PipeWireAudioHardware::DeviceRecord* PipeWireAudioHardware::findDevice(AudioObjectId id) const {
+    for (const auto& device : snapshot_->devices) {
+        if (device.id == id) return &device;
+    }
+    return nullptr;
+}
+
+const PipeWireAudioHardware::DeviceRecord* PipeWireAudioHardware::findDeviceByStream(AudioObjectId stream) const {
+    for (const auto& device : snapshot_->devices) {
+        if (device.streamId == stream) return &device;
+    }
+    return nullptr;
+}
+
+// --- Processes ----------------------------------------------------------------------------------
+
+#define ZEPHRA_REQUIRE_CONNECTION(Result)                                        \
+    if (!graph_) return Result::failure(hardware_status::notRunning);            \
+    Locked lock(*graph_);                                                        \
+    if (!graph_->isConnected()) return Result::failure(hardware_status::notRunning)
+
+#define ZEPHRA_REQUIRE_CONNECTION_STATUS()                   \
+    if (!graph_) return hardware_status::notRunning;        \
+    Locked lock(*graph_);                                    \
+    if (!graph_->isConnected()) return hardware_status::notRunning
+
+HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::processObjectList() {
+    using Result = HardwareResult<std::vector<AudioObjectId>>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    std::vector<AudioObjectId> ids;
+    for (const auto& process : snapshot_->processes) ids.push_back(process.id);
+    return Result::success(std::move(ids));
+}
+
+HardwareResult<std::int32_t> PipeWireAudioHardware::processPID(AudioObjectId process) {
+    using Result = HardwareResult<std::int32_t>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    const ProcessRecord* record = findProcess(process);
+    if (record == nullptr) return Result::failure(hardware_status::badObject);
+    if (!record->pid) return Result::failure(hardware_status::unknownProperty);
+    return Result::success(*record->pid);
+}
+
+HardwareResult<std::string> PipeWireAudioHardware::processBundleID(AudioObjectId process) {
+    using Result = HardwareResult<std::string>;
+    Properties props;
+    {
+        ZEPHRA_REQUIRE_CONNECTION(Result);
+        const ProcessRecord* record = findProcess(process);
+        if (record == nullptr) return Result::failure(hardware_status::badObject);
+        props = record->props;
+    }
+    std::string bundleID = options_.identity->bundleIdentifier(props);
+    if (bundleID.empty()) return Result{hardware_status::noError, std::nullopt};
+    return Result::success(std::move(bundleID));
+}
+
+HardwareResult<bool> PipeWireAudioHardware::processIsRunningOutput(AudioObjectId process) {
+    using Result = HardwareResult<bool>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    const ProcessRecord* record = findProcess(process);
+    if (record == nullptr) return Result::failure(hardware_status::badObject);
+    return Result::success(record->running);
+}
+
+// --- Devices ------------------------------------------------------------------------------------
+
+HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::deviceList() {
+    using Result = HardwareResult<std::vector<AudioObjectId>>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    std::vector<AudioObjectId> ids;
+    for (const auto& device : snapshot_->devices) ids.push_back(device.id);
+    return Result::success(std::move(ids));
+}
+
+HardwareResult<AudioObjectId> PipeWireAudioHardware::defaultOutputDevice() {
+    using Result = HardwareResult<AudioObjectId>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    return Result::success(snapshot_->defaultDevice);
+}
+
+HardwareResult<AudioObjectId> PipeWireAudioHardware::translateUIDToDevice(const std::string& uid) {
+    using Result = HardwareResult<AudioObjectId>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    for (const auto& device : snapshot_->devices) {
+        if (device.name == uid) return Result::success(device.id);
+    }
+    return Result::success(kAudioObjectUnknown);
+}
+
+HardwareResult<std::string> PipeWireAudioHardware::deviceUID(AudioObjectId device) {
+    using Result = HardwareResult<std::string>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    const DeviceRecord* record = findDevice(device);
+    if (record == nullptr) return Result::failure(hardware_status::badDevice);
+    return Result::success(record->name);
+}
+
+HardwareResult<std::string> PipeWireAudioHardware::objectName(AudioObjectId object) {
+    using Result = HardwareResult<std::string>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    if (const DeviceRecord* device = findDevice(object)) return Result::success(device->description);
+    if (const ProcessRecord* process = findProcess(object)) {
+        auto name = lookup(process->props, PW_KEY_APP_NAME);
+        if (!name) return Result{hardware_status::noError, std::nullopt};
+        return Result::success(*name);
+    }
+    return Result::failure(hardware_status::badObject);
+}
+
+HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::deviceOutputStreams(AudioObjectId device) {
+    using Result = HardwareResult<std::vector<AudioObjectId>>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    const DeviceRecord* record = findDevice(device);
+    if (record == nullptr) return Result::failure(hardware_status::badDevice);
+    return Result::success({record->streamId});
+}
+
+HardwareResult<AudioStreamFormat> PipeWireAudioHardware::streamVirtualFormat(AudioObjectId stream) {
+    using Result = HardwareResult<AudioStreamFormat>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    const DeviceRecord* record = findDeviceByStream(stream);
+    if (record == nullptr) return Result::failure(hardware_status::badStream);
+    return Result::success(floatFormat(graphRate(), record->channels));
+}
+
+// --- IO buffer size -----------------------------------------------------------------------------
+
+HardwareResult<FrameSizeRange> PipeWireAudioHardware::bufferFrameSizeRange(AudioObjectId device) {
+    using Result = HardwareResult<FrameSizeRange>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    if (findDevice(device) == nullptr && aggregates_.count(device) == 0) return Result::failure(hardware_status::badDevice);
+    auto minimum = parseInteger(graph_->setting("clock.min-quantum"));
+    auto maximum = parseInteger(graph_->setting("clock.max-quantum"));
+    if (!minimum || !maximum) return Result::failure(hardware_status::unknownProperty);
+    return Result::success(FrameSizeRange{static_cast<double>(*minimum), static_cast<double>(*maximum)});
+}
+
+HardwareStatus PipeWireAudioHardware::setBufferFrameSize(AudioObjectId device, std::uint32_t frames) {
+    ZEPHRA_REQUIRE_CONNECTION_STATUS();
+    if (findDevice(device) == nullptr && aggregates_.count(device) == 0) return hardware_status::badDevice;
+    if (frames == 0) return hardware_status::paramError;
+    bufferFrames_[device] = frames;
+    // Streams read node.latency when they connect; the ones that exist pick the new value up now.
+    std::string latency = latencyProperty(frames);
+    if (auto aggregate = aggregates_.find(device); aggregate != aggregates_.end()) {
+        aggregate->second->stream->setLatency(latency);
+    }
+    for (auto& [id, unit] : units_) {
+        if (unit->device == device && unit->stream) unit->stream->setLatency(latency);
+    }
+    return hardware_status::noError;
+}
+
+HardwareResult<std::uint32_t> PipeWireAudioHardware::bufferFrameSize(AudioObjectId device) {
+    using Result = HardwareResult<std::uint32_t>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    if (findDevice(device) == nullptr && aggregates_.count(device) == 0) return Result::failure(hardware_status::badDevice);
+    if (auto it = bufferFrames_.find(device); it != bufferFrames_.end()) return Result::success(it->second);
+    auto quantum = parseInteger(graph_->setting("clock.force-quantum"));
+    if (!quantum || *quantum <= 0) quantum = parseInteger(graph_->setting("clock.quantum"));
+    if (!quantum || *quantum <= 0) return Result::failure(hardware_status::unknownProperty);
+    return Result::success(static_cast<std::uint32_t>(*quantum));
+}
+
+// --- Listeners ----------------------------------------------------------------------------------
+
+HardwareStatus PipeWireAudioHardware::addPropertyListener(AudioObjectId object, HardwareProperty property,
+                                                          ListenerQueue queue,
+                                                          std::shared_ptr<const PropertyListener> listener) {
+    if (!queue || !listener || !*listener) return hardware_status::paramError;
+    {
+        ZEPHRA_REQUIRE_CONNECTION_STATUS();
+        if (property == HardwareProperty::processIsRunningOutput) {
+            if (findProcess(object) == nullptr) return hardware_status::badObject;
+        } else if (object != kAudioSystemObject) {
+            return findProcess(object) != nullptr || findDevice(object) != nullptr ? hardware_status::unknownProperty
+                                                                                   : hardware_status::badObject;
+        }
+    }
+    std::lock_guard<std::mutex> guard(registrationsMutex_);
+    registrations_.push_back(Registration{object, property, std::move(queue), std::move(listener)});
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::removePropertyListener(AudioObjectId object, HardwareProperty property,
+                                                             const std::shared_ptr<const PropertyListener>& listener) {
+    std::lock_guard<std::mutex> guard(registrationsMutex_);
+    auto it = std::find_if(registrations_.begin(), registrations_.end(), [&](const Registration& r) {
+        return r.object == object && r.property == property && r.listener == listener;
+    });
+    if (it == registrations_.end()) return hardware_status::badObject;
+    registrations_.erase(it);
+    return hardware_status::noError;
+}
+
+// --- Process taps -------------------------------------------------------------------------------
+
+HardwareResult<AudioObjectId> PipeWireAudioHardware::createProcessTap(const ProcessTapDescription& description) {
+    using Result = HardwareResult<AudioObjectId>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    if (description.exclusive) return Result::failure(hardware_status::unsupportedOperation);
+    auto tap = std::make_unique<Tap>();
+    for (AudioObjectId processId : description.processes) {
+        const ProcessRecord* process = findProcess(processId);
+        if (process == nullptr) return Result::failure(hardware_status::badObject);
+        tap->clientIds.insert(process->clientId);
+        if (process->pid) tap->pids.insert(*process->pid);
+    }
+    tap->positions = {"FL", "FR"};
+    if (description.kind == ProcessTapDescription::Kind::deviceStream) {
+        const DeviceRecord* device = nullptr;
+        for (const auto& candidate : snapshot_->devices) {
+            if (candidate.name == description.deviceUID) device = &candidate;
+        }
+        if (device == nullptr) return Result::failure(hardware_status::badDevice);
+        if (description.streamIndex != 0) return Result::failure(hardware_status::badStream);
+        tap->channels = device->channels;
+        tap->positions = device->positions;
+    }
+    tap->uid = newUuid();
+    tap->nodeName = tapNodeName(description.name);
+
+    Properties props{
+        {"factory.name", "support.null-audio-sink"},
+        {PW_KEY_NODE_NAME, tap->nodeName},
+        {PW_KEY_NODE_DESCRIPTION, description.name},
+        {PW_KEY_MEDIA_CLASS, "Audio/Sink"},
+        {PW_KEY_AUDIO_CHANNELS, std::to_string(tap->channels)},
+        {PW_KEY_NODE_GROUP, group_},
+        {PW_KEY_NODE_VIRTUAL, "true"},
+        {PW_KEY_PRIORITY_SESSION, "0"},
+        {PW_KEY_PRIORITY_DRIVER, "1"},
+        {"monitor.channel-volumes", "false"},
+        {"object.linger", "false"},
+        {kSuspendTimeoutKey, "0"},
+    };
+    if (!tap->positions.empty()) props["audio.position"] = joinPositions(tap->positions);
+    auto created = graph_->createAdapterNode(props, options_.timeout);
+    if (!created.ok()) return Result::failure(created.status);
+    tap->nodeId = *created.value;
+    tap->serial = graph_->nodes().at(tap->nodeId)->serial;
+    tap->id = nextObjectId_++;
+    AudioObjectId id = tap->id;
+    taps_[id] = std::move(tap);
+    *snapshot_ = buildSnapshot();
+    moveStreamsIntoTaps();
+    return Result::success(id);
+}
+
+HardwareStatus PipeWireAudioHardware::destroyProcessTap(AudioObjectId tapId) {
+    if (!graph_) return hardware_status::notRunning;
+    Locked lock(*graph_);
+    auto it = taps_.find(tapId);
+    if (it == taps_.end()) return hardware_status::badObject;
+    std::unique_ptr<Tap> tap = std::move(it->second);
+    taps_.erase(it);
+    if (!graph_->isConnected()) return hardware_status::noError;
+    releaseTapStreams(*tap);
+    graph_->roundtrip(options_.timeout);
+    return graph_->destroyAdapterNode(tap->nodeId, options_.timeout);
+}
+
+HardwareResult<std::string> PipeWireAudioHardware::tapUID(AudioObjectId tapId) {
+    using Result = HardwareResult<std::string>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    auto it = taps_.find(tapId);
+    if (it == taps_.end()) return Result::failure(hardware_status::badObject);
+    return Result::success(it->second->uid);
+}
+
+HardwareResult<AudioStreamFormat> PipeWireAudioHardware::tapFormat(AudioObjectId tapId) {
+    using Result = HardwareResult<AudioStreamFormat>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    auto it = taps_.find(tapId);
+    if (it == taps_.end()) return Result::failure(hardware_status::badObject);
+    return Result::success(floatFormat(graphRate(), it->second->channels));
+}
+
+// --- Aggregate devices --------------------------------------------------------------------------
+
+HardwareResult<AudioObjectId> PipeWireAudioHardware::createAggregateDevice(
+    const AggregateDeviceDescription& description) {
+    using Result = HardwareResult<AudioObjectId>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    if (description.taps.size() != 1) return Result::failure(hardware_status::unsupportedOperation);
+    Tap* tap = nullptr;
+    for (auto& [id, candidate] : taps_) {
+        if (candidate->uid == description.taps.front().uid) tap = candidate.get();
+    }
+    if (tap == nullptr) return Result::failure(hardware_status::badObject);
+
+    auto aggregate = std::make_unique<Aggregate>();
+    aggregate->id = nextObjectId_++;
+    aggregate->tap = tap->id;
+    PipeWireStream::Config config;
+    config.direction = PipeWireStream::Direction::capture;
+    config.channels = tap->channels;
+    config.rate = graphRate();
+    config.positions = tap->positions;
+    config.props = {
+        {PW_KEY_NODE_NAME, "com.sorvane.aggregate." + tap->uid},
+        {PW_KEY_NODE_DESCRIPTION, description.name},
+        {PW_KEY_MEDIA_NAME, description.name},
+        {PW_KEY_TARGET_OBJECT, std::to_string(tap->serial)},
+        {PW_KEY_STREAM_CAPTURE_SINK, "true"},
+        {PW_KEY_NODE_GROUP, group_},
+        {PW_KEY_NODE_DONT_RECONNECT, "true"},
+        {"state.restore-target", "false"},
+        {"state.restore-props", "false"},
+        {kSuspendTimeoutKey, "0"},
+    };
+    auto stream = PipeWireStream::create(*graph_, config, options_.timeout);
+    if (!stream.ok()) return Result::failure(stream.status);
+    aggregate->stream = std::move(*stream.value);
+    AudioObjectId id = aggregate->id;
+    aggregates_[id] = std::move(aggregate);
+    return Result::success(id);
+}
+
+void PipeWireAudioHardware::stopAggregate(Aggregate& aggregate) {
+    if (aggregate.running == 0) return;
+    aggregate.stream->setActive(false);
+    aggregate.stream->setCaptureProcedure(nullptr);
+    aggregate.running = 0;
+}
+
+HardwareStatus PipeWireAudioHardware::destroyAggregateDevice(AudioObjectId device) {
+    if (!graph_) return hardware_status::notRunning;
+    Locked lock(*graph_);
+    auto it = aggregates_.find(device);
+    if (it == aggregates_.end()) return hardware_status::badDevice;
+    stopAggregate(*it->second);
+    it->second->stream.reset();
+    aggregates_.erase(it);
+    bufferFrames_.erase(device);
+    return hardware_status::noError;
+}
+
+// --- IO procedures ------------------------------------------------------------------------------
+
+HardwareResult<IOProcId> PipeWireAudioHardware::createIOProc(AudioObjectId device, IOProcedure procedure) {
+    using Result = HardwareResult<IOProcId>;
+    if (!procedure) return Result::failure(hardware_status::paramError);
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    auto it = aggregates_.find(device);
+    if (it == aggregates_.end()) {
+        return Result::failure(findDevice(device) != nullptr ? hardware_status::unsupportedOperation
+                                                             : hardware_status::badDevice);
+    }
+    IOProcId id = nextHandle_++;
+    it->second->procedures[id] = std::make_unique<IOProcedure>(std::move(procedure));
+    return Result::success(id);
+}
+
+HardwareStatus PipeWireAudioHardware::destroyIOProc(AudioObjectId device, IOProcId proc) {
+    if (!graph_) return hardware_status::notRunning;
+    Locked lock(*graph_);
+    auto it = aggregates_.find(device);
+    if (it == aggregates_.end()) return hardware_status::badDevice;
+    Aggregate& aggregate = *it->second;
+    if (aggregate.procedures.count(proc) == 0) return hardware_status::badObject;
+    if (aggregate.running == proc) stopAggregate(aggregate);
+    aggregate.procedures.erase(proc);
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::startDevice(AudioObjectId device, IOProcId proc) {
+    ZEPHRA_REQUIRE_CONNECTION_STATUS();
+    auto it = aggregates_.find(device);
+    if (it == aggregates_.end()) return hardware_status::badDevice;
+    Aggregate& aggregate = *it->second;
+    auto procedure = aggregate.procedures.find(proc);
+    if (procedure == aggregate.procedures.end()) return hardware_status::badObject;
+    if (aggregate.running == proc) return hardware_status::noError;
+    if (aggregate.running != 0) return hardware_status::illegalOperation;
+    if (taps_.count(aggregate.tap) == 0) return hardware_status::badDevice;
+    aggregate.stream->setCaptureProcedure(procedure->second.get());
+    HardwareStatus status = aggregate.stream->setActive(true);
+    if (status != hardware_status::noError) {
+        aggregate.stream->setCaptureProcedure(nullptr);
+        return status;
+    }
+    aggregate.running = proc;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::stopDevice(AudioObjectId device, IOProcId proc) {
+    if (!graph_) return hardware_status::notRunning;
+    Locked lock(*graph_);
+    auto it = aggregates_.find(device);
+    if (it == aggregates_.end()) return hardware_status::badDevice;
+    if (it->second->procedures.count(proc) == 0) return hardware_status::badObject;
+    if (it->second->running == proc) stopAggregate(*it->second);
+    return hardware_status::noError;
+}
+
+// --- Output units -------------------------------------------------------------------------------
+
+bool PipeWireAudioHardware::hasOutputUnitComponent() { return connectionStatus() == hardware_status::noError; }
+
+HardwareResult<OutputUnitId> PipeWireAudioHardware::newOutputUnit() {
+    using Result = HardwareResult<OutputUnitId>;
+    ZEPHRA_REQUIRE_CONNECTION(Result);
+    auto unit = std::make_unique<OutputUnit>();
+    unit->id = nextHandle_++;
+    OutputUnitId id = unit->id;
+    units_[id] = std::move(unit);
+    return Result::success(id);
+}
+
+#define ZEPHRA_FIND_UNIT(variable)                                  \
+    if (!graph_) return hardware_status::notRunning;               \
+    Locked lock(*graph_);                                           \
+    auto variable##Entry = units_.find(unit);                       \
+    if (variable##Entry == units_.end()) return hardware_status::badObject; \
+    OutputUnit& variable = *variable##Entry->second
+
+HardwareStatus PipeWireAudioHardware::setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope scope,
+                                                            std::uint32_t element, bool enable) {
+    ZEPHRA_FIND_UNIT(record);
+    (void)record;
+    bool outputSide = scope == AudioUnitScope::output && element == 0;
+    bool inputSide = scope == AudioUnitScope::input && element == 1;
+    if (!outputSide && !inputSide) return hardware_status::paramError;
+    if (outputSide != enable) return hardware_status::unsupportedOperation;  // output only, never input
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::setOutputUnitDevice(OutputUnitId unit, AudioObjectId device) {
+    ZEPHRA_FIND_UNIT(record);
+    if (!graph_->isConnected()) return hardware_status::notRunning;
+    if (findDevice(device) == nullptr) return hardware_status::badDevice;
+    if (record.stream) return hardware_status::illegalOperation;
+    record.device = device;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::setOutputUnitMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) {
+    ZEPHRA_FIND_UNIT(record);
+    if (frames == 0) return hardware_status::paramError;
+    record.maximumFrames = frames;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::setOutputUnitStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) {
+    ZEPHRA_FIND_UNIT(record);
+    if (!isPlayableFormat(format)) return hardware_status::paramError;
+    if (record.stream) return hardware_status::illegalOperation;
+    record.format = format;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) {
+    ZEPHRA_FIND_UNIT(record);
+    if (record.running) return hardware_status::illegalOperation;
+    record.callback = callback ? std::make_unique<RenderCallback>(std::move(callback)) : nullptr;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::initializeOutputUnit(OutputUnitId unit) {
+    ZEPHRA_FIND_UNIT(record);
+    if (!graph_->isConnected()) return hardware_status::notRunning;
+    if (record.stream) return hardware_status::noError;
+    if (!record.format) return hardware_status::paramError;
+    const DeviceRecord* device = findDevice(record.device);
+    if (device == nullptr) return hardware_status::badDevice;
+
+    PipeWireStream::Config config;
+    config.direction = PipeWireStream::Direction::playback;
+    config.channels = record.format->channelsPerFrame;
+    config.rate = static_cast<std::uint32_t>(std::lround(record.format->sampleRate));
+    if (device->positions.size() == config.channels) {
+        config.positions = device->positions;
+    } else if (config.channels == 2) {
+        config.positions = {"FL", "FR"};
+    } else if (config.channels == 1) {
+        config.positions = {"MONO"};
+    }
+    config.props = {
+        {PW_KEY_NODE_NAME, "com.sorvane.output." + std::to_string(record.id)},
+        {PW_KEY_NODE_DESCRIPTION, "Zephra Output"},
+        {PW_KEY_MEDIA_NAME, "Zephra Output"},
+        {PW_KEY_TARGET_OBJECT, device->name},
+        {PW_KEY_NODE_GROUP, group_},
+        {PW_KEY_NODE_DONT_RECONNECT, "true"},
+        {"state.restore-target", "false"},
+        {"state.restore-props", "false"},
+        {kSuspendTimeoutKey, "0"},
+    };
+    if (auto frames = bufferFrames_.find(record.device); frames != bufferFrames_.end()) {
+        config.props[PW_KEY_NODE_LATENCY] = latencyProperty(frames->second);
+    }
+    auto stream = PipeWireStream::create(*graph_, config, options_.timeout);
+    if (!stream.ok()) return stream.status;
+    record.stream = std::move(*stream.value);
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::startOutputUnit(OutputUnitId unit) {
+    ZEPHRA_FIND_UNIT(record);
+    if (!graph_->isConnected()) return hardware_status::notRunning;
+    if (!record.stream) return hardware_status::illegalOperation;
+    if (record.running) return hardware_status::noError;
+    if (findDevice(record.device) == nullptr) return hardware_status::badDevice;
+    record.stream->setRenderCallback(record.callback.get());
+    HardwareStatus status = record.stream->setActive(true);
+    if (status != hardware_status::noError) {
+        record.stream->setRenderCallback(nullptr);
+        return status;
+    }
+    record.running = true;
+    return hardware_status::noError;
+}
+
+void PipeWireAudioHardware::stopUnit(OutputUnit& unit) {
+    if (!unit.running) return;
+    unit.stream->setActive(false);
+    unit.stream->setRenderCallback(nullptr);
+    unit.running = false;
+}
+
+HardwareStatus PipeWireAudioHardware::stopOutputUnit(OutputUnitId unit) {
+    ZEPHRA_FIND_UNIT(record);
+    stopUnit(record);
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::teardownUnit(OutputUnit& unit) {
+    stopUnit(unit);
+    unit.stream.reset();
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireAudioHardware::uninitializeOutputUnit(OutputUnitId unit) {
+    ZEPHRA_FIND_UNIT(record);
+    return teardownUnit(record);
+}
+
+HardwareStatus PipeWireAudioHardware::disposeOutputUnit(OutputUnitId unit) {
+    ZEPHRA_FIND_UNIT(record);
+    teardownUnit(record);
+    units_.erase(recordEntry);
+    return hardware_status::noError;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,126 @@
+#pragma once
+// One connection to the PipeWire server on its own thread loop, with a live model of the nodes,
+// clients and the "default" and "settings" metadata that the audio hardware layer reads.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio_hardware.h"
+
+struct pw_thread_loop;
+struct pw_context;
+struct pw_core;
+struct pw_registry;
+struct pw_proxy;
+struct pw_metadata;
+struct spa_dict;
+
+namespace sorvane {
+
+class PipeWireGraph {
+public:
+    using Properties = std::map<std::string, std::string>;
+
+    struct Node {
+        std::uint32_t id = 0;
+        std::uint64_t serial = 0;
+        std::uint32_t clientId = 0;
+        std::string mediaClass;
+        Properties props;
+        bool running = false;
+        bool infoSeen = false;
+    };
+
+    struct Client {
+        std::uint32_t id = 0;
+        std::uint64_t serial = 0;
+        Properties props;
+    };
+
+    // Connects within `timeout`: the model is complete (nodes, clients and metadata known) when
+    // this returns. Fails with notRunning when no server answers.
+    static HardwareResult<std::unique_ptr<PipeWireGraph>> connect(std::chrono::milliseconds timeout);
+    ~PipeWireGraph();
+    PipeWireGraph(const PipeWireGraph&) = delete;
+    PipeWireGraph& operator=(const PipeWireGraph&) = delete;
+
+    // The thread-loop lock guards everything below; callbacks on the loop thread hold it already.
+    void lock();
+    void unlock();
+    bool isLoopThread() const;
+
+    // Called on the loop thread (lock held) after any change of the model.
+    void setChangeHandler(std::function<void()> handler);
+
+    // --- Model (lock held) ------------------------------------------------------------------
+    bool isConnected() const { return connected_; }
+    const std::map<std::uint32_t, std::unique_ptr<Node>>& nodes() const { return nodes_; }
+    const std::map<std::uint32_t, std::unique_ptr<Client>>& clients() const { return clients_; }
+    // A value of the "default" metadata (subject, key), absent when unset.
+    std::optional<std::string> defaultMetadata(std::uint32_t subject, const std::string& key) const;
+    // A value of the "settings" metadata for subject 0.
+    std::optional<std::string> setting(const std::string& key) const;
+
+    // --- Operations (lock held, not on the loop thread unless noted) -----------------------
+    // Waits until the server has handled everything sent so far.
+    HardwareStatus roundtrip(std::chrono::milliseconds timeout);
+    // Sets (or with no value deletes) a key of the "default" metadata. Also on the loop thread.
+    HardwareStatus setDefaultMetadata(std::uint32_t subject, const std::string& key, const char* type,
+                                      const std::optional<std::string>& value);
+    // Creates a node from the adapter factory, owned by this client; waits until it is in the
+    // model and returns its id.
+    HardwareResult<std::uint32_t> createAdapterNode(const Properties& props, std::chrono::milliseconds timeout);
+    // Destroys a node made by createAdapterNode and waits until it left the model.
+    HardwareStatus destroyAdapterNode(std::uint32_t nodeId, std::chrono::milliseconds timeout);
+
+    pw_core* core() const { return core_; }
+    pw_thread_loop* threadLoop() const { return loop_; }
+
+    // Waits on the loop (lock held) until `done` holds, the connection dies or time is up.
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+private:
+    struct NodeBinding;
+    struct ClientBinding;
+    struct MetadataBinding;
+    struct OwnedNode;
+
+    PipeWireGraph() = default;
+    HardwareStatus start(std::chrono::milliseconds timeout);
+    void notifyChange();
+
+    static void onCoreDone(void* data, std::uint32_t id, int seq);
+    static void onCoreError(void* data, std::uint32_t id, int seq, int res, const char* message);
+    static void onGlobal(void* data, std::uint32_t id, std::uint32_t permissions, const char* type,
+                         std::uint32_t version, const ::spa_dict* props);
+    static void onGlobalRemove(void* data, std::uint32_t id);
+    void bindNode(std::uint32_t id, const ::spa_dict* props);
+    void bindClient(std::uint32_t id, const ::spa_dict* props);
+    void bindMetadata(std::uint32_t id, const std::string& name);
+
+    pw_thread_loop* loop_ = nullptr;
+    pw_context* context_ = nullptr;
+    pw_core* core_ = nullptr;
+    pw_registry* registry_ = nullptr;
+    struct Hooks;
+    std::unique_ptr<Hooks> hooks_;
+
+    bool connected_ = false;
+    int lastDoneSeq_ = -1;
+    std::function<void()> changeHandler_;
+
+    std::map<std::uint32_t, std::unique_ptr<Node>> nodes_;
+    std::map<std::uint32_t, std::unique_ptr<Client>> clients_;
+    std::map<std::uint32_t, std::unique_ptr<NodeBinding>> nodeBindings_;
+    std::map<std::uint32_t, std::unique_ptr<ClientBinding>> clientBindings_;
+    std::unique_ptr<MetadataBinding> defaultMetadata_;
+    std::unique_ptr<MetadataBinding> settingsMetadata_;
+    std::map<std::uint32_t, std::unique_ptr<OwnedNode>> ownedNodes_;
+
+};
+
+}  // namespace sorvane

@@ -1,0 +1,76 @@
+#pragma once
+// One PipeWire stream of F32 interleaved audio, for capture (a tap sink's monitor) or playback
+// (an output device), whose real-time process callback runs an IO procedure or a render callback.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio_hardware.h"
+
+struct pw_stream;
+
+namespace sorvane {
+
+class PipeWireGraph;
+
+class PipeWireStream {
+public:
+    enum class Direction { capture, playback };
+
+    struct Config {
+        Direction direction = Direction::playback;
+        std::map<std::string, std::string> props;  // node.name, target.object, node.group, ...
+        std::uint32_t channels = 2;
+        std::uint32_t rate = 48000;
+        std::vector<std::string> positions;        // channel position names; empty = unpositioned
+    };
+
+    // Creates and connects an inactive stream (graph lock held, not on the loop thread).
+    static HardwareResult<std::unique_ptr<PipeWireStream>> create(PipeWireGraph& graph, const Config& config,
+                                                                 std::chrono::milliseconds timeout);
+    // Disconnects and destroys the stream (graph lock held); no callback runs afterwards.
+    ~PipeWireStream();
+    PipeWireStream(const PipeWireStream&) = delete;
+    PipeWireStream& operator=(const PipeWireStream&) = delete;
+
+    // Installs what the process callback runs; the pointee must outlive its installation.
+    // Clearing waits until a callback in progress has finished.
+    void setCaptureProcedure(const IOProcedure* procedure);
+    void setRenderCallback(const RenderCallback* callback);
+
+    // Starts or pauses the flow of buffers (graph lock held).
+    HardwareStatus setActive(bool active);
+
+    // Asks the graph for this many frames per cycle, as "frames/rate" (graph lock held).
+    void setLatency(const std::string& latency);
+
+    std::uint32_t channels() const { return channels_; }
+
+private:
+    PipeWireStream() = default;
+    void processCapture();
+    void processPlayback();
+    void waitUntilIdle();
+
+    struct Hooks;
+    PipeWireGraph* graph_ = nullptr;
+    pw_stream* stream_ = nullptr;
+    std::unique_ptr<Hooks> hooks_;
+    Direction direction_ = Direction::playback;
+    std::uint32_t channels_ = 2;
+    int state_ = 0;
+    std::atomic<const IOProcedure*> procedure_{nullptr};
+    std::atomic<const RenderCallback*> render_{nullptr};
+    std::atomic<bool> inCallback_{false};
+    AudioBuffer captureBuffer_{};
+    AudioBufferList captureList_{};
+    AudioBufferList emptyList_{};
+    AudioBuffer renderBuffer_{};
+    AudioBufferList renderList_{};
+};
+
+}  // namespace sorvane

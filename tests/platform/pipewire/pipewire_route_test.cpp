@@ -1,0 +1,241 @@
+// Live routes on a real session: the tap takes the application off its sink, the route's output
+// reaches the speakers at its gain, and every way a route ends gives the application back.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "core/audio/audio_capture_permission.h"
+#include "core/audio/output_device_lookup.h"
+#include "core/audio/route_audio_engine.h"
+#include "core/dsp/route_dsp_chain.h"
+#include "pipewire_fixture.h"
+#include "pipewire_tools/in_process_app.h"
+#include "pipewire_tools/layer_route.h"
+
+namespace sorvane::testing_tools {
+namespace {
+
+constexpr std::size_t kMeasuredFrames = 24000;  // the last half second of a recording
+constexpr auto kRecording = std::chrono::milliseconds(1200);
+
+class PipeWireRouteTest : public PipeWireFixture {
+protected:
+    void SetUp() override {
+        PipeWireFixture::SetUp();
+        if (HasFatalFailure()) return;
+        sine_ = folder_.path() + "/sine.raw";
+        writeSineFile(sine_, 0.25f, 440.0, 40.0);
+    }
+
+    double level(const std::string& sink) { return rms(recordSink(sink, kRecording, folder_.path()), kMeasuredFrames); }
+
+    // Records until the level is within `tolerance` of `expected` (bounded) and returns the last level.
+    double levelSettlingAt(const std::string& sink, double expected, double tolerance) {
+        double last = 0;
+        waitUntil(
+            [&] {
+                last = level(sink);
+                return std::abs(last - expected) <= tolerance;
+            },
+            std::chrono::seconds(8));
+        return last;
+    }
+
+    std::string sine_;
+};
+
+constexpr double kSineRms = 0.25 / 1.4142135623730951;
+
+TEST_F(PipeWireRouteTest, RouteReplacesTheApplicationOnItsSpeakersAtItsGainAndStopGivesItBack) {
+    NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Route Speakers");
+    ASSERT_TRUE(speakers.created());
+    auto app = playFile(sine_, speakers.nodeName(), "{ application.id = org.example.Routed }");
+    AudioObjectId process = waitForProcess(app->pid());
+    ASSERT_NE(process, 0u);
+    ASSERT_NE(waitForDevice(speakers.nodeName()), 0u);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
+
+    auto format = OutputDeviceLookup::resolveRouteFormat(*hardware_, speakers.nodeName(), std::nullopt, true);
+    ASSERT_TRUE(format.has_value());
+    EXPECT_EQ(format->channelCount, 2);
+    // The chain's route gain and its fixed output make-up: -10 dB + 4 dB is a factor of 0.501.
+    auto chain = std::make_shared<RouteDSPChain>(2, 48000.0);
+    chain->setRouteGain(-10.0);
+    const double expected = kSineRms * std::pow(10.0, (-10.0 + RouteDSPChain::outputMakeupDb) / 20.0);
+    RouteAudioEngine engine(*hardware_, "org.example.Routed", process, *format, chain, 16384, std::nullopt);
+
+    // With the route the speakers carry only its output. Were the application still heard
+    // directly as well, the level would be one and a half times the original.
+    ASSERT_NO_THROW(engine.start());
+    EXPECT_EQ(engine.captureSampleRate(), std::optional<double>(48000.0));
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), expected, 0.01), expected, 0.01);
+
+    engine.stop();
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
+}
+
+// The layer on its own, without a chain: the gain at the speakers is exactly the route's.
+TEST_F(PipeWireRouteTest, BareLayerRouteDeliversItsExactGain) {
+    NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Layer Speakers");
+    ASSERT_TRUE(speakers.created());
+    auto app = playFile(sine_, speakers.nodeName(), "{ application.id = org.example.Layered }");
+    AudioObjectId process = waitForProcess(app->pid());
+    AudioObjectId device = waitForDevice(speakers.nodeName());
+    ASSERT_NE(process, 0u);
+    ASSERT_NE(device, 0u);
+    LayerRoute route(*hardware_, process, "org.example.Layered", device, 0.5f);
+    ASSERT_EQ(route.start(), hardware_status::noError);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.5 * kSineRms, 0.008), 0.5 * kSineRms, 0.008);
+    EXPECT_GT(route.framesCaptured(), 0u);
+}
+
+TEST_F(PipeWireRouteTest, TapNamesFollowTheBundleIdentifier) {
+    NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Route Speakers");
+    ASSERT_TRUE(speakers.created());
+    auto app = playFile(sine_, speakers.nodeName(), "{ application.id = org.example.Named }");
+    AudioObjectId process = waitForProcess(app->pid());
+    ASSERT_NE(process, 0u);
+    LayerRoute route(*hardware_, process, "org.example.Named", waitForDevice(speakers.nodeName()), 1.0f);
+    ASSERT_EQ(route.start(), hardware_status::noError);
+    std::string uid = hardware_->tapUID(route.tap()).value.value_or("");
+    auto dump = runCommand({"pw-dump"});
+    ASSERT_TRUE(dump.has_value());
+    EXPECT_NE(dump->find("\"Sorvane Tap org.example.Named\""), std::string::npos);
+    EXPECT_NE(dump->find("\"Sorvane Capture org.example.Named\""), std::string::npos);
+    EXPECT_NE(dump->find("\"com.sorvane.aggregate." + uid + "\""), std::string::npos);
+    route.stop();
+    dump = runCommand({"pw-dump"});
+    ASSERT_TRUE(dump.has_value());
+    EXPECT_EQ(dump->find("\"Sorvane Tap org.example.Named\""), std::string::npos);
+    EXPECT_EQ(dump->find("\"Sorvane Capture org.example.Named\""), std::string::npos);
+}
+
+// A stream the process opens while the tap exists goes into the tap as well.
+TEST_F(PipeWireRouteTest, StreamsOpenedLaterGoIntoTheTap) {
+    NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Later Speakers");
+    ASSERT_TRUE(speakers.created());
+    InProcessApp app;
+    ASSERT_TRUE(app.connected());
+    ASSERT_EQ(app.openStream(speakers.nodeName(), 0.25f, 440.0, "org.example.Later"), hardware_status::noError);
+    AudioObjectId process = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (AudioObjectId id : hardware_->processObjectList().value.value_or(std::vector<AudioObjectId>{})) {
+                if (hardware_->processBundleID(id).value == std::optional<std::string>("org.example.Later")) {
+                    process = id;
+                }
+            }
+            return process != 0;
+        },
+        std::chrono::seconds(5)));
+
+    ProcessTapDescription description;
+    description.processes = {process};
+    description.name = "Sorvane Tap org.example.Later";
+    description.isPrivate = true;
+    description.muteBehavior = ProcessTapDescription::MuteBehavior::muted;
+    auto tap = hardware_->createProcessTap(description);
+    ASSERT_TRUE(tap.ok());
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001), 0.0, 0.001);
+
+    ASSERT_EQ(app.openStream(speakers.nodeName(), 0.25f, 660.0, "org.example.Later"), hardware_status::noError);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001), 0.0, 0.001);
+
+    // Both streams come back when the tap goes: two sines of equal level, so the level rises by √2.
+    EXPECT_EQ(hardware_->destroyProcessTap(*tap.value), hardware_status::noError);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
+}
+
+// A route owner that dies without cleaning up takes its tap with it; the application plays on.
+TEST_F(PipeWireRouteTest, KilledRouteOwnerLeavesTheApplicationOnARealSink) {
+    NullSink routeSpeakers("zephra.test.speakers." + uniqueSuffix(), "Holder Speakers");
+    ASSERT_TRUE(routeSpeakers.created());
+    // Plays on the default sink (no target), so the session manager must put it back there.
+    auto app = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"pw-cat", "--playback", "-P", "{ application.id = org.example.Orphan }", "--format",
+                                 "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
+        sine_);
+    ASSERT_NE(waitForProcess(app->pid()), 0u);
+    ASSERT_NE(waitForDevice(routeSpeakers.nodeName()), 0u);
+    const std::string speakersA = "zephra.speakers.a";
+    ASSERT_GT(levelSettlingAt(speakersA, kSineRms, 0.02), kSineRms - 0.02);
+
+    ChildProcess holder({ZEPHRA_ROUTE_HOLDER, std::to_string(app->pid()), routeSpeakers.nodeName(), "0.5"}, {}, {},
+                        true);
+    ASSERT_EQ(holder.readLine(std::chrono::seconds(10)), std::optional<std::string>("ready"));
+    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);
+    EXPECT_LT(level(speakersA), 0.5 * kSineRms);
+
+    // Another application of the same media role that starts now plays where it always would:
+    // the session manager must not have learnt the tap as the target for that role.
+    std::string otherSine = folder_.path() + "/other.raw";
+    writeSineFile(otherSine, 0.25f, 660.0, 40.0);
+    ChildProcess other({"pw-cat", "--playback", "-P", "{ application.id = org.example.Bystander }", "--format", "f32",
+                        "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
+                       otherSine);
+    ASSERT_NE(waitForProcess(other.pid()), 0u);
+    EXPECT_NEAR(levelSettlingAt(speakersA, kSineRms, 0.02), kSineRms, 0.02);
+    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);
+
+    // Both sines of equal level on the speakers again: the level rises by √2.
+    holder.stop(SIGKILL);
+    EXPECT_NEAR(levelSettlingAt(speakersA, 0.25, 0.02), 0.25, 0.02);
+    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.0, 0.001), 0.0, 0.001);
+}
+
+TEST_F(PipeWireRouteTest, PermissionProbeIsGrantedAndLeavesNoTapBehind) {
+    std::optional<std::string> stored;
+    auto status = AudioCapturePermission::request(
+        *hardware_, [&](const std::string&, const std::string& value) { stored = value; });
+    EXPECT_EQ(status, AudioCapturePermission::Status::granted);
+    EXPECT_EQ(stored, std::optional<std::string>("granted"));
+    auto dump = runCommand({"pw-dump"});
+    ASSERT_TRUE(dump.has_value());
+    EXPECT_EQ(dump->find(AudioCapturePermission::kProbeTapName), std::string::npos);
+}
+
+TEST_F(PipeWireRouteTest, FailuresCarryTheStatusTheEnginesExpect) {
+    ProcessTapDescription unknownProcess;
+    unknownProcess.processes = {0xfffffff0u};
+    EXPECT_EQ(hardware_->createProcessTap(unknownProcess).status, hardware_status::badObject);
+    ProcessTapDescription unknownDevice;
+    unknownDevice.kind = ProcessTapDescription::Kind::deviceStream;
+    unknownDevice.deviceUID = "zephra.no.such.sink";
+    EXPECT_EQ(hardware_->createProcessTap(unknownDevice).status, hardware_status::badDevice);
+    AggregateDeviceDescription noTap;
+    noTap.taps = {AggregateTapEntry{"no-such-tap", true}};
+    EXPECT_EQ(hardware_->createAggregateDevice(noTap).status, hardware_status::badObject);
+    EXPECT_EQ(hardware_->destroyProcessTap(0xfffffff0u), hardware_status::badObject);
+
+    auto unit = hardware_->newOutputUnit();
+    ASSERT_TRUE(unit.ok());
+    AudioStreamFormat stereo;
+    stereo.sampleRate = 48000;
+    stereo.formatId = AudioStreamFormat::kLinearPCM;
+    stereo.formatFlags = AudioStreamFormat::kFormatFlagIsFloat | AudioStreamFormat::kFormatFlagIsPacked;
+    stereo.bytesPerPacket = stereo.bytesPerFrame = 8;
+    stereo.framesPerPacket = 1;
+    stereo.channelsPerFrame = 2;
+    stereo.bitsPerChannel = 32;
+    AudioStreamFormat integer = stereo;
+    integer.formatFlags = AudioStreamFormat::kFormatFlagIsPacked;
+    AudioStreamFormat notFinite = stereo;
+    notFinite.sampleRate = std::numeric_limits<double>::quiet_NaN();
+
+    EXPECT_EQ(hardware_->setOutputUnitDevice(*unit.value, 0xfffffff0u), hardware_status::badDevice);
+    EXPECT_EQ(hardware_->setOutputUnitStreamFormat(*unit.value, integer), hardware_status::paramError);
+    EXPECT_EQ(hardware_->setOutputUnitStreamFormat(*unit.value, notFinite), hardware_status::paramError);
+    EXPECT_EQ(hardware_->startOutputUnit(*unit.value), hardware_status::illegalOperation);
+    EXPECT_EQ(hardware_->setOutputUnitStreamFormat(*unit.value, stereo), hardware_status::noError);
+    EXPECT_EQ(hardware_->initializeOutputUnit(*unit.value), hardware_status::badDevice);
+    EXPECT_EQ(hardware_->setOutputUnitEnableIO(*unit.value, AudioUnitScope::output, 0, true), hardware_status::noError);
+    EXPECT_EQ(hardware_->setOutputUnitEnableIO(*unit.value, AudioUnitScope::input, 1, false), hardware_status::noError);
+    EXPECT_EQ(hardware_->disposeOutputUnit(*unit.value), hardware_status::noError);
+    EXPECT_EQ(hardware_->startOutputUnit(*unit.value), hardware_status::badObject);
+}
+
+}  // namespace
+}  // namespace sorvane::testing_tools

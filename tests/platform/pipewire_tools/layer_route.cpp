@@ -1,0 +1,117 @@
+#include "pipewire_tools/layer_route.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace sorvane::testing_tools {
+
+LayerRoute::LayerRoute(AudioHardware& hardware, AudioObjectId process, std::string bundleID, AudioObjectId device,
+                       float gain)
+    : hardware_(hardware), process_(process), bundleID_(std::move(bundleID)), device_(device), gain_(gain),
+      ring_(2, 16384) {}
+
+LayerRoute::~LayerRoute() { stop(); }
+
+HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
+    ProcessTapDescription description;
+    description.processes = {process_};
+    description.name = "Sorvane Tap " + bundleID_;
+    description.isPrivate = true;
+    description.muteBehavior = ProcessTapDescription::MuteBehavior::muted;
+    auto tap = hardware_.createProcessTap(description);
+    if (!tap.ok()) return tap.status;
+    tap_ = *tap.value;
+    auto uid = hardware_.tapUID(tap_);
+    auto format = hardware_.tapFormat(tap_);
+    if (!uid.ok() || !format.ok()) {
+        stop();
+        return hardware_status::unspecified;
+    }
+
+    AggregateDeviceDescription aggregate;
+    aggregate.uid = "com.sorvane.aggregate." + *uid.value;
+    aggregate.name = "Sorvane Capture " + bundleID_;
+    aggregate.isPrivate = true;
+    aggregate.taps = {AggregateTapEntry{*uid.value, true}};
+    auto created = hardware_.createAggregateDevice(aggregate);
+    if (!created.ok()) {
+        stop();
+        return created.status;
+    }
+    aggregate_ = *created.value;
+    if (bufferFrames != 0) hardware_.setBufferFrameSize(aggregate_, bufferFrames);
+
+    AudioRingBuffer* ring = &ring_;
+    auto proc = hardware_.createIOProc(aggregate_, [ring](const AudioBufferList* input, AudioBufferList*) {
+        if (input == nullptr || input->numberBuffers != 1 || input->buffers[0].data == nullptr) return;
+        const AudioBuffer& buffer = input->buffers[0];
+        if (buffer.numberChannels != 2) return;
+        ring->write(static_cast<const float*>(buffer.data), buffer.dataByteSize / 8);
+    });
+    if (!proc.ok()) {
+        stop();
+        return proc.status;
+    }
+    ioProc_ = *proc.value;
+    HardwareStatus status = hardware_.startDevice(aggregate_, ioProc_);
+    if (status != hardware_status::noError) {
+        stop();
+        return status;
+    }
+
+    auto unit = hardware_.newOutputUnit();
+    if (!unit.ok()) {
+        stop();
+        return unit.status;
+    }
+    unit_ = *unit.value;
+    AudioStreamFormat streamFormat = *format.value;
+    float gain = gain_;
+    if (bufferFrames != 0) hardware_.setBufferFrameSize(device_, bufferFrames);
+    RenderCallback render = [ring, gain](std::uint32_t frames, AudioBufferList* data) -> HardwareStatus {
+        if (data == nullptr || data->numberBuffers == 0 || data->buffers[0].data == nullptr) return 0;
+        auto* samples = static_cast<float*>(data->buffers[0].data);
+        ring->read(samples, frames);
+        for (std::uint32_t i = 0; i < frames * 2; ++i) samples[i] *= gain;
+        return 0;
+    };
+    const std::function<HardwareStatus()> steps[] = {
+        [&] { return hardware_.setOutputUnitDevice(unit_, device_); },
+        [&] { return hardware_.setOutputUnitStreamFormat(unit_, streamFormat); },
+        [&] { return hardware_.setOutputUnitRenderCallback(unit_, render); },
+        [&] { return hardware_.initializeOutputUnit(unit_); },
+        [&] { return hardware_.startOutputUnit(unit_); },
+    };
+    for (const auto& step : steps) {
+        HardwareStatus result = step();
+        if (result != hardware_status::noError) {
+            stop();
+            return result;
+        }
+    }
+    return hardware_status::noError;
+}
+
+void LayerRoute::stop() {
+    if (unit_ != 0) {
+        hardware_.stopOutputUnit(unit_);
+        hardware_.disposeOutputUnit(unit_);
+        unit_ = 0;
+    }
+    if (ioProc_ != 0) {
+        hardware_.stopDevice(aggregate_, ioProc_);
+        hardware_.destroyIOProc(aggregate_, ioProc_);
+        ioProc_ = 0;
+    }
+    if (aggregate_ != 0) {
+        hardware_.destroyAggregateDevice(aggregate_);
+        aggregate_ = 0;
+    }
+    if (tap_ != 0) {
+        hardware_.destroyProcessTap(tap_);
+        tap_ = 0;
+    }
+    ring_.reset();
+}
+
+}  // namespace sorvane::testing_tools

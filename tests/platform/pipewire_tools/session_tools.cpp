@@ -1,0 +1,201 @@
+#include "pipewire_tools/session_tools.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace sorvane::testing_tools {
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& stdinPath,
+                           const std::string& stdoutPath, bool captureStdout) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, stdinPath.empty() ? "/dev/null" : stdinPath.c_str(), O_RDONLY, 0);
+    int pipeFds[2] = {-1, -1};
+    if (captureStdout && pipe2(pipeFds, O_CLOEXEC) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+        stdoutPipe_ = pipeFds[0];
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.empty() ? "/dev/null" : stdoutPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0) close(pipeFds[1]);
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0 && !exitStatus_) stop(SIGKILL);
+    if (stdoutPipe_ >= 0) close(stdoutPipe_);
+}
+
+std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
+    if (pid_ <= 0) return std::nullopt;
+    waitUntil(
+        [this] {
+            if (exitStatus_) return true;
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) exitStatus_ = status;
+            return exitStatus_.has_value();
+        },
+        timeout);
+    return exitStatus_;
+}
+
+std::optional<int> ChildProcess::stop(int signal, std::chrono::milliseconds timeout) {
+    if (pid_ <= 0) return std::nullopt;
+    if (!exitStatus_) kill(pid_, signal);
+    return waitForExit(timeout);
+}
+
+std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds timeout) {
+    if (stdoutPipe_ < 0) return std::nullopt;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        auto newline = pending_.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = pending_.substr(0, newline);
+            pending_.erase(0, newline + 1);
+            return line;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd descriptor{stdoutPipe_, POLLIN, 0};
+        if (poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+        char buffer[256];
+        ssize_t count = read(stdoutPipe_, buffer, sizeof(buffer));
+        if (count <= 0) return std::nullopt;
+        pending_.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zephra-test.XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::optional<std::string> runCommand(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+    TemporaryFolder folder;
+    std::string output = folder.path() + "/out";
+    ChildProcess child(argv, {}, output);
+    auto status = child.waitForExit(timeout);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
+    std::ifstream in(output);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string uniqueSuffix() {
+    static std::atomic<int> counter{0};
+    return std::to_string(getpid()) + "." + std::to_string(counter++);
+}
+
+NullSink::NullSink(const std::string& nodeName, const std::string& description) : nodeName_(nodeName) {
+    std::string props = "{ factory.name = support.null-audio-sink node.name = \"" + nodeName +
+                        "\" node.description = \"" + description +
+                        "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] "
+                        "priority.session = 10 priority.driver = 1500 }";
+    if (!runCommand({"pw-cli", "create-node", "adapter", props})) return;
+    auto nodes = runCommand({"pw-cli", "ls", "Node"});
+    created_ = nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
+}
+
+NullSink::~NullSink() { destroy(); }
+
+void NullSink::destroy() {
+    if (!created_) return;
+    runCommand({"pw-cli", "destroy", nodeName_});
+    created_ = false;
+}
+
+namespace {
+
+void writeFrames(const std::string& path, double seconds, const std::function<float(std::size_t)>& sample) {
+    std::ofstream out(path, std::ios::binary);
+    const std::size_t frames = static_cast<std::size_t>(seconds * 48000.0);
+    std::vector<float> block;
+    block.reserve(2 * 4800);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        float value = sample(frame);
+        block.push_back(value);
+        block.push_back(value);
+        if (block.size() == block.capacity()) {
+            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 4));
+            block.clear();
+        }
+    }
+    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 4));
+}
+
+}  // namespace
+
+void writeSineFile(const std::string& path, float amplitude, double frequency, double seconds) {
+    writeFrames(path, seconds, [&](std::size_t frame) {
+        return amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * static_cast<double>(frame) / 48000.0));
+    });
+}
+
+void writeClickFile(const std::string& path, double period, double seconds) {
+    const auto periodFrames = static_cast<std::size_t>(period * 48000.0);
+    writeFrames(path, seconds, [&](std::size_t frame) { return frame % periodFrames == 0 ? 1.0f : 0.0f; });
+}
+
+std::vector<float> recordSink(const std::string& sinkName, std::chrono::milliseconds duration,
+                              const std::string& folder) {
+    std::string path = folder + "/record-" + uniqueSuffix() + ".raw";
+    {
+        ChildProcess recorder({"pw-cat", "--record", "--target", sinkName, "-P", "{ stream.capture.sink = true }",
+                               "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
+                              {}, path);
+        std::this_thread::sleep_for(duration);
+        recorder.stop(SIGINT);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<float> samples(bytes.size() / 4);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+    samples.resize(samples.size() - samples.size() % 2);
+    return samples;
+}
+
+double rms(const std::vector<float>& interleavedStereo, std::size_t frames) {
+    std::size_t available = interleavedStereo.size() / 2;
+    std::size_t count = std::min(frames, available);
+    if (count == 0) return 0.0;
+    double sum = 0.0;
+    for (std::size_t i = (available - count) * 2; i < available * 2; ++i) {
+        sum += static_cast<double>(interleavedStereo[i]) * interleavedStereo[i];
+    }
+    return std::sqrt(sum / static_cast<double>(count * 2));
+}
+
+}  // namespace sorvane::testing_tools

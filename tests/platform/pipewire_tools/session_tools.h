@@ -1,0 +1,90 @@
+#pragma once
+// Helpers for tests against a real PipeWire session: child processes (pw-cat, pw-cli), private
+// null sinks, recordings of a sink's monitor, and bounded waits.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace sorvane::testing_tools {
+
+// Repeats `done` every 20 ms until it holds or `timeout` passed; returns its last answer.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+// A child process run from an argument vector (no shell); killed and reaped on destruction.
+class ChildProcess {
+public:
+    // stdinPath: file for standard input (else /dev/null); stdoutPath likewise (else /dev/null),
+    // or captureStdout to read the child's output through readLine.
+    ChildProcess(const std::vector<std::string>& argv, const std::string& stdinPath = {},
+                 const std::string& stdoutPath = {}, bool captureStdout = false);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool started() const { return pid_ > 0; }
+    // Sends a signal and waits (bounded) for the exit; returns the exit status when it ended.
+    std::optional<int> stop(int signal, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Waits (bounded) for the child to exit by itself.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    // One line of the captured standard output, when it arrives within the timeout.
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+
+private:
+    pid_t pid_ = -1;
+    int stdoutPipe_ = -1;
+    std::string pending_;
+    std::optional<int> exitStatus_;
+};
+
+// Runs a command to completion (bounded) and returns its standard output, or nothing on failure.
+std::optional<std::string> runCommand(const std::vector<std::string>& argv,
+                                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// A temporary folder removed with its contents on destruction.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A null sink made with pw-cli that outlives pw-cli; destroyed on destruction (or by destroy()).
+class NullSink {
+public:
+    NullSink(const std::string& nodeName, const std::string& description);
+    ~NullSink();
+    bool created() const { return created_; }
+    const std::string& nodeName() const { return nodeName_; }
+    void destroy();
+
+private:
+    std::string nodeName_;
+    bool created_ = false;
+};
+
+// A unique suffix for object names of one test run.
+std::string uniqueSuffix();
+
+// Writes `seconds` of a 48 kHz stereo F32 sine of the given amplitude and frequency.
+void writeSineFile(const std::string& path, float amplitude, double frequency, double seconds);
+
+// Writes `seconds` of 48 kHz stereo F32 silence with one full-scale click every `period` seconds.
+void writeClickFile(const std::string& path, double period, double seconds);
+
+// Records a sink's monitor (48 kHz stereo F32) for a while and returns the samples.
+std::vector<float> recordSink(const std::string& sinkName, std::chrono::milliseconds duration,
+                              const std::string& folder);
+
+// Root mean square of the last `frames` stereo frames (or fewer when there are fewer).
+double rms(const std::vector<float>& interleavedStereo, std::size_t frames);
+
+}  // namespace sorvane::testing_tools
