@@ -61,10 +61,11 @@ std::shared_ptr<CorrectionEQ::FilterBank> CorrectionEQ::makeBank(
     const HeadphoneProfile& profile) const {
     std::vector<std::unique_ptr<BiquadFilter>> filters;
     filters.reserve(profile.filters.size());
-    for (const auto& spec : profile.filters) {
+    for (const auto& parametric : profile.filters) {
         auto filter = std::make_unique<BiquadFilter>(channelCount_);
-        filter->setCoefficients(BiquadCoefficients::designSafe(
-            biquadKind(spec.shape), sampleRate_, spec.frequencyHz, spec.gainDb, spec.q));
+        filter->setCoefficients(
+            BiquadCoefficients::designSafe(biquadKind(parametric.shape), sampleRate_,
+                                           parametric.frequencyHz, parametric.gainDb, parametric.q));
         filters.push_back(std::move(filter));
     }
     const double preampDb = std::isfinite(profile.preampDb) ? profile.preampDb : 0.0;

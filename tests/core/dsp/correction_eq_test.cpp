@@ -18,7 +18,7 @@ HeadphoneProfile profileWith(double preampDb, std::vector<ParametricFilterSpec> 
     return p;
 }
 
-ParametricFilterSpec spec(ParametricFilterSpec::Shape shape, double f, double g, double q) {
+ParametricFilterSpec filterOf(ParametricFilterSpec::Shape shape, double f, double g, double q) {
     ParametricFilterSpec s;
     s.shape = shape;
     s.frequencyHz = f;
@@ -64,7 +64,7 @@ TEST_F(CorrectionEQFixture, BypassAndRebuildNotifications) {
     EXPECT_EQ(eq.sampleRate(), 44100.0);
     EXPECT_EQ(eq.retainedBanks().size(), published);
     EXPECT_EQ(changes, 2);
-    eq.loadProfile(profileWith(0, {spec(ParametricFilterSpec::Shape::peaking, 1000, 6, 1)}));
+    eq.loadProfile(profileWith(0, {filterOf(ParametricFilterSpec::Shape::peaking, 1000, 6, 1)}));
     eq.rebuild(48000);
     EXPECT_EQ(changes, 4);
     EXPECT_EQ(eq.currentBank()->filters[0]->coefficients(),
@@ -73,9 +73,9 @@ TEST_F(CorrectionEQFixture, BypassAndRebuildNotifications) {
 
 TEST_F(CorrectionEQFixture, BankRunsEachShapeAfterThePreamp) {
     const std::vector<ParametricFilterSpec> filters = {
-        spec(ParametricFilterSpec::Shape::lowShelf, 105, 4, 0.7),
-        spec(ParametricFilterSpec::Shape::peaking, 3000, -3, 2),
-        spec(ParametricFilterSpec::Shape::highShelf, 10000, 2, 0.7)};
+        filterOf(ParametricFilterSpec::Shape::lowShelf, 105, 4, 0.7),
+        filterOf(ParametricFilterSpec::Shape::peaking, 3000, -3, 2),
+        filterOf(ParametricFilterSpec::Shape::highShelf, 10000, 2, 0.7)};
     eq.loadProfile(profileWith(-5, filters));
     std::vector<float> input(2 * 128);
     for (std::size_t i = 0; i < input.size(); ++i) input[i] = 0.3f * std::sin(0.1f * float(i));
@@ -98,11 +98,11 @@ TEST_F(CorrectionEQFixture, BankRunsEachShapeAfterThePreamp) {
 }
 
 TEST_F(CorrectionEQFixture, UnusableFiltersBecomeIdentity) {
-    auto nanFilter = spec(ParametricFilterSpec::Shape::peaking, 1000, 6, 1);
+    auto nanFilter = filterOf(ParametricFilterSpec::Shape::peaking, 1000, 6, 1);
     nanFilter.gainDb = std::numeric_limits<double>::quiet_NaN();
-    eq.loadProfile(profileWith(0, {spec(ParametricFilterSpec::Shape::peaking, 22000, 12, 1),
-                                   spec(ParametricFilterSpec::Shape::highShelf, 16000, 6, 0.7),
-                                   spec(ParametricFilterSpec::Shape::peaking, 1000, 6, 0),
+    eq.loadProfile(profileWith(0, {filterOf(ParametricFilterSpec::Shape::peaking, 22000, 12, 1),
+                                   filterOf(ParametricFilterSpec::Shape::highShelf, 16000, 6, 0.7),
+                                   filterOf(ParametricFilterSpec::Shape::peaking, 1000, 6, 0),
                                    nanFilter}));
     eq.rebuild(32000);
     const auto bank = eq.currentBank();
@@ -146,7 +146,7 @@ TEST_F(CorrectionEQFixture, RetirementKeepsRecentAndHeldBanks) {
 }
 
 TEST_F(CorrectionEQFixture, ResetChannelStateClearsOnlyThatChannel) {
-    eq.loadProfile(profileWith(0, {spec(ParametricFilterSpec::Shape::peaking, 1000, 6, 1)}));
+    eq.loadProfile(profileWith(0, {filterOf(ParametricFilterSpec::Shape::peaking, 1000, 6, 1)}));
     auto [bank, bypassed] = eq.beginRenderBlock();
     std::vector<float> block(2 * 32, 0.5f);
     eq.processBlock(block.data(), 32, 0, 2, bank, bypassed);

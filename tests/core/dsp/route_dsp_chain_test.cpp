@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace sorvane {
@@ -73,6 +74,12 @@ TEST(RouteDSPChainTest, NewChainAndParameterPublication) {
     EXPECT_EQ(chain.routeGainDb(), 6.0);
     EXPECT_EQ(chain.outputTrimDb(), 0.0);
     EXPECT_EQ(chain.gainLinear(), 1.9952623149688795);
+
+    // A change callback that outlives its chain does nothing.
+    auto orphan = std::make_unique<RouteDSPChain>(2, 48000);
+    const auto callback = orphan->customEQ().onChange();
+    orphan.reset();
+    callback();
 }
 
 TEST(RouteDSPChainTest, SafetyCeilingFollowsSettingsWhileEnabled) {
