@@ -192,73 +192,61 @@ NowPlayingObserver::Player* NowPlayingObserver::playerOwnedBy(const QString& bus
   return it != players_.end() && it->second.owner == owner ? &it->second : nullptr;
 }
 
-// Reads the player's desktop entry, then what it plays. Calls go to the owner's unique
-// name, so a reply always belongs to the owner it was asked of.
-void NowPlayingObserver::identify(const QString& busName) {
+// Asks the player's current owner for properties of `interface` (one property when `property` is
+// given, all of them otherwise). Calls go to the owner's unique name, so a reply always belongs to
+// the owner it was asked of; `onReply` runs only while that owner still holds the player's name.
+void NowPlayingObserver::askOwner(const QString& busName, const QString& interface, const QString& property,
+                                  std::function<void(Player&, const QDBusMessage&)> onReply) {
   const QString owner = players_.at(busName).owner;
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(owner, kPlayerPath, kPropertiesInterface, QStringLiteral("Get"));
-  call << kRootInterface << QStringLiteral("DesktopEntry");
+  QDBusMessage call = QDBusMessage::createMethodCall(owner, kPlayerPath, kPropertiesInterface,
+                                                     property.isEmpty() ? QStringLiteral("GetAll") : QStringLiteral("Get"));
+  call << interface;
+  if (!property.isEmpty()) call << property;
   auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
-          [this, busName, owner](QDBusPendingCallWatcher* done) {
+          [this, busName, owner, onReply = std::move(onReply)](QDBusPendingCallWatcher* done) {
             done->deleteLater();
-            Player* player = playerOwnedBy(busName, owner);
-            if (!player) return;
-            const QDBusMessage reply = done->reply();
-            const QString entry = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                                      ? MprisPlayerInfo::plainValue(reply.arguments().at(0)).toString()
-                                      : QString();
-            player->sourceBundleID = MprisPlayerInfo::bundleIdentifier(entry, busName, identity_);
-            player->identified = true;
-            readAll(busName);
+            if (Player* player = playerOwnedBy(busName, owner)) onReply(*player, done->reply());
           });
 }
 
+namespace {
+bool hasAnswer(const QDBusMessage& reply) {
+  return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+}
+}  // namespace
+
+// Reads the player's desktop entry, then what it plays.
+void NowPlayingObserver::identify(const QString& busName) {
+  askOwner(busName, kRootInterface, QStringLiteral("DesktopEntry"), [this, busName](Player& player, const QDBusMessage& reply) {
+    const QString entry = hasAnswer(reply) ? MprisPlayerInfo::plainValue(reply.arguments().at(0)).toString() : QString();
+    player.sourceBundleID = MprisPlayerInfo::bundleIdentifier(entry, busName, identity_);
+    player.identified = true;
+    readAll(busName);
+  });
+}
+
 void NowPlayingObserver::readAll(const QString& busName) {
-  Player& player = players_.at(busName);
-  const QString owner = player.owner;
-  QDBusMessage call = QDBusMessage::createMethodCall(owner, kPlayerPath, kPropertiesInterface,
-                                                     QStringLiteral("GetAll"));
-  call << kPlayerInterface;
-  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this,
-          [this, busName, owner](QDBusPendingCallWatcher* done) {
-            done->deleteLater();
-            Player* player = playerOwnedBy(busName, owner);
-            const QDBusMessage reply = done->reply();
-            if (!player || reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-              return;
-            }
-            const QVariantMap all = MprisPlayerInfo::plainValue(reply.arguments().at(0)).toMap();
-            player->metadata = all.value(QStringLiteral("Metadata")).toMap();
-            player->playbackStatus = all.value(QStringLiteral("PlaybackStatus")).toString();
-            player->positionMicroseconds = MprisPlayerInfo::integerValue(all.value("Position"));
-            publish(busName);
-          });
+  askOwner(busName, kPlayerInterface, QString(), [this, busName](Player& player, const QDBusMessage& reply) {
+    if (!hasAnswer(reply)) return;
+    const QVariantMap all = MprisPlayerInfo::plainValue(reply.arguments().at(0)).toMap();
+    player.metadata = all.value(QStringLiteral("Metadata")).toMap();
+    player.playbackStatus = all.value(QStringLiteral("PlaybackStatus")).toString();
+    player.positionMicroseconds = MprisPlayerInfo::integerValue(all.value("Position"));
+    publish(busName);
+  });
 }
 
 // PropertiesChanged carries no position: ask for it and publish when the answer comes. One player
 // delivers its replies and signals in the order it sent them, so a reply is never older than a
 // signal that arrived before it.
 void NowPlayingObserver::readPosition(const QString& busName) {
-  const QString owner = players_.at(busName).owner;
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(owner, kPlayerPath, kPropertiesInterface, QStringLiteral("Get"));
-  call << kPlayerInterface << QStringLiteral("Position");
-  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this,
-          [this, busName, owner](QDBusPendingCallWatcher* done) {
-            done->deleteLater();
-            Player* player = playerOwnedBy(busName, owner);
-            if (!player) return;
-            const QDBusMessage reply = done->reply();
-            player->positionMicroseconds =
-                reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                    ? MprisPlayerInfo::integerValue(MprisPlayerInfo::plainValue(reply.arguments().at(0)))
-                    : std::nullopt;
-            publish(busName);
-          });
+  askOwner(busName, kPlayerInterface, QStringLiteral("Position"), [this, busName](Player& player, const QDBusMessage& reply) {
+    player.positionMicroseconds =
+        hasAnswer(reply) ? MprisPlayerInfo::integerValue(MprisPlayerInfo::plainValue(reply.arguments().at(0)))
+                         : std::nullopt;
+    publish(busName);
+  });
 }
 
 void NowPlayingObserver::publish(const QString& busName) {

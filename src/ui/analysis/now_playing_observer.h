@@ -66,6 +66,8 @@ class NowPlayingObserver final : public QObject {
   };
 
   void addPlayer(const QString& busName, const QString& owner);
+  void askOwner(const QString& busName, const QString& interface, const QString& property,
+                std::function<void(Player&, const QDBusMessage&)> onReply);
   void identify(const QString& busName);
   void readAll(const QString& busName);
   void readPosition(const QString& busName);
