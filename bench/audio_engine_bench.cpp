@@ -32,6 +32,22 @@ void BM_RingWriteRead512Stereo(benchmark::State& state) {
 }
 BENCHMARK(BM_RingWriteRead512Stereo);
 
+// A seek's hand-over: the writer drops what it queued, queues a new block, and the reader's next
+// cycle carries out the discard before it copies.
+void BM_RingDiscardWriteRead512Stereo(benchmark::State& state) {
+    AudioRingBuffer ring(2, 16384);
+    auto in = tone(1024);
+    std::vector<float> out(1024);
+    for (auto _ : state) {
+        ring.write(in.data(), 512);
+        ring.discardQueuedFrames();
+        ring.write(in.data(), 512);
+        benchmark::DoNotOptimize(ring.read(out.data(), 512));
+    }
+    state.SetItemsProcessed(state.iterations() * 512);
+}
+BENCHMARK(BM_RingDiscardWriteRead512Stereo);
+
 void BM_AnalysisTapFold4096Stereo(benchmark::State& state) {
     AnalysisTap tap(32768);
     tap.setEnabled(true);

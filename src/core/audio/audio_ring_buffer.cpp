@@ -30,14 +30,44 @@ AudioRingBuffer::AudioRingBuffer(std::int64_t channelCount, std::int64_t frameCa
     storage_ = std::make_unique<float[]>(static_cast<std::size_t>(sampleCapacity_));  // zero-filled
 }
 
+std::int64_t AudioRingBuffer::queuedFrames(std::int64_t writeIndex, std::int64_t readIndex) const {
+    return ((writeIndex - readIndex + sampleCapacity_) % sampleCapacity_) / channelCount_;
+}
+
 std::int64_t AudioRingBuffer::availableFramesToRead() const {
-    std::int64_t w = writeIndex_.load(std::memory_order_acquire);
-    std::int64_t r = readIndex_.load(std::memory_order_acquire);
-    return ((w - r + sampleCapacity_) % sampleCapacity_) / channelCount_;
+    // The pending discard is loaded first: once it reads as carried out, the read index loaded
+    // after it already holds the discard's position.
+    const std::int64_t pending = pendingDiscard_.load(std::memory_order_acquire);
+    const std::int64_t w = writeIndex_.load(std::memory_order_acquire);
+    const std::int64_t r = pending != 0 ? pending - 1 : readIndex_.load(std::memory_order_acquire);
+    return queuedFrames(w, r);
 }
 
 std::int64_t AudioRingBuffer::availableFramesToWrite() const {
-    return frameCapacity_ - availableFramesToRead() - 1;
+    const std::int64_t w = writeIndex_.load(std::memory_order_acquire);
+    const std::int64_t r = readIndex_.load(std::memory_order_acquire);
+    return frameCapacity_ - queuedFrames(w, r) - 1;
+}
+
+void AudioRingBuffer::discardQueuedFrames() {
+    const std::int64_t w = writeIndex_.load(std::memory_order_relaxed);
+    pendingDiscard_.store(w + 1, std::memory_order_release);
+}
+
+std::int64_t AudioRingBuffer::loadWriteIndexAfterPendingDiscard() {
+    // The discard request is checked after loading the write index: a request made before the
+    // frames up to that index were written is then always seen, so no frame it drops gets read.
+    // A discard position lies between the read and the write index, so moving there only skips.
+    std::int64_t w = writeIndex_.load(std::memory_order_acquire);
+    std::int64_t pending = pendingDiscard_.load(std::memory_order_acquire);
+    while (pending != 0) {
+        readIndex_.store(pending - 1, std::memory_order_release);
+        // A newer request makes the exchange fail; it is carried out in the next round.
+        pendingDiscard_.compare_exchange_strong(pending, 0, std::memory_order_acq_rel, std::memory_order_acquire);
+        w = writeIndex_.load(std::memory_order_acquire);
+        pending = pendingDiscard_.load(std::memory_order_acquire);
+    }
+    return w;
 }
 
 std::int64_t AudioRingBuffer::write(const float* source, std::int64_t frameCount) {
@@ -56,7 +86,8 @@ std::int64_t AudioRingBuffer::write(const float* source, std::int64_t frameCount
 
 std::int64_t AudioRingBuffer::read(float* destination, std::int64_t frameCount) {
     if (frameCount <= 0) return 0;
-    std::int64_t avail = availableFramesToRead();
+    const std::int64_t w = loadWriteIndexAfterPendingDiscard();
+    const std::int64_t avail = queuedFrames(w, readIndex_.load(std::memory_order_relaxed));
     std::int64_t n = std::min(avail, frameCount);
     std::int64_t samples = n * channelCount_;
     if (samples >= 1) {
@@ -77,6 +108,7 @@ std::uint64_t AudioRingBuffer::totalFramesWritten() const {
 }
 
 void AudioRingBuffer::reset() {
+    pendingDiscard_.store(0, std::memory_order_relaxed);
     writeIndex_.store(0, std::memory_order_release);
     readIndex_.store(0, std::memory_order_release);
 }

@@ -18,9 +18,10 @@ public:
     std::int64_t channelCount() const { return channelCount_; }
     std::int64_t frameCapacity() const { return frameCapacity_; }
 
-    // Frames the reader can take now. Any thread.
+    // Frames the reader can take now, not counting frames a pending discard drops. Any thread.
     std::int64_t availableFramesToRead() const;
-    // Frames the writer can add now (one frame always stays free). Any thread.
+    // Frames the writer can add now (one frame always stays free). Frames awaiting a pending
+    // discard still occupy their room until the reader drops them. Any thread.
     std::int64_t availableFramesToWrite() const;
 
     // Writer side: copies up to frameCount interleaved frames in; returns how many were taken.
@@ -32,7 +33,12 @@ public:
     // Frames accepted by write since construction (not cleared by reset). Any thread.
     std::uint64_t totalFramesWritten() const;
 
-    // Empties the ring. Only while neither side is inside read or write.
+    // Writer side, safe while the reader runs: drops every frame queued so far. The reader carries
+    // it out at the start of its next read, so that read delivers only frames written after this
+    // call (or silence); frames written afterwards are kept.
+    void discardQueuedFrames();
+
+    // Empties the ring and forgets a pending discard. Only while neither side is inside read or write.
     void reset();
 
 private:
@@ -43,6 +49,12 @@ private:
     std::atomic<std::int64_t> writeIndex_{0};
     std::atomic<std::int64_t> readIndex_{0};
     std::atomic<std::uint64_t> framesWritten_{0};
+    // 0, or 1 + the write position at the latest discard request the reader has not carried out.
+    std::atomic<std::int64_t> pendingDiscard_{0};
+
+    std::int64_t queuedFrames(std::int64_t writeIndex, std::int64_t readIndex) const;
+    // Reader side: carries out pending discards and returns a write index they have all been applied to.
+    std::int64_t loadWriteIndexAfterPendingDiscard();
 };
 
 }  // namespace sorvane

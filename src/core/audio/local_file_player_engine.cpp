@@ -184,39 +184,33 @@ void LocalFilePlayerEngine::loadLocked(const std::filesystem::path& url) {
   } catch (const std::exception& error) {
     throw PlayError::fileOpenFailed(name + ": " + error.what());
   }
-  std::vector<float> readBuffer(static_cast<std::size_t>(kChunkFrames * reader->channelCount()));
-
-  // The previous track's queued frames are dropped while the renderer is stopped: the ring cannot
-  // be emptied under a running reader. The renderer then starts again at the new file's rate.
-  if (rendererRunning_) {
-    renderer_.stop();
-    rendererRunning_ = false;
+  std::vector<float> readBuffer;
+  try {
+    readBuffer.resize(static_cast<std::size_t>(kChunkFrames * reader->channelCount()));
+  } catch (const std::bad_alloc&) {
+    throw PlayError::fileOpenFailed(name + ": buffer allocation failed");
   }
-  ringBuffer_->reset();
+
+  // Restarts the renderer only when the rate changes; a failure drops the new file.
   startRendererLocked(reader->sampleRate());
 
   readBuffer_ = std::move(readBuffer);
   processor_.prepare(reader->channelCount());
   trackEndedNotified_ = false;
-  TrackInfo info = TrackInfo::describe(*reader, url);
   file_ = std::move(reader);
+  discardQueuedFramesLocked();
   std::lock_guard lock(stateMutex_);
-  currentTrack_ = std::move(info);
+  currentTrack_ = TrackInfo::describe(*file_, url);
   positionSeconds_ = 0;
 }
 
 void LocalFilePlayerEngine::discardQueuedFramesLocked() {
-  if (!rendererRunning_) {
+  // A running renderer drops the queued frames at its next cycle; a stopped one reads nothing,
+  // so the ring can be emptied at once.
+  if (rendererRunning_) {
+    ringBuffer_->discardQueuedFrames();
+  } else {
     ringBuffer_->reset();
-    return;
-  }
-  renderer_.stop();
-  rendererRunning_ = false;
-  ringBuffer_->reset();
-  try {
-    startRendererLocked(rendererSampleRate_);
-  } catch (const std::exception&) {
-    // The device refused to start again; the next load or start() tries once more.
   }
 }
 

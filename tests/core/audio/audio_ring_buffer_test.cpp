@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
+#include <thread>
 #include <vector>
 
 namespace sorvane {
@@ -10,7 +12,7 @@ namespace {
 
 // One step of a script run against the ring and a plain queue model of it.
 struct Step {
-    char op;                  // 'W' write, 'R' read, 'X' reset
+    char op;                  // 'W' write, 'R' read, 'X' reset, 'D' discard queued frames
     std::int64_t frames;
     std::int64_t expected;    // frames the ring must report taken / delivered
 };
@@ -33,6 +35,7 @@ TEST_P(RingScript, MatchesQueueModel) {
     std::deque<float> model;
     float next = 1.0f;
     std::uint64_t written = 0;
+    std::int64_t discarded = 0;  // frames a pending discard drops, still taking room until the next read
     for (const auto& step : c.steps) {
         SCOPED_TRACE(std::string(1, step.op) + std::to_string(step.frames));
         if (step.op == 'W') {
@@ -42,6 +45,7 @@ TEST_P(RingScript, MatchesQueueModel) {
             model.insert(model.end(), block.begin(), block.begin() + step.expected * c.channels);
             written += static_cast<std::uint64_t>(step.expected);
         } else if (step.op == 'R') {
+            if (step.frames > 0) discarded = 0;
             std::vector<float> out(static_cast<std::size_t>(step.frames * c.channels), -1.0f);
             EXPECT_EQ(ring.read(out.data(), step.frames), step.expected);
             for (std::size_t i = 0; i < out.size(); ++i) {
@@ -52,12 +56,17 @@ TEST_P(RingScript, MatchesQueueModel) {
                     ASSERT_EQ(out[i], 0.0f) << "padding sample " << i;
                 }
             }
+        } else if (step.op == 'D') {
+            ring.discardQueuedFrames();
+            discarded += static_cast<std::int64_t>(model.size()) / c.channels;
+            model.clear();
         } else {
             ring.reset();
             model.clear();
+            discarded = 0;
         }
         EXPECT_EQ(ring.availableFramesToRead() * c.channels, static_cast<std::int64_t>(model.size()));
-        EXPECT_EQ(ring.availableFramesToWrite(), c.capacity - 1 - ring.availableFramesToRead());
+        EXPECT_EQ(ring.availableFramesToWrite(), c.capacity - 1 - ring.availableFramesToRead() - discarded);
         EXPECT_EQ(ring.totalFramesWritten(), written);
     }
 }
@@ -71,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         RingCase{"ZeroFramesChangeNothing", 3, 4, {{'W', 0, 0}, {'W', 2, 2}, {'R', 0, 0}, {'R', 2, 2}}},
         RingCase{"PartialWriteIntoNearlyFullRing", 2, 5, {{'W', 3, 3}, {'W', 3, 1}, {'R', 2, 2}, {'W', 5, 2}, {'R', 9, 4}}},
         RingCase{"ResetEmptiesButKeepsCounter", 2, 16, {{'W', 10, 10}, {'X', 0, 0}, {'R', 4, 0}, {'W', 15, 15}, {'R', 15, 15}}},
-        RingCase{"SixChannelsWrapInWholeFrames", 6, 7, {{'W', 5, 5}, {'R', 4, 4}, {'W', 5, 5}, {'R', 6, 6}}}),
+        RingCase{"SixChannelsWrapInWholeFrames", 6, 7, {{'W', 5, 5}, {'R', 4, 4}, {'W', 5, 5}, {'R', 6, 6}}},
+        RingCase{"DiscardDropsQueuedFramesAtTheNextReadAndKeepsLaterOnes", 2, 8,
+                 {{'W', 6, 6}, {'R', 5, 5}, {'W', 4, 4}, {'D', 0, 0}, {'W', 3, 2}, {'R', 0, 0}, {'R', 4, 2},
+                  {'W', 2, 2}, {'D', 0, 0}, {'W', 1, 1}, {'D', 0, 0}, {'W', 2, 2}, {'R', 4, 2}, {'W', 7, 7},
+                  {'R', 7, 7}}},
+        RingCase{"ResetForgetsAPendingDiscard", 2, 8, {{'W', 5, 5}, {'D', 0, 0}, {'X', 0, 0}, {'W', 2, 2}, {'R', 3, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioRingBuffer, IndicesAdvanceByWholeFramesAcrossManyWraps) {
@@ -86,6 +100,36 @@ TEST(AudioRingBuffer, IndicesAdvanceByWholeFramesAcrossManyWraps) {
         for (float s : out) ASSERT_EQ(s, expected++);
     }
     EXPECT_EQ(ring.totalFramesWritten(), 40u * 3001u);
+}
+
+// A writer that keeps discarding what it queued while a reader runs: the reader only ever sees
+// whole frames, in the order they were written, and never a frame twice.
+TEST(AudioRingBuffer, DiscardWhileTheReaderRunsKeepsFramesWholeAndInOrder) {
+    AudioRingBuffer ring(2, 64);
+    constexpr int kFrames = 200000;
+    std::atomic<bool> done{false};
+    int faults = 0;  // the reader keeps draining after a fault, so the writer never waits for ever
+    std::thread reader([&] {
+        std::vector<float> out(2 * 48);
+        float last = -1.0f;
+        while (!done.load(std::memory_order_acquire) || ring.availableFramesToRead() > 0) {
+            const std::int64_t n = ring.read(out.data(), 48);
+            for (std::int64_t f = 0; f < n; ++f) {
+                if (out[2 * f + 1] != out[2 * f] + 0.5f || out[2 * f] <= last) ++faults;
+                last = out[2 * f];
+            }
+        }
+    });
+    float frame[2];
+    for (int i = 0; i < kFrames;) {
+        frame[0] = static_cast<float>(i);
+        frame[1] = frame[0] + 0.5f;
+        if (ring.write(frame, 1) == 1) ++i;
+        if (i % 97 == 0) ring.discardQueuedFrames();
+    }
+    done.store(true, std::memory_order_release);
+    reader.join();
+    EXPECT_EQ(faults, 0);
 }
 
 TEST(AudioRingBufferDeathTest, InvalidSizesAbort) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -88,6 +89,12 @@ class PlayerEngineTest : public ::testing::Test {
     for (auto& task : tasks) task();
   }
 
+  int unitStarts() const {
+    const auto log = hardware_.callLog();
+    return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                          [](const std::string& call) { return call.rfind("startOutputUnit", 0) == 0; }));
+  }
+
   double unitRate() const { return hardware_.outputUnitFormat(device_).value_or(AudioStreamFormat{}).sampleRate; }
 
   SimulatedAudioHardware hardware_{true};
@@ -100,22 +107,48 @@ class PlayerEngineTest : public ::testing::Test {
   int tracksEnded_ = 0;
 };
 
-TEST_F(PlayerEngineTest, StartsSilentAtTheDefaultRateAndFollowsTheFileRate) {
+TEST_F(PlayerEngineTest, StartsSilentAndRestartsTheRendererOnlyForANewRate) {
   auto& engine = makeEngine();
   EXPECT_EQ(engine.currentTrack(), std::nullopt);
   EXPECT_FALSE(engine.isPlaying());
   EXPECT_EQ(engine.positionSeconds(), 0.0);
   engine.start();
   EXPECT_EQ(unitRate(), 48000);
+  EXPECT_EQ(unitStarts(), 1);
   EXPECT_FALSE(engine.isPlaying());
 
   engine.play(fixture("a.wav", 44100, 2, 44100));
   EXPECT_EQ(unitRate(), 44100);
+  EXPECT_EQ(unitStarts(), 2);
   EXPECT_TRUE(engine.isPlaying());
   ASSERT_TRUE(engine.currentTrack());
   EXPECT_EQ(engine.currentTrack()->title, "a");
   EXPECT_EQ(engine.currentTrack()->codecLabel, "WAV");
   EXPECT_DOUBLE_EQ(engine.currentTrack()->durationSeconds, 1.0);
+
+  // The first track is queued and partly played; loading another file of the same rate keeps the
+  // renderer running and drops what was queued, so only the new file is heard.
+  waitForFed(12288);
+  hardware_.runRenderCycle(device_, 1024);
+  const auto steady = dir_ / "steady.wav";
+  testing::writeAudioFixture(steady, {"wav", "pcm_s16le"}, 44100, 2, 44100, [](std::int64_t, int) { return 0.25f; });
+  tap_->resetFramesObserved();
+  engine.play(steady);
+  EXPECT_EQ(unitStarts(), 2);
+  EXPECT_EQ(engine.currentTrack()->title, "steady");
+  hardware_.runRenderCycle(device_, 64);  // drops the queued frames of the first track
+  waitForFed(12288);
+  hardware_.clearRecording(device_);
+  hardware_.runRenderCycle(device_, 1024);
+  const auto recording = hardware_.recording(device_);
+  const float makeup = RouteDSPChain::outputMakeupLinearFloat;
+  for (int f = 400; f < 1024; f += 53) {  // past the ramps that may follow the dropped frames
+    EXPECT_NEAR(recording[2 * f], 0.25f * makeup, 1e-5) << f;
+  }
+
+  engine.play(fixture("c.wav", 48000, 2, 48000));
+  EXPECT_EQ(unitRate(), 48000);
+  EXPECT_EQ(unitStarts(), 3);
 }
 
 TEST_F(PlayerEngineTest, MapsFileChannelsOntoTheRoute) {
@@ -188,8 +221,10 @@ TEST_F(PlayerEngineTest, SeeksWithinTheFileAndRefusesNonFiniteTimes) {
     EXPECT_FALSE(engine.isPlaying());
   }
 
-  // After a seek the renderer plays the new position's frames, not the ones queued before it.
+  // After a seek the renderer plays the new position's frames, not the ones queued before it; its
+  // next cycle drops them.
   engine.seek(1.0);
+  hardware_.runRenderCycle(device_, 64);
   tap_->resetFramesObserved();
   engine.resume();
   waitForFed(12288);
