@@ -12,7 +12,7 @@
 #include "core/models/eq_preset.h"
 #include "core/models/headphone_profile.h"
 #include "core/models/listening_genre_history.h"
-#include "core/models/parametric_filter_spec.h"
+#include "core/models/parametric_filter.h"
 #include "core/support/json_error.h"
 
 namespace {

@@ -181,10 +181,10 @@ private:
 
 struct SimulatedAudioHardware::Impl {
     struct Process {
-        ProcessSpec spec;
+        ProcessSetup setup;
     };
     struct Device {
-        DeviceSpec spec;
+        DeviceSetup setup;
         std::vector<AudioObjectId> streams;
         std::uint32_t bufferFrameSize = 512;
         std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
@@ -280,7 +280,7 @@ struct SimulatedAudioHardware::Impl {
 
     std::optional<std::uint32_t> streamChannels(const std::string& deviceUID, std::uint64_t index) const {
         for (const auto& [id, d] : devices) {
-            if (d.spec.uid != deviceUID) continue;
+            if (d.setup.uid != deviceUID) continue;
             if (index >= d.streams.size()) return std::nullopt;
             std::uint32_t ch = streams.at(d.streams[index]).channels;
             return ch == 0 ? std::nullopt : std::optional<std::uint32_t>(ch);
@@ -290,7 +290,7 @@ struct SimulatedAudioHardware::Impl {
 
     double deviceRate(const std::string& uid) const {
         for (const auto& [id, d] : devices)
-            if (d.spec.uid == uid) return d.spec.sampleRate;
+            if (d.setup.uid == uid) return d.setup.sampleRate;
         return 48000;
     }
 
@@ -365,10 +365,10 @@ SimulatedAudioHardware::~SimulatedAudioHardware() {
 
 // --- The simulated world -------------------------------------------------------------------
 
-AudioObjectId SimulatedAudioHardware::addProcess(ProcessSpec spec) {
+AudioObjectId SimulatedAudioHardware::addProcess(ProcessSetup setup) {
     std::lock_guard lock(impl_->mutex);
     auto id = static_cast<AudioObjectId>(impl_->newId());
-    impl_->processes[id] = Impl::Process{std::move(spec)};
+    impl_->processes[id] = Impl::Process{std::move(setup)};
     return id;
 }
 
@@ -380,21 +380,21 @@ void SimulatedAudioHardware::removeProcess(AudioObjectId process) {
 void SimulatedAudioHardware::setProcessRunningOutput(AudioObjectId process, bool running) {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->processes.find(process);
-    if (it != impl_->processes.end()) it->second.spec.runningOutput = running;
+    if (it != impl_->processes.end()) it->second.setup.runningOutput = running;
 }
 
-AudioObjectId SimulatedAudioHardware::addDevice(DeviceSpec spec) {
+AudioObjectId SimulatedAudioHardware::addDevice(DeviceSetup setup) {
     std::lock_guard lock(impl_->mutex);
     auto id = static_cast<AudioObjectId>(impl_->newId());
     Impl::Device device;
-    device.bufferFrameSize = spec.bufferFrameSize;
-    device.recorder->capacityFrames = spec.recordCapacityFrames;
-    for (auto channels : spec.outputStreamChannels) {
+    device.bufferFrameSize = setup.bufferFrameSize;
+    device.recorder->capacityFrames = setup.recordCapacityFrames;
+    for (auto channels : setup.outputStreamChannels) {
         auto streamId = static_cast<AudioObjectId>(impl_->newId());
         impl_->streams[streamId] = Impl::Stream{id, channels};
         device.streams.push_back(streamId);
     }
-    device.spec = std::move(spec);
+    device.setup = std::move(setup);
     impl_->devices[id] = std::move(device);
     if (impl_->defaultDevice == 0) impl_->defaultDevice = id;
     return id;
@@ -634,7 +634,7 @@ HardwareResult<std::int32_t> SimulatedAudioHardware::processPID(AudioObjectId pr
     if (auto f = impl_->enter(Call::processPID, process)) return Impl::faulted<std::int32_t>(*f);
     auto it = impl_->processes.find(process);
     if (it == impl_->processes.end()) return Impl::faulted<std::int32_t>(hs::badObject);
-    return HardwareResult<std::int32_t>::success(it->second.spec.pid);
+    return HardwareResult<std::int32_t>::success(it->second.setup.pid);
 }
 
 HardwareResult<std::string> SimulatedAudioHardware::processBundleID(AudioObjectId process) {
@@ -642,7 +642,7 @@ HardwareResult<std::string> SimulatedAudioHardware::processBundleID(AudioObjectI
     if (auto f = impl_->enter(Call::processBundleID, process)) return Impl::faulted<std::string>(*f);
     auto it = impl_->processes.find(process);
     if (it == impl_->processes.end()) return Impl::faulted<std::string>(hs::badObject);
-    return HardwareResult<std::string>{hs::noError, it->second.spec.bundleID};
+    return HardwareResult<std::string>{hs::noError, it->second.setup.bundleID};
 }
 
 HardwareResult<bool> SimulatedAudioHardware::processIsRunningOutput(AudioObjectId process) {
@@ -650,7 +650,7 @@ HardwareResult<bool> SimulatedAudioHardware::processIsRunningOutput(AudioObjectI
     if (auto f = impl_->enter(Call::processIsRunningOutput, process)) return Impl::faulted<bool>(*f);
     auto it = impl_->processes.find(process);
     if (it == impl_->processes.end()) return Impl::faulted<bool>(hs::badObject);
-    return HardwareResult<bool>::success(it->second.spec.runningOutput);
+    return HardwareResult<bool>::success(it->second.setup.runningOutput);
 }
 
 HardwareResult<std::vector<AudioObjectId>> SimulatedAudioHardware::deviceList() {
@@ -671,7 +671,7 @@ HardwareResult<AudioObjectId> SimulatedAudioHardware::translateUIDToDevice(const
     std::lock_guard lock(impl_->mutex);
     if (auto f = impl_->enter(Call::translateUIDToDevice)) return Impl::faulted<AudioObjectId>(*f);
     for (const auto& [id, d] : impl_->devices)
-        if (d.spec.uid == uid) return HardwareResult<AudioObjectId>::success(id);
+        if (d.setup.uid == uid) return HardwareResult<AudioObjectId>::success(id);
     return HardwareResult<AudioObjectId>::success(kAudioObjectUnknown);
 }
 
@@ -679,7 +679,7 @@ HardwareResult<std::string> SimulatedAudioHardware::deviceUID(AudioObjectId devi
     std::lock_guard lock(impl_->mutex);
     if (auto f = impl_->enter(Call::deviceUID, device)) return Impl::faulted<std::string>(*f);
     if (auto it = impl_->devices.find(device); it != impl_->devices.end())
-        return HardwareResult<std::string>::success(it->second.spec.uid);
+        return HardwareResult<std::string>::success(it->second.setup.uid);
     if (auto it = impl_->aggregates.find(device); it != impl_->aggregates.end())
         return HardwareResult<std::string>::success(it->second.description.uid);
     return Impl::faulted<std::string>(hs::badObject);
@@ -689,7 +689,7 @@ HardwareResult<std::string> SimulatedAudioHardware::objectName(AudioObjectId dev
     std::lock_guard lock(impl_->mutex);
     if (auto f = impl_->enter(Call::objectName, device)) return Impl::faulted<std::string>(*f);
     if (auto it = impl_->devices.find(device); it != impl_->devices.end())
-        return HardwareResult<std::string>::success(it->second.spec.name);
+        return HardwareResult<std::string>::success(it->second.setup.name);
     if (auto it = impl_->aggregates.find(device); it != impl_->aggregates.end())
         return HardwareResult<std::string>::success(it->second.description.name);
     return Impl::faulted<std::string>(hs::badObject);
@@ -709,7 +709,7 @@ HardwareResult<AudioStreamFormat> SimulatedAudioHardware::streamVirtualFormat(Au
     if (auto f = impl_->enter(Call::streamVirtualFormat, stream)) return Impl::faulted<AudioStreamFormat>(*f);
     auto it = impl_->streams.find(stream);
     if (it == impl_->streams.end()) return Impl::faulted<AudioStreamFormat>(hs::badObject);
-    double rate = impl_->devices.at(it->second.device).spec.sampleRate;
+    double rate = impl_->devices.at(it->second.device).setup.sampleRate;
     return HardwareResult<AudioStreamFormat>::success(floatFormat(rate, it->second.channels));
 }
 
@@ -719,7 +719,7 @@ HardwareResult<FrameSizeRange> SimulatedAudioHardware::bufferFrameSizeRange(Audi
     std::lock_guard lock(impl_->mutex);
     if (auto f = impl_->enter(Call::bufferFrameSizeRange, device)) return Impl::faulted<FrameSizeRange>(*f);
     if (auto it = impl_->devices.find(device); it != impl_->devices.end())
-        return HardwareResult<FrameSizeRange>::success(it->second.spec.bufferFrameSizeRange);
+        return HardwareResult<FrameSizeRange>::success(it->second.setup.bufferFrameSizeRange);
     if (auto it = impl_->aggregates.find(device); it != impl_->aggregates.end())
         return HardwareResult<FrameSizeRange>::success(it->second.range);
     return Impl::faulted<FrameSizeRange>(hs::badObject);
@@ -736,7 +736,7 @@ HardwareStatus SimulatedAudioHardware::setBufferFrameSize(AudioObjectId device, 
         return hs::noError;
     };
     if (auto it = impl_->devices.find(device); it != impl_->devices.end())
-        return set(it->second.bufferFrameSize, it->second.spec.bufferFrameSizeRange);
+        return set(it->second.bufferFrameSize, it->second.setup.bufferFrameSizeRange);
     if (auto it = impl_->aggregates.find(device); it != impl_->aggregates.end())
         return set(it->second.bufferFrameSize, it->second.range);
     return hs::badObject;
@@ -792,7 +792,7 @@ HardwareResult<AudioObjectId> SimulatedAudioHardware::createProcessTap(const Pro
         tap.format = floatFormat(impl_->deviceRate(description.deviceUID), *channels);
     } else {
         auto def = impl_->devices.find(impl_->defaultDevice);
-        tap.format = floatFormat(def == impl_->devices.end() ? 48000.0 : def->second.spec.sampleRate, 2);
+        tap.format = floatFormat(def == impl_->devices.end() ? 48000.0 : def->second.setup.sampleRate, 2);
     }
     char uid[40];
     std::snprintf(uid, sizeof uid, "5A5A0000-0000-4000-8000-%012d", ++impl_->tapSerial);
@@ -907,7 +907,7 @@ HardwareStatus SimulatedAudioHardware::startDevice(AudioObjectId device, IOProcI
         job->channels = tap->format.channelsPerFrame;
         for (auto p : tap->description.processes) {
             auto process = impl_->processes.find(p);
-            if (process != impl_->processes.end()) job->signals.push_back(process->second.spec.signal);
+            if (process != impl_->processes.end()) job->signals.push_back(process->second.setup.signal);
         }
     }
     std::uint32_t frames = aggregate.bufferFrameSize;

@@ -41,14 +41,14 @@ public:
     // A signal: sample value of one channel at one frame (frames count from the tap's start).
     using Signal = std::function<float(std::uint64_t frame, std::uint32_t channel)>;
 
-    struct ProcessSpec {
+    struct ProcessSetup {
         std::int32_t pid = 0;
         std::optional<std::string> bundleID;  // none: the process reports no bundle identifier
         bool runningOutput = false;
         Signal signal;                        // none: silence
     };
 
-    struct DeviceSpec {
+    struct DeviceSetup {
         std::string uid;
         std::string name;
         std::vector<std::uint32_t> outputStreamChannels{2};  // one entry per output stream; 0 = no channels
@@ -63,10 +63,10 @@ public:
     ~SimulatedAudioHardware() override;
 
     // --- The simulated world --------------------------------------------------------------
-    AudioObjectId addProcess(ProcessSpec spec);
+    AudioObjectId addProcess(ProcessSetup setup);
     void removeProcess(AudioObjectId process);
     void setProcessRunningOutput(AudioObjectId process, bool running);
-    AudioObjectId addDevice(DeviceSpec spec);  // the first device added becomes the default
+    AudioObjectId addDevice(DeviceSetup setup);  // the first device added becomes the default
     void removeDevice(AudioObjectId device);
     void setDefaultOutputDevice(AudioObjectId device);
     std::vector<AudioObjectId> streamsOf(AudioObjectId device) const;

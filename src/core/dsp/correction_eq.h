@@ -15,7 +15,7 @@
 #include "core/dsp/biquad_kind.h"
 #include "core/dsp/uptime_clock.h"
 #include "core/models/headphone_profile.h"
-#include "core/models/parametric_filter_spec.h"
+#include "core/models/parametric_filter.h"
 
 namespace sorvane {
 

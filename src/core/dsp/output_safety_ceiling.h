@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/models/eq_band_state.h"
-#include "core/models/parametric_filter_spec.h"
+#include "core/models/parametric_filter.h"
 
 namespace sorvane {
 

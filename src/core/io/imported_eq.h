@@ -1,6 +1,6 @@
 #pragma once
 // A parametric EQ read from AutoEq or EqualizerAPO text: model name, preamp and filters.
-#include "core/models/parametric_filter_spec.h"
+#include "core/models/parametric_filter.h"
 
 #include <string>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "core/models/eq_band_state.h"
 #include "core/models/genre_preset.h"
 #include "core/models/headphone_profile.h"
-#include "core/models/parametric_filter_spec.h"
+#include "core/models/parametric_filter.h"
 #include "core/models/recommendation_scope.h"
 #include "core/models/route_activation_mode.h"
 #include "core/models/route_capture_mode.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/models/genre_preset.h"
-#include "core/models/parametric_filter_spec.h"
+#include "core/models/parametric_filter.h"
 #include "core/models/ten_band_layout.h"
 #include "core/support/date.h"
 #include "core/support/uuid.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/models/headphone_wear_style.h"
-#include "core/models/parametric_filter_spec.h"
+#include "core/models/parametric_filter.h"
 #include "core/support/date.h"
 #include "core/support/raw_value.h"
 

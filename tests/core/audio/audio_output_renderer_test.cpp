@@ -18,10 +18,10 @@ using Case = AudioOutputRenderer::StartError::Case;
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SimulatedAudioHardware::DeviceSpec spec;
-        spec.uid = "speakers";
-        spec.name = "Speakers";
-        device = hw.addDevice(spec);
+        SimulatedAudioHardware::DeviceSetup setup;
+        setup.uid = "speakers";
+        setup.name = "Speakers";
+        device = hw.addDevice(setup);
         ring = std::make_shared<AudioRingBuffer>(2, 16384);
         chain = std::make_shared<RouteDSPChain>(2, 48000.0);
     }

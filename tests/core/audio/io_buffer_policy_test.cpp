@@ -67,10 +67,10 @@ protected:
     void TearDown() override { IOBufferPolicy::setLogSink(nullptr); }
 
     AudioObjectId addDevice(FrameSizeRange range) {
-        SimulatedAudioHardware::DeviceSpec spec;
-        spec.uid = "dev";
-        spec.bufferFrameSizeRange = range;
-        return hw.addDevice(spec);
+        SimulatedAudioHardware::DeviceSetup setup;
+        setup.uid = "dev";
+        setup.bufferFrameSizeRange = range;
+        return hw.addDevice(setup);
     }
 
     SimulatedAudioHardware hw{true};

@@ -29,12 +29,12 @@ std::string zeroCode(const std::string& name) { return name + "(0 '" + std::stri
 class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SimulatedAudioHardware::DeviceSpec spec;
-        spec.uid = "speakers";
-        spec.name = "Speakers";
-        spec.outputStreamChannels = {2, 6};
-        spec.sampleRate = 44100;
-        device = hw.addDevice(spec);
+        SimulatedAudioHardware::DeviceSetup setup;
+        setup.uid = "speakers";
+        setup.name = "Speakers";
+        setup.outputStreamChannels = {2, 6};
+        setup.sampleRate = 44100;
+        device = hw.addDevice(setup);
         process = hw.addProcess({4242, "com.example.player", true, nullptr});
     }
 

@@ -63,11 +63,11 @@ struct CallbackAllocations {
 };
 
 AudioObjectId addSpeakers(SimulatedAudioHardware& hw) {
-    SimulatedAudioHardware::DeviceSpec spec;
-    spec.uid = "speakers";
-    spec.name = "Speakers";
-    spec.bufferFrameSize = 256;
-    return hw.addDevice(spec);
+    SimulatedAudioHardware::DeviceSetup setup;
+    setup.uid = "speakers";
+    setup.name = "Speakers";
+    setup.bufferFrameSize = 256;
+    return hw.addDevice(setup);
 }
 
 TEST(RealtimeAllocation, CounterSeesAllocations) {

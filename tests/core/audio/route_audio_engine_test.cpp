@@ -20,11 +20,11 @@ protected:
     explicit RouteEngineTest(bool manualIO = true) : hw(manualIO) {}
 
     void SetUp() override {
-        SimulatedAudioHardware::DeviceSpec spec;
-        spec.uid = "surround";
-        spec.name = "Surround";
-        spec.outputStreamChannels = {6};
-        device = hw.addDevice(spec);
+        SimulatedAudioHardware::DeviceSetup setup;
+        setup.uid = "surround";
+        setup.name = "Surround";
+        setup.outputStreamChannels = {6};
+        device = hw.addDevice(setup);
         process = hw.addProcess({7, "com.example.app", true, [](std::uint64_t frame, std::uint32_t) {
                                      return 0.25f * std::sin(2.0f * 3.14159265f * 440.0f * float(frame) / 48000.0f);
                                  }});

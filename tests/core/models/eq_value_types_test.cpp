@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/models/eq_band_state.h"
-#include "core/models/parametric_filter_spec.h"
+#include "core/models/parametric_filter.h"
 #include "core/models/ten_band_layout.h"
 #include "core/support/json_error.h"
 

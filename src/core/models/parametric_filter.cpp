@@ -1,4 +1,4 @@
-#include "core/models/parametric_filter_spec.h"
+#include "core/models/parametric_filter.h"
 
 #include <string>
 
