@@ -79,6 +79,20 @@ struct AudioStreamFormat {
     static constexpr std::uint32_t kFormatFlagIsPacked = 1u << 3;
     static constexpr std::uint32_t kFormatFlagIsNonInterleaved = 1u << 5;
 
+    // Packed, interleaved 32-bit float linear PCM: the format the engines exchange.
+    static AudioStreamFormat interleavedFloat32(double sampleRate, std::uint32_t channels) {
+        AudioStreamFormat format;
+        format.sampleRate = sampleRate;
+        format.formatId = kLinearPCM;
+        format.formatFlags = kFormatFlagIsFloat | kFormatFlagIsPacked;
+        format.bytesPerPacket = 4 * channels;
+        format.framesPerPacket = 1;
+        format.bytesPerFrame = 4 * channels;
+        format.channelsPerFrame = channels;
+        format.bitsPerChannel = 32;
+        return format;
+    }
+
     bool operator==(const AudioStreamFormat&) const = default;
 };
 

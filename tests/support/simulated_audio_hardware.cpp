@@ -19,16 +19,7 @@ namespace hs = hardware_status;
 constexpr Status kFormatNotSupported = -10868;
 
 AudioStreamFormat floatFormat(double rate, std::uint32_t channels) {
-    AudioStreamFormat f;
-    f.sampleRate = rate;
-    f.formatId = AudioStreamFormat::kLinearPCM;
-    f.formatFlags = AudioStreamFormat::kFormatFlagIsFloat | AudioStreamFormat::kFormatFlagIsPacked;
-    f.bytesPerPacket = 4 * channels;
-    f.framesPerPacket = 1;
-    f.bytesPerFrame = 4 * channels;
-    f.channelsPerFrame = channels;
-    f.bitsPerChannel = 32;
-    return f;
+    return AudioStreamFormat::interleavedFloat32(rate, channels);
 }
 
 // Counts IO cycles of one device and lets a test wait for them.

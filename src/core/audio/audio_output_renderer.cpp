@@ -75,17 +75,7 @@ void AudioOutputRenderer::start(double sampleRate) {
 
     // A rate that is not a positive finite number is refused like a format the unit cannot take.
     if (!std::isfinite(sampleRate) || sampleRate <= 0) fail(Case::setStreamFormatFailed, hardware_status::paramError);
-    const auto channels = static_cast<std::uint32_t>(channelCount_);
-    AudioStreamFormat format;
-    format.sampleRate = sampleRate;
-    format.formatId = AudioStreamFormat::kLinearPCM;
-    format.formatFlags = AudioStreamFormat::kFormatFlagIsFloat | AudioStreamFormat::kFormatFlagIsPacked;
-    format.bytesPerPacket = 4 * channels;
-    format.framesPerPacket = 1;
-    format.bytesPerFrame = 4 * channels;
-    format.channelsPerFrame = channels;
-    format.bitsPerChannel = 32;
-    format.reserved = 0;
+    const auto format = AudioStreamFormat::interleavedFloat32(sampleRate, static_cast<std::uint32_t>(channelCount_));
     if (auto s = hardware_.setOutputUnitStreamFormat(*audioUnit_, format)) fail(Case::setStreamFormatFailed, s);
 
     const auto samples = static_cast<std::size_t>(channelCount_);
