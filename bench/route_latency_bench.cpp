@@ -4,6 +4,7 @@
 // are stamped with the driver's clock position, once played straight and once through a route.
 #include <benchmark/benchmark.h>
 #include <pipewire/pipewire.h>
+#include <spa/node/io.h>
 #include <spa/param/audio/format-utils.h>
 
 #include <algorithm>
@@ -28,9 +29,12 @@ constexpr std::uint32_t kRate = 48000;
 constexpr std::uint64_t kClickPeriod = kRate / 4;
 constexpr std::size_t kMaxClicks = 256;
 
-// A raw stream whose process callback sees the driver's clock position.
+// A raw stream whose process callback sees the driver's clock position. The position comes from
+// the graph's position area: pw_time.ticks is rebased per stream whenever the stream changes
+// driver (as a moved stream does), so it cannot be compared between two streams.
 struct ClockedStream {
     pw_stream* stream = nullptr;
+    std::atomic<const spa_io_position*> position{nullptr};
     spa_hook listener{};
     pw_stream_events events{};
     bool playback = false;
@@ -42,12 +46,28 @@ struct ClockedStream {
     std::atomic<std::uint32_t> lastFrames{0};
     bool inClick = false;
 
+    static void onIoChanged(void* data, std::uint32_t id, void* area, std::uint32_t size) {
+        auto* self = static_cast<ClockedStream*>(data);
+        if (id != SPA_IO_Position) return;
+        self->position.store(area != nullptr && size >= sizeof(spa_io_position) ? static_cast<spa_io_position*>(area)
+                                                                                 : nullptr,
+                             std::memory_order_release);
+    }
+
+    // The driver's position at the start of this cycle, in frames.
+    std::uint64_t clockPosition() const {
+        const spa_io_position* area = position.load(std::memory_order_acquire);
+        if (area != nullptr) return area->clock.position;
+        pw_time time{};
+        pw_stream_get_time_n(stream, &time, sizeof(time));
+        return static_cast<std::uint64_t>(time.ticks);
+    }
+
     static void onProcess(void* data) {
         auto* self = static_cast<ClockedStream*>(data);
         pw_buffer* buffer = pw_stream_dequeue_buffer(self->stream);
         if (buffer == nullptr) return;
-        pw_time time{};
-        pw_stream_get_time_n(self->stream, &time, sizeof(time));
+        const std::uint64_t ticks = self->clockPosition();
         spa_data& d = buffer->buffer->datas[0];
         if (d.data == nullptr) {
             pw_stream_queue_buffer(self->stream, buffer);
@@ -58,7 +78,7 @@ struct ClockedStream {
             std::uint32_t frames = d.maxsize / 8;
             if (buffer->requested != 0) frames = std::min<std::uint32_t>(frames, buffer->requested);
             for (std::uint32_t i = 0; i < frames; ++i) {
-                bool click = (time.ticks + i) % kClickPeriod == 0;
+                bool click = (ticks + i) % kClickPeriod == 0;
                 samples[2 * i] = samples[2 * i + 1] = click ? 1.0f : 0.0f;
                 if (click) self->emitted.fetch_add(1, std::memory_order_relaxed);
             }
@@ -73,7 +93,7 @@ struct ClockedStream {
                 if (loud && !self->inClick) {
                     std::size_t n = self->arrivalCount.load(std::memory_order_relaxed);
                     if (n < kMaxClicks) {
-                        self->arrivals[n] = time.ticks + i;
+                        self->arrivals[n] = ticks + i;
                         self->arrivalCount.store(n + 1, std::memory_order_release);
                     }
                 }
@@ -95,6 +115,7 @@ struct ClockedStream {
         stream = pw_stream_new(graph.core(), name.c_str(), props);
         events.version = PW_VERSION_STREAM_EVENTS;
         events.process = &ClockedStream::onProcess;
+        events.io_changed = &ClockedStream::onIoChanged;
         pw_stream_add_listener(stream, &listener, &events, this);
         spa_audio_info_raw info{};
         info.format = SPA_AUDIO_FORMAT_F32;

@@ -261,6 +261,14 @@ public:
     virtual HardwareStatus setOutputUnitMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) = 0;
     // The format the render callback supplies (input scope, element 0).
     virtual HardwareStatus setOutputUnitStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) = 0;
+    // Tells the layer that the unit plays what the IO procedure of `aggregateDevice` captures, so
+    // it can run the unit's cycles right after that device's. Before initializing the unit. A hint:
+    // a layer that cannot use it ignores it, and the default does nothing.
+    virtual HardwareStatus setOutputUnitSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) {
+        (void)unit;
+        (void)aggregateDevice;
+        return hardware_status::noError;
+    }
     // Installs the render callback.
     virtual HardwareStatus setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) = 0;
     virtual HardwareStatus initializeOutputUnit(OutputUnitId unit) = 0;

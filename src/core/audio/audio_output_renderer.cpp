@@ -70,6 +70,7 @@ void AudioOutputRenderer::start(double sampleRate) {
     if (auto s = hardware_.setOutputUnitEnableIO(*audioUnit_, AudioUnitScope::input, 1, false))
         fail(Case::enableIOFailed, s);
     if (auto s = hardware_.setOutputUnitDevice(*audioUnit_, outputDeviceID_)) fail(Case::setDeviceFailed, s);
+    if (sourceDeviceID) hardware_.setOutputUnitSourceDevice(*audioUnit_, *sourceDeviceID);
     if (preferredIOBufferFrames) IOBufferPolicy::apply(hardware_, *preferredIOBufferFrames, outputDeviceID_);
     hardware_.setOutputUnitMaximumFramesPerSlice(*audioUnit_, kMaxFramesPerSlice);
 

@@ -63,6 +63,8 @@ public:
 
     // IO buffer size asked of the device at start; none leaves the device alone.
     std::optional<std::uint32_t> preferredIOBufferFrames;
+    // The aggregate device whose capture fills the ring, told to the unit at start; none when unknown.
+    std::optional<AudioObjectId> sourceDeviceID;
 
     // Builds, configures and starts the output unit at sampleRate. Does nothing while running.
     // Throws StartError; a failure after the unit exists leaves the renderer idle.

@@ -37,6 +37,7 @@ void RouteAudioEngine::start() {
         throw StartError(error);
     }
     if (dspStage_ == RouteDSPStage::render) dspChain_->rebuild(sampleRate);
+    renderer_.sourceDeviceID = capture_.aggregateDeviceID();
     try {
         renderer_.start(sampleRate);
     } catch (const AudioOutputRenderer::StartError& error) {

@@ -178,6 +178,7 @@ struct PipeWireAudioHardware::Tap {
 struct PipeWireAudioHardware::Aggregate {
     AudioObjectId id = 0;
     AudioObjectId tap = 0;
+    OutputUnitId follower = 0;    // the unit whose stream runs right after each capture cycle
     std::map<IOProcId, std::unique_ptr<IOProcedure>> procedures;
     std::unique_ptr<PipeWireStream> stream;
     IOProcId running = 0;
@@ -191,6 +192,8 @@ struct PipeWireAudioHardware::OutputUnit {
     std::unique_ptr<RenderCallback> callback;
     std::unique_ptr<PipeWireStream> stream;
     bool running = false;
+    AudioObjectId source = 0;  // the aggregate device whose capture the unit plays
+    bool triggered = false;    // the stream runs only when the source's capture stream runs it
 };
 
 struct PipeWireAudioHardware::Registration {
@@ -760,11 +763,23 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::createAggregateDevice(
     return Result::success(id);
 }
 
+// A capture stream whose follower plays keeps running (without procedure): it is what runs the follower.
 void PipeWireAudioHardware::stopAggregate(Aggregate& aggregate) {
     if (aggregate.running == 0) return;
-    aggregate.stream->setActive(false);
+    OutputUnit* follower = followerOf(aggregate);
+    if (follower == nullptr || !follower->running) aggregate.stream->setActive(false);
     aggregate.stream->setCaptureProcedure(nullptr);
     aggregate.running = 0;
+}
+
+PipeWireAudioHardware::Aggregate* PipeWireAudioHardware::sourceOf(const OutputUnit& unit) {
+    auto it = aggregates_.find(unit.source);
+    return it == aggregates_.end() || it->second->follower != unit.id ? nullptr : it->second.get();
+}
+
+PipeWireAudioHardware::OutputUnit* PipeWireAudioHardware::followerOf(const Aggregate& aggregate) {
+    auto it = units_.find(aggregate.follower);
+    return it == units_.end() ? nullptr : it->second.get();
 }
 
 HardwareStatus PipeWireAudioHardware::destroyAggregateDevice(AudioObjectId device) {
@@ -772,6 +787,8 @@ HardwareStatus PipeWireAudioHardware::destroyAggregateDevice(AudioObjectId devic
     Locked lock(*graph_);
     auto it = aggregates_.find(device);
     if (it == aggregates_.end()) return hardware_status::badDevice;
+    // Nothing runs the follower once its source is gone: it stops rather than stall the output device.
+    if (OutputUnit* follower = followerOf(*it->second)) stopUnit(*follower);
     stopAggregate(*it->second);
     it->second->stream.reset();
     aggregates_.erase(it);
@@ -893,6 +910,14 @@ HardwareStatus PipeWireAudioHardware::setOutputUnitStreamFormat(OutputUnitId uni
     return hardware_status::noError;
 }
 
+HardwareStatus PipeWireAudioHardware::setOutputUnitSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) {
+    ZEPHRA_FIND_UNIT(record);
+    if (aggregates_.count(aggregateDevice) == 0) return hardware_status::badDevice;
+    if (record.stream) return hardware_status::illegalOperation;
+    record.source = aggregateDevice;
+    return hardware_status::noError;
+}
+
 HardwareStatus PipeWireAudioHardware::setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) {
     ZEPHRA_FIND_UNIT(record);
     if (record.running) return hardware_status::illegalOperation;
@@ -933,9 +958,19 @@ HardwareStatus PipeWireAudioHardware::initializeOutputUnit(OutputUnitId unit) {
     if (auto frames = bufferFrames_.find(record.device); frames != bufferFrames_.end()) {
         config.props[PW_KEY_NODE_LATENCY] = latencyProperty(frames->second);
     }
+    // Played right after its source's capture in every cycle, the ring between them adds no
+    // quantum: otherwise the graph may run the output first and it plays the previous cycle.
+    auto source = aggregates_.find(record.source);
+    config.triggered = source != aggregates_.end() && followerOf(*source->second) == nullptr;
+    if (config.triggered) source->second->stream->holdUntilFollowerRuns(true);
     auto stream = PipeWireStream::create(*graph_, config, options_.timeout);
-    if (!stream.ok()) return stream.status;
+    if (!stream.ok()) {
+        if (config.triggered) source->second->stream->holdUntilFollowerRuns(false);
+        return stream.status;
+    }
     record.stream = std::move(*stream.value);
+    record.triggered = config.triggered;
+    if (record.triggered) source->second->follower = record.id;
     return hardware_status::noError;
 }
 
@@ -945,10 +980,19 @@ HardwareStatus PipeWireAudioHardware::startOutputUnit(OutputUnitId unit) {
     if (!record.stream) return hardware_status::illegalOperation;
     if (record.running) return hardware_status::noError;
     if (findDevice(record.device) == nullptr) return hardware_status::badDevice;
+    Aggregate* source = record.triggered ? sourceOf(record) : nullptr;
+    if (record.triggered && source == nullptr) return hardware_status::badDevice;  // nothing would run it
+    if (source != nullptr) {
+        if (source->running == 0 && source->stream->setActive(true) != hardware_status::noError) {
+            return hardware_status::illegalOperation;
+        }
+        source->stream->setFollower(record.stream.get());
+    }
     record.stream->setRenderCallback(record.callback.get());
     HardwareStatus status = record.stream->setActive(true);
     if (status != hardware_status::noError) {
         record.stream->setRenderCallback(nullptr);
+        if (source != nullptr) releaseFollower(*source);
         return status;
     }
     record.running = true;
@@ -958,8 +1002,20 @@ HardwareStatus PipeWireAudioHardware::startOutputUnit(OutputUnitId unit) {
 void PipeWireAudioHardware::stopUnit(OutputUnit& unit) {
     if (!unit.running) return;
     unit.stream->setActive(false);
+    if (Aggregate* source = unit.triggered ? sourceOf(unit) : nullptr) {
+        // The server takes the stream out of the graph on the roundtrip; until then the graph
+        // still waits for it in every cycle, so the capture keeps running it.
+        graph_->roundtrip(options_.timeout);
+        releaseFollower(*source);
+    }
     unit.stream->setRenderCallback(nullptr);
     unit.running = false;
+}
+
+// Stops running the follower, and pauses the capture stream when it only ran for the follower.
+void PipeWireAudioHardware::releaseFollower(Aggregate& aggregate) {
+    aggregate.stream->setFollower(nullptr);
+    if (aggregate.running == 0) aggregate.stream->setActive(false);
 }
 
 HardwareStatus PipeWireAudioHardware::stopOutputUnit(OutputUnitId unit) {
@@ -970,6 +1026,11 @@ HardwareStatus PipeWireAudioHardware::stopOutputUnit(OutputUnitId unit) {
 
 HardwareStatus PipeWireAudioHardware::teardownUnit(OutputUnit& unit) {
     stopUnit(unit);
+    if (Aggregate* source = unit.triggered ? sourceOf(unit) : nullptr) {
+        source->stream->holdUntilFollowerRuns(false);
+        source->follower = 0;
+    }
+    unit.triggered = false;
     unit.stream.reset();
     return hardware_status::noError;
 }

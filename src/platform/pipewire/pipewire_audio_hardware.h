@@ -86,6 +86,7 @@ public:
     HardwareStatus setOutputUnitDevice(OutputUnitId unit, AudioObjectId device) override;
     HardwareStatus setOutputUnitMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) override;
     HardwareStatus setOutputUnitStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) override;
+    HardwareStatus setOutputUnitSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) override;
     HardwareStatus setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) override;
     HardwareStatus initializeOutputUnit(OutputUnitId unit) override;
     HardwareStatus startOutputUnit(OutputUnitId unit) override;
@@ -117,6 +118,9 @@ private:
     std::uint32_t graphRate() const;
     std::string latencyProperty(std::uint32_t frames) const;
     void stopAggregate(Aggregate& aggregate);
+    Aggregate* sourceOf(const OutputUnit& unit);
+    OutputUnit* followerOf(const Aggregate& aggregate);
+    void releaseFollower(Aggregate& aggregate);
     void stopUnit(OutputUnit& unit);
     HardwareStatus teardownUnit(OutputUnit& unit);
 

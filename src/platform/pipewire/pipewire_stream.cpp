@@ -86,6 +86,9 @@ HardwareResult<std::unique_ptr<PipeWireStream>> PipeWireStream::create(PipeWireG
 
     auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
                                               PW_STREAM_FLAG_RT_PROCESS | PW_STREAM_FLAG_INACTIVE);
+    if (config.triggered && config.direction == Direction::playback) {
+        flags = static_cast<pw_stream_flags>(flags | PW_STREAM_FLAG_TRIGGER);
+    }
     int res = pw_stream_connect(self->stream_,
                                 config.direction == Direction::capture ? PW_DIRECTION_INPUT : PW_DIRECTION_OUTPUT,
                                 PW_ID_ANY, flags, params, 1);
@@ -102,6 +105,7 @@ HardwareResult<std::unique_ptr<PipeWireStream>> PipeWireStream::create(PipeWireG
 PipeWireStream::~PipeWireStream() {
     procedure_.store(nullptr, std::memory_order_seq_cst);
     render_.store(nullptr, std::memory_order_seq_cst);
+    follower_.store(nullptr, std::memory_order_seq_cst);
     if (stream_ != nullptr) {
         spa_hook_remove(&hooks_->listener);
         pw_stream_destroy(stream_);
@@ -122,6 +126,11 @@ void PipeWireStream::setRenderCallback(const RenderCallback* callback) {
     if (callback == nullptr) waitUntilIdle();
 }
 
+void PipeWireStream::setFollower(PipeWireStream* follower) {
+    follower_.store(follower, std::memory_order_seq_cst);
+    if (follower == nullptr) waitUntilIdle();
+}
+
 HardwareStatus PipeWireStream::setActive(bool active) {
     if (!graph_->isConnected()) return hardware_status::notRunning;
     return pw_stream_set_active(stream_, active) < 0 ? hardware_status::illegalOperation : hardware_status::noError;
@@ -135,24 +144,34 @@ void PipeWireStream::setLatency(const std::string& latency) {
 
 // Real-time: no allocation, lock or logging below.
 void PipeWireStream::processCapture() {
-    pw_buffer* buffer = pw_stream_dequeue_buffer(stream_);
-    if (buffer == nullptr) return;
-    spa_data& data = buffer->buffer->datas[0];
     inCallback_.store(true, std::memory_order_seq_cst);
-    const IOProcedure* procedure = procedure_.load(std::memory_order_seq_cst);
-    if (procedure != nullptr && data.data != nullptr && data.chunk != nullptr) {
-        std::uint32_t offset = std::min(data.chunk->offset, data.maxsize);
-        std::uint32_t size = std::min(data.chunk->size, data.maxsize - offset);
-        captureBuffer_.numberChannels = channels_;
-        captureBuffer_.dataByteSize = size;
-        captureBuffer_.data = static_cast<std::uint8_t*>(data.data) + offset;
-        (*procedure)(&captureList_, &emptyList_);
+    PipeWireStream* follower = follower_.load(std::memory_order_seq_cst);
+    if (holding_.load(std::memory_order_relaxed) && follower != nullptr &&
+        follower->hasRun_.load(std::memory_order_acquire)) {
+        holding_.store(false, std::memory_order_relaxed);
     }
+    if (pw_buffer* buffer = pw_stream_dequeue_buffer(stream_)) {
+        spa_data& data = buffer->buffer->datas[0];
+        const IOProcedure* procedure = holding_.load(std::memory_order_relaxed)
+                                           ? nullptr
+                                           : procedure_.load(std::memory_order_seq_cst);
+        if (procedure != nullptr && data.data != nullptr && data.chunk != nullptr) {
+            std::uint32_t offset = std::min(data.chunk->offset, data.maxsize);
+            std::uint32_t size = std::min(data.chunk->size, data.maxsize - offset);
+            captureBuffer_.numberChannels = channels_;
+            captureBuffer_.dataByteSize = size;
+            captureBuffer_.data = static_cast<std::uint8_t*>(data.data) + offset;
+            (*procedure)(&captureList_, &emptyList_);
+        }
+        pw_stream_queue_buffer(stream_, buffer);
+    }
+    // The follower reads what the procedure just wrote, in this same graph cycle.
+    if (follower != nullptr) pw_stream_trigger_process(follower->stream_);
     inCallback_.store(false, std::memory_order_release);
-    pw_stream_queue_buffer(stream_, buffer);
 }
 
 void PipeWireStream::processPlayback() {
+    hasRun_.store(true, std::memory_order_release);
     pw_buffer* buffer = pw_stream_dequeue_buffer(stream_);
     if (buffer == nullptr) return;
     spa_data& data = buffer->buffer->datas[0];

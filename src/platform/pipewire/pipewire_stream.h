@@ -27,6 +27,9 @@ public:
         std::uint32_t channels = 2;
         std::uint32_t rate = 48000;
         std::vector<std::string> positions;        // channel position names; empty = unpositioned
+        // Playback only: the graph never schedules the stream by itself; a capture stream that
+        // has it as follower runs it right after each of its own cycles.
+        bool triggered = false;
     };
 
     // Creates and connects an inactive stream (graph lock held, not on the loop thread).
@@ -41,6 +44,12 @@ public:
     // Clearing waits until a callback in progress has finished.
     void setCaptureProcedure(const IOProcedure* procedure);
     void setRenderCallback(const RenderCallback* callback);
+    // Capture only: runs `follower` (a triggered playback stream, or null) after every cycle of
+    // this stream. Clearing waits until a cycle in progress has finished.
+    void setFollower(PipeWireStream* follower);
+    // Capture only: while set, cycles skip the procedure until the follower has run once, so the
+    // audio captured before the follower plays does not stay queued ahead of it for good.
+    void holdUntilFollowerRuns(bool hold) { holding_.store(hold, std::memory_order_seq_cst); }
 
     // Starts or pauses the flow of buffers (graph lock held).
     HardwareStatus setActive(bool active);
@@ -65,6 +74,9 @@ private:
     int state_ = 0;
     std::atomic<const IOProcedure*> procedure_{nullptr};
     std::atomic<const RenderCallback*> render_{nullptr};
+    std::atomic<PipeWireStream*> follower_{nullptr};
+    std::atomic<bool> holding_{false};
+    std::atomic<bool> hasRun_{false};
     std::atomic<bool> inCallback_{false};
     AudioBuffer captureBuffer_{};
     AudioBufferList captureList_{};

@@ -92,6 +92,37 @@ TEST_F(PipeWireRouteTest, BareLayerRouteDeliversItsExactGain) {
     EXPECT_GT(route.framesCaptured(), 0u);
 }
 
+// The route's output runs right after its capture in each cycle; whichever way the capture ends
+// first, the speakers it plays on keep running for everything else on them.
+TEST_F(PipeWireRouteTest, OutputThatOutlivesItsCaptureNeverHoldsUpItsSpeakers) {
+    std::string otherSine = folder_.path() + "/other.raw";
+    writeSineFile(otherSine, 0.25f, 660.0, 40.0);
+    for (bool destroyCapture : {false, true}) {
+        SCOPED_TRACE(destroyCapture ? "capture destroyed" : "capture stopped");
+        NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Shared Speakers");
+        ASSERT_TRUE(speakers.created());
+        auto app = playFile(sine_, speakers.nodeName(), "{ application.id = org.example.Paired }");
+        auto bystander = playFile(otherSine, speakers.nodeName(), "{ application.id = org.example.Bystander }");
+        AudioObjectId process = waitForProcess(app->pid());
+        AudioObjectId device = waitForDevice(speakers.nodeName());
+        ASSERT_NE(process, 0u);
+        ASSERT_NE(device, 0u);
+        LayerRoute route(*hardware_, process, "org.example.Paired", device, 1.0f);
+        ASSERT_EQ(route.start(256), hardware_status::noError);
+        EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
+
+        if (destroyCapture) {
+            EXPECT_EQ(hardware_->destroyAggregateDevice(route.aggregate()), hardware_status::noError);
+        } else {
+            EXPECT_EQ(hardware_->stopDevice(route.aggregate(), route.ioProc()), hardware_status::noError);
+        }
+        // Only the bystander is left to hear.
+        EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
+        route.stop();
+        EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
+    }
+}
+
 TEST_F(PipeWireRouteTest, TapNamesFollowTheBundleIdentifier) {
     NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Route Speakers");
     ASSERT_TRUE(speakers.created());
@@ -226,6 +257,7 @@ TEST_F(PipeWireRouteTest, FailuresCarryTheStatusTheEnginesExpect) {
     notFinite.sampleRate = std::numeric_limits<double>::quiet_NaN();
 
     EXPECT_EQ(hardware_->setOutputUnitDevice(*unit.value, 0xfffffff0u), hardware_status::badDevice);
+    EXPECT_EQ(hardware_->setOutputUnitSourceDevice(*unit.value, 0xfffffff0u), hardware_status::badDevice);
     EXPECT_EQ(hardware_->setOutputUnitStreamFormat(*unit.value, integer), hardware_status::paramError);
     EXPECT_EQ(hardware_->setOutputUnitStreamFormat(*unit.value, notFinite), hardware_status::paramError);
     EXPECT_EQ(hardware_->startOutputUnit(*unit.value), hardware_status::illegalOperation);

@@ -77,6 +77,7 @@ HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
     };
     const std::function<HardwareStatus()> steps[] = {
         [&] { return hardware_.setOutputUnitDevice(unit_, device_); },
+        [&] { return hardware_.setOutputUnitSourceDevice(unit_, aggregate_); },
         [&] { return hardware_.setOutputUnitStreamFormat(unit_, streamFormat); },
         [&] { return hardware_.setOutputUnitRenderCallback(unit_, render); },
         [&] { return hardware_.initializeOutputUnit(unit_); },

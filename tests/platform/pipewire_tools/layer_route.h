@@ -24,6 +24,7 @@ public:
 
     AudioObjectId tap() const { return tap_; }
     AudioObjectId aggregate() const { return aggregate_; }
+    IOProcId ioProc() const { return ioProc_; }
     std::uint64_t framesCaptured() const { return ring_.totalFramesWritten(); }
     // Frames waiting in the ring between capture and output.
     std::int64_t bufferedFrames() const { return ring_.availableFramesToRead(); }
