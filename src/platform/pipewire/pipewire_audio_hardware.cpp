@@ -112,19 +112,6 @@ std::string sanitizedName(const std::string& text) {
     return name;
 }
 
-AudioStreamFormat floatFormat(double rate, std::uint32_t channels) {
-    AudioStreamFormat format;
-    format.sampleRate = rate;
-    format.formatId = AudioStreamFormat::kLinearPCM;
-    format.formatFlags = AudioStreamFormat::kFormatFlagIsFloat | AudioStreamFormat::kFormatFlagIsPacked;
-    format.bytesPerPacket = 4 * channels;
-    format.framesPerPacket = 1;
-    format.bytesPerFrame = 4 * channels;
-    format.channelsPerFrame = channels;
-    format.bitsPerChannel = 32;
-    return format;
-}
-
 bool isPlayableFormat(const AudioStreamFormat& format) {
     const std::uint32_t channels = format.channelsPerFrame;
     return format.formatId == AudioStreamFormat::kLinearPCM &&
@@ -566,7 +553,7 @@ HardwareResult<AudioStreamFormat> PipeWireAudioHardware::streamVirtualFormat(Aud
     ZEPHRA_REQUIRE_CONNECTION(Result);
     const DeviceRecord* record = findDeviceByStream(stream);
     if (record == nullptr) return Result::failure(hardware_status::badStream);
-    return Result::success(floatFormat(graphRate(), record->channels));
+    return Result::success(AudioStreamFormat::interleavedFloat32(graphRate(), record->channels));
 }
 
 // --- IO buffer size -----------------------------------------------------------------------------
@@ -719,7 +706,7 @@ HardwareResult<AudioStreamFormat> PipeWireAudioHardware::tapFormat(AudioObjectId
     ZEPHRA_REQUIRE_CONNECTION(Result);
     auto it = taps_.find(tapId);
     if (it == taps_.end()) return Result::failure(hardware_status::badObject);
-    return Result::success(floatFormat(graphRate(), it->second->channels));
+    return Result::success(AudioStreamFormat::interleavedFloat32(graphRate(), it->second->channels));
 }
 
 // --- Aggregate devices --------------------------------------------------------------------------

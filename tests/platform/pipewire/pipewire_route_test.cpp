@@ -243,14 +243,7 @@ TEST_F(PipeWireRouteTest, FailuresCarryTheStatusTheEnginesExpect) {
 
     auto unit = hardware_->newOutputUnit();
     ASSERT_TRUE(unit.ok());
-    AudioStreamFormat stereo;
-    stereo.sampleRate = 48000;
-    stereo.formatId = AudioStreamFormat::kLinearPCM;
-    stereo.formatFlags = AudioStreamFormat::kFormatFlagIsFloat | AudioStreamFormat::kFormatFlagIsPacked;
-    stereo.bytesPerPacket = stereo.bytesPerFrame = 8;
-    stereo.framesPerPacket = 1;
-    stereo.channelsPerFrame = 2;
-    stereo.bitsPerChannel = 32;
+    const AudioStreamFormat stereo = AudioStreamFormat::interleavedFloat32(48000, 2);
     AudioStreamFormat integer = stereo;
     integer.formatFlags = AudioStreamFormat::kFormatFlagIsPacked;
     AudioStreamFormat notFinite = stereo;
