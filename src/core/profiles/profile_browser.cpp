@@ -91,11 +91,7 @@ ProfileBrowser::Loaded ProfileBrowser::loadFromIndex(BundledProfileCatalog::Inde
   }
   fillCounts(entriesByBrand, counts);
 
-  Loaded loaded;
-  const std::vector<ProfileBrandGroup> groups = brandGroups(counts);
-  loaded.brandsSorted = sortedAZ(groups);
-  loaded.popular = popularByRank(groups);
-  loaded.others = othersAZ(groups);
+  Loaded loaded = withBrandLists(counts);
   loaded.entriesByBrand = std::move(entriesByBrand);
   loaded.index = std::move(index);
   loaded.searchRows = std::move(rows);
@@ -118,13 +114,18 @@ ProfileBrowser::Loaded ProfileBrowser::loadFromWholeCatalog() const {
   }
   fillCounts(profilesByBrand, counts);
 
+  Loaded loaded = withBrandLists(counts);
+  loaded.profilesByBrand = std::move(profilesByBrand);
+  loaded.searchProfiles = std::move(pairs);
+  return loaded;
+}
+
+ProfileBrowser::Loaded ProfileBrowser::withBrandLists(const std::vector<std::pair<std::string, std::int64_t>>& counts) {
   Loaded loaded;
   const std::vector<ProfileBrandGroup> groups = brandGroups(counts);
   loaded.brandsSorted = sortedAZ(groups);
   loaded.popular = popularByRank(groups);
   loaded.others = othersAZ(groups);
-  loaded.profilesByBrand = std::move(profilesByBrand);
-  loaded.searchProfiles = std::move(pairs);
   return loaded;
 }
 

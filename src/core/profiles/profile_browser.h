@@ -62,6 +62,8 @@ class ProfileBrowser {
   static std::string fold(std::string_view text);
   static std::string normalisedQuery(std::string_view query);
   static std::string searchText(const HeadphoneProfile& profile);
+  // A load result holding the A–Z, popular and other brand lists of these per-brand counts.
+  static Loaded withBrandLists(const std::vector<std::pair<std::string, std::int64_t>>& counts);
   static std::vector<ProfileBrandGroup> brandGroups(const std::vector<std::pair<std::string, std::int64_t>>& counts);
   static std::vector<ProfileBrandGroup> sortedAZ(std::vector<ProfileBrandGroup> groups);
   static std::vector<ProfileBrandGroup> popularByRank(const std::vector<ProfileBrandGroup>& groups);
