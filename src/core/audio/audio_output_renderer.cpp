@@ -34,7 +34,7 @@ const char* caseName(AudioOutputRenderer::StartError::Case kind) {
 AudioOutputRenderer::StartError::StartError(Case kind, HardwareStatus status)
     : kind_(kind), status_(kind == Case::auComponentNotFound ? 0 : status) {
     description_ = caseName(kind);
-    if (kind != Case::auComponentNotFound) description_ += "(" + std::to_string(status_) + ")";
+    if (kind != Case::auComponentNotFound) description_.append("(").append(std::to_string(status_)).append(")");
 }
 
 AudioOutputRenderer::AudioOutputRenderer(AudioHardware& hardware, AudioObjectId outputDeviceID,

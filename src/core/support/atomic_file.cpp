@@ -36,7 +36,7 @@ void syncFolder(const std::filesystem::path& folder) {
 
 std::error_code AtomicFile::write(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string pattern = (folder / std::string(".").append(path.filename().string()).append(".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
