@@ -128,12 +128,12 @@ TEST_F(CaptureTest, TapKindFollowsCaptureModeAndStream) {
 
 TEST(ProcessTapStartError, DescribesStatusWithFourCharacterCode) {
     const std::vector<std::pair<HardwareStatus, std::string>> cases = {
-        {-50, "tapCreationFailed(-50 '????')"},
+        {-50, "tapCreationFailed(-50 '?\?\?\?')"},
         {fourCharCode("nope"), "tapCreationFailed(1852797029 'nope')"},
         {fourCharCode("!obj"), "tapCreationFailed(560947818 '!obj')"},
         {0, zeroCode("tapCreationFailed")},
         {0x01020304, "tapCreationFailed(16909060 '\x01\x02\x03\x04')"},
-        {0x41424380, "tapCreationFailed(1094861696 '????')"},
+        {0x41424380, "tapCreationFailed(1094861696 '?\?\?\?')"},
     };
     for (const auto& [status, text] : cases)
         EXPECT_EQ(ProcessTapEngine::StartError(Case::tapCreationFailed, status).description(), text);
@@ -149,11 +149,11 @@ TEST_F(CaptureTest, EachFailurePointUndoesItsPredecessors) {
         std::vector<std::string> undoCalls;   // the calls after the failing one
     };
     const std::vector<FailCase> cases = {
-        {Call::createProcessTap, -50, "tapCreationFailed(-50 '????')", 0, {}},
+        {Call::createProcessTap, -50, "tapCreationFailed(-50 '?\?\?\?')", 0, {}},
         {Call::tapUID, fourCharCode("nope"), "tapUIDQueryFailed(1852797029 'nope')", 1, {}},
         {Call::tapUID, 0, zeroCode("tapUIDQueryFailed"), 1, {}},
         {Call::tapFormat, fourCharCode("who?"), "tapFormatQueryFailed(2003332927 'who?')", 1, {}},
-        {Call::createAggregateDevice, -50, "aggregateCreationFailed(-50 '????')", 0, {"destroyProcessTap"}},
+        {Call::createAggregateDevice, -50, "aggregateCreationFailed(-50 '?\?\?\?')", 0, {"destroyProcessTap"}},
         {Call::createIOProc, fourCharCode("nope"), "ioProcCreationFailed(1852797029 'nope')", 0,
          {"destroyAggregateDevice", "destroyProcessTap"}},
         {Call::createIOProc, 0, zeroCode("ioProcCreationFailed"), 0,

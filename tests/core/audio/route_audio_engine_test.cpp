@@ -109,7 +109,7 @@ TEST_F(RouteEngineTest, CaptureFailureNeverStartsTheRenderer) {
         engine->start();
         FAIL() << "no error";
     } catch (const RouteAudioEngine::StartError& e) {
-        EXPECT_EQ(e.description(), "capture(aggregateCreationFailed(-50 '????'))");
+        EXPECT_EQ(e.description(), "capture(aggregateCreationFailed(-50 '?\?\?\?'))");
         EXPECT_TRUE(e.isCapture());
     }
     for (const auto& entry : hw.callLog()) EXPECT_EQ(entry.find("OutputUnit"), std::string::npos) << entry;
