@@ -71,7 +71,9 @@ TEST_F(RendererTest, MasterFadeRampsInOneStepPerFrame) {
         hw.runRenderCycle(device, 512);
         auto left = lastLeft(512);
         for (const auto& g : golden)
-            if (g.rate == rate) EXPECT_NEAR(left[g.frame], g.gain, 2e-6) << rate << " Hz frame " << g.frame;
+            if (g.rate == rate) {
+                EXPECT_NEAR(left[g.frame], g.gain, 2e-6) << rate << " Hz frame " << g.frame;
+            }
         fadeOutCycles = 0;
         renderer->stop();
     }
