@@ -11,6 +11,7 @@
 
 #include "core/audio/audio_ring_buffer.h"
 #include "core/audio/route_dsp_stage.h"
+#include "core/audio/described_error.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {
@@ -24,7 +25,8 @@ public:
     // Per-frame decay of the held value during an underrun (the float nearest 0.94).
     static constexpr float kHoldDecay = 0.94f;
 
-    class StartError final : public std::exception {
+    // Its description: "startFailed(-50)", or "auComponentNotFound".
+    class StartError final : public DescribedError {
     public:
         enum class Case {
             auInstantiationFailed,
@@ -40,14 +42,10 @@ public:
         Case kind() const { return kind_; }
         // The failing call's status; 0 for auComponentNotFound.
         HardwareStatus status() const { return status_; }
-        // "startFailed(-50)", or "auComponentNotFound".
-        const std::string& description() const { return description_; }
-        const char* what() const noexcept override { return description_.c_str(); }
 
     private:
         Case kind_;
         HardwareStatus status_;
-        std::string description_;
     };
 
     AudioOutputRenderer(AudioHardware& hardware, AudioObjectId outputDeviceID, std::shared_ptr<RouteDSPChain> dspChain,

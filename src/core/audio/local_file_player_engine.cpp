@@ -15,7 +15,7 @@ namespace sorvane {
 // --- PlayError -------------------------------------------------------------------------------
 
 LocalFilePlayerEngine::PlayError::PlayError(Case kind, std::string message, std::string description)
-    : kind_(kind), message_(std::move(message)), description_(std::move(description)) {}
+    : DescribedError(std::move(description)), kind_(kind), message_(std::move(message)) {}
 
 LocalFilePlayerEngine::PlayError LocalFilePlayerEngine::PlayError::fileOpenFailed(std::string message) {
   std::string description = "fileOpenFailed(" + message + ")";

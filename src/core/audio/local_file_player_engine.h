@@ -16,6 +16,7 @@
 #include "core/audio/player_block_processor.h"
 #include "core/audio/route_audio_format.h"
 #include "core/audio/track_info.h"
+#include "core/audio/described_error.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {
@@ -33,7 +34,8 @@ class LocalFilePlayerEngine {
   using TrackInfo = sorvane::TrackInfo;
   using MainExecutor = std::function<void(std::function<void()>)>;
 
-  class PlayError final : public std::exception {
+  // Its description: "fileOpenFailed(<message>)" or "render(<renderer error>)".
+  class PlayError final : public DescribedError {
    public:
     enum class Case { fileOpenFailed, render };
     static PlayError fileOpenFailed(std::string message);
@@ -42,15 +44,11 @@ class LocalFilePlayerEngine {
     Case kind() const { return kind_; }
     // The file-open message, or the renderer error's description.
     const std::string& message() const { return message_; }
-    // "fileOpenFailed(<message>)" or "render(<renderer error>)".
-    const std::string& description() const { return description_; }
-    const char* what() const noexcept override { return description_.c_str(); }
 
    private:
     PlayError(Case kind, std::string message, std::string description);
     Case kind_;
     std::string message_;
-    std::string description_;
   };
 
   static constexpr std::int64_t kChunkFrames = PlayerBlockProcessor::kMaxBlockFrames;

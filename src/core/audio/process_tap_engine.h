@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/audio/route_audio_format.h"
+#include "core/audio/described_error.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {
@@ -21,7 +22,9 @@ public:
     // Frames of one processing chunk; bounds the IO procedure's scratch.
     static constexpr std::int64_t kChunkFrames = 4096;
 
-    class StartError final : public std::exception {
+    // Its description: the case, the status in decimal and its four-character code,
+    // "tapCreationFailed(-50 '????')".
+    class StartError final : public DescribedError {
     public:
         enum class Case {
             tapCreationFailed,
@@ -34,14 +37,10 @@ public:
         StartError(Case kind, HardwareStatus status);
         Case kind() const { return kind_; }
         HardwareStatus status() const { return status_; }
-        // The case, the status in decimal and its four-character code: "tapCreationFailed(-50 '????')".
-        const std::string& description() const { return description_; }
-        const char* what() const noexcept override { return description_.c_str(); }
 
     private:
         Case kind_;
         HardwareStatus status_;
-        std::string description_;
     };
 
     ProcessTapEngine(AudioHardware& hardware, AudioObjectId processObjectID, std::string bundleID,

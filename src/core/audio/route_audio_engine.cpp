@@ -7,10 +7,10 @@
 namespace sorvane {
 
 RouteAudioEngine::StartError::StartError(ProcessTapEngine::StartError capture)
-    : inner_(capture), description_("capture(" + capture.description() + ")") {}
+    : DescribedError("capture(" + capture.description() + ")"), inner_(capture) {}
 
 RouteAudioEngine::StartError::StartError(AudioOutputRenderer::StartError render)
-    : inner_(render), description_("render(" + render.description() + ")") {}
+    : DescribedError("render(" + render.description() + ")"), inner_(render) {}
 
 RouteAudioEngine::RouteAudioEngine(AudioHardware& hardware, std::string bundleID, AudioObjectId processObjectID,
                                    RouteAudioFormat routeFormat, std::shared_ptr<RouteDSPChain> dspChain,

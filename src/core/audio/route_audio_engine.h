@@ -13,6 +13,7 @@
 #include "core/audio/process_tap_engine.h"
 #include "core/audio/route_audio_format.h"
 #include "core/audio/route_dsp_stage.h"
+#include "core/audio/described_error.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {
@@ -23,7 +24,7 @@ class RouteDSPChain;
 class RouteAudioEngine final {
 public:
     // Wraps the failing side's error: "capture(...)" or "render(...)".
-    class StartError final : public std::exception {
+    class StartError final : public DescribedError {
     public:
         explicit StartError(ProcessTapEngine::StartError capture);
         explicit StartError(AudioOutputRenderer::StartError render);
@@ -32,12 +33,9 @@ public:
         const AudioOutputRenderer::StartError* render() const {
             return std::get_if<AudioOutputRenderer::StartError>(&inner_);
         }
-        const std::string& description() const { return description_; }
-        const char* what() const noexcept override { return description_.c_str(); }
 
     private:
         std::variant<ProcessTapEngine::StartError, AudioOutputRenderer::StartError> inner_;
-        std::string description_;
     };
 
     // Builds the ring (routeFormat.channelCount x bufferFrameCapacity frames) and both sides;
