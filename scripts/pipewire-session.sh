@@ -77,34 +77,30 @@ daemon_config=$session_dir/config
 daemon_state=$session_dir/state
 mkdir -p "$daemon_config/pipewire/pipewire.conf.d" "$daemon_state"
 
-cat >"$daemon_config/pipewire/pipewire.conf.d/90-zephra-speakers.conf" <<'EOF'
-context.objects = [
+# One null sink as a speaker: node name, description, session and driver priority.
+speaker_sink() {
+  cat <<EOF
   { factory = adapter
     args = {
       factory.name     = support.null-audio-sink
-      node.name        = "zephra.speakers.a"
-      node.description = "Speakers A"
+      node.name        = "$1"
+      node.description = "$2"
       media.class      = Audio/Sink
       audio.position   = [ FL FR ]
-      priority.session = 2000
-      priority.driver  = 2000
+      priority.session = $3
+      priority.driver  = $3
       monitor.channel-volumes = true
     }
   }
-  { factory = adapter
-    args = {
-      factory.name     = support.null-audio-sink
-      node.name        = "zephra.speakers.b"
-      node.description = "Speakers B"
-      media.class      = Audio/Sink
-      audio.position   = [ FL FR ]
-      priority.session = 1000
-      priority.driver  = 1000
-      monitor.channel-volumes = true
-    }
-  }
-]
 EOF
+}
+
+{
+  echo 'context.objects = ['
+  speaker_sink zephra.speakers.a "Speakers A" 2000
+  speaker_sink zephra.speakers.b "Speakers B" 1000
+  echo ']'
+} >"$daemon_config/pipewire/pipewire.conf.d/90-zephra-speakers.conf"
 
 # WirePlumber 0.4's node suspension keeps a timer per idle node that fires after the node is gone
 # and crashes the session manager when tests create and remove nodes quickly; the private
