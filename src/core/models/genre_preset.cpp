@@ -61,7 +61,7 @@ std::vector<double> qVector(GenrePreset preset) {
   return std::vector<double>(values.begin(), values.end());
 }
 
-GenrePreset fromAppleMusicGenre(std::string_view genre) {
+GenrePreset fromMusicAppGenre(std::string_view genre) {
   const std::string name = support::lowerCased(genre);
   for (const auto& row : kGenreKeywordRows) {
     for (std::string_view keyword : row.keywords) {

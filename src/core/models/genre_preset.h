@@ -27,7 +27,7 @@ std::string shortLabel(GenrePreset preset);
 // A new ten-entry array of Q values, one per band in layout order.
 std::vector<double> qVector(GenrePreset preset);
 // The preset for a music player's genre name, by keywords in the lower-cased name; `flat` when none matches.
-GenrePreset fromAppleMusicGenre(std::string_view genre);
+GenrePreset fromMusicAppGenre(std::string_view genre);
 
 }  // namespace sorvane
 

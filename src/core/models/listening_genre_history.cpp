@@ -84,7 +84,7 @@ std::optional<ListeningGenreHistory::Suggestion> ListeningGenreHistory::suggeste
   if (trackCount < suggestThreshold) return std::nullopt;
   auto dominant = dominantGenre();
   if (!dominant || dismissedGenres.contains(*dominant)) return std::nullopt;
-  return Suggestion{fromAppleMusicGenre(*dominant), *dominant};
+  return Suggestion{fromMusicAppGenre(*dominant), *dominant};
 }
 
 ListeningGenreHistory ListeningGenreHistory::fromJson(const nlohmann::json& json) {

@@ -30,7 +30,7 @@ const ListeningTaste& ListeningTaste::movie() {
 }
 
 ListeningTaste ListeningTaste::currentSong(const std::string& genre, const std::optional<std::string>& artist) {
-  return {fromAppleMusicGenre(genre), genre, artist, currentSongConfidence, std::nullopt};
+  return {fromMusicAppGenre(genre), genre, artist, currentSongConfidence, std::nullopt};
 }
 
 ListeningTaste ListeningTaste::from(const ListeningGenreHistory& history) {
@@ -40,7 +40,7 @@ ListeningTaste ListeningTaste::from(const ListeningGenreHistory& history) {
   const auto found = history.genreCounts.find(*genre);
   const double count = found == history.genreCounts.end() ? 0.0 : static_cast<double>(found->second);
   const double share = count / static_cast<double>(history.trackCount);
-  return {fromAppleMusicGenre(*genre), *genre, history.dominantArtist(),
+  return {fromMusicAppGenre(*genre), *genre, history.dominantArtist(),
           std::clamp(share, minimumHistoryConfidence, 1.0), std::nullopt};
 }
 

@@ -3,8 +3,8 @@
 namespace sorvane {
 
 RouteRefinementRequests::RouteRefinementRequests()
-    : RouteRefinementRequests([](const Context& context, AppleIntelligenceRefiner::Completion done) {
-        AppleIntelligenceRefiner::refine(context, std::move(done));
+    : RouteRefinementRequests([](const Context& context, OnDeviceModelRefiner::Completion done) {
+        OnDeviceModelRefiner::refine(context, std::move(done));
       }) {}
 
 RouteRefinementRequests::RouteRefinementRequests(Fetch fetch) : fetch_(std::move(fetch)) {}

@@ -8,18 +8,18 @@
 #include <memory>
 
 #include "core/support/uuid.h"
-#include "ui/analysis/apple_intelligence_refiner.h"
+#include "ui/analysis/on_device_model_refiner.h"
 
 namespace sorvane {
 
 class RouteRefinementRequests {
  public:
-  using Context = AppleIntelligenceRefiner::Context;
-  using Refinement = AppleIntelligenceRefiner::Refinement;
-  using Fetch = std::function<void(const Context&, AppleIntelligenceRefiner::Completion)>;
+  using Context = OnDeviceModelRefiner::Context;
+  using Refinement = OnDeviceModelRefiner::Refinement;
+  using Fetch = std::function<void(const Context&, OnDeviceModelRefiner::Completion)>;
   using Apply = std::function<void(const Refinement&)>;
 
-  // The default fetch is AppleIntelligenceRefiner::refine.
+  // The default fetch is OnDeviceModelRefiner::refine.
   RouteRefinementRequests();
   explicit RouteRefinementRequests(Fetch fetch);
 

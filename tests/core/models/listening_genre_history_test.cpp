@@ -86,7 +86,7 @@ TEST(ListeningGenreHistory, GenreNamesMapToPresets) {
       {"Jazz", GenrePreset::reference},     {"", GenrePreset::flat},              {"Therapy", GenrePreset::hipHop},
       {"TECHNO", GenrePreset::edm},         {"FOLK", GenrePreset::acoustic},      {"PHONK", GenrePreset::trap},
   };
-  for (const auto& c : cases) EXPECT_EQ(fromAppleMusicGenre(c.genre), c.preset) << c.genre;
+  for (const auto& c : cases) EXPECT_EQ(fromMusicAppGenre(c.genre), c.preset) << c.genre;
 }
 
 TEST(ListeningGenreHistory, JsonForm) {

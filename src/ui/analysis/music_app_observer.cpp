@@ -1,4 +1,4 @@
-#include "ui/analysis/apple_music_observer.h"
+#include "ui/analysis/music_app_observer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,14 +19,14 @@ std::optional<ListeningGenreHistory> decode(const std::vector<std::uint8_t>& byt
 
 }  // namespace
 
-AppleMusicObserver::AppleMusicObserver(support::UserDefaults& defaults, Clock clock, QObject* parent)
+MusicAppObserver::MusicAppObserver(support::UserDefaults& defaults, Clock clock, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(std::move(clock)) {
   if (const auto bytes = defaults_.get<support::UserDefaults::Bytes>(defaultsKey)) {
     if (auto stored = decode(*bytes)) history_ = std::move(*stored);
   }
 }
 
-void AppleMusicObserver::recordExternal(const std::string& genre, const std::optional<std::string>& artist) {
+void MusicAppObserver::recordExternal(const std::string& genre, const std::optional<std::string>& artist) {
   std::optional<std::string_view> artistView;
   if (artist) artistView = *artist;
   history_.record(genre, artistView, clock_());
@@ -34,7 +34,7 @@ void AppleMusicObserver::recordExternal(const std::string& genre, const std::opt
   persist();
 }
 
-void AppleMusicObserver::dismissSuggestion() {
+void MusicAppObserver::dismissSuggestion() {
   const auto suggestion = history_.suggestedPreset();
   if (!suggestion) return;
   history_.dismissedGenres.insert(suggestion->source);
@@ -42,7 +42,7 @@ void AppleMusicObserver::dismissSuggestion() {
   persist();
 }
 
-void AppleMusicObserver::persist() {
+void MusicAppObserver::persist() {
   try {
     // Texts from other players may hold invalid UTF-8: store them with replacement characters
     // rather than lose every later save.

@@ -1,4 +1,4 @@
-#include "ui/analysis/apple_music_observer.h"
+#include "ui/analysis/music_app_observer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@ namespace {
 
 using Bytes = support::UserDefaults::Bytes;
 
-const std::string kKey = AppleMusicObserver::defaultsKey;
+const std::string kKey = MusicAppObserver::defaultsKey;
 
 Bytes bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-class AppleMusicObserverTest : public ::testing::Test {
+class MusicAppObserverTest : public ::testing::Test {
  protected:
-  AppleMusicObserver makeObserver() { return AppleMusicObserver(defaults, [this] { return now; }); }
+  MusicAppObserver makeObserver() { return MusicAppObserver(defaults, [this] { return now; }); }
 
   ListeningGenreHistory stored() const {
     return ListeningGenreHistory::fromJson(nlohmann::json::parse(*defaults.get<Bytes>(kKey)));
@@ -25,14 +25,14 @@ class AppleMusicObserverTest : public ::testing::Test {
   support::Date now{800'000'000.25};
 };
 
-TEST_F(AppleMusicObserverTest, MissingOrUnreadableStoredHistoryStartsEmptyAndIsKeptUntilTheNextSave) {
+TEST_F(MusicAppObserverTest, MissingOrUnreadableStoredHistoryStartsEmptyAndIsKeptUntilTheNextSave) {
   EXPECT_EQ(makeObserver().history(), ListeningGenreHistory());
   EXPECT_FALSE(makeObserver().history().suggestedPreset());
 
   for (const auto& text : {std::string("not json"), std::string(R"({"trackCount":"many"})")}) {
     support::UserDefaults bad;
     bad.set(kKey, bytes(text));
-    AppleMusicObserver observer(bad);
+    MusicAppObserver observer(bad);
     EXPECT_EQ(observer.history(), ListeningGenreHistory()) << text;
     EXPECT_EQ(bad.get<Bytes>(kKey), bytes(text)) << text;
     observer.recordExternal("Rock", std::nullopt);
@@ -41,13 +41,13 @@ TEST_F(AppleMusicObserverTest, MissingOrUnreadableStoredHistoryStartsEmptyAndIsK
 
   support::UserDefaults asText;
   asText.set(kKey, std::string(R"({"trackCount":3,"genreCounts":{"Rock":3}})"));
-  EXPECT_EQ(AppleMusicObserver(asText).history(), ListeningGenreHistory());
+  EXPECT_EQ(MusicAppObserver(asText).history(), ListeningGenreHistory());
 }
 
-TEST_F(AppleMusicObserverTest, RecordsCountsNotifiesAndStoresEvenWhenNothingWasCounted) {
+TEST_F(MusicAppObserverTest, RecordsCountsNotifiesAndStoresEvenWhenNothingWasCounted) {
   auto observer = makeObserver();
   int changes = 0;
-  QObject::connect(&observer, &AppleMusicObserver::historyChanged, [&] { ++changes; });
+  QObject::connect(&observer, &MusicAppObserver::historyChanged, [&] { ++changes; });
 
   observer.recordExternal(" \t", std::string("Artist"));
   EXPECT_EQ(observer.history(), ListeningGenreHistory());
@@ -65,10 +65,10 @@ TEST_F(AppleMusicObserverTest, RecordsCountsNotifiesAndStoresEvenWhenNothingWasC
   EXPECT_EQ(stored(), observer.history());
 }
 
-TEST_F(AppleMusicObserverTest, DismissingNeedsASuggestionAndSticks) {
+TEST_F(MusicAppObserverTest, DismissingNeedsASuggestionAndSticks) {
   auto observer = makeObserver();
   int changes = 0;
-  QObject::connect(&observer, &AppleMusicObserver::historyChanged, [&] { ++changes; });
+  QObject::connect(&observer, &MusicAppObserver::historyChanged, [&] { ++changes; });
   for (int i = 0; i < 9; ++i) observer.recordExternal("Hip-Hop", std::string("MC"));
   observer.dismissSuggestion();
   EXPECT_EQ(changes, 9);
@@ -87,7 +87,7 @@ TEST_F(AppleMusicObserverTest, DismissingNeedsASuggestionAndSticks) {
   EXPECT_EQ(changes, 11);
 }
 
-TEST_F(AppleMusicObserverTest, AHistoryReadBackAfterARestartEqualsTheOneStored) {
+TEST_F(MusicAppObserverTest, AHistoryReadBackAfterARestartEqualsTheOneStored) {
   ListeningGenreHistory saved;
   {
     auto observer = makeObserver();
@@ -99,7 +99,7 @@ TEST_F(AppleMusicObserverTest, AHistoryReadBackAfterARestartEqualsTheOneStored) 
   EXPECT_EQ(makeObserver().history(), saved);
 }
 
-TEST_F(AppleMusicObserverTest, AGenreWithInvalidUtf8IsStoredWithAReplacementCharacter) {
+TEST_F(MusicAppObserverTest, AGenreWithInvalidUtf8IsStoredWithAReplacementCharacter) {
   auto observer = makeObserver();
   observer.recordExternal("Caf\xC3\xA9 \xFF", std::nullopt);
   observer.recordExternal("Rock", std::nullopt);

@@ -13,9 +13,9 @@
 
 namespace sorvane {
 
-class AppleIntelligenceRefiner {
+class OnDeviceModelRefiner {
  public:
-  AppleIntelligenceRefiner() = delete;
+  OnDeviceModelRefiner() = delete;
 
   struct Context {
     RecommendationScope scope = RecommendationScope::song;

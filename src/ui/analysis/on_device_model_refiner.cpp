@@ -1,4 +1,4 @@
-#include "ui/analysis/apple_intelligence_refiner.h"
+#include "ui/analysis/on_device_model_refiner.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -82,7 +82,7 @@ std::vector<double> numbersIn(std::string_view text) {
 
 }  // namespace
 
-const std::string& AppleIntelligenceRefiner::instructions() {
+const std::string& OnDeviceModelRefiner::instructions() {
   static const std::string text =
       "You are a mastering assistant refining the output of Zephra's deterministic 10-band EQ engine. The engine's curve is presumed CORRECT \u2014 it was computed from real spectral analysis of the playing audio, the headphone's measured correction profile, and the listener's taste. Your job is polish, never redesign.\n"
       "\n"
@@ -104,7 +104,7 @@ const std::string& AppleIntelligenceRefiner::instructions() {
   return text;
 }
 
-std::optional<AppleIntelligenceRefiner::Refinement> AppleIntelligenceRefiner::parseAnswer(
+std::optional<OnDeviceModelRefiner::Refinement> OnDeviceModelRefiner::parseAnswer(
     std::string_view answer) {
   constexpr std::string_view deltasMarker = "DELTAS:";
   constexpr std::string_view noteMarker = "NOTE:";
@@ -122,16 +122,16 @@ std::optional<AppleIntelligenceRefiner::Refinement> AppleIntelligenceRefiner::pa
   Refinement refinement{numbersIn(numbersPart), std::move(note)};
   if (refinement.deltas.size() != kBandCount) return std::nullopt;
   if (refinement.note.empty()) {
-    refinement.note = QCoreApplication::translate("AppleIntelligenceRefiner", "polished").toStdString();
+    refinement.note = QCoreApplication::translate("OnDeviceModelRefiner", "polished").toStdString();
   }
   return refinement;
 }
 
-void AppleIntelligenceRefiner::refine(const Context& context, Completion done) {
+void OnDeviceModelRefiner::refine(const Context& context, Completion done) {
   refine(context, std::move(done), OnDeviceLanguageModel::platformDefault(), mainThreadTimer());
 }
 
-void AppleIntelligenceRefiner::refine(const Context& context, Completion done, const OnDeviceLanguageModel& model,
+void OnDeviceModelRefiner::refine(const Context& context, Completion done, const OnDeviceLanguageModel& model,
                                       const Timer& timer) {
   if (!model.isAvailable || !model.isAvailable()) {
     done(std::nullopt);
@@ -143,7 +143,7 @@ void AppleIntelligenceRefiner::refine(const Context& context, Completion done, c
                      });
 }
 
-std::string AppleIntelligenceRefiner::promptText(const Context& context) {
+std::string OnDeviceModelRefiner::promptText(const Context& context) {
   std::vector<std::string> lines;
   lines.push_back(std::string("Scope: ") + (context.scope == RecommendationScope::song ? "live song analysis"
                                                                                        : "listening-taste profile"));
@@ -163,7 +163,7 @@ std::string AppleIntelligenceRefiner::promptText(const Context& context) {
   return text;
 }
 
-std::optional<AppleIntelligenceRefiner::Refinement> AppleIntelligenceRefiner::refinementFromAnswer(
+std::optional<OnDeviceModelRefiner::Refinement> OnDeviceModelRefiner::refinementFromAnswer(
     const Context& context, const std::optional<std::string>& answer) {
   if (!answer) return std::nullopt;
   auto parsed = parseAnswer(*answer);
@@ -182,7 +182,7 @@ std::optional<AppleIntelligenceRefiner::Refinement> AppleIntelligenceRefiner::re
   return Refinement{std::move(deltas), std::move(parsed->note)};
 }
 
-AppleIntelligenceRefiner::Timer AppleIntelligenceRefiner::mainThreadTimer() {
+OnDeviceModelRefiner::Timer OnDeviceModelRefiner::mainThreadTimer() {
   return [](double seconds, std::function<void()> fire) -> OnDeviceLanguageModel::Cancel {
     auto* timer = new QTimer;
     timer->setSingleShot(true);
@@ -200,7 +200,7 @@ AppleIntelligenceRefiner::Timer AppleIntelligenceRefiner::mainThreadTimer() {
   };
 }
 
-void AppleIntelligenceRefiner::respondWithTimeout(const OnDeviceLanguageModel& model, const std::string& prompt,
+void OnDeviceModelRefiner::respondWithTimeout(const OnDeviceLanguageModel& model, const std::string& prompt,
                                                   double seconds, const Timer& timer,
                                                   OnDeviceLanguageModel::Answer answer) {
   // Whichever of the answer and the time limit comes first decides; the other is cancelled.

@@ -1,22 +1,22 @@
-#include "ui/analysis/apple_intelligence_gate.h"
+#include "ui/analysis/on_device_model_gate.h"
 
 #include <gtest/gtest.h>
 
 namespace sorvane {
 namespace {
 
-using State = AppleIntelligenceGate::State;
+using State = OnDeviceModelGate::State;
 
-TEST(AppleIntelligenceGateTest, ReportsTheModelUnavailableOnThisPlatform) {
-  AppleIntelligenceGate gate;
+TEST(OnDeviceModelGateTest, ReportsTheModelUnavailableOnThisPlatform) {
+  OnDeviceModelGate gate;
   EXPECT_EQ(gate.state(), State::deviceNotEligible);
 }
 
-TEST(AppleIntelligenceGateTest, OverrideWinsAndAnUnchangedVerdictNotifiesNobody) {
+TEST(OnDeviceModelGateTest, OverrideWinsAndAnUnchangedVerdictNotifiesNobody) {
   State platform = State::enabled;
-  AppleIntelligenceGate gate([&] { return platform; });
+  OnDeviceModelGate gate([&] { return platform; });
   int changes = 0;
-  QObject::connect(&gate, &AppleIntelligenceGate::stateChanged, [&] { ++changes; });
+  QObject::connect(&gate, &OnDeviceModelGate::stateChanged, [&] { ++changes; });
 
   gate.refresh();
   EXPECT_EQ(changes, 0);

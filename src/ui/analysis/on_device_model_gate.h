@@ -8,7 +8,7 @@
 
 namespace sorvane {
 
-class AppleIntelligenceGate final : public QObject {
+class OnDeviceModelGate final : public QObject {
   Q_OBJECT
   Q_PROPERTY(State state READ state NOTIFY stateChanged)
 
@@ -19,8 +19,8 @@ class AppleIntelligenceGate final : public QObject {
   // Asks the platform for its verdict; the default is this platform's answer.
   using PlatformQuery = std::function<State()>;
 
-  explicit AppleIntelligenceGate(QObject* parent = nullptr);
-  AppleIntelligenceGate(PlatformQuery platform, QObject* parent = nullptr);
+  explicit OnDeviceModelGate(QObject* parent = nullptr);
+  OnDeviceModelGate(PlatformQuery platform, QObject* parent = nullptr);
 
   State state() const { return state_; }
 

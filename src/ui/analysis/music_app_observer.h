@@ -13,7 +13,7 @@
 
 namespace sorvane {
 
-class AppleMusicObserver final : public QObject {
+class MusicAppObserver final : public QObject {
   Q_OBJECT
 
  public:
@@ -22,7 +22,7 @@ class AppleMusicObserver final : public QObject {
   static constexpr const char* defaultsKey = "Sorvane.listeningGenreHistory.v1";
 
   // Loads the stored history; a missing or unreadable entry gives the empty history.
-  explicit AppleMusicObserver(support::UserDefaults& defaults, Clock clock = &support::Date::now,
+  explicit MusicAppObserver(support::UserDefaults& defaults, Clock clock = &support::Date::now,
                               QObject* parent = nullptr);
 
   const ListeningGenreHistory& history() const { return history_; }

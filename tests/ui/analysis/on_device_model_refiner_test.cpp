@@ -1,4 +1,4 @@
-#include "ui/analysis/apple_intelligence_refiner.h"
+#include "ui/analysis/on_device_model_refiner.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 namespace sorvane {
 namespace {
 
-using Refinement = AppleIntelligenceRefiner::Refinement;
-using Context = AppleIntelligenceRefiner::Context;
+using Refinement = OnDeviceModelRefiner::Refinement;
+using Context = OnDeviceModelRefiner::Context;
 
 const std::vector<double> kHalfUpHalfDown{0.5, -0.5, 0, 0, 0, 0, 0, 0, 0, 0};
 const std::vector<double> kZeros(10, 0.0);
 
-TEST(AppleIntelligenceRefinerTest, ParsesAnswersStrictly) {
+TEST(OnDeviceModelRefinerTest, ParsesAnswersStrictly) {
   struct Case {
     const char* name;
     const char* answer;
@@ -38,12 +38,12 @@ TEST(AppleIntelligenceRefinerTest, ParsesAnswersStrictly) {
       {"no marker", "0,0,0,0,0,0,0,0,0,0", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AppleIntelligenceRefiner::parseAnswer(c.answer), c.expected) << c.name;
+    EXPECT_EQ(OnDeviceModelRefiner::parseAnswer(c.answer), c.expected) << c.name;
   }
 }
 
-TEST(AppleIntelligenceRefinerTest, InstructionsAreSeventeenLinesWithoutAFinalLineFeed) {
-  const std::string& text = AppleIntelligenceRefiner::instructions();
+TEST(OnDeviceModelRefinerTest, InstructionsAreSeventeenLinesWithoutAFinalLineFeed) {
+  const std::string& text = OnDeviceModelRefiner::instructions();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 16);
   EXPECT_EQ(text.back(), '.');
 }
@@ -77,7 +77,7 @@ struct FakeModel {
     return result;
   }
 
-  AppleIntelligenceRefiner::Timer timer() {
+  OnDeviceModelRefiner::Timer timer() {
     return [this](double seconds, std::function<void()> fire) -> OnDeviceLanguageModel::Cancel {
       timerSeconds = seconds;
       timerFire = std::move(fire);
@@ -100,13 +100,13 @@ struct Outcome {
 
 Outcome refineWith(FakeModel& fake, const Context& context) {
   Outcome outcome;
-  AppleIntelligenceRefiner::refine(
+  OnDeviceModelRefiner::refine(
       context, [&outcome](std::optional<Refinement> result) { ++outcome.calls; outcome.result = result; },
       fake.model(), fake.timer());
   return outcome;
 }
 
-TEST(AppleIntelligenceRefinerTest, MakesTheModelsProposalSafe) {
+TEST(OnDeviceModelRefinerTest, MakesTheModelsProposalSafe) {
   struct Case {
     const char* name;
     std::vector<double> baseline;
@@ -151,11 +151,11 @@ TEST(AppleIntelligenceRefinerTest, MakesTheModelsProposalSafe) {
   }
 }
 
-TEST(AppleIntelligenceRefinerTest, AskingFailsQuietlyWhenTheModelIsMissingFailsOrIsLate) {
+TEST(OnDeviceModelRefinerTest, AskingFailsQuietlyWhenTheModelIsMissingFailsOrIsLate) {
   const Context context{RecommendationScope::taste, baselineOf(std::vector<double>(10, 0.0)), std::nullopt,
                         std::vector<double>(10, 0.0), std::nullopt};
   int calls = 0;
-  AppleIntelligenceRefiner::refine(context, [&](std::optional<Refinement> result) {
+  OnDeviceModelRefiner::refine(context, [&](std::optional<Refinement> result) {
     ++calls;
     EXPECT_FALSE(result);
   });
@@ -176,7 +176,7 @@ TEST(AppleIntelligenceRefinerTest, AskingFailsQuietlyWhenTheModelIsMissingFailsO
   FakeModel slow;
   const Outcome late = refineWith(slow, context);
   ASSERT_EQ(slow.requests.size(), 1u);
-  EXPECT_EQ(slow.requests[0].instructions, AppleIntelligenceRefiner::instructions());
+  EXPECT_EQ(slow.requests[0].instructions, OnDeviceModelRefiner::instructions());
   EXPECT_EQ(slow.timerSeconds, 10.0);
   EXPECT_EQ(late.calls, 0);
   slow.timerFire();
@@ -186,13 +186,13 @@ TEST(AppleIntelligenceRefinerTest, AskingFailsQuietlyWhenTheModelIsMissingFailsO
   EXPECT_FALSE(late.result);
 }
 
-TEST(AppleIntelligenceRefinerTest, PromptListsEveryBaselineBand) {
+TEST(OnDeviceModelRefinerTest, PromptListsEveryBaselineBand) {
   std::vector<BandRecommendation> baseline = baselineOf({7, -2.5, 0, 0, 0, 0, 0, 0, 0, 0, 1});
   baseline[0].rationale = "S1: sub-bass (31 Hz) is prominent";
   const Context context{RecommendationScope::song, baseline, std::vector<double>{5, -0.04},
                         std::vector<double>(10, -3.0), std::string("Hip-Hop")};
   std::vector<std::string> lines;
-  std::istringstream text(AppleIntelligenceRefiner::promptText(context));
+  std::istringstream text(OnDeviceModelRefiner::promptText(context));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
 
   ASSERT_EQ(lines.size(), 15u);
@@ -207,16 +207,16 @@ TEST(AppleIntelligenceRefinerTest, PromptListsEveryBaselineBand) {
   EXPECT_EQ(lines[14], "Propose your ten deltas now. Remember: prefer zeros.");
 
   const Context taste{RecommendationScope::taste, {}, std::nullopt, {}, std::nullopt};
-  EXPECT_EQ(AppleIntelligenceRefiner::promptText(taste),
+  EXPECT_EQ(OnDeviceModelRefiner::promptText(taste),
             "Scope: listening-taste profile\n"
             "Per band [frequency | engine gain dB | song prominence dB | headphone deviation dB | engine rationale]:\n"
             "Propose your ten deltas now. Remember: prefer zeros.");
 }
 
 TEST(RouteRefinementRequestsTest, OnlyTheLatestRequestOfARouteIsApplied) {
-  std::vector<AppleIntelligenceRefiner::Completion> pending;
+  std::vector<OnDeviceModelRefiner::Completion> pending;
   auto requests = std::make_unique<RouteRefinementRequests>(
-      [&](const Context&, AppleIntelligenceRefiner::Completion done) { pending.push_back(std::move(done)); });
+      [&](const Context&, OnDeviceModelRefiner::Completion done) { pending.push_back(std::move(done)); });
   const support::Uuid routeA = support::Uuid::random();
   const support::Uuid routeB = support::Uuid::random();
   std::vector<std::string> applied;
