@@ -13,23 +13,23 @@ const std::filesystem::path kResources = std::filesystem::path(ZEPHRA_SOURCE_DIR
 const std::string kProfileID = "498D20F0-86DB-81C4-9D9D-78767164B724";
 
 void coldLookupThroughIndex(benchmark::State& state) {
-  for (auto _ : state) {
-    sorvane::BundledProfileCatalog catalog({kResources});  // fresh look-up state every iteration
-    std::optional<sorvane::HeadphoneProfile> profile = catalog.profile(kProfileID);
-    if (!profile) state.SkipWithError("profile not found in the shipped catalog");
-    benchmark::DoNotOptimize(profile);
-  }
+    for (auto _ : state) {
+        sorvane::BundledProfileCatalog catalog({kResources});  // fresh look-up state every iteration
+        std::optional<sorvane::HeadphoneProfile> profile = catalog.profile(kProfileID);
+        if (!profile) state.SkipWithError("profile not found in the shipped catalog");
+        benchmark::DoNotOptimize(profile);
+    }
 }
 BENCHMARK(coldLookupThroughIndex)->Unit(benchmark::kMillisecond);
 
 void browserFullLoad(benchmark::State& state) {
-  const sorvane::BundledProfileCatalog catalog({kResources});
-  for (auto _ : state) {
-    sorvane::ProfileBrowser browser(catalog);
-    browser.load();
-    if (browser.brands().empty()) state.SkipWithError("the shipped catalog has no brands");
-    benchmark::DoNotOptimize(browser.brands().data());
-  }
+    const sorvane::BundledProfileCatalog catalog({kResources});
+    for (auto _ : state) {
+        sorvane::ProfileBrowser browser(catalog);
+        browser.load();
+        if (browser.brands().empty()) state.SkipWithError("the shipped catalog has no brands");
+        benchmark::DoNotOptimize(browser.brands().data());
+    }
 }
 BENCHMARK(browserFullLoad)->Unit(benchmark::kMillisecond);
 

@@ -29,8 +29,7 @@ HeadphoneProfile tenFilterProfile() {
     for (int i = 0; i < 10; ++i) {
         ParametricFilterSpec s;
         s.shape = i == 0 ? ParametricFilterSpec::Shape::lowShelf
-                         : (i == 9 ? ParametricFilterSpec::Shape::highShelf
-                                   : ParametricFilterSpec::Shape::peaking);
+                         : (i == 9 ? ParametricFilterSpec::Shape::highShelf : ParametricFilterSpec::Shape::peaking);
         s.frequencyHz = freqs[i];
         s.gainDb = gains[i];
         s.q = qs[i];
@@ -55,10 +54,11 @@ void BM_RenderChain(benchmark::State& state) {
     std::vector<float> source(std::size_t(channels * 48000));
     for (std::int64_t k = 0; k < 48000; ++k) {
         const double t = double(k) / 48000.0;
-        const float v = float(0.35 * std::sin(6.283185307179586 * 110 * t) +
-                              0.2 * std::sin(6.283185307179586 * 2300 * t) +
-                              0.1 * std::sin(6.283185307179586 * 9100 * t));
-        for (std::int64_t c = 0; c < channels; ++c) source[std::size_t(k * channels + c)] = v * (1.0f - 0.05f * float(c));
+        const float v =
+            float(0.35 * std::sin(6.283185307179586 * 110 * t) + 0.2 * std::sin(6.283185307179586 * 2300 * t) +
+                  0.1 * std::sin(6.283185307179586 * 9100 * t));
+        for (std::int64_t c = 0; c < channels; ++c)
+            source[std::size_t(k * channels + c)] = v * (1.0f - 0.05f * float(c));
     }
     std::vector<float> block(std::size_t(channels * framesPerBlock));
     std::int64_t position = 0;
@@ -70,8 +70,8 @@ void BM_RenderChain(benchmark::State& state) {
         position += framesPerBlock;
     }
     state.SetItemsProcessed(state.iterations() * framesPerBlock);
-    state.counters["realtime_x"] = benchmark::Counter(
-        double(state.iterations() * framesPerBlock) / 48000.0, benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter(double(state.iterations() * framesPerBlock) / 48000.0, benchmark::Counter::kIsRate);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ struct ClockedStream {
         auto* self = static_cast<ClockedStream*>(data);
         if (id != SPA_IO_Position) return;
         self->position.store(area != nullptr && size >= sizeof(spa_io_position) ? static_cast<spa_io_position*>(area)
-                                                                                 : nullptr,
+                                                                                : nullptr,
                              std::memory_order_release);
     }
 
@@ -107,9 +107,9 @@ struct ClockedStream {
     bool connect(PipeWireGraph& graph, bool asPlayback, const std::string& target, const std::string& name,
                  std::uint32_t quantum) {
         playback = asPlayback;
-        pw_properties* props = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_NODE_NAME, name.c_str(),
-                                                 PW_KEY_TARGET_OBJECT, target.c_str(), "application.id",
-                                                 "org.example.Impulse", nullptr);
+        pw_properties* props =
+            pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_NODE_NAME, name.c_str(), PW_KEY_TARGET_OBJECT,
+                              target.c_str(), "application.id", "org.example.Impulse", nullptr);
         pw_properties_setf(props, PW_KEY_NODE_LATENCY, "%u/%u", quantum, kRate);
         if (!asPlayback) pw_properties_set(props, PW_KEY_STREAM_CAPTURE_SINK, "true");
         stream = pw_stream_new(graph.core(), name.c_str(), props);

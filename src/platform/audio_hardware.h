@@ -37,17 +37,17 @@ constexpr HardwareStatus fourCharCode(const char (&code)[5]) {
 // Status codes the layer reports. Implementations map their own failures onto these.
 namespace hardware_status {
 inline constexpr HardwareStatus noError = 0;
-inline constexpr HardwareStatus paramError = -50;                                // bad argument
-inline constexpr HardwareStatus illegalOperation = fourCharCode("nope");        // refused (also: capture not permitted)
-inline constexpr HardwareStatus unspecified = fourCharCode("what");             // unclassified failure
-inline constexpr HardwareStatus unknownProperty = fourCharCode("who?");         // object lacks the property
+inline constexpr HardwareStatus paramError = -50;                         // bad argument
+inline constexpr HardwareStatus illegalOperation = fourCharCode("nope");  // refused (also: capture not permitted)
+inline constexpr HardwareStatus unspecified = fourCharCode("what");       // unclassified failure
+inline constexpr HardwareStatus unknownProperty = fourCharCode("who?");   // object lacks the property
 inline constexpr HardwareStatus badPropertySize = fourCharCode("!siz");
-inline constexpr HardwareStatus badObject = fourCharCode("!obj");               // no such object (any kind)
-inline constexpr HardwareStatus badDevice = fourCharCode("!dev");               // no such device, or it vanished
+inline constexpr HardwareStatus badObject = fourCharCode("!obj");  // no such object (any kind)
+inline constexpr HardwareStatus badDevice = fourCharCode("!dev");  // no such device, or it vanished
 inline constexpr HardwareStatus badStream = fourCharCode("!str");
 inline constexpr HardwareStatus unsupportedOperation = fourCharCode("unop");
-inline constexpr HardwareStatus notRunning = fourCharCode("stop");              // device or server not running
-inline constexpr HardwareStatus componentNotFound = fourCharCode("!cmp");       // no output unit component
+inline constexpr HardwareStatus notRunning = fourCharCode("stop");         // device or server not running
+inline constexpr HardwareStatus componentNotFound = fourCharCode("!cmp");  // no output unit component
 }  // namespace hardware_status
 
 // Result of a query: the status and, on success, the value. A status of 0 with no value means
@@ -65,8 +65,9 @@ struct HardwareResult {
 // Linear PCM stream description (40 bytes on the wire in the other platform's terms).
 struct AudioStreamFormat {
     double sampleRate = 0;
-    std::uint32_t formatId = 0;         // fourCharCode("lpcm") for linear PCM
-    std::uint32_t formatFlags = 0;      // kFormatFlagIsFloat | kFormatFlagIsPacked (= 9), interleaved unless kFormatFlagIsNonInterleaved
+    std::uint32_t formatId = 0;  // fourCharCode("lpcm") for linear PCM
+    std::uint32_t formatFlags =
+        0;  // kFormatFlagIsFloat | kFormatFlagIsPacked (= 9), interleaved unless kFormatFlagIsNonInterleaved
     std::uint32_t bytesPerPacket = 0;
     std::uint32_t framesPerPacket = 0;
     std::uint32_t bytesPerFrame = 0;
@@ -121,7 +122,11 @@ struct ProcessTapDescription {
         stereoMixdown,  // the processes' output mixed down to two channels
         deviceStream,   // the processes' output on one stream of one output device
     };
-    enum class MuteBehavior : std::uint32_t { unmuted = 0, muted = 1, mutedWhenTapped = 2 };
+    enum class MuteBehavior : std::uint32_t {
+        unmuted = 0,
+        muted = 1,
+        mutedWhenTapped = 2
+    };
 
     Kind kind = Kind::stereoMixdown;
     std::vector<AudioObjectId> processes;  // process objects to tap; may be empty
@@ -129,13 +134,13 @@ struct ProcessTapDescription {
     std::string deviceUID;                 // deviceStream only
     std::uint64_t streamIndex = 0;         // deviceStream only: index among the device's output streams
     std::string name;
-    bool isPrivate = false;                // not visible to other processes
+    bool isPrivate = false;  // not visible to other processes
     MuteBehavior muteBehavior = MuteBehavior::unmuted;
 };
 
 // One tap inside an aggregate device.
 struct AggregateTapEntry {
-    std::string uid;                // the tap's UID
+    std::string uid;  // the tap's UID
     bool driftCompensation = false;
 };
 
@@ -150,14 +155,18 @@ struct AggregateDeviceDescription {
 
 // Properties that can be listened to.
 enum class HardwareProperty : std::uint32_t {
-    processObjectList = static_cast<std::uint32_t>(fourCharCode("prs#")),      // system object
-    devices = static_cast<std::uint32_t>(fourCharCode("dev#")),                // system object
-    defaultOutputDevice = static_cast<std::uint32_t>(fourCharCode("dOut")),    // system object
-    processIsRunningOutput = static_cast<std::uint32_t>(fourCharCode("piro")), // a process object
+    processObjectList = static_cast<std::uint32_t>(fourCharCode("prs#")),       // system object
+    devices = static_cast<std::uint32_t>(fourCharCode("dev#")),                 // system object
+    defaultOutputDevice = static_cast<std::uint32_t>(fourCharCode("dOut")),     // system object
+    processIsRunningOutput = static_cast<std::uint32_t>(fourCharCode("piro")),  // a process object
 };
 
 // Scopes of an output unit property.
-enum class AudioUnitScope : std::uint32_t { global = 0, input = 1, output = 2 };
+enum class AudioUnitScope : std::uint32_t {
+    global = 0,
+    input = 1,
+    output = 2
+};
 
 // Called on the delivery queue when a listened property changed.
 using PropertyListener = std::function<void(AudioObjectId object, HardwareProperty property)>;

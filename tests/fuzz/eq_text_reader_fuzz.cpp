@@ -9,17 +9,16 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  try {
-    const sorvane::ImportedEQ eq = sorvane::AutoEqParser::parseParametric(text, "fuzz");
-    if (eq.filters.empty() || !std::isfinite(eq.preampDb)) std::abort();
-    for (const sorvane::ParametricFilterSpec& filter : eq.filters) {
-      if (!(filter.frequencyHz > 0) || !(filter.q > 0) || !std::isfinite(filter.frequencyHz) ||
-          !std::isfinite(filter.gainDb) || !std::isfinite(filter.q)) {
-        std::abort();
-      }
-    }
-  } catch (const sorvane::AutoEqParser::ParseError&) {
-  }
-  return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        const sorvane::ImportedEQ eq = sorvane::AutoEqParser::parseParametric(text, "fuzz");
+        if (eq.filters.empty() || !std::isfinite(eq.preampDb)) std::abort();
+        for (const sorvane::ParametricFilterSpec& filter : eq.filters) {
+            if (!(filter.frequencyHz > 0) || !(filter.q > 0) || !std::isfinite(filter.frequencyHz) ||
+                !std::isfinite(filter.gainDb) || !std::isfinite(filter.q)) {
+                std::abort();
+            }
+        }
+    } catch (const sorvane::AutoEqParser::ParseError&) {}
+    return 0;
 }

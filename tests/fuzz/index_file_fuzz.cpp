@@ -8,7 +8,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view json(reinterpret_cast<const char*>(data), size);
-  if (sorvane::IndexFile::decode(json) != sorvane::IndexFile::decodeAnyLayout(json)) std::abort();
-  return 0;
+    const std::string_view json(reinterpret_cast<const char*>(data), size);
+    if (sorvane::IndexFile::decode(json) != sorvane::IndexFile::decodeAnyLayout(json)) std::abort();
+    return 0;
 }

@@ -71,8 +71,12 @@ struct Recorder {
 struct Probe {
     std::function<void()> before;
     std::function<void()> after;
-    void enter() const { if (before) before(); }
-    void leave() const { if (after) after(); }
+    void enter() const {
+        if (before) before();
+    }
+    void leave() const {
+        if (after) after();
+    }
 };
 
 // One started IO procedure of an aggregate device: generates the tapped signal and calls it.
@@ -297,44 +301,82 @@ struct SimulatedAudioHardware::Impl {
 
 const char* SimulatedAudioHardware::callName(Call call) {
     switch (call) {
-    case Call::processObjectList: return "processObjectList";
-    case Call::processPID: return "processPID";
-    case Call::processBundleID: return "processBundleID";
-    case Call::processIsRunningOutput: return "processIsRunningOutput";
-    case Call::deviceList: return "deviceList";
-    case Call::defaultOutputDevice: return "defaultOutputDevice";
-    case Call::translateUIDToDevice: return "translateUIDToDevice";
-    case Call::deviceUID: return "deviceUID";
-    case Call::objectName: return "objectName";
-    case Call::deviceOutputStreams: return "deviceOutputStreams";
-    case Call::streamVirtualFormat: return "streamVirtualFormat";
-    case Call::bufferFrameSizeRange: return "bufferFrameSizeRange";
-    case Call::setBufferFrameSize: return "setBufferFrameSize";
-    case Call::bufferFrameSize: return "bufferFrameSize";
-    case Call::addPropertyListener: return "addPropertyListener";
-    case Call::removePropertyListener: return "removePropertyListener";
-    case Call::createProcessTap: return "createProcessTap";
-    case Call::destroyProcessTap: return "destroyProcessTap";
-    case Call::tapUID: return "tapUID";
-    case Call::tapFormat: return "tapFormat";
-    case Call::createAggregateDevice: return "createAggregateDevice";
-    case Call::destroyAggregateDevice: return "destroyAggregateDevice";
-    case Call::createIOProc: return "createIOProc";
-    case Call::destroyIOProc: return "destroyIOProc";
-    case Call::startDevice: return "startDevice";
-    case Call::stopDevice: return "stopDevice";
-    case Call::hasOutputUnitComponent: return "hasOutputUnitComponent";
-    case Call::newOutputUnit: return "newOutputUnit";
-    case Call::setOutputUnitEnableIO: return "setOutputUnitEnableIO";
-    case Call::setOutputUnitDevice: return "setOutputUnitDevice";
-    case Call::setOutputUnitMaximumFramesPerSlice: return "setOutputUnitMaximumFramesPerSlice";
-    case Call::setOutputUnitStreamFormat: return "setOutputUnitStreamFormat";
-    case Call::setOutputUnitRenderCallback: return "setOutputUnitRenderCallback";
-    case Call::initializeOutputUnit: return "initializeOutputUnit";
-    case Call::startOutputUnit: return "startOutputUnit";
-    case Call::stopOutputUnit: return "stopOutputUnit";
-    case Call::uninitializeOutputUnit: return "uninitializeOutputUnit";
-    case Call::disposeOutputUnit: return "disposeOutputUnit";
+        case Call::processObjectList:
+            return "processObjectList";
+        case Call::processPID:
+            return "processPID";
+        case Call::processBundleID:
+            return "processBundleID";
+        case Call::processIsRunningOutput:
+            return "processIsRunningOutput";
+        case Call::deviceList:
+            return "deviceList";
+        case Call::defaultOutputDevice:
+            return "defaultOutputDevice";
+        case Call::translateUIDToDevice:
+            return "translateUIDToDevice";
+        case Call::deviceUID:
+            return "deviceUID";
+        case Call::objectName:
+            return "objectName";
+        case Call::deviceOutputStreams:
+            return "deviceOutputStreams";
+        case Call::streamVirtualFormat:
+            return "streamVirtualFormat";
+        case Call::bufferFrameSizeRange:
+            return "bufferFrameSizeRange";
+        case Call::setBufferFrameSize:
+            return "setBufferFrameSize";
+        case Call::bufferFrameSize:
+            return "bufferFrameSize";
+        case Call::addPropertyListener:
+            return "addPropertyListener";
+        case Call::removePropertyListener:
+            return "removePropertyListener";
+        case Call::createProcessTap:
+            return "createProcessTap";
+        case Call::destroyProcessTap:
+            return "destroyProcessTap";
+        case Call::tapUID:
+            return "tapUID";
+        case Call::tapFormat:
+            return "tapFormat";
+        case Call::createAggregateDevice:
+            return "createAggregateDevice";
+        case Call::destroyAggregateDevice:
+            return "destroyAggregateDevice";
+        case Call::createIOProc:
+            return "createIOProc";
+        case Call::destroyIOProc:
+            return "destroyIOProc";
+        case Call::startDevice:
+            return "startDevice";
+        case Call::stopDevice:
+            return "stopDevice";
+        case Call::hasOutputUnitComponent:
+            return "hasOutputUnitComponent";
+        case Call::newOutputUnit:
+            return "newOutputUnit";
+        case Call::setOutputUnitEnableIO:
+            return "setOutputUnitEnableIO";
+        case Call::setOutputUnitDevice:
+            return "setOutputUnitDevice";
+        case Call::setOutputUnitMaximumFramesPerSlice:
+            return "setOutputUnitMaximumFramesPerSlice";
+        case Call::setOutputUnitStreamFormat:
+            return "setOutputUnitStreamFormat";
+        case Call::setOutputUnitRenderCallback:
+            return "setOutputUnitRenderCallback";
+        case Call::initializeOutputUnit:
+            return "initializeOutputUnit";
+        case Call::startOutputUnit:
+            return "startOutputUnit";
+        case Call::stopOutputUnit:
+            return "stopOutputUnit";
+        case Call::uninitializeOutputUnit:
+            return "uninitializeOutputUnit";
+        case Call::disposeOutputUnit:
+            return "disposeOutputUnit";
     }
     return "?";
 }
@@ -815,8 +857,8 @@ HardwareResult<AudioStreamFormat> SimulatedAudioHardware::tapFormat(AudioObjectI
     return HardwareResult<AudioStreamFormat>::success(it->second.format);
 }
 
-HardwareResult<AudioObjectId> SimulatedAudioHardware::createAggregateDevice(
-    const AggregateDeviceDescription& description) {
+HardwareResult<AudioObjectId>
+SimulatedAudioHardware::createAggregateDevice(const AggregateDeviceDescription& description) {
     std::lock_guard lock(impl_->mutex);
     if (auto f = impl_->enter(Call::createAggregateDevice)) return Impl::faulted<AudioObjectId>(*f);
     if (description.uid.empty()) return Impl::faulted<AudioObjectId>(hs::paramError);
@@ -941,8 +983,7 @@ HardwareResult<OutputUnitId> SimulatedAudioHardware::newOutputUnit() {
     return HardwareResult<OutputUnitId>::success(id);
 }
 
-HardwareStatus SimulatedAudioHardware::setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope, std::uint32_t,
-                                                             bool) {
+HardwareStatus SimulatedAudioHardware::setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope, std::uint32_t, bool) {
     std::lock_guard lock(impl_->mutex);
     if (auto f = impl_->enter(Call::setOutputUnitEnableIO, static_cast<AudioObjectId>(unit))) return *f;
     return impl_->units.count(unit) ? hs::noError : hs::badObject;
@@ -995,8 +1036,7 @@ HardwareStatus SimulatedAudioHardware::initializeOutputUnit(OutputUnitId unit) {
     if (auto f = impl_->enter(Call::initializeOutputUnit, static_cast<AudioObjectId>(unit))) return *f;
     auto it = impl_->units.find(unit);
     if (it == impl_->units.end()) return hs::badObject;
-    if (it->second.device == 0 || !it->second.format || !impl_->devices.count(it->second.device))
-        return hs::notRunning;
+    if (it->second.device == 0 || !it->second.format || !impl_->devices.count(it->second.device)) return hs::notRunning;
     it->second.initialized = true;
     return hs::noError;
 }

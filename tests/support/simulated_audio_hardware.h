@@ -25,16 +25,44 @@ class SimulatedAudioHardware final : public AudioHardware {
 public:
     // Every operation of the layer, for fault injection and the call log.
     enum class Call {
-        processObjectList, processPID, processBundleID, processIsRunningOutput,
-        deviceList, defaultOutputDevice, translateUIDToDevice, deviceUID, objectName, deviceOutputStreams,
-        streamVirtualFormat, bufferFrameSizeRange, setBufferFrameSize, bufferFrameSize,
-        addPropertyListener, removePropertyListener,
-        createProcessTap, destroyProcessTap, tapUID, tapFormat,
-        createAggregateDevice, destroyAggregateDevice,
-        createIOProc, destroyIOProc, startDevice, stopDevice,
-        hasOutputUnitComponent, newOutputUnit, setOutputUnitEnableIO, setOutputUnitDevice,
-        setOutputUnitMaximumFramesPerSlice, setOutputUnitStreamFormat, setOutputUnitRenderCallback,
-        initializeOutputUnit, startOutputUnit, stopOutputUnit, uninitializeOutputUnit, disposeOutputUnit,
+        processObjectList,
+        processPID,
+        processBundleID,
+        processIsRunningOutput,
+        deviceList,
+        defaultOutputDevice,
+        translateUIDToDevice,
+        deviceUID,
+        objectName,
+        deviceOutputStreams,
+        streamVirtualFormat,
+        bufferFrameSizeRange,
+        setBufferFrameSize,
+        bufferFrameSize,
+        addPropertyListener,
+        removePropertyListener,
+        createProcessTap,
+        destroyProcessTap,
+        tapUID,
+        tapFormat,
+        createAggregateDevice,
+        destroyAggregateDevice,
+        createIOProc,
+        destroyIOProc,
+        startDevice,
+        stopDevice,
+        hasOutputUnitComponent,
+        newOutputUnit,
+        setOutputUnitEnableIO,
+        setOutputUnitDevice,
+        setOutputUnitMaximumFramesPerSlice,
+        setOutputUnitStreamFormat,
+        setOutputUnitRenderCallback,
+        initializeOutputUnit,
+        startOutputUnit,
+        stopOutputUnit,
+        uninitializeOutputUnit,
+        disposeOutputUnit,
     };
     static const char* callName(Call call);
 
@@ -45,7 +73,7 @@ public:
         std::int32_t pid = 0;
         std::optional<std::string> bundleID;  // none: the process reports no bundle identifier
         bool runningOutput = false;
-        Signal signal;                        // none: silence
+        Signal signal;  // none: silence
     };
 
     struct DeviceSetup {
@@ -92,7 +120,7 @@ public:
     std::optional<AggregateDeviceDescription> aggregateDescription(AudioObjectId device) const;
     std::size_t liveIOProcCount() const;
     std::size_t liveOutputUnitCount() const;
-    bool isProcessMuted(AudioObjectId process) const;  // a live muted tap lists it
+    bool isProcessMuted(AudioObjectId process) const;                               // a live muted tap lists it
     std::optional<AudioStreamFormat> outputUnitFormat(AudioObjectId device) const;  // of a unit bound to it
     std::uint32_t deviceBufferFrameSize(AudioObjectId device) const;
     // Interleaved samples rendered to the device so far, and their channel count.

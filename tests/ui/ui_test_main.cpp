@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  testing::InitGoogleMock(&argc, argv);
-  return RUN_ALL_TESTS();
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
 }

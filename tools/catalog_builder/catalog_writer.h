@@ -9,22 +9,22 @@
 namespace sorvane::catalog_builder {
 
 class CatalogWriter {
- public:
-  // Appends one profile; throws std::runtime_error when it cannot be written or does not read back
-  // equal to itself.
-  void add(const HeadphoneProfile& profile);
+public:
+    // Appends one profile; throws std::runtime_error when it cannot be written or does not read back
+    // equal to itself.
+    void add(const HeadphoneProfile& profile);
 
-  std::string catalogJson() const;
-  std::string indexJson() const;
-  std::size_t count() const { return entries_.size(); }
+    std::string catalogJson() const;
+    std::string indexJson() const;
+    std::size_t count() const { return entries_.size(); }
 
- private:
-  static constexpr std::string_view kOpening = "[\n";
-  static constexpr std::string_view kSeparator = ",\n";
-  static constexpr std::string_view kClosing = "\n]\n";
+private:
+    static constexpr std::string_view kOpening = "[\n";
+    static constexpr std::string_view kSeparator = ",\n";
+    static constexpr std::string_view kClosing = "\n]\n";
 
-  std::string body_;
-  std::vector<std::string> entries_;
+    std::string body_;
+    std::vector<std::string> entries_;
 };
 
 }  // namespace sorvane::catalog_builder

@@ -23,98 +23,101 @@ using namespace sorvane::catalog_builder;
 namespace {
 
 std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // Writes beside the target and renames, so an interrupted run never leaves half a file.
 void writeFile(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  const fs::path temporary = path.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << content;
-    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-  }
-  fs::rename(temporary, path);
+    fs::create_directories(path.parent_path());
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << content;
+        if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
+    }
+    fs::rename(temporary, path);
 }
 
 HeadphoneProfile profileFor(const AutoEqResultRow& row, const fs::path& dataFolder) {
-  const std::string where = row.provider + " / " + row.model;
-  const std::optional<HeadphoneWearStyle> wearStyle = support::fromRawValue<HeadphoneWearStyle>(row.wearStyle);
-  if (!wearStyle) throw std::runtime_error(where + ": unknown wear style " + row.wearStyle);
-  ImportedEQ eq = AutoEqParser::parseParametric(readFile(dataFolder / row.file), row.model);
-  double listedPreamp = 0;
-  if (!support::parseDouble(row.preampDb, listedPreamp) || listedPreamp != eq.preampDb ||
-      static_cast<int>(eq.filters.size()) != row.filterCount) {
-    throw std::runtime_error(where + ": the text does not read as listed (preamp " + row.preampDb + ", " +
-                             std::to_string(row.filterCount) + " filters)");
-  }
-  return HeadphoneProfile(ProfileIdentifier::forResult(row.provider, row.model), row.model, "AutoEq", row.provider,
-                          HeadphoneProfile::ProfileType::parametric, eq.preampDb, std::move(eq.filters),
-                          std::nullopt, std::nullopt, *wearStyle, false);
+    const std::string where = row.provider + " / " + row.model;
+    const std::optional<HeadphoneWearStyle> wearStyle = support::fromRawValue<HeadphoneWearStyle>(row.wearStyle);
+    if (!wearStyle) throw std::runtime_error(where + ": unknown wear style " + row.wearStyle);
+    ImportedEQ eq = AutoEqParser::parseParametric(readFile(dataFolder / row.file), row.model);
+    double listedPreamp = 0;
+    if (!support::parseDouble(row.preampDb, listedPreamp) || listedPreamp != eq.preampDb ||
+        static_cast<int>(eq.filters.size()) != row.filterCount) {
+        throw std::runtime_error(where + ": the text does not read as listed (preamp " + row.preampDb + ", " +
+                                 std::to_string(row.filterCount) + " filters)");
+    }
+    return HeadphoneProfile(ProfileIdentifier::forResult(row.provider, row.model), row.model, "AutoEq", row.provider,
+                            HeadphoneProfile::ProfileType::parametric, eq.preampDb, std::move(eq.filters), std::nullopt,
+                            std::nullopt, *wearStyle, false);
 }
 
 std::string noticeText(const std::map<std::string, int>& profilesByProvider, std::size_t total) {
-  std::string text =
-      "# Headphone correction catalog\n\n"
-      "BundledProfiles.json and BundledProfilesIndex.json hold " + std::to_string(total) +
-      " parametric headphone corrections\ncomputed by the AutoEq project, taken from the OPRA database "
-      "(opra-project/OPRA) and\nconverted from AutoEq's text format into this application's JSON form.\n\n"
-      "The catalog is derived data: it is licensed under the Creative Commons Attribution-ShareAlike 4.0\n"
-      "International licence (OPRA-LICENSE.md). AutoEq is licensed under the MIT licence\n"
-      "(AUTOEQ-THIRD_PARTY_LICENSES.md). The share-alike term covers the data, not the program that reads it.\n\n"
-      "Credits: OPRA (opra-project/OPRA), and\n";
-  for (const auto& [provider, count] : profilesByProvider) {
-    text += "- AutoEq (measured by " + provider + "): " + std::to_string(count) + " profiles\n";
-  }
-  return text;
+    std::string text =
+        "# Headphone correction catalog\n\n"
+        "BundledProfiles.json and BundledProfilesIndex.json hold " +
+        std::to_string(total) +
+        " parametric headphone corrections\ncomputed by the AutoEq project, taken from the OPRA database "
+        "(opra-project/OPRA) and\nconverted from AutoEq's text format into this application's JSON form.\n\n"
+        "The catalog is derived data: it is licensed under the Creative Commons Attribution-ShareAlike 4.0\n"
+        "International licence (OPRA-LICENSE.md). AutoEq is licensed under the MIT licence\n"
+        "(AUTOEQ-THIRD_PARTY_LICENSES.md). The share-alike term covers the data, not the program that reads it.\n\n"
+        "Credits: OPRA (opra-project/OPRA), and\n";
+    for (const auto& [provider, count] : profilesByProvider) {
+        text += "- AutoEq (measured by " + provider + "): " + std::to_string(count) + " profiles\n";
+    }
+    return text;
 }
 
 std::string countHeader(std::size_t count) {
-  return "#pragma once\n"
-         "// Number of profiles in the shipped headphone catalog. Generated by tools/catalog_builder together\n"
-         "// with resources/BundledProfilesIndex.json; do not edit.\n"
-         "#include <cstdint>\n\n"
-         "namespace sorvane {\n\n"
-         "inline constexpr std::int64_t kBundledProfileCount = " + std::to_string(count) + ";\n\n"
-         "}  // namespace sorvane\n";
+    return "#pragma once\n"
+           "// Number of profiles in the shipped headphone catalog. Generated by tools/catalog_builder together\n"
+           "// with resources/BundledProfilesIndex.json; do not edit.\n"
+           "#include <cstdint>\n\n"
+           "namespace sorvane {\n\n"
+           "inline constexpr std::int64_t kBundledProfileCount = " +
+           std::to_string(count) +
+           ";\n\n"
+           "}  // namespace sorvane\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: catalog_builder <autoeq-data-folder> <resources-folder> <count-header>\n";
-    return 2;
-  }
-  const fs::path dataFolder = argv[1];
-  const fs::path resources = argv[2];
-  const fs::path header = argv[3];
-  try {
-    CatalogWriter writer;
-    std::set<std::string> identifiers;
-    std::map<std::string, int> profilesByProvider;
-    for (const AutoEqResultRow& row : AutoEqResultRow::readListing(dataFolder / "index.tsv")) {
-      HeadphoneProfile profile = profileFor(row, dataFolder);
-      if (!identifiers.insert(profile.id).second) {
-        throw std::runtime_error(row.provider + " / " + row.model + ": identifier repeats");
-      }
-      writer.add(profile);
-      ++profilesByProvider[row.provider];
+    if (argc != 4) {
+        std::cerr << "usage: catalog_builder <autoeq-data-folder> <resources-folder> <count-header>\n";
+        return 2;
     }
-    if (writer.count() == 0) throw std::runtime_error("no profiles listed");
-    writeFile(resources / "BundledProfiles.json", writer.catalogJson());
-    writeFile(resources / "BundledProfilesIndex.json", writer.indexJson());
-    writeFile(resources / "licences" / "BundledProfiles-NOTICE.md", noticeText(profilesByProvider, writer.count()));
-    writeFile(header, countHeader(writer.count()));
-    std::cout << "catalog_builder: " << writer.count() << " profiles\n";
-    return 0;
-  } catch (const std::exception& error) {
-    std::cerr << "catalog_builder: " << error.what() << "\n";
-    return 1;
-  }
+    const fs::path dataFolder = argv[1];
+    const fs::path resources = argv[2];
+    const fs::path header = argv[3];
+    try {
+        CatalogWriter writer;
+        std::set<std::string> identifiers;
+        std::map<std::string, int> profilesByProvider;
+        for (const AutoEqResultRow& row : AutoEqResultRow::readListing(dataFolder / "index.tsv")) {
+            HeadphoneProfile profile = profileFor(row, dataFolder);
+            if (!identifiers.insert(profile.id).second) {
+                throw std::runtime_error(row.provider + " / " + row.model + ": identifier repeats");
+            }
+            writer.add(profile);
+            ++profilesByProvider[row.provider];
+        }
+        if (writer.count() == 0) throw std::runtime_error("no profiles listed");
+        writeFile(resources / "BundledProfiles.json", writer.catalogJson());
+        writeFile(resources / "BundledProfilesIndex.json", writer.indexJson());
+        writeFile(resources / "licences" / "BundledProfiles-NOTICE.md", noticeText(profilesByProvider, writer.count()));
+        writeFile(header, countHeader(writer.count()));
+        std::cout << "catalog_builder: " << writer.count() << " profiles\n";
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "catalog_builder: " << error.what() << "\n";
+        return 1;
+    }
 }

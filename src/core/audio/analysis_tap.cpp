@@ -27,25 +27,37 @@ void AnalysisTap::write(const float* interleaved, std::int64_t frameCount, std::
     }
 }
 
-void AnalysisTap::setEnabled(bool enabled) { enabled_.store(enabled, std::memory_order_relaxed); }
+void AnalysisTap::setEnabled(bool enabled) {
+    enabled_.store(enabled, std::memory_order_relaxed);
+}
 
-bool AnalysisTap::isEnabled() const { return enabled_.load(std::memory_order_relaxed); }
+bool AnalysisTap::isEnabled() const {
+    return enabled_.load(std::memory_order_relaxed);
+}
 
-std::uint64_t AnalysisTap::framesObservedCount() const { return framesObserved_.load(std::memory_order_relaxed); }
+std::uint64_t AnalysisTap::framesObservedCount() const {
+    return framesObserved_.load(std::memory_order_relaxed);
+}
 
 void AnalysisTap::resetFramesObserved() {
     framesObserved_.store(0, std::memory_order_relaxed);
     clockPaused_.store(false, std::memory_order_relaxed);
 }
 
-void AnalysisTap::setClockPaused(bool paused) { clockPaused_.store(paused, std::memory_order_relaxed); }
+void AnalysisTap::setClockPaused(bool paused) {
+    clockPaused_.store(paused, std::memory_order_relaxed);
+}
 
-bool AnalysisTap::isClockPaused() const { return clockPaused_.load(std::memory_order_relaxed); }
+bool AnalysisTap::isClockPaused() const {
+    return clockPaused_.load(std::memory_order_relaxed);
+}
 
 std::int64_t AnalysisTap::read(float* destination, std::int64_t frameCount) {
     return ring_.read(destination, frameCount);
 }
 
-std::int64_t AnalysisTap::framesAvailable() const { return ring_.availableFramesToRead(); }
+std::int64_t AnalysisTap::framesAvailable() const {
+    return ring_.availableFramesToRead();
+}
 
 }  // namespace sorvane

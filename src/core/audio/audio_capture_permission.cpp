@@ -4,9 +4,12 @@ namespace sorvane {
 
 std::string AudioCapturePermission::rawValue(Status status) {
     switch (status) {
-    case Status::granted: return "granted";
-    case Status::denied: return "denied";
-    case Status::unknown: return "unknown";
+        case Status::granted:
+            return "granted";
+        case Status::denied:
+            return "denied";
+        case Status::unknown:
+            return "unknown";
     }
     return "unknown";
 }
@@ -41,6 +44,8 @@ AudioCapturePermission::Status AudioCapturePermission::request(AudioHardware& ha
     return answer;
 }
 
-std::optional<std::string> AudioCapturePermission::systemSettingsURL() { return std::nullopt; }
+std::optional<std::string> AudioCapturePermission::systemSettingsURL() {
+    return std::nullopt;
+}
 
 }  // namespace sorvane

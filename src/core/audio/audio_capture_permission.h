@@ -11,7 +11,11 @@ namespace sorvane {
 
 class AudioCapturePermission final {
 public:
-    enum class Status { granted, denied, unknown };
+    enum class Status {
+        granted,
+        denied,
+        unknown
+    };
 
     // The user-defaults key holding the last probe's raw status.
     static constexpr const char* kDefaultsKey = "Zephra.permission.audioCapture.v1";

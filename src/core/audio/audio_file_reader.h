@@ -11,42 +11,49 @@
 namespace sorvane {
 
 class AudioFileReader {
- public:
-  // How the file's audio is coded.
-  enum class Codec { alac, flac, mp3, aac, linearPCM, other };
+public:
+    // How the file's audio is coded.
+    enum class Codec {
+        alac,
+        flac,
+        mp3,
+        aac,
+        linearPCM,
+        other
+    };
 
-  // Why a file could not be opened; what() is a short description without the file name.
-  struct OpenError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-  };
+    // Why a file could not be opened; what() is a short description without the file name.
+    struct OpenError : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
 
-  // Opens the file and decodes its first frames, so a file that cannot be decoded fails here.
-  static std::unique_ptr<AudioFileReader> open(const std::filesystem::path& path);
-  ~AudioFileReader();
-  AudioFileReader(const AudioFileReader&) = delete;
-  AudioFileReader& operator=(const AudioFileReader&) = delete;
+    // Opens the file and decodes its first frames, so a file that cannot be decoded fails here.
+    static std::unique_ptr<AudioFileReader> open(const std::filesystem::path& path);
+    ~AudioFileReader();
+    AudioFileReader(const AudioFileReader&) = delete;
+    AudioFileReader& operator=(const AudioFileReader&) = delete;
 
-  double sampleRate() const;
-  int channelCount() const;
-  Codec codec() const;
-  // Bits per sample of linear PCM and of lossless codecs; none for lossy ones.
-  std::optional<int> bitDepth() const;
-  // The length the file declares, in frames, as known when it was opened.
-  std::int64_t declaredLengthFrames() const;
-  // The length in frames: exact once the end has been decoded; before that the declared length,
-  // or one frame past the position while decoding has run beyond it.
-  std::int64_t lengthFrames() const;
-  std::int64_t framePosition() const;
-  // Moves to a frame, clamped to 0 ... lengthFrames().
-  void setFramePosition(std::int64_t frame);
-  // Reads up to `maxFrames` frames into `destination` (room for maxFrames × channelCount floats)
-  // and advances the position. Returns the frames read (0 at the end), or -1 when decoding failed.
-  std::int64_t read(float* destination, std::int64_t maxFrames);
+    double sampleRate() const;
+    int channelCount() const;
+    Codec codec() const;
+    // Bits per sample of linear PCM and of lossless codecs; none for lossy ones.
+    std::optional<int> bitDepth() const;
+    // The length the file declares, in frames, as known when it was opened.
+    std::int64_t declaredLengthFrames() const;
+    // The length in frames: exact once the end has been decoded; before that the declared length,
+    // or one frame past the position while decoding has run beyond it.
+    std::int64_t lengthFrames() const;
+    std::int64_t framePosition() const;
+    // Moves to a frame, clamped to 0 ... lengthFrames().
+    void setFramePosition(std::int64_t frame);
+    // Reads up to `maxFrames` frames into `destination` (room for maxFrames × channelCount floats)
+    // and advances the position. Returns the frames read (0 at the end), or -1 when decoding failed.
+    std::int64_t read(float* destination, std::int64_t maxFrames);
 
- private:
-  struct Impl;
-  explicit AudioFileReader(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
+private:
+    struct Impl;
+    explicit AudioFileReader(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace sorvane

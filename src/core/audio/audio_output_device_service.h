@@ -11,39 +11,39 @@
 namespace sorvane {
 
 class AudioOutputDeviceService {
- public:
-  using MainExecutor = std::function<void(std::function<void()>)>;
-  // Orders two device names: negative, zero or positive (the user's locale, case ignored).
-  using NameComparator = std::function<int(const std::string&, const std::string&)>;
+public:
+    using MainExecutor = std::function<void(std::function<void()>)>;
+    // Orders two device names: negative, zero or positive (the user's locale, case ignored).
+    using NameComparator = std::function<int(const std::string&, const std::string&)>;
 
-  AudioOutputDeviceService(AudioHardware& hardware, MainExecutor onMain, NameComparator compareNames = {});
-  ~AudioOutputDeviceService();
-  AudioOutputDeviceService(const AudioOutputDeviceService&) = delete;
-  AudioOutputDeviceService& operator=(const AudioOutputDeviceService&) = delete;
+    AudioOutputDeviceService(AudioHardware& hardware, MainExecutor onMain, NameComparator compareNames = {});
+    ~AudioOutputDeviceService();
+    AudioOutputDeviceService(const AudioOutputDeviceService&) = delete;
+    AudioOutputDeviceService& operator=(const AudioOutputDeviceService&) = delete;
 
-  // Listens to the device list and the default output, then refreshes. Main thread.
-  void start();
-  // Rebuilds the list now. Main thread.
-  void refresh();
+    // Listens to the device list and the default output, then refreshes. Main thread.
+    void start();
+    // Rebuilds the list now. Main thread.
+    void refresh();
 
-  const std::vector<OutputDeviceInfo>& entries() const { return entries_; }
-  std::function<void()> onChange;
+    const std::vector<OutputDeviceInfo>& entries() const { return entries_; }
+    std::function<void()> onChange;
 
-  static std::vector<OutputDeviceStreamInfo> outputStreams(AudioHardware& hardware, AudioObjectId deviceID);
-  // The current locale's case-insensitive collation.
-  static NameComparator localizedCaseInsensitiveComparator();
+    static std::vector<OutputDeviceStreamInfo> outputStreams(AudioHardware& hardware, AudioObjectId deviceID);
+    // The current locale's case-insensitive collation.
+    static NameComparator localizedCaseInsensitiveComparator();
 
- private:
-  void installListenersIfNeeded();
+private:
+    void installListenersIfNeeded();
 
-  AudioHardware& hardware_;
-  MainExecutor onMain_;
-  NameComparator compareNames_;
-  std::vector<OutputDeviceInfo> entries_;
-  bool devicesListenerInstalled_ = false;
-  bool defaultOutputListenerInstalled_ = false;
-  std::shared_ptr<const PropertyListener> listenerBlock_;
-  std::shared_ptr<AudioOutputDeviceService*> self_;  // held weakly by hand-overs
+    AudioHardware& hardware_;
+    MainExecutor onMain_;
+    NameComparator compareNames_;
+    std::vector<OutputDeviceInfo> entries_;
+    bool devicesListenerInstalled_ = false;
+    bool defaultOutputListenerInstalled_ = false;
+    std::shared_ptr<const PropertyListener> listenerBlock_;
+    std::shared_ptr<AudioOutputDeviceService*> self_;  // held weakly by hand-overs
 };
 
 }  // namespace sorvane

@@ -17,14 +17,22 @@ namespace {
 const char* caseName(AudioOutputRenderer::StartError::Case kind) {
     using Case = AudioOutputRenderer::StartError::Case;
     switch (kind) {
-    case Case::auInstantiationFailed: return "auInstantiationFailed";
-    case Case::enableIOFailed: return "enableIOFailed";
-    case Case::setDeviceFailed: return "setDeviceFailed";
-    case Case::setRenderCallbackFailed: return "setRenderCallbackFailed";
-    case Case::setStreamFormatFailed: return "setStreamFormatFailed";
-    case Case::initFailed: return "initFailed";
-    case Case::startFailed: return "startFailed";
-    case Case::auComponentNotFound: return "auComponentNotFound";
+        case Case::auInstantiationFailed:
+            return "auInstantiationFailed";
+        case Case::enableIOFailed:
+            return "enableIOFailed";
+        case Case::setDeviceFailed:
+            return "setDeviceFailed";
+        case Case::setRenderCallbackFailed:
+            return "setRenderCallbackFailed";
+        case Case::setStreamFormatFailed:
+            return "setStreamFormatFailed";
+        case Case::initFailed:
+            return "initFailed";
+        case Case::startFailed:
+            return "startFailed";
+        case Case::auComponentNotFound:
+            return "auComponentNotFound";
     }
     return "?";
 }
@@ -48,7 +56,9 @@ AudioOutputRenderer::AudioOutputRenderer(AudioHardware& hardware, AudioObjectId 
       channelCount_(ringBuffer_->channelCount()),
       fadeOutWait_([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }) {}
 
-AudioOutputRenderer::~AudioOutputRenderer() { stop(); }
+AudioOutputRenderer::~AudioOutputRenderer() {
+    stop();
+}
 
 void AudioOutputRenderer::fail(StartError::Case kind, HardwareStatus status) {
     stop();

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/audio/audio_ring_buffer.h"
-#include "core/audio/route_dsp_stage.h"
 #include "core/audio/described_error.h"
+#include "core/audio/route_dsp_stage.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {

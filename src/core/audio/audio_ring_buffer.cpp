@@ -98,8 +98,7 @@ std::int64_t AudioRingBuffer::read(float* destination, std::int64_t frameCount) 
             std::memcpy(destination + first, storage_.get(), static_cast<std::size_t>(samples - first) * sizeof(float));
         readIndex_.store((r + samples) % sampleCapacity_, std::memory_order_release);
     }
-    if (avail < frameCount)
-        std::fill(destination + samples, destination + frameCount * channelCount_, 0.0f);
+    if (avail < frameCount) std::fill(destination + samples, destination + frameCount * channelCount_, 0.0f);
     return n;
 }
 

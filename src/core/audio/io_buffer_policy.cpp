@@ -38,11 +38,28 @@ void IOBufferPolicy::setLogSink(LogSink sink) {
 
 const std::vector<std::string>& IOBufferPolicy::browserPrefixes() {
     static const std::vector<std::string> prefixes = {
-        "com.apple.Safari", "com.google.Chrome", "org.mozilla.firefox", "com.microsoft.edgemac",
-        "company.thebrowser.Browser", "com.brave.Browser", "com.operasoftware.Opera", "com.vivaldi.Vivaldi",
-        "firefox", "org.chromium.Chromium", "chromium", "google-chrome", "com.microsoft.Edge", "microsoft-edge",
-        "brave-browser", "com.opera.Opera", "opera", "vivaldi", "org.gnome.Epiphany", "epiphany",
-        "io.gitlab.librewolf-community", "librewolf",
+        "com.apple.Safari",
+        "com.google.Chrome",
+        "org.mozilla.firefox",
+        "com.microsoft.edgemac",
+        "company.thebrowser.Browser",
+        "com.brave.Browser",
+        "com.operasoftware.Opera",
+        "com.vivaldi.Vivaldi",
+        "firefox",
+        "org.chromium.Chromium",
+        "chromium",
+        "google-chrome",
+        "com.microsoft.Edge",
+        "microsoft-edge",
+        "brave-browser",
+        "com.opera.Opera",
+        "opera",
+        "vivaldi",
+        "org.gnome.Epiphany",
+        "epiphany",
+        "io.gitlab.librewolf-community",
+        "librewolf",
     };
     return prefixes;
 }

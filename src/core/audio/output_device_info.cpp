@@ -3,14 +3,14 @@
 namespace sorvane {
 
 std::optional<OutputDeviceStreamInfo> OutputDeviceInfo::preferredStream() const {
-  const OutputDeviceStreamInfo* best = nullptr;
-  for (const auto& stream : streams) {
-    if (!best || stream.channelCount > best->channelCount ||
-        (stream.channelCount == best->channelCount && stream.streamIndex < best->streamIndex)) {
-      best = &stream;
+    const OutputDeviceStreamInfo* best = nullptr;
+    for (const auto& stream : streams) {
+        if (!best || stream.channelCount > best->channelCount ||
+            (stream.channelCount == best->channelCount && stream.streamIndex < best->streamIndex)) {
+            best = &stream;
+        }
     }
-  }
-  return best ? std::optional(*best) : std::nullopt;
+    return best ? std::optional(*best) : std::nullopt;
 }
 
 }  // namespace sorvane

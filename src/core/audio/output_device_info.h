@@ -11,17 +11,17 @@
 namespace sorvane {
 
 struct OutputDeviceInfo {
-  AudioObjectId deviceID = 0;
-  std::string uid;
-  std::string name;
-  bool isDefault = false;
-  std::vector<OutputDeviceStreamInfo> streams;
+    AudioObjectId deviceID = 0;
+    std::string uid;
+    std::string name;
+    bool isDefault = false;
+    std::vector<OutputDeviceStreamInfo> streams;
 
-  const std::string& id() const { return uid; }
-  bool operator==(const OutputDeviceInfo&) const = default;
+    const std::string& id() const { return uid; }
+    bool operator==(const OutputDeviceInfo&) const = default;
 
-  // The widest stream; among equally wide ones the lowest index. None without streams.
-  std::optional<OutputDeviceStreamInfo> preferredStream() const;
+    // The widest stream; among equally wide ones the lowest index. None without streams.
+    std::optional<OutputDeviceStreamInfo> preferredStream() const;
 };
 
 }  // namespace sorvane

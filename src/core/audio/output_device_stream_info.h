@@ -7,15 +7,15 @@
 namespace sorvane {
 
 struct OutputDeviceStreamInfo {
-  std::uint64_t streamIndex = 0;
-  std::int64_t channelCount = 0;
-  std::string layoutDescription;
+    std::uint64_t streamIndex = 0;
+    std::int64_t channelCount = 0;
+    std::string layoutDescription;
 
-  std::uint64_t id() const { return streamIndex; }
-  bool operator==(const OutputDeviceStreamInfo&) const = default;
+    std::uint64_t id() const { return streamIndex; }
+    bool operator==(const OutputDeviceStreamInfo&) const = default;
 
-  // "Mono", "Stereo", "5.1", "7.1", "7.1.2", "7.1.4", otherwise the count followed by " ch".
-  static std::string layoutName(std::int64_t channelCount);
+    // "Mono", "Stereo", "5.1", "7.1", "7.1.2", "7.1.4", otherwise the count followed by " ch".
+    static std::string layoutName(std::int64_t channelCount);
 };
 
 }  // namespace sorvane

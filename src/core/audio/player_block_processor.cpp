@@ -13,32 +13,32 @@ namespace {
 constexpr float g = PlayerBlockProcessor::kMappingGain;
 
 void fillFromNarrower(const float* s, std::int64_t F, float* d, std::int64_t O) {
-  if (F == 1) {
-    // A mono source belongs in the middle of the image: both front channels carry it.
-    d[0] = s[0];
-    d[1] = s[0];
-    std::fill(d + 2, d + O, 0.0f);
-    return;
-  }
-  std::copy(s, s + F, d);
-  std::fill(d + F, d + O, 0.0f);
+    if (F == 1) {
+        // A mono source belongs in the middle of the image: both front channels carry it.
+        d[0] = s[0];
+        d[1] = s[0];
+        std::fill(d + 2, d + O, 0.0f);
+        return;
+    }
+    std::copy(s, s + F, d);
+    std::fill(d + F, d + O, 0.0f);
 }
 
 void downmixToStereo(const float* s, std::int64_t F, float* d) {
-  float L = s[0] + g * (s[2] + s[4]);
-  float R = s[1] + g * (s[2] + s[5]);
-  if (F == 8) {
-    L = L + s[6] * g;
-    R = R + s[7] * g;
-  }
-  d[0] = L * g;
-  d[1] = R * g;
+    float L = s[0] + g * (s[2] + s[4]);
+    float R = s[1] + g * (s[2] + s[5]);
+    if (F == 8) {
+        L = L + s[6] * g;
+        R = R + s[7] * g;
+    }
+    d[0] = L * g;
+    d[1] = R * g;
 }
 
 void fold(const float* s, std::int64_t F, float* d, std::int64_t O) {
-  std::copy(s, s + O, d);
-  for (std::int64_t c = O; c < F; ++c) d[c % O] = d[c % O] + s[c] * g;
-  for (std::int64_t c = 0; c < O; ++c) d[c] = d[c] * g;
+    std::copy(s, s + O, d);
+    for (std::int64_t c = O; c < F; ++c) d[c % O] = d[c % O] + s[c] * g;
+    for (std::int64_t c = 0; c < O; ++c) d[c] = d[c] * g;
 }
 
 }  // namespace
@@ -47,62 +47,62 @@ PlayerBlockProcessor::PlayerBlockProcessor(std::int64_t outChannels, RouteDSPCha
     : outChannels_(outChannels), chain_(chain), ring_(ring) {}
 
 void PlayerBlockProcessor::prepare(std::int64_t fileChannels) {
-  fileChannels_ = fileChannels;
-  mapScratch_ = std::make_unique<float[]>(static_cast<std::size_t>(outChannels_ * kMaxBlockFrames));
+    fileChannels_ = fileChannels;
+    mapScratch_ = std::make_unique<float[]>(static_cast<std::size_t>(outChannels_ * kMaxBlockFrames));
 }
 
 void PlayerBlockProcessor::mapChannels(const float* source, std::int64_t sourceChannels, float* destination,
                                        std::int64_t destinationChannels, std::int64_t frameCount) {
-  const std::int64_t F = sourceChannels;
-  const std::int64_t O = destinationChannels;
-  for (std::int64_t f = 0; f < frameCount; ++f) {
-    const float* s = source + f * F;
-    float* d = destination + f * O;
-    if (F < O) {
-      fillFromNarrower(s, F, d, O);
-    } else if (O == 2 && (F == 6 || F == 8)) {
-      downmixToStereo(s, F, d);
-    } else {
-      fold(s, F, d, O);
+    const std::int64_t F = sourceChannels;
+    const std::int64_t O = destinationChannels;
+    for (std::int64_t f = 0; f < frameCount; ++f) {
+        const float* s = source + f * F;
+        float* d = destination + f * O;
+        if (F < O) {
+            fillFromNarrower(s, F, d, O);
+        } else if (O == 2 && (F == 6 || F == 8)) {
+            downmixToStereo(s, F, d);
+        } else {
+            fold(s, F, d, O);
+        }
     }
-  }
 }
 
 void PlayerBlockProcessor::processFileBlock(float* samples, std::int64_t frameCount, AnalysisTap* tap) {
-  frameCount = std::clamp<std::int64_t>(frameCount, 0, kMaxBlockFrames);
-  if (frameCount == 0 || fileChannels_ <= 0) return;
-  if (fileChannels_ == outChannels_) {
-    processAndQueue(samples, frameCount, tap);
-    return;
-  }
-  mapChannels(samples, fileChannels_, mapScratch_.get(), outChannels_, frameCount);
-  processAndQueue(mapScratch_.get(), frameCount, tap);
+    frameCount = std::clamp<std::int64_t>(frameCount, 0, kMaxBlockFrames);
+    if (frameCount == 0 || fileChannels_ <= 0) return;
+    if (fileChannels_ == outChannels_) {
+        processAndQueue(samples, frameCount, tap);
+        return;
+    }
+    mapChannels(samples, fileChannels_, mapScratch_.get(), outChannels_, frameCount);
+    processAndQueue(mapScratch_.get(), frameCount, tap);
 }
 
 void PlayerBlockProcessor::processAndQueue(float* samples, std::int64_t frameCount, AnalysisTap* tap) {
-  if (tap) tap->write(samples, frameCount, outChannels_);
-  chain_.processInterleaved(samples, frameCount);
-  applyVolume(samples, frameCount);
-  ring_.write(samples, frameCount);
+    if (tap) tap->write(samples, frameCount, outChannels_);
+    chain_.processInterleaved(samples, frameCount);
+    applyVolume(samples, frameCount);
+    ring_.write(samples, frameCount);
 }
 
 void PlayerBlockProcessor::applyVolume(float* samples, std::int64_t frameCount) {
-  const float target = volumeTarget_;
-  float v = currentVolume_;
-  if (v != target) {
-    const double rate = sampleRate_ > 0 ? sampleRate_ : 48000.0;
-    const auto step = static_cast<float>(1.0 / (rate * 0.03));
-    for (std::int64_t f = 0; f < frameCount; ++f) {
-      v = v < target ? std::min(v + step, target) : std::max(v - step, target);
-      float* frame = samples + f * outChannels_;
-      for (std::int64_t c = 0; c < outChannels_; ++c) frame[c] *= v;
+    const float target = volumeTarget_;
+    float v = currentVolume_;
+    if (v != target) {
+        const double rate = sampleRate_ > 0 ? sampleRate_ : 48000.0;
+        const auto step = static_cast<float>(1.0 / (rate * 0.03));
+        for (std::int64_t f = 0; f < frameCount; ++f) {
+            v = v < target ? std::min(v + step, target) : std::max(v - step, target);
+            float* frame = samples + f * outChannels_;
+            for (std::int64_t c = 0; c < outChannels_; ++c) frame[c] *= v;
+        }
+        currentVolume_ = v;
+        return;
     }
-    currentVolume_ = v;
-    return;
-  }
-  if (target == 1.0f) return;
-  const std::int64_t count = frameCount * outChannels_;
-  for (std::int64_t i = 0; i < count; ++i) samples[i] *= target;
+    if (target == 1.0f) return;
+    const std::int64_t count = frameCount * outChannels_;
+    for (std::int64_t i = 0; i < count; ++i) samples[i] *= target;
 }
 
 }  // namespace sorvane

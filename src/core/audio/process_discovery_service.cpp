@@ -7,7 +7,9 @@ namespace sorvane {
 namespace {
 
 // Notifications are handed over where they arrive; the listener itself only posts to the main thread.
-void deliverInline(std::function<void()> task) { task(); }
+void deliverInline(std::function<void()> task) {
+    task();
+}
 
 }  // namespace
 
@@ -20,110 +22,110 @@ ProcessDiscoveryService::ProcessDiscoveryService(AudioHardware& hardware, MainEx
       uptime_(std::move(uptime)),
       runningApplication_(std::move(runningApplication)),
       self_(std::make_shared<ProcessDiscoveryService*>(this)) {
-  std::weak_ptr<ProcessDiscoveryService*> weak = self_;
-  MainExecutor post = onMain_;
-  listenerBlock_ = std::make_shared<const PropertyListener>([weak, post](AudioObjectId, HardwareProperty) {
-    post([weak] {
-      if (auto self = weak.lock()) (*self)->scheduleCoalescedRefresh();
+    std::weak_ptr<ProcessDiscoveryService*> weak = self_;
+    MainExecutor post = onMain_;
+    listenerBlock_ = std::make_shared<const PropertyListener>([weak, post](AudioObjectId, HardwareProperty) {
+        post([weak] {
+            if (auto self = weak.lock()) (*self)->scheduleCoalescedRefresh();
+        });
     });
-  });
 }
 
 ProcessDiscoveryService::~ProcessDiscoveryService() {
-  self_.reset();
-  if (listenerInstalled_) {
-    hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listenerBlock_);
-  }
-  for (const AudioObjectId object : runningOutputListeners_) {
-    hardware_.removePropertyListener(object, HardwareProperty::processIsRunningOutput, listenerBlock_);
-  }
+    self_.reset();
+    if (listenerInstalled_) {
+        hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listenerBlock_);
+    }
+    for (const AudioObjectId object : runningOutputListeners_) {
+        hardware_.removePropertyListener(object, HardwareProperty::processIsRunningOutput, listenerBlock_);
+    }
 }
 
 void ProcessDiscoveryService::start() {
-  if (!listenerInstalled_) {
-    listenerInstalled_ = hardware_.addPropertyListener(kAudioSystemObject, HardwareProperty::processObjectList,
-                                                       deliverInline, listenerBlock_) == hardware_status::noError;
-  }
-  refresh();
+    if (!listenerInstalled_) {
+        listenerInstalled_ = hardware_.addPropertyListener(kAudioSystemObject, HardwareProperty::processObjectList,
+                                                           deliverInline, listenerBlock_) == hardware_status::noError;
+    }
+    refresh();
 }
 
 void ProcessDiscoveryService::scheduleCoalescedRefresh() {
-  if (pendingRefresh_) return;
-  const double delay = lastRefreshUptime_ - uptime_() + kCoalescingInterval;
-  if (!(delay > 0)) {
-    refresh();
-    return;
-  }
-  pendingRefresh_ = true;
-  std::weak_ptr<ProcessDiscoveryService*> weak = self_;
-  onMainAfter_(delay, [weak] {
-    if (auto self = weak.lock()) {
-      (*self)->pendingRefresh_ = false;
-      (*self)->refresh();
+    if (pendingRefresh_) return;
+    const double delay = lastRefreshUptime_ - uptime_() + kCoalescingInterval;
+    if (!(delay > 0)) {
+        refresh();
+        return;
     }
-  });
+    pendingRefresh_ = true;
+    std::weak_ptr<ProcessDiscoveryService*> weak = self_;
+    onMainAfter_(delay, [weak] {
+        if (auto self = weak.lock()) {
+            (*self)->pendingRefresh_ = false;
+            (*self)->refresh();
+        }
+    });
 }
 
 void ProcessDiscoveryService::refresh() {
-  lastRefreshUptime_ = uptime_();
-  const auto list = hardware_.processObjectList();
-  // A failed read says nothing about the processes: keep the last list (and every route that
-  // depends on it) until the next notification or poll reads it again.
-  if (list.status != hardware_status::noError) return;
-  const std::vector<AudioObjectId> objects = list.value.value_or(std::vector<AudioObjectId>{});
-  syncRunningOutputListeners(objects);
-  std::vector<Entry> fresh;
-  fresh.reserve(objects.size());
-  for (const AudioObjectId object : objects) {
-    if (auto entry = describe(object)) fresh.push_back(std::move(*entry));
-  }
-  if (fresh == entries_) return;
-  entries_ = std::move(fresh);
-  if (onChange) onChange();
+    lastRefreshUptime_ = uptime_();
+    const auto list = hardware_.processObjectList();
+    // A failed read says nothing about the processes: keep the last list (and every route that
+    // depends on it) until the next notification or poll reads it again.
+    if (list.status != hardware_status::noError) return;
+    const std::vector<AudioObjectId> objects = list.value.value_or(std::vector<AudioObjectId>{});
+    syncRunningOutputListeners(objects);
+    std::vector<Entry> fresh;
+    fresh.reserve(objects.size());
+    for (const AudioObjectId object : objects) {
+        if (auto entry = describe(object)) fresh.push_back(std::move(*entry));
+    }
+    if (fresh == entries_) return;
+    entries_ = std::move(fresh);
+    if (onChange) onChange();
 }
 
 void ProcessDiscoveryService::syncRunningOutputListeners(const std::vector<AudioObjectId>& objects) {
-  const std::set<AudioObjectId> current(objects.begin(), objects.end());
-  for (auto it = runningOutputListeners_.begin(); it != runningOutputListeners_.end();) {
-    if (current.count(*it)) {
-      ++it;
-      continue;
+    const std::set<AudioObjectId> current(objects.begin(), objects.end());
+    for (auto it = runningOutputListeners_.begin(); it != runningOutputListeners_.end();) {
+        if (current.count(*it)) {
+            ++it;
+            continue;
+        }
+        hardware_.removePropertyListener(*it, HardwareProperty::processIsRunningOutput, listenerBlock_);
+        it = runningOutputListeners_.erase(it);
     }
-    hardware_.removePropertyListener(*it, HardwareProperty::processIsRunningOutput, listenerBlock_);
-    it = runningOutputListeners_.erase(it);
-  }
-  for (const AudioObjectId object : current) {
-    if (runningOutputListeners_.count(object)) continue;
-    if (hardware_.addPropertyListener(object, HardwareProperty::processIsRunningOutput, deliverInline,
-                                      listenerBlock_) == hardware_status::noError) {
-      runningOutputListeners_.insert(object);
+    for (const AudioObjectId object : current) {
+        if (runningOutputListeners_.count(object)) continue;
+        if (hardware_.addPropertyListener(object, HardwareProperty::processIsRunningOutput, deliverInline,
+                                          listenerBlock_) == hardware_status::noError) {
+            runningOutputListeners_.insert(object);
+        }
     }
-  }
 }
 
 std::optional<ProcessDiscoveryService::Entry> ProcessDiscoveryService::describe(AudioObjectId object) const {
-  const auto pid = hardware_.processPID(object);
-  if (!pid.ok()) return std::nullopt;
-  const auto bundle = hardware_.processBundleID(object);
-  const std::string halBundleID = bundle.ok() ? *bundle.value : std::string();
-  const auto running = hardware_.processIsRunningOutput(object);
-  Entry entry{object, *pid.value, halBundleID, displayNameFor(*pid.value, halBundleID),
-              running.ok() && *running.value};
-  if (const auto webApp = ProcessCategory::safariWebAppIdentity(halBundleID, entry.displayName)) {
-    entry.displayName = webApp->site;
-    entry.bundleID = webApp->wrapperBundleID;
-  }
-  return entry;
+    const auto pid = hardware_.processPID(object);
+    if (!pid.ok()) return std::nullopt;
+    const auto bundle = hardware_.processBundleID(object);
+    const std::string halBundleID = bundle.ok() ? *bundle.value : std::string();
+    const auto running = hardware_.processIsRunningOutput(object);
+    Entry entry{object, *pid.value, halBundleID, displayNameFor(*pid.value, halBundleID),
+                running.ok() && *running.value};
+    if (const auto webApp = ProcessCategory::safariWebAppIdentity(halBundleID, entry.displayName)) {
+        entry.displayName = webApp->site;
+        entry.bundleID = webApp->wrapperBundleID;
+    }
+    return entry;
 }
 
 std::string ProcessDiscoveryService::displayNameFor(std::int32_t pid, const std::string& halBundleID) const {
-  const auto app = runningApplication_ ? runningApplication_(pid) : std::nullopt;
-  if (app) {
-    if (app->localizedName) return *app->localizedName;
-    if (app->bundleID) return *app->bundleID;
-    return halBundleID;
-  }
-  return halBundleID.empty() ? "PID " + std::to_string(pid) : halBundleID;
+    const auto app = runningApplication_ ? runningApplication_(pid) : std::nullopt;
+    if (app) {
+        if (app->localizedName) return *app->localizedName;
+        if (app->bundleID) return *app->bundleID;
+        return halBundleID;
+    }
+    return halBundleID.empty() ? "PID " + std::to_string(pid) : halBundleID;
 }
 
 }  // namespace sorvane

@@ -15,61 +15,61 @@
 namespace sorvane {
 
 class ProcessDiscoveryService {
- public:
-  struct Entry {
-    AudioObjectId objectID = 0;
-    std::int32_t pid = 0;
-    std::string bundleID;
-    std::string displayName;
-    bool isRunningOutput = false;
+public:
+    struct Entry {
+        AudioObjectId objectID = 0;
+        std::int32_t pid = 0;
+        std::string bundleID;
+        std::string displayName;
+        bool isRunningOutput = false;
 
-    AudioObjectId id() const { return objectID; }
-    bool operator==(const Entry&) const = default;
-  };
+        AudioObjectId id() const { return objectID; }
+        bool operator==(const Entry&) const = default;
+    };
 
-  using MainExecutor = std::function<void(std::function<void()>)>;
-  // Runs the task on the main thread after the delay in seconds.
-  using DelayedMainExecutor = std::function<void(double delaySeconds, std::function<void()>)>;
-  using Clock = std::function<double()>;  // monotonic seconds
-  using RunningApplicationLookup = std::function<std::optional<RunningApplication>(std::int32_t pid)>;
+    using MainExecutor = std::function<void(std::function<void()>)>;
+    // Runs the task on the main thread after the delay in seconds.
+    using DelayedMainExecutor = std::function<void(double delaySeconds, std::function<void()>)>;
+    using Clock = std::function<double()>;  // monotonic seconds
+    using RunningApplicationLookup = std::function<std::optional<RunningApplication>(std::int32_t pid)>;
 
-  static constexpr double kCoalescingInterval = 0.3;
+    static constexpr double kCoalescingInterval = 0.3;
 
-  // `uptime` is the monotonic clock that spaces refreshes; `runningApplication` names processes
-  // (without it a process is named by its bundle identifier or its pid).
-  ProcessDiscoveryService(AudioHardware& hardware, MainExecutor onMain, DelayedMainExecutor onMainAfter, Clock uptime,
-                          RunningApplicationLookup runningApplication = {});
-  ~ProcessDiscoveryService();
-  ProcessDiscoveryService(const ProcessDiscoveryService&) = delete;
-  ProcessDiscoveryService& operator=(const ProcessDiscoveryService&) = delete;
+    // `uptime` is the monotonic clock that spaces refreshes; `runningApplication` names processes
+    // (without it a process is named by its bundle identifier or its pid).
+    ProcessDiscoveryService(AudioHardware& hardware, MainExecutor onMain, DelayedMainExecutor onMainAfter, Clock uptime,
+                            RunningApplicationLookup runningApplication = {});
+    ~ProcessDiscoveryService();
+    ProcessDiscoveryService(const ProcessDiscoveryService&) = delete;
+    ProcessDiscoveryService& operator=(const ProcessDiscoveryService&) = delete;
 
-  // Listens to the process list, then refreshes. Main thread.
-  void start();
-  // Rebuilds the list now. Main thread.
-  void refresh();
+    // Listens to the process list, then refreshes. Main thread.
+    void start();
+    // Rebuilds the list now. Main thread.
+    void refresh();
 
-  const std::vector<Entry>& entries() const { return entries_; }
-  // Called on the main thread after `entries` changed.
-  std::function<void()> onChange;
+    const std::vector<Entry>& entries() const { return entries_; }
+    // Called on the main thread after `entries` changed.
+    std::function<void()> onChange;
 
- private:
-  void scheduleCoalescedRefresh();
-  void syncRunningOutputListeners(const std::vector<AudioObjectId>& objects);
-  std::optional<Entry> describe(AudioObjectId object) const;
-  std::string displayNameFor(std::int32_t pid, const std::string& halBundleID) const;
+private:
+    void scheduleCoalescedRefresh();
+    void syncRunningOutputListeners(const std::vector<AudioObjectId>& objects);
+    std::optional<Entry> describe(AudioObjectId object) const;
+    std::string displayNameFor(std::int32_t pid, const std::string& halBundleID) const;
 
-  AudioHardware& hardware_;
-  MainExecutor onMain_;
-  DelayedMainExecutor onMainAfter_;
-  Clock uptime_;
-  RunningApplicationLookup runningApplication_;
-  std::vector<Entry> entries_;
-  bool listenerInstalled_ = false;
-  std::shared_ptr<const PropertyListener> listenerBlock_;
-  std::set<AudioObjectId> runningOutputListeners_;
-  bool pendingRefresh_ = false;
-  double lastRefreshUptime_ = 0;
-  std::shared_ptr<ProcessDiscoveryService*> self_;  // held weakly by hand-overs and delayed work
+    AudioHardware& hardware_;
+    MainExecutor onMain_;
+    DelayedMainExecutor onMainAfter_;
+    Clock uptime_;
+    RunningApplicationLookup runningApplication_;
+    std::vector<Entry> entries_;
+    bool listenerInstalled_ = false;
+    std::shared_ptr<const PropertyListener> listenerBlock_;
+    std::set<AudioObjectId> runningOutputListeners_;
+    bool pendingRefresh_ = false;
+    double lastRefreshUptime_ = 0;
+    std::shared_ptr<ProcessDiscoveryService*> self_;  // held weakly by hand-overs and delayed work
 };
 
 }  // namespace sorvane

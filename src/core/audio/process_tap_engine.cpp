@@ -16,12 +16,18 @@ namespace {
 const char* caseName(ProcessTapEngine::StartError::Case kind) {
     using Case = ProcessTapEngine::StartError::Case;
     switch (kind) {
-    case Case::tapCreationFailed: return "tapCreationFailed";
-    case Case::tapUIDQueryFailed: return "tapUIDQueryFailed";
-    case Case::tapFormatQueryFailed: return "tapFormatQueryFailed";
-    case Case::aggregateCreationFailed: return "aggregateCreationFailed";
-    case Case::ioProcCreationFailed: return "ioProcCreationFailed";
-    case Case::deviceStartFailed: return "deviceStartFailed";
+        case Case::tapCreationFailed:
+            return "tapCreationFailed";
+        case Case::tapUIDQueryFailed:
+            return "tapUIDQueryFailed";
+        case Case::tapFormatQueryFailed:
+            return "tapFormatQueryFailed";
+        case Case::aggregateCreationFailed:
+            return "aggregateCreationFailed";
+        case Case::ioProcCreationFailed:
+            return "ioProcCreationFailed";
+        case Case::deviceStartFailed:
+            return "deviceStartFailed";
     }
     return "?";
 }
@@ -53,7 +59,9 @@ ProcessTapEngine::ProcessTapEngine(AudioHardware& hardware, AudioObjectId proces
       routeFormat_(std::move(routeFormat)),
       ringBuffer_(std::move(ringBuffer)) {}
 
-ProcessTapEngine::~ProcessTapEngine() { stop(); }
+ProcessTapEngine::~ProcessTapEngine() {
+    stop();
+}
 
 double ProcessTapEngine::start(std::shared_ptr<RouteDSPChain> dspChain) {
     using Case = StartError::Case;
@@ -101,15 +109,15 @@ double ProcessTapEngine::start(std::shared_ptr<RouteDSPChain> dspChain) {
 
     if (preferredIOBufferFrames) IOBufferPolicy::apply(hardware_, *preferredIOBufferFrames, aggregateDeviceID_);
 
-    interleaveScratch_ = std::make_unique<float[]>(static_cast<std::size_t>(ringBuffer_->channelCount() * kChunkFrames));
+    interleaveScratch_ =
+        std::make_unique<float[]>(static_cast<std::size_t>(ringBuffer_->channelCount() * kChunkFrames));
 
     auto procedure = [ring = ringBuffer_, scratch = interleaveScratch_.get(), chain = dspChain,
                       analysis = analysisTap](const AudioBufferList* input, AudioBufferList*) {
         copy(input, *ring, scratch, chain.get(), analysis.get());
     };
     auto proc = hardware_.createIOProc(aggregateDeviceID_, procedure);
-    if (proc.status != hardware_status::noError || !proc.value)
-        undoAndThrow(Case::ioProcCreationFailed, proc.status);
+    if (proc.status != hardware_status::noError || !proc.value) undoAndThrow(Case::ioProcCreationFailed, proc.status);
     ioProcID_ = *proc.value;
 
     if (auto status = hardware_.startDevice(aggregateDeviceID_, *ioProcID_)) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/audio/route_audio_format.h"
 #include "core/audio/described_error.h"
+#include "core/audio/route_audio_format.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {

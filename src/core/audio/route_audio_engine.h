@@ -10,10 +10,10 @@
 
 #include "core/audio/audio_output_renderer.h"
 #include "core/audio/audio_ring_buffer.h"
+#include "core/audio/described_error.h"
 #include "core/audio/process_tap_engine.h"
 #include "core/audio/route_audio_format.h"
 #include "core/audio/route_dsp_stage.h"
-#include "core/audio/described_error.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {
@@ -29,7 +29,9 @@ public:
         explicit StartError(ProcessTapEngine::StartError capture);
         explicit StartError(AudioOutputRenderer::StartError render);
         bool isCapture() const { return std::holds_alternative<ProcessTapEngine::StartError>(inner_); }
-        const ProcessTapEngine::StartError* capture() const { return std::get_if<ProcessTapEngine::StartError>(&inner_); }
+        const ProcessTapEngine::StartError* capture() const {
+            return std::get_if<ProcessTapEngine::StartError>(&inner_);
+        }
         const AudioOutputRenderer::StartError* render() const {
             return std::get_if<AudioOutputRenderer::StartError>(&inner_);
         }

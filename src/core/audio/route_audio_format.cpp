@@ -3,8 +3,8 @@
 namespace sorvane {
 
 RouteAudioFormat RouteAudioFormat::stereoFallback(const RouteAudioFormat& format) {
-  return RouteAudioFormat{format.outputDeviceID, format.outputDeviceUID, std::nullopt, 2, "Stereo Fallback",
-                          RouteCaptureMode::stereoFallback};
+    return RouteAudioFormat{format.outputDeviceID, format.outputDeviceUID,          std::nullopt, 2,
+                            "Stereo Fallback",     RouteCaptureMode::stereoFallback};
 }
 
 }  // namespace sorvane

@@ -11,17 +11,17 @@
 namespace sorvane {
 
 struct RouteAudioFormat {
-  AudioObjectId outputDeviceID = 0;
-  std::string outputDeviceUID;
-  std::optional<std::uint64_t> streamIndex;
-  std::int64_t channelCount = 2;
-  std::string layoutDescription;
-  RouteCaptureMode captureMode = RouteCaptureMode::stereoFallback;
+    AudioObjectId outputDeviceID = 0;
+    std::string outputDeviceUID;
+    std::optional<std::uint64_t> streamIndex;
+    std::int64_t channelCount = 2;
+    std::string layoutDescription;
+    RouteCaptureMode captureMode = RouteCaptureMode::stereoFallback;
 
-  bool operator==(const RouteAudioFormat&) const = default;
+    bool operator==(const RouteAudioFormat&) const = default;
 
-  // The same device as two channels without a stream: "Stereo Fallback".
-  static RouteAudioFormat stereoFallback(const RouteAudioFormat& format);
+    // The same device as two channels without a stream: "Stereo Fallback".
+    static RouteAudioFormat stereoFallback(const RouteAudioFormat& format);
 };
 
 }  // namespace sorvane

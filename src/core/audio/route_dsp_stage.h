@@ -3,6 +3,9 @@
 // ring, or the output renderer's callback after it.
 namespace sorvane {
 
-enum class RouteDSPStage { capture, render };
+enum class RouteDSPStage {
+    capture,
+    render
+};
 
 }  // namespace sorvane

@@ -7,11 +7,11 @@
 namespace sorvane {
 
 struct RunningApplication {
-  std::int32_t pid = 0;
-  std::optional<std::string> bundleID;
-  std::optional<std::string> localizedName;
+    std::int32_t pid = 0;
+    std::optional<std::string> bundleID;
+    std::optional<std::string> localizedName;
 
-  bool operator==(const RunningApplication&) const = default;
+    bool operator==(const RunningApplication&) const = default;
 };
 
 }  // namespace sorvane

@@ -11,24 +11,25 @@
 namespace sorvane {
 
 struct TrackInfo {
-  std::filesystem::path url;
-  std::string title;
-  double durationSeconds = 0;
-  double sampleRate = 0;
-  int channelCount = 0;
-  std::optional<int> bitDepth;
-  std::string codecLabel;
-  std::optional<int> averageBitrateKbps;
+    std::filesystem::path url;
+    std::string title;
+    double durationSeconds = 0;
+    double sampleRate = 0;
+    int channelCount = 0;
+    std::optional<int> bitDepth;
+    std::string codecLabel;
+    std::optional<int> averageBitrateKbps;
 
-  bool operator==(const TrackInfo&) const = default;
+    bool operator==(const TrackInfo&) const = default;
 
-  // Describes an opened file; never fails (what cannot be found is absent or 0). Reads the file's
-  // size once for the average bit rate.
-  static TrackInfo describe(const AudioFileReader& file, const std::filesystem::path& url);
-  // The label for a codec and a file name extension (without the dot).
-  static std::string codecLabelFor(AudioFileReader::Codec codec, const std::string& extension);
-  // size × 8 / duration / 1000 to the nearest integer; none without a positive duration or size.
-  static std::optional<int> averageBitrateKbpsFor(std::optional<std::uintmax_t> fileSizeBytes, double durationSeconds);
+    // Describes an opened file; never fails (what cannot be found is absent or 0). Reads the file's
+    // size once for the average bit rate.
+    static TrackInfo describe(const AudioFileReader& file, const std::filesystem::path& url);
+    // The label for a codec and a file name extension (without the dot).
+    static std::string codecLabelFor(AudioFileReader::Codec codec, const std::string& extension);
+    // size × 8 / duration / 1000 to the nearest integer; none without a positive duration or size.
+    static std::optional<int> averageBitrateKbpsFor(std::optional<std::uintmax_t> fileSizeBytes,
+                                                    double durationSeconds);
 };
 
 }  // namespace sorvane

@@ -27,9 +27,8 @@ BandBeatMeter::BandFilter designBandPass(double centerHz, double sampleRate) {
 
 // The ten band-pass sections over the first channel, side by side. Each band's arithmetic is the
 // scalar transposed-direct-form step in double precision; a peak that is not a number never wins.
-void runBands(const float* samples, std::int64_t frameCount, std::int64_t channelCount,
-              const double* b0, const double* b2, const double* a1, const double* a2, double* z1,
-              double* z2, double* peak) {
+void runBands(const float* samples, std::int64_t frameCount, std::int64_t channelCount, const double* b0,
+              const double* b2, const double* a1, const double* a2, double* z1, double* z2, double* peak) {
 #if defined(__SSE2__)
     constexpr int pairs = BandBeatMeter::bandCount / 2;
     __m128d B0[pairs], B2[pairs], A1[pairs], A2[pairs], Z1[pairs], Z2[pairs], P[pairs];
@@ -93,7 +92,9 @@ bool BandBeatMeter::isBandActive(std::int64_t band) const {
     return activeBands_[std::size_t(band)].load(std::memory_order_relaxed);
 }
 
-void BandBeatMeter::setEnabled(bool enabled) { enabled_.store(enabled, std::memory_order_relaxed); }
+void BandBeatMeter::setEnabled(bool enabled) {
+    enabled_.store(enabled, std::memory_order_relaxed);
+}
 
 void BandBeatMeter::readPeaks(std::vector<double>& into) const {
     const std::size_t n = std::min<std::size_t>(into.size(), bandCount);
@@ -106,8 +107,7 @@ std::vector<double> BandBeatMeter::currentPeaks() const {
     return peaks;
 }
 
-void BandBeatMeter::processBlock(const float* samples, std::int64_t frameCount,
-                                 std::int64_t channelCount) {
+void BandBeatMeter::processBlock(const float* samples, std::int64_t frameCount, std::int64_t channelCount) {
     if (frameCount < 1 || channelCount < 1) return;
     if (!enabled_.load(std::memory_order_relaxed)) {
         processSilence(frameCount);

@@ -16,8 +16,8 @@ namespace sorvane {
 class BandBeatMeter final {
 public:
     static constexpr std::int64_t bandCount = 10;
-    static constexpr std::array<double, bandCount> centerFrequenciesHz = {
-        31.0, 62.0, 125.0, 250.0, 500.0, 1000.0, 2000.0, 4000.0, 8000.0, 16000.0};
+    static constexpr std::array<double, bandCount> centerFrequenciesHz = {31.0,   62.0,   125.0,  250.0,  500.0,
+                                                                          1000.0, 2000.0, 4000.0, 8000.0, 16000.0};
 
     // Coefficients and state of one band-pass section (b1 is always 0 and left out).
     struct BandFilter {

@@ -45,9 +45,7 @@ public:
     }
 
     // Control side: the bank published last, or null before the first publication.
-    std::shared_ptr<Bank> published() const {
-        return retained_.empty() ? nullptr : retained_.back().bank;
-    }
+    std::shared_ptr<Bank> published() const { return retained_.empty() ? nullptr : retained_.back().bank; }
     const std::vector<Retained>& retained() const { return retained_; }
 
     // Render side, once at the start of a block: the current bank (null before any publication).

@@ -18,14 +18,13 @@ struct BiquadCoefficients {
     static const BiquadCoefficients identity;
 
     // Raw cookbook design: no argument is checked or clamped.
-    static BiquadCoefficients design(BiquadKind kind, double sampleRate, double frequencyHz,
-                                     double gainDb, double q);
+    static BiquadCoefficients design(BiquadKind kind, double sampleRate, double frequencyHz, double gainDb, double q);
 
     // The design every equaliser of the chain publishes: a section that would be unstable or
     // meaningless (frequency at or above 0.45 x the rate, a non-positive or non-finite argument)
     // is the identity section, and Q is clamped to [minimumQ, maximumQ].
-    static BiquadCoefficients designSafe(BiquadKind kind, double sampleRate, double frequencyHz,
-                                         double gainDb, double q);
+    static BiquadCoefficients designSafe(BiquadKind kind, double sampleRate, double frequencyHz, double gainDb,
+                                         double q);
 
     static constexpr double nyquistGuardRatio = 0.45;
     static constexpr double minimumQ = 0.025;

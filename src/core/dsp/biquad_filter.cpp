@@ -12,19 +12,25 @@ namespace {
 constexpr int renderReadAttempts = 4;
 constexpr int getterReadAttempts = 64;
 
-std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
-std::uint32_t bitsOf(float v) { return std::bit_cast<std::uint32_t>(v); }
-double doubleOf(std::uint64_t b) { return std::bit_cast<double>(b); }
-float floatOf(std::uint32_t b) { return std::bit_cast<float>(b); }
+std::uint64_t bitsOf(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
+std::uint32_t bitsOf(float v) {
+    return std::bit_cast<std::uint32_t>(v);
+}
+double doubleOf(std::uint64_t b) {
+    return std::bit_cast<double>(b);
+}
+float floatOf(std::uint32_t b) {
+    return std::bit_cast<float>(b);
+}
 
 bool allFinite(const BiquadFilter::ChannelState& s) {
-    return std::isfinite(s.x1) && std::isfinite(s.x2) && std::isfinite(s.y1) &&
-           std::isfinite(s.y2);
+    return std::isfinite(s.x1) && std::isfinite(s.x2) && std::isfinite(s.y1) && std::isfinite(s.y2);
 }
 
 // One direct-form-I step; each product is rounded to single precision before it is added.
-inline float step(const BiquadFloatCoefficients& c, float x, float x1, float x2, float y1,
-                  float y2) {
+inline float step(const BiquadFloatCoefficients& c, float x, float x1, float x2, float y1, float y2) {
     const float p0 = c.b0 * x;
     const float p1 = c.b1 * x1;
     const float p2 = c.b2 * x2;
@@ -71,11 +77,10 @@ void BiquadFilter::setCoefficients(const BiquadCoefficients& c) {
 bool BiquadFilter::tryLoadFloat(BiquadFloatCoefficients& out) const {
     const std::uint32_t s1 = version_.load(std::memory_order_acquire);
     if (s1 & 1u) return false;
-    const BiquadFloatCoefficients c(floatOf(fb0_.load(std::memory_order_relaxed)),
-                                    floatOf(fb1_.load(std::memory_order_relaxed)),
-                                    floatOf(fb2_.load(std::memory_order_relaxed)),
-                                    floatOf(fa1_.load(std::memory_order_relaxed)),
-                                    floatOf(fa2_.load(std::memory_order_relaxed)));
+    const BiquadFloatCoefficients c(
+        floatOf(fb0_.load(std::memory_order_relaxed)), floatOf(fb1_.load(std::memory_order_relaxed)),
+        floatOf(fb2_.load(std::memory_order_relaxed)), floatOf(fa1_.load(std::memory_order_relaxed)),
+        floatOf(fa2_.load(std::memory_order_relaxed)));
     std::atomic_thread_fence(std::memory_order_acquire);
     if (version_.load(std::memory_order_relaxed) != s1) return false;
     out = c;
@@ -85,11 +90,10 @@ bool BiquadFilter::tryLoadFloat(BiquadFloatCoefficients& out) const {
 bool BiquadFilter::tryLoadDouble(BiquadCoefficients& out) const {
     const std::uint32_t s1 = version_.load(std::memory_order_acquire);
     if (s1 & 1u) return false;
-    const BiquadCoefficients c{doubleOf(b0_.load(std::memory_order_relaxed)),
-                               doubleOf(b1_.load(std::memory_order_relaxed)),
-                               doubleOf(b2_.load(std::memory_order_relaxed)),
-                               doubleOf(a1_.load(std::memory_order_relaxed)),
-                               doubleOf(a2_.load(std::memory_order_relaxed))};
+    const BiquadCoefficients c{
+        doubleOf(b0_.load(std::memory_order_relaxed)), doubleOf(b1_.load(std::memory_order_relaxed)),
+        doubleOf(b2_.load(std::memory_order_relaxed)), doubleOf(a1_.load(std::memory_order_relaxed)),
+        doubleOf(a2_.load(std::memory_order_relaxed))};
     std::atomic_thread_fence(std::memory_order_acquire);
     if (version_.load(std::memory_order_relaxed) != s1) return false;
     out = c;
@@ -110,8 +114,8 @@ BiquadCoefficients BiquadFilter::coefficients() const {
     return getterLastGood_;
 }
 
-void BiquadFilter::processBlock(float* samples, std::int64_t frameCount, std::int64_t channel,
-                                std::int64_t stride, const BiquadFloatCoefficients& c) {
+void BiquadFilter::processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                                const BiquadFloatCoefficients& c) {
     assert(channel >= 0 && channel < channelCount_ && frameCount >= 0);
     ChannelState s = state_[static_cast<std::size_t>(channel)];
     for (std::int64_t k = 0; k < frameCount; ++k) {
@@ -150,7 +154,9 @@ double BiquadFilter::process(double x, std::int64_t channel) {
     return static_cast<double>(process(static_cast<float>(x), channel));
 }
 
-double BiquadFilter::process(double x) { return process(x, 0); }
+double BiquadFilter::process(double x) {
+    return process(x, 0);
+}
 
 std::pair<double, double> BiquadFilter::processStereo(double left, double right) {
     assert(channelCount_ >= 2);

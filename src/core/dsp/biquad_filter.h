@@ -37,8 +37,8 @@ public:
     std::uint32_t version() const { return version_.load(std::memory_order_acquire); }
 
     // Filters one channel of an interleaved block in place with the given coefficients.
-    void processBlock(float* samples, std::int64_t frameCount, std::int64_t channel,
-                      std::int64_t stride, const BiquadFloatCoefficients& c);
+    void processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                      const BiquadFloatCoefficients& c);
 
     float process(float x, std::int64_t channel, const BiquadFloatCoefficients& c);
     float process(float x, std::int64_t channel);

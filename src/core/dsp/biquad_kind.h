@@ -3,6 +3,10 @@
 
 namespace sorvane {
 
-enum class BiquadKind { peaking, lowShelf, highShelf };
+enum class BiquadKind {
+    peaking,
+    lowShelf,
+    highShelf
+};
 
 }  // namespace sorvane

@@ -4,8 +4,7 @@
 
 namespace sorvane {
 
-double CorrectionAwareQ::effectiveQ(std::int64_t bandIdx, double baselineQ, GenrePreset genre,
-                                    bool hasCorrection) {
+double CorrectionAwareQ::effectiveQ(std::int64_t bandIdx, double baselineQ, GenrePreset genre, bool hasCorrection) {
     const double s = hasCorrection ? blendStrengthWithCorrection : blendStrengthNoCorrection;
     const double genreTerm = sorvane::qVector(genre)[static_cast<std::size_t>(bandIdx)] * s;
     const double baselineTerm = baselineQ * (1.0 - s);

@@ -18,10 +18,8 @@ public:
     static constexpr double blendStrengthWithCorrection = 0.25;
     static constexpr double blendStrengthNoCorrection = 1.0;
 
-    static double effectiveQ(std::int64_t bandIdx, double baselineQ, GenrePreset genre,
-                             bool hasCorrection);
-    static std::vector<double> qVector(GenrePreset genre,
-                                       const std::optional<HeadphoneProfile>& correctionProfile,
+    static double effectiveQ(std::int64_t bandIdx, double baselineQ, GenrePreset genre, bool hasCorrection);
+    static std::vector<double> qVector(GenrePreset genre, const std::optional<HeadphoneProfile>& correctionProfile,
                                        double baselineQ);
 };
 

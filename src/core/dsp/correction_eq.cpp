@@ -9,8 +9,7 @@ namespace sorvane {
 
 namespace {
 
-std::vector<BiquadFloatCoefficients> snapshotsOf(
-    const std::vector<std::unique_ptr<BiquadFilter>>& filters) {
+std::vector<BiquadFloatCoefficients> snapshotsOf(const std::vector<std::unique_ptr<BiquadFilter>>& filters) {
     std::vector<BiquadFloatCoefficients> out;
     out.reserve(filters.size());
     for (const auto& f : filters) out.push_back(f->activeFloatSnapshot());
@@ -18,8 +17,8 @@ std::vector<BiquadFloatCoefficients> snapshotsOf(
 }
 
 std::shared_ptr<CorrectionEQ::FilterBank> sharedEmptyBank() {
-    static const auto empty = std::make_shared<CorrectionEQ::FilterBank>(
-        false, 1.0f, std::vector<std::unique_ptr<BiquadFilter>>{});
+    static const auto empty =
+        std::make_shared<CorrectionEQ::FilterBank>(false, 1.0f, std::vector<std::unique_ptr<BiquadFilter>>{});
     return empty;
 }
 
@@ -27,9 +26,12 @@ std::shared_ptr<CorrectionEQ::FilterBank> sharedEmptyBank() {
 
 BiquadKind biquadKind(ParametricFilterSpec::Shape shape) {
     switch (shape) {
-    case ParametricFilterSpec::Shape::lowShelf: return BiquadKind::lowShelf;
-    case ParametricFilterSpec::Shape::highShelf: return BiquadKind::highShelf;
-    case ParametricFilterSpec::Shape::peaking: break;
+        case ParametricFilterSpec::Shape::lowShelf:
+            return BiquadKind::lowShelf;
+        case ParametricFilterSpec::Shape::highShelf:
+            return BiquadKind::highShelf;
+        case ParametricFilterSpec::Shape::peaking:
+            break;
     }
     return BiquadKind::peaking;
 }
@@ -42,9 +44,7 @@ CorrectionEQ::FilterBank::FilterBank(bool hasProfile_, float preampLinear_,
       coefficients(snapshotsOf(filters)) {}
 
 CorrectionEQ::CorrectionEQ(std::int64_t channelCount, double sampleRate, UptimeClock clock)
-    : channelCount_(std::max<std::int64_t>(1, channelCount)),
-      banks_(std::move(clock)),
-      sampleRate_(sampleRate) {
+    : channelCount_(std::max<std::int64_t>(1, channelCount)), banks_(std::move(clock)), sampleRate_(sampleRate) {
     publish(std::make_shared<FilterBank>(false, 1.0f, std::vector<std::unique_ptr<BiquadFilter>>{}));
 }
 
@@ -57,15 +57,13 @@ void CorrectionEQ::setBypassed(bool bypassed) {
     notify();
 }
 
-std::shared_ptr<CorrectionEQ::FilterBank> CorrectionEQ::makeBank(
-    const HeadphoneProfile& profile) const {
+std::shared_ptr<CorrectionEQ::FilterBank> CorrectionEQ::makeBank(const HeadphoneProfile& profile) const {
     std::vector<std::unique_ptr<BiquadFilter>> filters;
     filters.reserve(profile.filters.size());
     for (const auto& parametric : profile.filters) {
         auto filter = std::make_unique<BiquadFilter>(channelCount_);
-        filter->setCoefficients(
-            BiquadCoefficients::designSafe(biquadKind(parametric.shape), sampleRate_,
-                                           parametric.frequencyHz, parametric.gainDb, parametric.q));
+        filter->setCoefficients(BiquadCoefficients::designSafe(
+            biquadKind(parametric.shape), sampleRate_, parametric.frequencyHz, parametric.gainDb, parametric.q));
         filters.push_back(std::move(filter));
     }
     const double preampDb = std::isfinite(profile.preampDb) ? profile.preampDb : 0.0;
@@ -73,7 +71,9 @@ std::shared_ptr<CorrectionEQ::FilterBank> CorrectionEQ::makeBank(
     return std::make_shared<FilterBank>(true, preamp, std::move(filters));
 }
 
-void CorrectionEQ::publish(std::shared_ptr<FilterBank> bank) { banks_.publish(std::move(bank)); }
+void CorrectionEQ::publish(std::shared_ptr<FilterBank> bank) {
+    banks_.publish(std::move(bank));
+}
 
 void CorrectionEQ::loadProfile(const HeadphoneProfile& profile) {
     profile_ = profile;
@@ -112,13 +112,12 @@ void CorrectionEQ::endRenderBlock() {
     banks_.leaveBlock();
 }
 
-void CorrectionEQ::processBlock(float* samples, std::int64_t frameCount, std::int64_t channel,
-                                std::int64_t stride, FilterBank* bank, bool bypassed) {
+void CorrectionEQ::processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                                FilterBank* bank, bool bypassed) {
     if (bypassed || bank == nullptr || !bank->hasProfile) return;
     if (bank->filters.size() != bank->coefficients.size()) return;
-    SectionCascade::run(samples, frameCount, channel, stride, bank->preampLinear,
-                        bank->filters.data(), bank->coefficients.data(),
-                        bank->filters.size());
+    SectionCascade::run(samples, frameCount, channel, stride, bank->preampLinear, bank->filters.data(),
+                        bank->coefficients.data(), bank->filters.size());
 }
 
 void CorrectionEQ::resetChannelState(std::int64_t channel) {

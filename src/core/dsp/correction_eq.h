@@ -25,8 +25,7 @@ class CorrectionEQ final {
 public:
     class FilterBank final {
     public:
-        FilterBank(bool hasProfile, float preampLinear,
-                   std::vector<std::unique_ptr<BiquadFilter>> filters);
+        FilterBank(bool hasProfile, float preampLinear, std::vector<std::unique_ptr<BiquadFilter>> filters);
 
         const bool hasProfile;
         const float preampLinear;
@@ -34,8 +33,7 @@ public:
         const std::vector<BiquadFloatCoefficients> coefficients;
     };
 
-    CorrectionEQ(std::int64_t channelCount, double sampleRate,
-                 UptimeClock clock = systemUptimeClock());
+    CorrectionEQ(std::int64_t channelCount, double sampleRate, UptimeClock clock = systemUptimeClock());
     CorrectionEQ(const CorrectionEQ&) = delete;
     CorrectionEQ& operator=(const CorrectionEQ&) = delete;
 
@@ -51,14 +49,12 @@ public:
     void rebuild(double sampleRate);
     // The bank the render side uses from its next block on.
     std::shared_ptr<FilterBank> currentBank() const;
-    const std::vector<BankRetention<FilterBank>::Retained>& retainedBanks() const {
-        return banks_.retained();
-    }
+    const std::vector<BankRetention<FilterBank>::Retained>& retainedBanks() const { return banks_.retained(); }
 
     // Render side: once per block, then processBlock per channel, then endRenderBlock.
     std::pair<FilterBank*, bool> beginRenderBlock();
-    void processBlock(float* samples, std::int64_t frameCount, std::int64_t channel,
-                      std::int64_t stride, FilterBank* bank, bool bypassed);
+    void processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                      FilterBank* bank, bool bypassed);
     void resetChannelState(std::int64_t channel);
     void endRenderBlock();
 

@@ -13,7 +13,7 @@ namespace sorvane {
 namespace {
 
 #if defined(SORVANE_FTZ_X86)
-constexpr unsigned int flushToZeroBit = 1u << 15;     // MXCSR FTZ
+constexpr unsigned int flushToZeroBit = 1u << 15;      // MXCSR FTZ
 constexpr unsigned int denormalsAreZeroBit = 1u << 6;  // MXCSR DAZ
 constexpr unsigned int requiredBits = flushToZeroBit | denormalsAreZeroBit;
 #elif defined(SORVANE_FTZ_ARM64)

@@ -29,15 +29,13 @@ double FrequencyResponse::magnitudeDb(const BiquadCoefficients& c, double hz, do
     return 20.0 * std::log10(magnitude(c, hz, sampleRate));
 }
 
-double FrequencyResponse::magnitudeDb(const std::vector<BiquadCoefficients>& cascade, double hz,
-                                      double sampleRate) {
+double FrequencyResponse::magnitudeDb(const std::vector<BiquadCoefficients>& cascade, double hz, double sampleRate) {
     double total = 0.0;
     for (const auto& section : cascade) total += magnitudeDb(section, hz, sampleRate);
     return total;
 }
 
-double FrequencyResponse::peakMagnitudeDb(const std::vector<BiquadCoefficients>& cascade,
-                                          double sampleRate,
+double FrequencyResponse::peakMagnitudeDb(const std::vector<BiquadCoefficients>& cascade, double sampleRate,
                                           const std::vector<double>& frequencies) {
     double peak = -std::numeric_limits<double>::infinity();
     for (double f : frequencies) {
@@ -47,8 +45,7 @@ double FrequencyResponse::peakMagnitudeDb(const std::vector<BiquadCoefficients>&
     return peak;
 }
 
-std::vector<double> FrequencyResponse::logSpacedFrequencies(double from, double to,
-                                                            std::int64_t count) {
+std::vector<double> FrequencyResponse::logSpacedFrequencies(double from, double to, std::int64_t count) {
     if (count < 2) return {from};
     const double low = std::log10(from);
     const double step = (std::log10(to) - low) / static_cast<double>(count - 1);
@@ -82,10 +79,9 @@ double FrequencyResponse::measureAmplitude(double freqHz, double sampleRate, dou
     return std::sqrt(i * i + q * q);
 }
 
-double FrequencyResponse::measureGainDb(double freqHz, double sampleRate, double warmupSeconds,
-                                        double measureSeconds, const SampleProcess& process) {
-    const double amplitude =
-        measureAmplitude(freqHz, sampleRate, warmupSeconds, measureSeconds, process);
+double FrequencyResponse::measureGainDb(double freqHz, double sampleRate, double warmupSeconds, double measureSeconds,
+                                        const SampleProcess& process) {
+    const double amplitude = measureAmplitude(freqHz, sampleRate, warmupSeconds, measureSeconds, process);
     return 20.0 * std::log10(std::max(amplitude, 1e-12));
 }
 

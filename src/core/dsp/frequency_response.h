@@ -18,15 +18,14 @@ public:
 
     static double magnitude(const BiquadCoefficients& c, double hz, double sampleRate);
     static double magnitudeDb(const BiquadCoefficients& c, double hz, double sampleRate);
-    static double magnitudeDb(const std::vector<BiquadCoefficients>& cascade, double hz,
-                              double sampleRate);
-    static double peakMagnitudeDb(const std::vector<BiquadCoefficients>& cascade,
-                                  double sampleRate, const std::vector<double>& frequencies);
+    static double magnitudeDb(const std::vector<BiquadCoefficients>& cascade, double hz, double sampleRate);
+    static double peakMagnitudeDb(const std::vector<BiquadCoefficients>& cascade, double sampleRate,
+                                  const std::vector<double>& frequencies);
     static std::vector<double> logSpacedFrequencies(double from, double to, std::int64_t count);
-    static double measureAmplitude(double freqHz, double sampleRate, double warmupSeconds,
-                                   double measureSeconds, const SampleProcess& process);
-    static double measureGainDb(double freqHz, double sampleRate, double warmupSeconds,
-                                double measureSeconds, const SampleProcess& process);
+    static double measureAmplitude(double freqHz, double sampleRate, double warmupSeconds, double measureSeconds,
+                                   const SampleProcess& process);
+    static double measureGainDb(double freqHz, double sampleRate, double warmupSeconds, double measureSeconds,
+                                const SampleProcess& process);
 };
 
 }  // namespace sorvane

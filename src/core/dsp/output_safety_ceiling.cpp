@@ -17,31 +17,29 @@ std::vector<BiquadCoefficients> cascadeOf(const std::vector<EQBandState>& bands,
     std::vector<BiquadCoefficients> out;
     out.reserve(bands.size());
     for (const auto& b : bands) {
-        out.push_back(BiquadCoefficients::designSafe(BiquadKind::peaking, rate, b.frequencyHz,
-                                                     b.gainDb, b.q));
+        out.push_back(BiquadCoefficients::designSafe(BiquadKind::peaking, rate, b.frequencyHz, b.gainDb, b.q));
     }
     return out;
 }
 
-std::vector<BiquadCoefficients> cascadeOf(const std::vector<ParametricFilterSpec>& filters,
-                                          double rate) {
+std::vector<BiquadCoefficients> cascadeOf(const std::vector<ParametricFilterSpec>& filters, double rate) {
     std::vector<BiquadCoefficients> out;
     out.reserve(filters.size());
     for (const auto& f : filters) {
-        out.push_back(BiquadCoefficients::designSafe(biquadKind(f.shape), rate, f.frequencyHz,
-                                                     f.gainDb, f.q));
+        out.push_back(BiquadCoefficients::designSafe(biquadKind(f.shape), rate, f.frequencyHz, f.gainDb, f.q));
     }
     return out;
 }
 
 }  // namespace
 
-double OutputSafetyCeiling::estimatedPeakGainDb(
-    double routeGainDb, double outputTrimDb, const std::vector<EQBandState>& customEQBands,
-    double customEQSampleRate, double correctionPreampDb,
-    const std::vector<ParametricFilterSpec>& correctionFilters, double correctionSampleRate,
-    double userParametricPreampDb, const std::vector<ParametricFilterSpec>& userParametricFilters,
-    double userParametricSampleRate) {
+double OutputSafetyCeiling::estimatedPeakGainDb(double routeGainDb, double outputTrimDb,
+                                                const std::vector<EQBandState>& customEQBands,
+                                                double customEQSampleRate, double correctionPreampDb,
+                                                const std::vector<ParametricFilterSpec>& correctionFilters,
+                                                double correctionSampleRate, double userParametricPreampDb,
+                                                const std::vector<ParametricFilterSpec>& userParametricFilters,
+                                                double userParametricSampleRate) {
     const auto grid = FrequencyResponse::logSpacedFrequencies(20, 20000, 240);
     const auto custom = cascadeOf(customEQBands, customEQSampleRate);
     const auto correction = cascadeOf(correctionFilters, correctionSampleRate);

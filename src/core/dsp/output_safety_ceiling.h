@@ -17,8 +17,8 @@ public:
     static constexpr double attenuationFloorLinear = 0.063;
 
     static double estimatedPeakGainDb(double routeGainDb, double outputTrimDb,
-                                      const std::vector<EQBandState>& customEQBands,
-                                      double customEQSampleRate, double correctionPreampDb,
+                                      const std::vector<EQBandState>& customEQBands, double customEQSampleRate,
+                                      double correctionPreampDb,
                                       const std::vector<ParametricFilterSpec>& correctionFilters,
                                       double correctionSampleRate, double userParametricPreampDb,
                                       const std::vector<ParametricFilterSpec>& userParametricFilters,

@@ -23,8 +23,12 @@ constexpr float governorFloor = 0.25f;
 constexpr float governorSeconds = 0.25f;
 constexpr float referenceTrimCap = 4.0f;
 
-std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
-std::uint32_t bitsOf(float v) { return std::bit_cast<std::uint32_t>(v); }
+std::uint64_t bitsOf(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
+std::uint32_t bitsOf(float v) {
+    return std::bit_cast<std::uint32_t>(v);
+}
 
 // Largest magnitude of a run of samples; a sample that is not a number does not count.
 inline float peakOf(const float* p, std::int64_t count, std::int64_t stride) {
@@ -49,13 +53,14 @@ inline float blockPeak(const float* p, std::int64_t count, bool& nonFinite) {
     return m;
 }
 
-inline float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+inline float finiteOrZero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
 
 }  // namespace
 
 const double RouteDSPChain::outputMakeupLinear = std::pow(10.0, 4.0 / 20.0);
-const float RouteDSPChain::outputMakeupLinearFloat =
-    static_cast<float>(RouteDSPChain::outputMakeupLinear);
+const float RouteDSPChain::outputMakeupLinearFloat = static_cast<float>(RouteDSPChain::outputMakeupLinear);
 
 struct RouteDSPChain::BlockParameters {
     float target = 1.0f;
@@ -98,7 +103,9 @@ RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, Uptim
     userParametricEQ_.setOnChange(recompute);
 }
 
-RouteDSPChain::~RouteDSPChain() { self_.reset(); }
+RouteDSPChain::~RouteDSPChain() {
+    self_.reset();
+}
 
 float RouteDSPChain::gainLinearFloat() const {
     return std::bit_cast<float>(gainLinearFloatBits_.load(std::memory_order_acquire));
@@ -145,8 +152,7 @@ void RouteDSPChain::setSafetyCeilingEnabled(bool enabled) {
 void RouteDSPChain::publishCeiling(double attenuation) {
     ceilingAttenuationLinear_ = attenuation;
     ceilingAttenuationLinearBits_.store(bitsOf(attenuation), std::memory_order_release);
-    ceilingAttenuationLinearFloatBits_.store(bitsOf(static_cast<float>(attenuation)),
-                                             std::memory_order_release);
+    ceilingAttenuationLinearFloatBits_.store(bitsOf(static_cast<float>(attenuation)), std::memory_order_release);
     isSafetyCeilingActive_ = attenuation < 1.0;
 }
 
@@ -157,8 +163,7 @@ void RouteDSPChain::recomputeSafetyCeiling() {
     }
     const std::vector<EQBandState> bands =
         customEQ_.isBypassed() ? std::vector<EQBandState>{} : customEQ_.worstCaseBands();
-    auto stage = [](const CorrectionEQ& eq, double& preampDb,
-                    std::vector<ParametricFilterSpec>& filters) {
+    auto stage = [](const CorrectionEQ& eq, double& preampDb, std::vector<ParametricFilterSpec>& filters) {
         preampDb = 0.0;
         filters.clear();
         if (!eq.isBypassed() && eq.profile()) {
@@ -171,9 +176,8 @@ void RouteDSPChain::recomputeSafetyCeiling() {
     stage(correctionEQ_, correctionPreamp, correctionFilters);
     stage(userParametricEQ_, userPreamp, userFilters);
     const double estimate = OutputSafetyCeiling::estimatedPeakGainDb(
-        routeGainDb_, outputTrimDb_ + outputMakeupDb, bands, customEQ_.sampleRate(),
-        correctionPreamp, correctionFilters, correctionEQ_.sampleRate(), userPreamp, userFilters,
-        userParametricEQ_.sampleRate());
+        routeGainDb_, outputTrimDb_ + outputMakeupDb, bands, customEQ_.sampleRate(), correctionPreamp,
+        correctionFilters, correctionEQ_.sampleRate(), userPreamp, userFilters, userParametricEQ_.sampleRate());
     publishCeiling(OutputSafetyCeiling::makeupAttenuationLinear(estimate));
 }
 
@@ -188,10 +192,8 @@ void RouteDSPChain::rebuild(double sampleRate) {
     inputPeakEma_ = 0.0f;
 }
 
-void RouteDSPChain::recomputeEffectiveQs(GenrePreset genre,
-                                         const std::optional<HeadphoneProfile>& correctionProfile) {
-    customEQ_.applyQVector(
-        CorrectionAwareQ::qVector(genre, correctionProfile, TenBandLayout::defaultQ));
+void RouteDSPChain::recomputeEffectiveQs(GenrePreset genre, const std::optional<HeadphoneProfile>& correctionProfile) {
+    customEQ_.applyQVector(CorrectionAwareQ::qVector(genre, correctionProfile, TenBandLayout::defaultQ));
 }
 
 bool RouteDSPChain::isChannelActive(std::int64_t channel) const {
@@ -206,8 +208,7 @@ void RouteDSPChain::processInterleaved(float* samples, std::int64_t frameCount) 
     const bool muted = mutedAtomic_.load(std::memory_order_acquire);
     p.gain = std::bit_cast<float>(gainLinearFloatBits_.load(std::memory_order_acquire));
     p.trim = std::bit_cast<float>(outputTrimLinearFloatBits_.load(std::memory_order_acquire));
-    p.ceiling =
-        std::bit_cast<float>(ceilingAttenuationLinearFloatBits_.load(std::memory_order_acquire));
+    p.ceiling = std::bit_cast<float>(ceilingAttenuationLinearFloatBits_.load(std::memory_order_acquire));
     p.target = muted ? 0.0f : 1.0f;
 
     if (p.target == 0.0f && muteGain_ == 0.0f) {
@@ -222,9 +223,8 @@ void RouteDSPChain::processInterleaved(float* samples, std::int64_t frameCount) 
     std::tie(p.userBank, p.userBypassed) = userParametricEQ_.beginRenderBlock();
     p.scale = p.trim * p.ceiling;
 
-    const bool passthrough = p.customBypassed && p.correctionBypassed && p.userBypassed &&
-                             p.gain == 1.0f && p.target == 1.0f && muteGain_ == 1.0f &&
-                             headroomGain_ == 1.0f && headroomTarget_ == 1.0f;
+    const bool passthrough = p.customBypassed && p.correctionBypassed && p.userBypassed && p.gain == 1.0f &&
+                             p.target == 1.0f && muteGain_ == 1.0f && headroomGain_ == 1.0f && headroomTarget_ == 1.0f;
     if (passthrough) {
         renderPassthrough(samples, frameCount, p);
     } else {
@@ -255,8 +255,7 @@ float RouteDSPChain::softClipBlock(float* samples, std::int64_t sampleCount) {
     return outPeak;
 }
 
-void RouteDSPChain::renderPassthrough(float* samples, std::int64_t frameCount,
-                                      const BlockParameters& p) {
+void RouteDSPChain::renderPassthrough(float* samples, std::int64_t frameCount, const BlockParameters& p) {
     const std::int64_t sampleCount = frameCount * channelCount_;
     bool nonFinite = false;
     const float peak = blockPeak(samples, sampleCount, nonFinite);
@@ -338,16 +337,14 @@ void RouteDSPChain::renderFull(float* samples, std::int64_t frameCount, const Bl
         if (!p.customBypassed) {
             customEQ_.processBlockDirect(samples, frameCount, ch, channelCount_, p.channelBank);
         }
-        correctionEQ_.processBlock(samples, frameCount, ch, channelCount_, p.correctionBank,
-                                   p.correctionBypassed);
-        userParametricEQ_.processBlock(samples, frameCount, ch, channelCount_, p.userBank,
-                                       p.userBypassed);
+        correctionEQ_.processBlock(samples, frameCount, ch, channelCount_, p.correctionBank, p.correctionBypassed);
+        userParametricEQ_.processBlock(samples, frameCount, ch, channelCount_, p.userBank, p.userBypassed);
     }
 
     float preClipPeak = 0.0f;
     float outPeak = 0.0f;
-    const bool unity = muteGain_ == p.target && muteGain_ == 1.0f && p.scale == 1.0f &&
-                       headroomGain_ == 1.0f && headroomTarget_ == 1.0f;
+    const bool unity = muteGain_ == p.target && muteGain_ == 1.0f && p.scale == 1.0f && headroomGain_ == 1.0f &&
+                       headroomTarget_ == 1.0f;
     if (unity) {
         bool nonFinite = false;
         preClipPeak = blockPeak(samples, sampleCount, nonFinite);
@@ -365,8 +362,8 @@ void RouteDSPChain::renderFull(float* samples, std::int64_t frameCount, const Bl
     updateHeadroomGovernor(preClipPeak, std::min(p.trim, referenceTrimCap) * inputPeak, frameCount);
 }
 
-float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount,
-                                  const BlockParameters& p, float& preClipPeak) {
+float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount, const BlockParameters& p,
+                                  float& preClipPeak) {
     const float sr = std::max(static_cast<float>(customEQ_.sampleRate()), 1.0f);
     const float up = (slewBaseRate / sr) * slewUpPerFrame;
     const float down = (slewBaseRate / sr) * slewDownPerFrame;
@@ -378,8 +375,7 @@ float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount,
     float* frame = samples;
     for (std::int64_t k = 0; k < frameCount; ++k, frame += channelCount_) {
         if (mute != p.target) {
-            mute = p.target == 0.0f ? std::max(mute - muteStep, 0.0f)
-                                    : std::min(mute + muteStep, 1.0f);
+            mute = p.target == 0.0f ? std::max(mute - muteStep, 0.0f) : std::min(mute + muteStep, 1.0f);
         }
         if (headroom != headroomTarget) {
             headroom = headroom <= headroomTarget ? std::min(headroom + up, headroomTarget)
@@ -402,8 +398,7 @@ float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount,
     return outPeak;
 }
 
-void RouteDSPChain::updateHeadroomGovernor(float ungovernedPeak, float inputPeak,
-                                           std::int64_t frameCount) {
+void RouteDSPChain::updateHeadroomGovernor(float ungovernedPeak, float inputPeak, std::int64_t frameCount) {
     const float sr = std::max(static_cast<float>(customEQ_.sampleRate()), 1.0f);
     const float alpha = std::min(static_cast<float>(frameCount) / (sr * governorSeconds), 1.0f);
     preSaturationEma_ += (ungovernedPeak - preSaturationEma_) * alpha;
@@ -412,8 +407,7 @@ void RouteDSPChain::updateHeadroomGovernor(float ungovernedPeak, float inputPeak
     if (!std::isfinite(preSaturationEma_)) preSaturationEma_ = 0.0f;
     if (!std::isfinite(inputPeakEma_)) inputPeakEma_ = 0.0f;
     if (preSaturationEma_ > knee && inputPeakEma_ * governorMargin < preSaturationEma_) {
-        float r = inputPeakEma_ > 0.0f ? std::min(inputPeakEma_ / preSaturationEma_, 1.0f)
-                                       : governorFloor;
+        float r = inputPeakEma_ > 0.0f ? std::min(inputPeakEma_ / preSaturationEma_, 1.0f) : governorFloor;
         r = std::max(r, knee / preSaturationEma_);
         headroomTarget_ = std::max(r, governorFloor);
     } else {

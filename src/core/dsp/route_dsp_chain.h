@@ -25,8 +25,7 @@ public:
     static const double outputMakeupLinear;
     static const float outputMakeupLinearFloat;
 
-    RouteDSPChain(std::int64_t channelCount, double sampleRate,
-                  UptimeClock clock = systemUptimeClock());
+    RouteDSPChain(std::int64_t channelCount, double sampleRate, UptimeClock clock = systemUptimeClock());
     ~RouteDSPChain();
     RouteDSPChain(const RouteDSPChain&) = delete;
     RouteDSPChain& operator=(const RouteDSPChain&) = delete;
@@ -44,8 +43,7 @@ public:
     double ceilingAttenuationLinear() const { return ceilingAttenuationLinear_; }
     // Engine start, before the render callbacks run.
     void rebuild(double sampleRate);
-    void recomputeEffectiveQs(GenrePreset genre,
-                              const std::optional<HeadphoneProfile>& correctionProfile);
+    void recomputeEffectiveQs(GenrePreset genre, const std::optional<HeadphoneProfile>& correctionProfile);
 
     std::int64_t channelCount() const { return channelCount_; }
     TenBandEQ& customEQ() { return customEQ_; }
@@ -82,8 +80,7 @@ private:
     void renderPassthrough(float* samples, std::int64_t frameCount, const BlockParameters& p);
     void renderFull(float* samples, std::int64_t frameCount, const BlockParameters& p);
     float finishUnity(float* samples, std::int64_t sampleCount);
-    float finishRamped(float* samples, std::int64_t frameCount, const BlockParameters& p,
-                       float& preClipPeak);
+    float finishRamped(float* samples, std::int64_t frameCount, const BlockParameters& p, float& preClipPeak);
     float softClipBlock(float* samples, std::int64_t sampleCount);
     void resetAllChannelFilters(std::int64_t channel);
     void updateChannelActivity(std::int64_t channel, float blockPeak);

@@ -13,9 +13,9 @@ namespace {
 
 #if !defined(__SSE2__)
 
-void runOneByOne(float* samples, std::int64_t frameCount, std::int64_t channel,
-                 std::int64_t stride, const std::unique_ptr<BiquadFilter>* filters,
-                 const BiquadFloatCoefficients* coefficients, std::size_t count) {
+void runOneByOne(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                 const std::unique_ptr<BiquadFilter>* filters, const BiquadFloatCoefficients* coefficients,
+                 std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         filters[i]->processBlock(samples, frameCount, channel, stride, coefficients[i]);
     }
@@ -59,16 +59,23 @@ struct SkewedCascade {
     __m128 out1[V], out2[V];  // every lane's output of the last two steps
     int count = 0;
 
-    void load(const std::unique_ptr<BiquadFilter>* filters, const BiquadFloatCoefficients* c,
-              int sections, std::int64_t channel) {
+    void load(const std::unique_ptr<BiquadFilter>* filters, const BiquadFloatCoefficients* c, int sections,
+              std::int64_t channel) {
         count = sections;
         alignas(16) float f[9][V * lanes];
         for (int s = 0; s < V * lanes; ++s) {
             const BiquadFloatCoefficients k = s < sections ? c[s] : BiquadFloatCoefficients();
             const BiquadFilter::ChannelState st =
                 s < sections ? filters[s]->channelState(channel) : BiquadFilter::ChannelState{};
-            f[0][s] = k.b0; f[1][s] = k.b1; f[2][s] = k.b2; f[3][s] = k.a1; f[4][s] = k.a2;
-            f[5][s] = st.x1; f[6][s] = st.x2; f[7][s] = st.y1; f[8][s] = st.y2;
+            f[0][s] = k.b0;
+            f[1][s] = k.b1;
+            f[2][s] = k.b2;
+            f[3][s] = k.a1;
+            f[4][s] = k.a2;
+            f[5][s] = st.x1;
+            f[6][s] = st.x2;
+            f[7][s] = st.y1;
+            f[8][s] = st.y2;
         }
         for (int v = 0; v < V; ++v) {
             b0[v] = _mm_load_ps(&f[0][v * lanes]);
@@ -95,8 +102,8 @@ struct SkewedCascade {
         }
         for (int s = 0; s < count; ++s) {
             BiquadFilter::ChannelState st{f[0][s], f[1][s], f[2][s], f[3][s]};
-            const bool finite = std::isfinite(st.x1) && std::isfinite(st.x2) &&
-                                std::isfinite(st.y1) && std::isfinite(st.y2);
+            const bool finite =
+                std::isfinite(st.x1) && std::isfinite(st.x2) && std::isfinite(st.y1) && std::isfinite(st.y2);
             filters[s]->setChannelState(channel, finite ? st : BiquadFilter::ChannelState{});
         }
     }
@@ -140,8 +147,7 @@ struct SkewedCascade {
         }
     }
 
-    void run(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-             float preamp) {
+    void run(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride, float preamp) {
         const int last = count - 1;
         const std::int64_t lead = std::int64_t(lag) * last;
         const std::int64_t steps = frameCount + lead;
@@ -171,9 +177,8 @@ struct SkewedCascade {
 };
 
 template <int V>
-void runSkewed(float* samples, std::int64_t frameCount, std::int64_t channel,
-               std::int64_t stride, float preamp, const std::unique_ptr<BiquadFilter>* filters,
-               const BiquadFloatCoefficients* coefficients, int count) {
+void runSkewed(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride, float preamp,
+               const std::unique_ptr<BiquadFilter>* filters, const BiquadFloatCoefficients* coefficients, int count) {
     SkewedCascade<V> cascade;
     cascade.load(filters, coefficients, count, channel);
     cascade.run(samples, frameCount, channel, stride, preamp);
@@ -184,9 +189,8 @@ void runSkewed(float* samples, std::int64_t frameCount, std::int64_t channel,
 
 }  // namespace
 
-void SectionCascade::run(float* samples, std::int64_t frameCount, std::int64_t channel,
-                         std::int64_t stride, float preamp,
-                         const std::unique_ptr<BiquadFilter>* filters,
+void SectionCascade::run(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                         float preamp, const std::unique_ptr<BiquadFilter>* filters,
                          const BiquadFloatCoefficients* coefficients, std::size_t count) {
 #if defined(__SSE2__)
     constexpr std::size_t maxPerPass = 3 * lanes;

@@ -16,10 +16,9 @@ public:
 
     // Multiplies the channel by preamp (skipped when exactly 1), then runs filters[i] with
     // coefficients[i] for i in order. Render side: no allocation, no lock.
-    static void run(float* samples, std::int64_t frameCount, std::int64_t channel,
-                    std::int64_t stride, float preamp,
-                    const std::unique_ptr<BiquadFilter>* filters,
-                    const BiquadFloatCoefficients* coefficients, std::size_t count);
+    static void run(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride, float preamp,
+                    const std::unique_ptr<BiquadFilter>* filters, const BiquadFloatCoefficients* coefficients,
+                    std::size_t count);
 };
 
 }  // namespace sorvane

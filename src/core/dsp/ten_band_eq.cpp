@@ -13,8 +13,7 @@ namespace {
 constexpr double zeroThresholdDb = 1e-9;
 
 const std::shared_ptr<const TenBandEQ::ChannelBank>& sharedEmptyBank() {
-    static const auto empty =
-        std::make_shared<const TenBandEQ::ChannelBank>(std::vector<TenBandEQ::BandSections>{});
+    static const auto empty = std::make_shared<const TenBandEQ::ChannelBank>(std::vector<TenBandEQ::BandSections>{});
     return empty;
 }
 
@@ -38,9 +37,7 @@ double deltaAt(const std::vector<double>& row, std::size_t band) {
 }  // namespace
 
 TenBandEQ::TenBandEQ(std::int64_t channelCount, double sampleRate, UptimeClock clock)
-    : channelCount_(std::max<std::int64_t>(1, channelCount)),
-      banks_(std::move(clock)),
-      sampleRate_(sampleRate) {
+    : channelCount_(std::max<std::int64_t>(1, channelCount)), banks_(std::move(clock)), sampleRate_(sampleRate) {
     bands_.reserve(bandCount);
     filters_.reserve(bandCount);
     for (std::size_t i = 0; i < bandCount; ++i) {
@@ -58,8 +55,8 @@ TenBandEQ::TenBandEQ(std::int64_t channelCount, double sampleRate, UptimeClock c
 }
 
 BiquadCoefficients TenBandEQ::designBand(std::size_t band, double gainDb) const {
-    return BiquadCoefficients::designSafe(BiquadKind::peaking, sampleRate_,
-                                          bands_[band].frequencyHz, gainDb, bands_[band].q);
+    return BiquadCoefficients::designSafe(BiquadKind::peaking, sampleRate_, bands_[band].frequencyHz, gainDb,
+                                          bands_[band].q);
 }
 
 void TenBandEQ::rebuildAllCoefficients() {
@@ -73,9 +70,8 @@ void TenBandEQ::notify() {
 }
 
 void TenBandEQ::refreshBypassFlag() {
-    const bool allZero = std::all_of(bands_.begin(), bands_.end(), [](const EQBandState& b) {
-        return std::fabs(b.gainDb) <= zeroThresholdDb;
-    });
+    const bool allZero = std::all_of(bands_.begin(), bands_.end(),
+                                     [](const EQBandState& b) { return std::fabs(b.gainDb) <= zeroThresholdDb; });
     bypassFlag_.store(isBypassed_ || (allZero && !hasChannelDeltas()), std::memory_order_relaxed);
 }
 
@@ -87,8 +83,7 @@ void TenBandEQ::setBypassed(bool bypassed) {
 
 void TenBandEQ::setGain(double gainDb, std::int64_t bandID) {
     if (!std::isfinite(gainDb)) return;
-    const auto it = std::find_if(bands_.begin(), bands_.end(),
-                                 [&](const EQBandState& b) { return b.id == bandID; });
+    const auto it = std::find_if(bands_.begin(), bands_.end(), [&](const EQBandState& b) { return b.id == bandID; });
     if (it == bands_.end()) return;
     const auto index = static_cast<std::size_t>(it - bands_.begin());
     currentCoefficientsCache_.reset();
@@ -193,19 +188,17 @@ void TenBandEQ::setChannelDeltas(const DeltaTable& table) {
 void TenBandEQ::setChannelDelta(double deltaDb, std::int64_t bandID, std::int64_t channel) {
     if (!std::isfinite(deltaDb)) return;
     if (channel < 0 || channel >= channelCount_) return;
-    const auto it = std::find_if(bands_.begin(), bands_.end(),
-                                 [&](const EQBandState& b) { return b.id == bandID; });
+    const auto it = std::find_if(bands_.begin(), bands_.end(), [&](const EQBandState& b) { return b.id == bandID; });
     if (it == bands_.end()) return;
     padChannelDeltaTable(channelDeltasDb_, channel, static_cast<std::int64_t>(bandCount));
-    channelDeltasDb_[static_cast<std::size_t>(channel)]
-                    [static_cast<std::size_t>(it - bands_.begin())] = clampDelta(deltaDb);
+    channelDeltasDb_[static_cast<std::size_t>(channel)][static_cast<std::size_t>(it - bands_.begin())] =
+        clampDelta(deltaDb);
     rebuildChannelBank();
     refreshBypassFlag();
     notify();
 }
 
-void TenBandEQ::padChannelDeltaTable(DeltaTable& table, std::int64_t toInclude,
-                                     std::int64_t bandCount) {
+void TenBandEQ::padChannelDeltaTable(DeltaTable& table, std::int64_t toInclude, std::int64_t bandCount) {
     const auto row = static_cast<std::size_t>(toInclude);
     const auto length = static_cast<std::size_t>(bandCount);
     while (table.size() <= row) table.emplace_back(length, 0.0);
@@ -241,16 +234,17 @@ std::pair<bool, const TenBandEQ::ChannelBank*> TenBandEQ::beginRenderBlock() {
     return {false, bank};
 }
 
-void TenBandEQ::endRenderBlock() { banks_.leaveBlock(); }
+void TenBandEQ::endRenderBlock() {
+    banks_.leaveBlock();
+}
 
-void TenBandEQ::processBlockDirect(float* samples, std::int64_t frameCount, std::int64_t channel,
-                                   std::int64_t stride, const ChannelBank* bank) {
+void TenBandEQ::processBlockDirect(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                                   const ChannelBank* bank) {
     const BiquadFloatCoefficients* sections =
         bank != nullptr && channel < static_cast<std::int64_t>(bank->perChannel.size())
             ? bank->perChannel[static_cast<std::size_t>(channel)].data()
             : snapshotScratch_.data();
-    SectionCascade::run(samples, frameCount, channel, stride, 1.0f, filters_.data(), sections,
-                        bandCount);
+    SectionCascade::run(samples, frameCount, channel, stride, 1.0f, filters_.data(), sections, bandCount);
 }
 
 void TenBandEQ::resetChannelState(std::int64_t channel) {

@@ -27,14 +27,12 @@ public:
     // Per-channel sections of one publication; never changed once published.
     class ChannelBank final {
     public:
-        explicit ChannelBank(std::vector<BandSections> perChannel_)
-            : perChannel(std::move(perChannel_)) {}
+        explicit ChannelBank(std::vector<BandSections> perChannel_) : perChannel(std::move(perChannel_)) {}
         const std::vector<BandSections> perChannel;
     };
     using DeltaTable = std::vector<std::vector<double>>;
 
-    TenBandEQ(std::int64_t channelCount, double sampleRate,
-              UptimeClock clock = systemUptimeClock());
+    TenBandEQ(std::int64_t channelCount, double sampleRate, UptimeClock clock = systemUptimeClock());
     TenBandEQ(const TenBandEQ&) = delete;
     TenBandEQ& operator=(const TenBandEQ&) = delete;
 
@@ -58,8 +56,7 @@ public:
 
     void setChannelDeltas(const DeltaTable& table);
     void setChannelDelta(double deltaDb, std::int64_t bandID, std::int64_t channel);
-    static void padChannelDeltaTable(DeltaTable& table, std::int64_t toInclude,
-                                     std::int64_t bandCount);
+    static void padChannelDeltaTable(DeltaTable& table, std::int64_t toInclude, std::int64_t bandCount);
 
     // The effective bypass flag the render side tests.
     bool isEffectivelyBypassed() const { return bypassFlag_.load(std::memory_order_relaxed); }
@@ -73,8 +70,8 @@ public:
     // Render side: beginRenderBlock once per block; when not bypassed processBlockDirect per
     // channel with the returned bank (null: band coefficients); endRenderBlock when done.
     std::pair<bool, const ChannelBank*> beginRenderBlock();
-    void processBlockDirect(float* samples, std::int64_t frameCount, std::int64_t channel,
-                            std::int64_t stride, const ChannelBank* bank);
+    void processBlockDirect(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                            const ChannelBank* bank);
     void resetChannelState(std::int64_t channel);
     void endRenderBlock();
 

@@ -9,11 +9,7 @@ namespace sorvane {
 using UptimeClock = std::function<double()>;
 
 inline UptimeClock systemUptimeClock() {
-    return [] {
-        return std::chrono::duration<double>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
+    return [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
 }
 
 }  // namespace sorvane

@@ -5,17 +5,19 @@
 namespace sorvane::AutoEqParser {
 
 class ParseError : public std::exception {
- public:
-  enum class Kind { noFiltersFound };
+public:
+    enum class Kind {
+        noFiltersFound
+    };
 
-  static ParseError noFiltersFound() { return ParseError(Kind::noFiltersFound); }
+    static ParseError noFiltersFound() { return ParseError(Kind::noFiltersFound); }
 
-  const char* what() const noexcept override { return "noFiltersFound"; }
-  bool operator==(const ParseError& other) const { return kind_ == other.kind_; }
+    const char* what() const noexcept override { return "noFiltersFound"; }
+    bool operator==(const ParseError& other) const { return kind_ == other.kind_; }
 
- private:
-  explicit ParseError(Kind kind) : kind_(kind) {}
-  Kind kind_;
+private:
+    explicit ParseError(Kind kind) : kind_(kind) {}
+    Kind kind_;
 };
 
 }  // namespace sorvane::AutoEqParser

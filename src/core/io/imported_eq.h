@@ -8,11 +8,11 @@
 namespace sorvane {
 
 struct ImportedEQ {
-  std::string modelName;
-  double preampDb = 0;
-  std::vector<ParametricFilterSpec> filters;
+    std::string modelName;
+    double preampDb = 0;
+    std::vector<ParametricFilterSpec> filters;
 
-  bool operator==(const ImportedEQ&) const = default;
+    bool operator==(const ImportedEQ&) const = default;
 };
 
 }  // namespace sorvane

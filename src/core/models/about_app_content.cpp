@@ -29,31 +29,32 @@ SOFTWARE.
 }  // namespace
 
 const std::string& AboutAppContent::correctionSectionAttribution() {
-  static const std::string text = "Bundled correction library: AutoEq";
-  return text;
+    static const std::string text = "Bundled correction library: AutoEq";
+    return text;
 }
 
 const std::vector<std::string>& AboutAppContent::privacyAndSecurityHighlights() {
-  static const std::vector<std::string> highlights{
-      "Zephra works locally on your computer and does not require an account for core functionality.",
-      "Route settings, presets, and limited listening-preference data are stored locally on device.",
-      "Zephra uses no advertising or third-party analytics SDK. After you reach live audio, you may optionally share "
-      "coarse anonymous product milestones with Zephra's first-party service.",
-      "Imported EQ files are only read when you explicitly select them with the system file picker.",
-  };
-  return highlights;
+    static const std::vector<std::string> highlights{
+        "Zephra works locally on your computer and does not require an account for core functionality.",
+        "Route settings, presets, and limited listening-preference data are stored locally on device.",
+        "Zephra uses no advertising or third-party analytics SDK. After you reach live audio, you may optionally share "
+        "coarse anonymous product milestones with Zephra's first-party service.",
+        "Imported EQ files are only read when you explicitly select them with the system file picker.",
+    };
+    return highlights;
 }
 
 const std::vector<ThirdPartyNotice>& AboutAppContent::thirdPartyNotices() {
-  static const std::vector<ThirdPartyNotice> notices{{
-      "AutoEq",
-      "Jaakko Pasanen",
-      "MIT License",
-      "Bundled correction profiles are derived from AutoEq. AutoEq aggregates and publishes headphone and earphone EQ "
-      "results under the MIT License.",
-      kMitLicenseText,
-  }};
-  return notices;
+    static const std::vector<ThirdPartyNotice> notices{{
+        "AutoEq",
+        "Jaakko Pasanen",
+        "MIT License",
+        "Bundled correction profiles are derived from AutoEq. AutoEq aggregates and publishes headphone and earphone "
+        "EQ "
+        "results under the MIT License.",
+        kMitLicenseText,
+    }};
+    return notices;
 }
 
 }  // namespace sorvane

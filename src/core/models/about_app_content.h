@@ -8,11 +8,11 @@
 namespace sorvane {
 
 struct AboutAppContent {
-  AboutAppContent() = delete;
+    AboutAppContent() = delete;
 
-  static const std::string& correctionSectionAttribution();
-  static const std::vector<std::string>& privacyAndSecurityHighlights();
-  static const std::vector<ThirdPartyNotice>& thirdPartyNotices();
+    static const std::string& correctionSectionAttribution();
+    static const std::vector<std::string>& privacyAndSecurityHighlights();
+    static const std::vector<ThirdPartyNotice>& thirdPartyNotices();
 };
 
 }  // namespace sorvane

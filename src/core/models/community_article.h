@@ -6,14 +6,14 @@
 namespace sorvane {
 
 struct CommunityArticle {
-  std::string id;
-  std::string title;
-  std::string summary;
-  std::string body;  // paragraphs separated by blank lines
-  std::optional<std::string> author;
-  std::string topic;
+    std::string id;
+    std::string title;
+    std::string summary;
+    std::string body;  // paragraphs separated by blank lines
+    std::optional<std::string> author;
+    std::string topic;
 
-  friend bool operator==(const CommunityArticle&, const CommunityArticle&) = default;
+    friend bool operator==(const CommunityArticle&, const CommunityArticle&) = default;
 };
 
 }  // namespace sorvane

@@ -3,7 +3,8 @@
 namespace sorvane {
 namespace {
 
-constexpr const char* kImportFormatBody = R"(Zephra imports parametric EQ files written as plain text: one line per filter, plus a single Preamp line at the top. For example:
+constexpr const char* kImportFormatBody =
+    R"(Zephra imports parametric EQ files written as plain text: one line per filter, plus a single Preamp line at the top. For example:
 
 Preamp: -6.7 dB
 Filter 1: ON LSC Fc 105 Hz Gain 12.2 dB Q 0.70
@@ -16,7 +17,8 @@ This is the syntax AutoEq writes to its ParametricEQ.txt files and EqualizerAPO 
 
 Imported files become saved presets, not headphone-correction profiles. The correction slot stays reserved for the measurements of the built-in AutoEq library, while your imports stay editable and separate.)";
 
-constexpr const char* kWorkflowBody = R"(EasyEffects, AutoEq, Wavelet and EqualizerAPO with Peace all share the same layering:
+constexpr const char* kWorkflowBody =
+    R"(EasyEffects, AutoEq, Wavelet and EqualizerAPO with Peace all share the same layering:
 
 1. The correction profile, with surgical fixed Qs, sits at the bottom of the chain. It fixes the resonances and dips of your specific headphone.
 2. The user EQ, with broad musical Qs of about 0.7 to 1.4, sits above it. A narrower filter at the same frequency would compound with the correction instead of shaping the tone.
@@ -25,7 +27,8 @@ Zephra keeps these layers independent. The ten-band EQ uses the octave-clean Q o
 
 Community EQ files you import go into your saved presets, where the parametric stage keeps their surgical Qs.)";
 
-constexpr const char* kDefaultQBody = R"(Zephra's ten bands sit one octave apart: 31, 62, 125, 250, 500, 1k, 2k, 4k, 8k and 16k Hz.
+constexpr const char* kDefaultQBody =
+    R"(Zephra's ten bands sit one octave apart: 31, 62, 125, 250, 500, 1k, 2k, 4k, 8k and 16k Hz.
 
 At Q = 1.0 the -3 dB points of neighbouring bands meet half an octave away from each centre and the skirts overlap, so boosting two neighbours builds up extra energy in the seam between them.
 
@@ -33,7 +36,8 @@ At Q = √2 (about 1.4142) each band's -3 dB points sit half an octave from its 
 
 That is the value shipped as Flat. The Reference and Classical genres use a Q of about 0.7 on all bands for broader shaping.)";
 
-constexpr const char* kBrowserBody = R"(Zephra captures audio per application: the sound server hands it the output streams of one application, and nothing finer.
+constexpr const char* kBrowserBody =
+    R"(Zephra captures audio per application: the sound server hands it the output streams of one application, and nothing finer.
 
 A browser's tabs don't get streams of their own. Firefox (org.mozilla.firefox) plays every tab through one process, and Chromium-based browsers send all tabs through a single audio-service process, so a capture could only take the mix of all tabs. Linux offers no way to separate them.
 
@@ -44,23 +48,23 @@ So browsers are left out of the route picker. Dedicated music and video applicat
 }  // namespace
 
 const std::vector<CommunityArticle>& CommunityContent::articles() {
-  static const std::vector<CommunityArticle> articles{
-      {"intro.import-format", "What EQ files can I import?",
-       "The Import button accepts the de-facto standard format used by AutoEq and EqualizerAPO \u2014 line-by-line "
-       "parametric filters.",
-       kImportFormatBody, std::nullopt, "Import"},
-      {"rec.headphone-eq-workflow", "The canonical headphone-EQ workflow",
-       "Apply a correction profile underneath. Add broad, low-Q tonal shaping on top. Don't try to make the user EQ "
-       "surgical.",
-       kWorkflowBody, std::nullopt, "Recommendation"},
-      {"rec.why-q-1.4-default", "Why the default Q is \u221A2 (~1.414), not 1.0",
-       "Octave-spaced bands at Q = 1.0 have overlapping skirts. Q = \u221A2 makes each band cleanly own its octave.",
-       kDefaultQBody, std::nullopt, "Recommendation"},
-      {"rec.browser-eq-honestly", "Why browsers aren't in the route picker",
-       "All Firefox tabs share one media process. No per-tab audio isolation exists on Linux.", kBrowserBody,
-       std::nullopt, "Recommendation"},
-  };
-  return articles;
+    static const std::vector<CommunityArticle> articles{
+        {"intro.import-format", "What EQ files can I import?",
+         "The Import button accepts the de-facto standard format used by AutoEq and EqualizerAPO \u2014 line-by-line "
+         "parametric filters.",
+         kImportFormatBody, std::nullopt, "Import"},
+        {"rec.headphone-eq-workflow", "The canonical headphone-EQ workflow",
+         "Apply a correction profile underneath. Add broad, low-Q tonal shaping on top. Don't try to make the user EQ "
+         "surgical.",
+         kWorkflowBody, std::nullopt, "Recommendation"},
+        {"rec.why-q-1.4-default", "Why the default Q is \u221A2 (~1.414), not 1.0",
+         "Octave-spaced bands at Q = 1.0 have overlapping skirts. Q = \u221A2 makes each band cleanly own its octave.",
+         kDefaultQBody, std::nullopt, "Recommendation"},
+        {"rec.browser-eq-honestly", "Why browsers aren't in the route picker",
+         "All Firefox tabs share one media process. No per-tab audio isolation exists on Linux.", kBrowserBody,
+         std::nullopt, "Recommendation"},
+    };
+    return articles;
 }
 
 }  // namespace sorvane

@@ -7,9 +7,9 @@
 namespace sorvane {
 
 struct CommunityContent {
-  CommunityContent() = delete;
+    CommunityContent() = delete;
 
-  static const std::vector<CommunityArticle>& articles();
+    static const std::vector<CommunityArticle>& articles();
 };
 
 }  // namespace sorvane

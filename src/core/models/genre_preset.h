@@ -11,12 +11,23 @@
 
 namespace sorvane {
 
-enum class GenrePreset { flat, reference, edm, hipHop, rock, pop, vocal, acoustic, classical, trap };
+enum class GenrePreset {
+    flat,
+    reference,
+    edm,
+    hipHop,
+    rock,
+    pop,
+    vocal,
+    acoustic,
+    classical,
+    trap
+};
 
 // The ten presets in declaration order.
 inline constexpr std::array<GenrePreset, 10> allGenrePresets{
-    GenrePreset::flat,  GenrePreset::reference, GenrePreset::edm,      GenrePreset::hipHop,    GenrePreset::rock,
-    GenrePreset::pop,   GenrePreset::vocal,     GenrePreset::acoustic, GenrePreset::classical, GenrePreset::trap};
+    GenrePreset::flat, GenrePreset::reference, GenrePreset::edm,      GenrePreset::hipHop,    GenrePreset::rock,
+    GenrePreset::pop,  GenrePreset::vocal,     GenrePreset::acoustic, GenrePreset::classical, GenrePreset::trap};
 
 // The stored text, equal to the case name ("hipHop"); also the preset's identity in lists.
 std::string_view rawValue(GenrePreset preset);

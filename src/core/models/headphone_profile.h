@@ -16,34 +16,37 @@
 namespace sorvane {
 
 struct HeadphoneProfile {
-  enum class ProfileType { fixedBand, parametric };
+    enum class ProfileType {
+        fixedBand,
+        parametric
+    };
 
-  std::string id;
-  std::string modelName;
-  std::string sourceProject;
-  std::optional<std::string> measurementProvider;
-  ProfileType type = ProfileType::parametric;
-  double preampDb = 0.0;
-  std::vector<ParametricFilterSpec> filters;
-  std::optional<std::string> sourceURL;
-  std::optional<support::Date> downloadTimestamp;
-  std::optional<HeadphoneWearStyle> wearStyle;
-  bool isFeatured = false;
+    std::string id;
+    std::string modelName;
+    std::string sourceProject;
+    std::optional<std::string> measurementProvider;
+    ProfileType type = ProfileType::parametric;
+    double preampDb = 0.0;
+    std::vector<ParametricFilterSpec> filters;
+    std::optional<std::string> sourceURL;
+    std::optional<support::Date> downloadTimestamp;
+    std::optional<HeadphoneWearStyle> wearStyle;
+    bool isFeatured = false;
 
-  HeadphoneProfile() = default;
-  // Throws std::invalid_argument when `preampDb` is not finite.
-  HeadphoneProfile(std::string id, std::string modelName, std::string sourceProject,
-                   std::optional<std::string> measurementProvider, ProfileType type, double preampDb,
-                   std::vector<ParametricFilterSpec> filters, std::optional<std::string> sourceURL,
-                   std::optional<support::Date> downloadTimestamp, std::optional<HeadphoneWearStyle> wearStyle,
-                   bool isFeatured);
+    HeadphoneProfile() = default;
+    // Throws std::invalid_argument when `preampDb` is not finite.
+    HeadphoneProfile(std::string id, std::string modelName, std::string sourceProject,
+                     std::optional<std::string> measurementProvider, ProfileType type, double preampDb,
+                     std::vector<ParametricFilterSpec> filters, std::optional<std::string> sourceURL,
+                     std::optional<support::Date> downloadTimestamp, std::optional<HeadphoneWearStyle> wearStyle,
+                     bool isFeatured);
 
-  // Strict except the four optional keys (absent or null → no value). Throws support::JsonError.
-  static HeadphoneProfile fromJson(const nlohmann::json& json);
-  // Optional keys only when present. Throws support::JsonError when a number is not finite.
-  nlohmann::ordered_json toJson() const;
+    // Strict except the four optional keys (absent or null → no value). Throws support::JsonError.
+    static HeadphoneProfile fromJson(const nlohmann::json& json);
+    // Optional keys only when present. Throws support::JsonError when a number is not finite.
+    nlohmann::ordered_json toJson() const;
 
-  friend bool operator==(const HeadphoneProfile&, const HeadphoneProfile&) = default;
+    friend bool operator==(const HeadphoneProfile&, const HeadphoneProfile&) = default;
 };
 
 std::string_view rawValue(HeadphoneProfile::ProfileType type);

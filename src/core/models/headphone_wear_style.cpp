@@ -3,23 +3,31 @@
 namespace sorvane {
 
 std::string_view rawValue(HeadphoneWearStyle style) {
-  switch (style) {
-    case HeadphoneWearStyle::inEar: return "in-ear";
-    case HeadphoneWearStyle::overEar: return "over-ear";
-    case HeadphoneWearStyle::onEar: return "on-ear";
-    case HeadphoneWearStyle::earbud: return "earbud";
-  }
-  return "in-ear";
+    switch (style) {
+        case HeadphoneWearStyle::inEar:
+            return "in-ear";
+        case HeadphoneWearStyle::overEar:
+            return "over-ear";
+        case HeadphoneWearStyle::onEar:
+            return "on-ear";
+        case HeadphoneWearStyle::earbud:
+            return "earbud";
+    }
+    return "in-ear";
 }
 
 std::string_view displayLabel(HeadphoneWearStyle style) {
-  switch (style) {
-    case HeadphoneWearStyle::inEar: return "IEM";
-    case HeadphoneWearStyle::overEar: return "Over-ear";
-    case HeadphoneWearStyle::onEar: return "On-ear";
-    case HeadphoneWearStyle::earbud: return "Earbud";
-  }
-  return "IEM";
+    switch (style) {
+        case HeadphoneWearStyle::inEar:
+            return "IEM";
+        case HeadphoneWearStyle::overEar:
+            return "Over-ear";
+        case HeadphoneWearStyle::onEar:
+            return "On-ear";
+        case HeadphoneWearStyle::earbud:
+            return "Earbud";
+    }
+    return "IEM";
 }
 
 }  // namespace sorvane
@@ -27,6 +35,6 @@ std::string_view displayLabel(HeadphoneWearStyle style) {
 namespace sorvane::support {
 template <>
 std::optional<HeadphoneWearStyle> fromRawValue<HeadphoneWearStyle>(std::string_view text) {
-  return matchRawValue(allHeadphoneWearStyles, text);
+    return matchRawValue(allHeadphoneWearStyles, text);
 }
 }  // namespace sorvane::support

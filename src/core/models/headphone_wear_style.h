@@ -8,7 +8,12 @@
 
 namespace sorvane {
 
-enum class HeadphoneWearStyle { inEar, overEar, onEar, earbud };
+enum class HeadphoneWearStyle {
+    inEar,
+    overEar,
+    onEar,
+    earbud
+};
 
 inline constexpr std::array<HeadphoneWearStyle, 4> allHeadphoneWearStyles{
     HeadphoneWearStyle::inEar, HeadphoneWearStyle::overEar, HeadphoneWearStyle::onEar, HeadphoneWearStyle::earbud};

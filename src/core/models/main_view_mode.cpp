@@ -2,21 +2,27 @@
 
 namespace sorvane {
 
-std::string_view rawValue(MainViewMode mode) { return mode == MainViewMode::eq ? "eq" : "community"; }
-
-std::string_view displayLabel(MainViewMode mode) { return mode == MainViewMode::eq ? "EQ" : "COMMUNITY"; }
-
-std::string_view systemIcon(MainViewMode mode) {
-  return mode == MainViewMode::eq ? "preferences-system-symbolic" : "system-users-symbolic";
+std::string_view rawValue(MainViewMode mode) {
+    return mode == MainViewMode::eq ? "eq" : "community";
 }
 
-MainViewMode other(MainViewMode mode) { return mode == MainViewMode::eq ? MainViewMode::community : MainViewMode::eq; }
+std::string_view displayLabel(MainViewMode mode) {
+    return mode == MainViewMode::eq ? "EQ" : "COMMUNITY";
+}
+
+std::string_view systemIcon(MainViewMode mode) {
+    return mode == MainViewMode::eq ? "preferences-system-symbolic" : "system-users-symbolic";
+}
+
+MainViewMode other(MainViewMode mode) {
+    return mode == MainViewMode::eq ? MainViewMode::community : MainViewMode::eq;
+}
 
 }  // namespace sorvane
 
 namespace sorvane::support {
 template <>
 std::optional<MainViewMode> fromRawValue<MainViewMode>(std::string_view text) {
-  return matchRawValue(allMainViewModes, text);
+    return matchRawValue(allMainViewModes, text);
 }
 }  // namespace sorvane::support

@@ -8,7 +8,10 @@
 
 namespace sorvane {
 
-enum class MainViewMode { eq, community };
+enum class MainViewMode {
+    eq,
+    community
+};
 
 inline constexpr std::array<MainViewMode, 2> allMainViewModes{MainViewMode::eq, MainViewMode::community};
 

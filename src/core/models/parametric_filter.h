@@ -11,27 +11,31 @@
 namespace sorvane {
 
 struct ParametricFilterSpec {
-  enum class Shape { peaking, lowShelf, highShelf };
+    enum class Shape {
+        peaking,
+        lowShelf,
+        highShelf
+    };
 
-  Shape shape = Shape::peaking;
-  double frequencyHz = 0.0;
-  double gainDb = 0.0;
-  double q = 0.0;
+    Shape shape = Shape::peaking;
+    double frequencyHz = 0.0;
+    double gainDb = 0.0;
+    double q = 0.0;
 
-  ParametricFilterSpec() = default;
-  // Throws std::invalid_argument when a number is not finite; nothing is clamped.
-  ParametricFilterSpec(Shape shape, double frequencyHz, double gainDb, double q);
+    ParametricFilterSpec() = default;
+    // Throws std::invalid_argument when a number is not finite; nothing is clamped.
+    ParametricFilterSpec(Shape shape, double frequencyHz, double gainDb, double q);
 
-  // All four keys are required; "shape" is one of the raw values, case-sensitive. Throws support::JsonError.
-  static ParametricFilterSpec fromJson(const nlohmann::json& json);
-  // Throws support::JsonError when a number is not finite.
-  nlohmann::ordered_json toJson() const;
+    // All four keys are required; "shape" is one of the raw values, case-sensitive. Throws support::JsonError.
+    static ParametricFilterSpec fromJson(const nlohmann::json& json);
+    // Throws support::JsonError when a number is not finite.
+    nlohmann::ordered_json toJson() const;
 
-  // A JSON array of filter objects; one failing element fails the whole array.
-  static std::vector<ParametricFilterSpec> arrayFromJson(const nlohmann::json& json);
-  static nlohmann::ordered_json arrayToJson(const std::vector<ParametricFilterSpec>& filters);
+    // A JSON array of filter objects; one failing element fails the whole array.
+    static std::vector<ParametricFilterSpec> arrayFromJson(const nlohmann::json& json);
+    static nlohmann::ordered_json arrayToJson(const std::vector<ParametricFilterSpec>& filters);
 
-  friend bool operator==(const ParametricFilterSpec&, const ParametricFilterSpec&) = default;
+    friend bool operator==(const ParametricFilterSpec&, const ParametricFilterSpec&) = default;
 };
 
 std::string_view rawValue(ParametricFilterSpec::Shape shape);

@@ -3,7 +3,7 @@
 namespace sorvane {
 
 std::string_view rawValue(RecommendationScope scope) {
-  return scope == RecommendationScope::song ? "song" : "taste";
+    return scope == RecommendationScope::song ? "song" : "taste";
 }
 
 }  // namespace sorvane
@@ -11,8 +11,8 @@ std::string_view rawValue(RecommendationScope scope) {
 namespace sorvane::support {
 template <>
 std::optional<RecommendationScope> fromRawValue<RecommendationScope>(std::string_view text) {
-  if (text == "song") return RecommendationScope::song;
-  if (text == "taste") return RecommendationScope::taste;
-  return std::nullopt;
+    if (text == "song") return RecommendationScope::song;
+    if (text == "taste") return RecommendationScope::taste;
+    return std::nullopt;
 }
 }  // namespace sorvane::support

@@ -7,7 +7,10 @@
 
 namespace sorvane {
 
-enum class RecommendationScope { song, taste };
+enum class RecommendationScope {
+    song,
+    taste
+};
 
 std::string_view rawValue(RecommendationScope scope);
 

@@ -3,12 +3,15 @@
 namespace sorvane {
 
 std::string_view rawValue(RouteActivationMode value) {
-  switch (value) {
-    case RouteActivationMode::off: return "off";
-    case RouteActivationMode::automatic: return "auto";
-    case RouteActivationMode::on: return "on";
-  }
-  return "off";
+    switch (value) {
+        case RouteActivationMode::off:
+            return "off";
+        case RouteActivationMode::automatic:
+            return "auto";
+        case RouteActivationMode::on:
+            return "on";
+    }
+    return "off";
 }
 
 }  // namespace sorvane
@@ -16,6 +19,6 @@ std::string_view rawValue(RouteActivationMode value) {
 namespace sorvane::support {
 template <>
 std::optional<RouteActivationMode> fromRawValue<RouteActivationMode>(std::string_view text) {
-  return matchRawValue(allRouteActivationModes, text);
+    return matchRawValue(allRouteActivationModes, text);
 }
 }  // namespace sorvane::support

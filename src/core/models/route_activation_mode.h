@@ -9,12 +9,14 @@
 
 namespace sorvane {
 
-enum class RouteActivationMode { off, automatic, on };
+enum class RouteActivationMode {
+    off,
+    automatic,
+    on
+};
 
 inline constexpr std::array<RouteActivationMode, 3> allRouteActivationModes{
-    RouteActivationMode::off,
-    RouteActivationMode::automatic,
-    RouteActivationMode::on};
+    RouteActivationMode::off, RouteActivationMode::automatic, RouteActivationMode::on};
 
 std::string_view rawValue(RouteActivationMode value);
 

@@ -3,9 +3,9 @@
 namespace sorvane::RouteActivityPolicy {
 
 RouteActivityTransition transition(RouteHealth currentHealth, bool isLive, bool isRunningOutput) {
-  if (isLive) return isRunningOutput ? RouteActivityTransition::none : RouteActivityTransition::autoPause;
-  if (isRunningOutput && currentHealth == RouteHealth::paused) return RouteActivityTransition::autoResume;
-  return RouteActivityTransition::none;
+    if (isLive) return isRunningOutput ? RouteActivityTransition::none : RouteActivityTransition::autoPause;
+    if (isRunningOutput && currentHealth == RouteHealth::paused) return RouteActivityTransition::autoResume;
+    return RouteActivityTransition::none;
 }
 
 }  // namespace sorvane::RouteActivityPolicy

@@ -3,6 +3,10 @@
 // or plays again.
 namespace sorvane {
 
-enum class RouteActivityTransition { none, autoPause, autoResume };
+enum class RouteActivityTransition {
+    none,
+    autoPause,
+    autoResume
+};
 
 }  // namespace sorvane

@@ -3,11 +3,13 @@
 namespace sorvane {
 
 std::string_view rawValue(RouteCaptureMode value) {
-  switch (value) {
-    case RouteCaptureMode::multichannelStream: return "multichannelStream";
-    case RouteCaptureMode::stereoFallback: return "stereoFallback";
-  }
-  return "multichannelStream";
+    switch (value) {
+        case RouteCaptureMode::multichannelStream:
+            return "multichannelStream";
+        case RouteCaptureMode::stereoFallback:
+            return "stereoFallback";
+    }
+    return "multichannelStream";
 }
 
 }  // namespace sorvane
@@ -15,6 +17,6 @@ std::string_view rawValue(RouteCaptureMode value) {
 namespace sorvane::support {
 template <>
 std::optional<RouteCaptureMode> fromRawValue<RouteCaptureMode>(std::string_view text) {
-  return matchRawValue(allRouteCaptureModes, text);
+    return matchRawValue(allRouteCaptureModes, text);
 }
 }  // namespace sorvane::support

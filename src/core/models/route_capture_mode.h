@@ -8,11 +8,13 @@
 
 namespace sorvane {
 
-enum class RouteCaptureMode { multichannelStream, stereoFallback };
+enum class RouteCaptureMode {
+    multichannelStream,
+    stereoFallback
+};
 
-inline constexpr std::array<RouteCaptureMode, 2> allRouteCaptureModes{
-    RouteCaptureMode::multichannelStream,
-    RouteCaptureMode::stereoFallback};
+inline constexpr std::array<RouteCaptureMode, 2> allRouteCaptureModes{RouteCaptureMode::multichannelStream,
+                                                                      RouteCaptureMode::stereoFallback};
 
 std::string_view rawValue(RouteCaptureMode value);
 

@@ -3,17 +3,25 @@
 namespace sorvane {
 
 std::string_view rawValue(RouteHealth value) {
-  switch (value) {
-    case RouteHealth::idle: return "idle";
-    case RouteHealth::active: return "active";
-    case RouteHealth::lost: return "lost";
-    case RouteHealth::verifying: return "verifying";
-    case RouteHealth::verified: return "verified";
-    case RouteHealth::attention: return "attention";
-    case RouteHealth::paused: return "paused";
-    case RouteHealth::blocked: return "blocked";
-  }
-  return "idle";
+    switch (value) {
+        case RouteHealth::idle:
+            return "idle";
+        case RouteHealth::active:
+            return "active";
+        case RouteHealth::lost:
+            return "lost";
+        case RouteHealth::verifying:
+            return "verifying";
+        case RouteHealth::verified:
+            return "verified";
+        case RouteHealth::attention:
+            return "attention";
+        case RouteHealth::paused:
+            return "paused";
+        case RouteHealth::blocked:
+            return "blocked";
+    }
+    return "idle";
 }
 
 }  // namespace sorvane
@@ -21,6 +29,6 @@ std::string_view rawValue(RouteHealth value) {
 namespace sorvane::support {
 template <>
 std::optional<RouteHealth> fromRawValue<RouteHealth>(std::string_view text) {
-  return matchRawValue(allRouteHealths, text);
+    return matchRawValue(allRouteHealths, text);
 }
 }  // namespace sorvane::support

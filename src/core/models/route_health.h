@@ -8,17 +8,20 @@
 
 namespace sorvane {
 
-enum class RouteHealth { idle, active, lost, verifying, verified, attention, paused, blocked };
+enum class RouteHealth {
+    idle,
+    active,
+    lost,
+    verifying,
+    verified,
+    attention,
+    paused,
+    blocked
+};
 
 inline constexpr std::array<RouteHealth, 8> allRouteHealths{
-    RouteHealth::idle,
-    RouteHealth::active,
-    RouteHealth::lost,
-    RouteHealth::verifying,
-    RouteHealth::verified,
-    RouteHealth::attention,
-    RouteHealth::paused,
-    RouteHealth::blocked};
+    RouteHealth::idle,     RouteHealth::active,    RouteHealth::lost,   RouteHealth::verifying,
+    RouteHealth::verified, RouteHealth::attention, RouteHealth::paused, RouteHealth::blocked};
 
 std::string_view rawValue(RouteHealth value);
 

@@ -3,11 +3,13 @@
 namespace sorvane {
 
 std::string_view rawValue(RouteKind value) {
-  switch (value) {
-    case RouteKind::appTap: return "appTap";
-    case RouteKind::localPlayer: return "localPlayer";
-  }
-  return "appTap";
+    switch (value) {
+        case RouteKind::appTap:
+            return "appTap";
+        case RouteKind::localPlayer:
+            return "localPlayer";
+    }
+    return "appTap";
 }
 
 }  // namespace sorvane
@@ -15,6 +17,6 @@ std::string_view rawValue(RouteKind value) {
 namespace sorvane::support {
 template <>
 std::optional<RouteKind> fromRawValue<RouteKind>(std::string_view text) {
-  return matchRawValue(allRouteKinds, text);
+    return matchRawValue(allRouteKinds, text);
 }
 }  // namespace sorvane::support

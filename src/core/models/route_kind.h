@@ -8,11 +8,12 @@
 
 namespace sorvane {
 
-enum class RouteKind { appTap, localPlayer };
+enum class RouteKind {
+    appTap,
+    localPlayer
+};
 
-inline constexpr std::array<RouteKind, 2> allRouteKinds{
-    RouteKind::appTap,
-    RouteKind::localPlayer};
+inline constexpr std::array<RouteKind, 2> allRouteKinds{RouteKind::appTap, RouteKind::localPlayer};
 
 std::string_view rawValue(RouteKind value);
 

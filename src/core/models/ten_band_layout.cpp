@@ -3,8 +3,8 @@
 namespace sorvane {
 
 std::vector<double> TenBandLayout::fittedToBands(std::vector<double> values, double fill) {
-  values.resize(bandCount(), fill);
-  return values;
+    values.resize(bandCount(), fill);
+    return values;
 }
 
 }  // namespace sorvane

@@ -5,15 +5,15 @@
 namespace sorvane {
 
 struct ThirdPartyNotice {
-  std::string name;
-  std::string author;
-  std::string licenseName;
-  std::string summary;
-  std::string licenseText;
+    std::string name;
+    std::string author;
+    std::string licenseName;
+    std::string summary;
+    std::string licenseText;
 
-  const std::string& id() const { return name; }
+    const std::string& id() const { return name; }
 
-  friend bool operator==(const ThirdPartyNotice&, const ThirdPartyNotice&) = default;
+    friend bool operator==(const ThirdPartyNotice&, const ThirdPartyNotice&) = default;
 };
 
 }  // namespace sorvane

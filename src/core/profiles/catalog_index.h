@@ -11,12 +11,12 @@
 namespace sorvane {
 
 struct CatalogIndex {
-  std::vector<IndexEntry> entries;
-  std::shared_ptr<const MappedFile> catalog;
+    std::vector<IndexEntry> entries;
+    std::shared_ptr<const MappedFile> catalog;
 
-  // Decodes the profile in the entry's byte range; no value when the range is empty, negative or
-  // reaches beyond the catalog, or when its bytes do not decode. Keeps nothing.
-  std::optional<HeadphoneProfile> profile(const IndexEntry& entry) const;
+    // Decodes the profile in the entry's byte range; no value when the range is empty, negative or
+    // reaches beyond the catalog, or when its bytes do not decode. Keeps nothing.
+    std::optional<HeadphoneProfile> profile(const IndexEntry& entry) const;
 };
 
 }  // namespace sorvane

@@ -9,8 +9,8 @@
 namespace sorvane {
 
 struct GlobalSearchResults {
-  std::vector<HeadphoneProfile> profiles;
-  std::int64_t totalMatches = 0;
+    std::vector<HeadphoneProfile> profiles;
+    std::int64_t totalMatches = 0;
 };
 
 }  // namespace sorvane

@@ -6,12 +6,12 @@
 namespace sorvane {
 
 struct ModelListing {
-  std::string id;
-  std::string modelName;
-  std::optional<std::string> provider;
-  std::optional<std::string> wearStyleRaw;
+    std::string id;
+    std::string modelName;
+    std::optional<std::string> provider;
+    std::optional<std::string> wearStyleRaw;
 
-  bool operator==(const ModelListing&) const = default;
+    bool operator==(const ModelListing&) const = default;
 };
 
 }  // namespace sorvane

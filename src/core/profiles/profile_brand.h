@@ -10,11 +10,10 @@ namespace sorvane::ProfileBrand {
 
 // Brand names in rank order: position 0 ranks highest.
 inline constexpr std::array<std::string_view, 26> popularBrands = {
-    "Sony",          "Sennheiser",     "Bose",    "Apple",       "Samsung",          "Beats",
-    "Audio-Technica", "Beyerdynamic",  "AKG",     "JBL",         "HiFiMan",          "Focal",
-    "Shure",         "Bowers & Wilkins", "Grado", "Moondrop",    "KZ",               "FiiO",
-    "64 Audio",      "Campfire Audio", "Final Audio", "DUNU",    "Nothing",          "Jabra",
-    "Bang & Olufsen", "Skullcandy"};
+    "Sony",         "Sennheiser", "Bose",  "Apple",          "Samsung",   "Beats",          "Audio-Technica",
+    "Beyerdynamic", "AKG",        "JBL",   "HiFiMan",        "Focal",     "Shure",          "Bowers & Wilkins",
+    "Grado",        "Moondrop",   "KZ",    "FiiO",           "64 Audio",  "Campfire Audio", "Final Audio",
+    "DUNU",         "Nothing",    "Jabra", "Bang & Olufsen", "Skullcandy"};
 
 std::string brand(std::string_view modelName);
 std::string monogram(std::string_view brandName);

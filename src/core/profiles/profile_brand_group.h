@@ -8,16 +8,16 @@
 namespace sorvane {
 
 struct ProfileBrandGroup {
-  static constexpr std::int64_t notPopularRank = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t notPopularRank = std::numeric_limits<std::int64_t>::max();
 
-  std::string name;
-  std::string monogram;
-  std::int64_t profileCount = 0;
-  bool isPopular = false;
-  std::int64_t popularRank = notPopularRank;
+    std::string name;
+    std::string monogram;
+    std::int64_t profileCount = 0;
+    bool isPopular = false;
+    std::int64_t popularRank = notPopularRank;
 
-  const std::string& id() const { return name; }
-  bool operator==(const ProfileBrandGroup&) const = default;
+    const std::string& id() const { return name; }
+    bool operator==(const ProfileBrandGroup&) const = default;
 };
 
 }  // namespace sorvane

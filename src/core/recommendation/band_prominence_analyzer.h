@@ -15,76 +15,79 @@
 namespace sorvane {
 
 class BandProminenceAnalyzer {
- public:
-  enum class Mode { settle, track };
+public:
+    enum class Mode {
+        settle,
+        track
+    };
 
-  static constexpr int maxTimelineSeconds = 600;
-  static constexpr int windowFrames = 4096;
-  static constexpr int tapFrameCapacity = 32768;
+    static constexpr int maxTimelineSeconds = 600;
+    static constexpr int windowFrames = 4096;
+    static constexpr int tapFrameCapacity = 32768;
 
-  BandProminenceAnalyzer();
-  ~BandProminenceAnalyzer();
-  BandProminenceAnalyzer(const BandProminenceAnalyzer&) = delete;
-  BandProminenceAnalyzer& operator=(const BandProminenceAnalyzer&) = delete;
+    BandProminenceAnalyzer();
+    ~BandProminenceAnalyzer();
+    BandProminenceAnalyzer(const BandProminenceAnalyzer&) = delete;
+    BandProminenceAnalyzer& operator=(const BandProminenceAnalyzer&) = delete;
 
-  // The tap the route's engine writes the unprocessed source audio into.
-  AnalysisTap& tap() { return tap_; }
+    // The tap the route's engine writes the unprocessed source audio into.
+    AnalysisTap& tap() { return tap_; }
 
-  void start(double sampleRate);
-  void stop();
-  void reset();
-  void setMode(Mode mode);
-  void setClockPaused(bool paused);
-  void setTimelineRecording(bool recording);
+    void start(double sampleRate);
+    void stop();
+    void reset();
+    void setMode(Mode mode);
+    void setClockPaused(bool paused);
+    void setTimelineRecording(bool recording);
 
-  // Per-second means of the recorded median-relative band levels; a second without windows is absent.
-  std::vector<std::optional<std::vector<double>>> timelineSnapshot();
-  ProminenceSnapshot snapshot() const;
-  double songClockSeconds();
+    // Per-second means of the recorded median-relative band levels; a second without windows is absent.
+    std::vector<std::optional<std::vector<double>>> timelineSnapshot();
+    ProminenceSnapshot snapshot() const;
+    double songClockSeconds();
 
-  // Runs one drain now, on the analyser's queue, exactly as the 500 ms timer does.
-  void drainNow();
+    // Runs one drain now, on the analyser's queue, exactly as the 500 ms timer does.
+    void drainNow();
 
- private:
-  using BandPowers = std::array<double, 10>;
+private:
+    using BandPowers = std::array<double, 10>;
 
-  static int maxWindowsPerDrain(Mode mode) { return mode == Mode::settle ? 8 : 2; }
+    static int maxWindowsPerDrain(Mode mode) { return mode == Mode::settle ? 8 : 2; }
 
-  void scheduleTimer(Mode mode);
-  void cancelTimer();
-  void drainAndAnalyze();
-  bool windowIsAudible() const;
-  void analyzeWindow();
-  BandPowers accumulate(double representedSeconds);
-  void recordTimelineWindow(const BandPowers& bandPower, double atSeconds);
-  void publish();
-  void resetLocked();
+    void scheduleTimer(Mode mode);
+    void cancelTimer();
+    void drainAndAnalyze();
+    bool windowIsAudible() const;
+    void analyzeWindow();
+    BandPowers accumulate(double representedSeconds);
+    void recordTimelineWindow(const BandPowers& bandPower, double atSeconds);
+    void publish();
+    void resetLocked();
 
-  AnalysisTap tap_{tapFrameCapacity};
+    AnalysisTap tap_{tapFrameCapacity};
 
-  // Touched only on queue_.
-  double sampleRate_ = 48000.0;
-  float* samples_ = nullptr;     // one window, windowed in place (FFT input)
-  void* spectrum_ = nullptr;     // 2049 complex bins (FFT output)
-  std::vector<float> readBuffer_ = std::vector<float>(windowFrames, 0.0f);
-  std::vector<float> magnitudes_ = std::vector<float>(windowFrames / 2, 0.0f);
-  std::optional<BandPowers> smoothedBandPower_;
-  double analyzedSeconds_ = 0.0;
-  Mode mode_ = Mode::settle;
-  int64_t lastAnalyzedSlot_ = -1;
-  double lastAnalyzedAtSeconds_ = -1.0;
-  bool timelineRecording_ = false;
-  std::vector<BandPowers> timelineSums_;
-  std::vector<int> timelineCounts_;
+    // Touched only on queue_.
+    double sampleRate_ = 48000.0;
+    float* samples_ = nullptr;  // one window, windowed in place (FFT input)
+    void* spectrum_ = nullptr;  // 2049 complex bins (FFT output)
+    std::vector<float> readBuffer_ = std::vector<float>(windowFrames, 0.0f);
+    std::vector<float> magnitudes_ = std::vector<float>(windowFrames / 2, 0.0f);
+    std::optional<BandPowers> smoothedBandPower_;
+    double analyzedSeconds_ = 0.0;
+    Mode mode_ = Mode::settle;
+    int64_t lastAnalyzedSlot_ = -1;
+    double lastAnalyzedAtSeconds_ = -1.0;
+    bool timelineRecording_ = false;
+    std::vector<BandPowers> timelineSums_;
+    std::vector<int> timelineCounts_;
 
-  // Touched only by the control operations, on the caller's thread.
-  std::optional<support::SerialQueue::TimerId> timer_;
+    // Touched only by the control operations, on the caller's thread.
+    std::optional<support::SerialQueue::TimerId> timer_;
 
-  mutable std::mutex snapshotLock_;
-  ProminenceSnapshot snapshot_;
+    mutable std::mutex snapshotLock_;
+    ProminenceSnapshot snapshot_;
 
-  // Last, so its thread is joined before anything it touches is destroyed.
-  support::SerialQueue queue_{"zephra.analysis.prominence"};
+    // Last, so its thread is joined before anything it touches is destroyed.
+    support::SerialQueue queue_{"zephra.analysis.prominence"};
 };
 
 }  // namespace sorvane

@@ -5,11 +5,11 @@
 namespace sorvane {
 
 struct BandRecommendation {
-  int bandIndex = 0;       // 0…9
-  double gainDb = 0.0;     // whole dB within −12…+12 after the rule engine
-  std::string rationale;   // reasons joined by "; ", or "neutral — no rule fired"
+    int bandIndex = 0;      // 0…9
+    double gainDb = 0.0;    // whole dB within −12…+12 after the rule engine
+    std::string rationale;  // reasons joined by "; ", or "neutral — no rule fired"
 
-  friend bool operator==(const BandRecommendation&, const BandRecommendation&) = default;
+    friend bool operator==(const BandRecommendation&, const BandRecommendation&) = default;
 };
 
 }  // namespace sorvane

@@ -8,38 +8,38 @@ namespace sorvane {
 namespace {
 
 BiquadKind kindOf(ParametricFilterSpec::Shape shape) {
-  switch (shape) {
-    case ParametricFilterSpec::Shape::lowShelf:
-      return BiquadKind::lowShelf;
-    case ParametricFilterSpec::Shape::highShelf:
-      return BiquadKind::highShelf;
-    case ParametricFilterSpec::Shape::peaking:
-      break;
-  }
-  return BiquadKind::peaking;
+    switch (shape) {
+        case ParametricFilterSpec::Shape::lowShelf:
+            return BiquadKind::lowShelf;
+        case ParametricFilterSpec::Shape::highShelf:
+            return BiquadKind::highShelf;
+        case ParametricFilterSpec::Shape::peaking:
+            break;
+    }
+    return BiquadKind::peaking;
 }
 
 }  // namespace
 
 const HeadphoneTraits& HeadphoneTraits::neutral() {
-  static const HeadphoneTraits traits{std::vector<double>(TenBandLayout::bandCount(), 0.0), std::nullopt};
-  return traits;
+    static const HeadphoneTraits traits{std::vector<double>(TenBandLayout::bandCount(), 0.0), std::nullopt};
+    return traits;
 }
 
 HeadphoneTraits HeadphoneTraits::from(const HeadphoneProfile* profile, double sampleRate) {
-  if (profile == nullptr || profile->filters.empty()) return neutral();
-  std::vector<BiquadCoefficients> cascade;
-  cascade.reserve(profile->filters.size());
-  for (const auto& filter : profile->filters) {
-    cascade.push_back(
-        BiquadCoefficients::design(kindOf(filter.shape), sampleRate, filter.frequencyHz, filter.gainDb, filter.q));
-  }
-  HeadphoneTraits traits{{}, profile->modelName};
-  traits.deviationDb.reserve(TenBandLayout::bandCount());
-  for (const double centreHz : TenBandLayout::centerFrequenciesHz) {
-    traits.deviationDb.push_back(-FrequencyResponse::magnitudeDb(cascade, centreHz, sampleRate));
-  }
-  return traits;
+    if (profile == nullptr || profile->filters.empty()) return neutral();
+    std::vector<BiquadCoefficients> cascade;
+    cascade.reserve(profile->filters.size());
+    for (const auto& filter : profile->filters) {
+        cascade.push_back(
+            BiquadCoefficients::design(kindOf(filter.shape), sampleRate, filter.frequencyHz, filter.gainDb, filter.q));
+    }
+    HeadphoneTraits traits{{}, profile->modelName};
+    traits.deviationDb.reserve(TenBandLayout::bandCount());
+    for (const double centreHz : TenBandLayout::centerFrequenciesHz) {
+        traits.deviationDb.push_back(-FrequencyResponse::magnitudeDb(cascade, centreHz, sampleRate));
+    }
+    return traits;
 }
 
 }  // namespace sorvane

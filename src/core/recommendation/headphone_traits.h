@@ -10,19 +10,19 @@
 namespace sorvane {
 
 struct HeadphoneTraits {
-  // Deviation in dB at each band centre, in band order; positive where the headphone over-delivers.
-  std::vector<double> deviationDb;
-  // The model name of the profile the traits come from; none for the neutral traits.
-  std::optional<std::string> profileName;
+    // Deviation in dB at each band centre, in band order; positive where the headphone over-delivers.
+    std::vector<double> deviationDb;
+    // The model name of the profile the traits come from; none for the neutral traits.
+    std::optional<std::string> profileName;
 
-  // Ten zero deviations and no profile name.
-  static const HeadphoneTraits& neutral();
+    // Ten zero deviations and no profile name.
+    static const HeadphoneTraits& neutral();
 
-  // The negated response of the profile's filters at each band centre; neutral without a profile
-  // or without filters. The preamp plays no part.
-  static HeadphoneTraits from(const HeadphoneProfile* profile, double sampleRate);
+    // The negated response of the profile's filters at each band centre; neutral without a profile
+    // or without filters. The preamp plays no part.
+    static HeadphoneTraits from(const HeadphoneProfile* profile, double sampleRate);
 
-  friend bool operator==(const HeadphoneTraits&, const HeadphoneTraits&) = default;
+    friend bool operator==(const HeadphoneTraits&, const HeadphoneTraits&) = default;
 };
 
 }  // namespace sorvane

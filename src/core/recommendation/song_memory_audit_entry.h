@@ -10,14 +10,14 @@
 namespace sorvane {
 
 struct SongMemoryAuditEntry {
-  std::string key;
-  std::optional<std::string> genre;
-  std::int64_t playCount = 0;
-  support::Date lastPlayedAt;
-  std::optional<double> coverageFraction;
-  SongMemoryHealth health = SongMemoryHealth::healthy;
+    std::string key;
+    std::optional<std::string> genre;
+    std::int64_t playCount = 0;
+    support::Date lastPlayedAt;
+    std::optional<double> coverageFraction;
+    SongMemoryHealth health = SongMemoryHealth::healthy;
 
-  friend bool operator==(const SongMemoryAuditEntry&, const SongMemoryAuditEntry&) = default;
+    friend bool operator==(const SongMemoryAuditEntry&, const SongMemoryAuditEntry&) = default;
 };
 
 }  // namespace sorvane

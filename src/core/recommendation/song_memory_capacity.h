@@ -6,12 +6,12 @@
 namespace sorvane {
 
 class SongMemoryCapacity {
- public:
-  static constexpr int capable = 1000;
-  static constexpr int recentAir = 700;
-  static constexpr int entry = 400;
+public:
+    static constexpr int capable = 1000;
+    static constexpr int recentAir = 700;
+    static constexpr int entry = 400;
 
-  static int resolved(const std::string& chipBrand, const std::string& modelIdentifier);
+    static int resolved(const std::string& chipBrand, const std::string& modelIdentifier);
 };
 
 }  // namespace sorvane

@@ -2,6 +2,10 @@
 // How usable one remembered song is: sound and learned, still being learned, or damaged.
 namespace sorvane {
 
-enum class SongMemoryHealth { healthy, incomplete, broken };
+enum class SongMemoryHealth {
+    healthy,
+    incomplete,
+    broken
+};
 
 }  // namespace sorvane

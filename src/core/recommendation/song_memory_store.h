@@ -22,84 +22,84 @@
 namespace sorvane {
 
 class SongMemoryStore {
- public:
-  using Memories = std::map<std::string, SongMemory>;
-  // One entry per second from the start of a play; an absent entry is a second not analysed.
-  using PlayTimeline = std::vector<std::optional<std::vector<double>>>;
+public:
+    using Memories = std::map<std::string, SongMemory>;
+    // One entry per second from the start of a play; an absent entry is a second not analysed.
+    using PlayTimeline = std::vector<std::optional<std::vector<double>>>;
 
-  static constexpr int maxTimelineSeconds = 600;
-  static constexpr int profileConvergencePlays = 8;
-  static constexpr double quantizationStepDb = 0.5;
-  static constexpr double profileRangeMinDb = -24.0;
-  static constexpr double profileRangeMaxDb = 24.0;
-  static constexpr int maxGenreLength = 40;
-  static constexpr double fullPlayCoverage = 0.9;
-  static constexpr const char* fileName = "SongMemories.json";
-  // A copy of a file that could not be read whole, kept before the file is next overwritten.
-  static constexpr const char* damagedCopyFileName = "SongMemories.json.damaged";
-  static constexpr std::chrono::milliseconds defaultFlushBound{3000};
+    static constexpr int maxTimelineSeconds = 600;
+    static constexpr int profileConvergencePlays = 8;
+    static constexpr double quantizationStepDb = 0.5;
+    static constexpr double profileRangeMinDb = -24.0;
+    static constexpr double profileRangeMaxDb = 24.0;
+    static constexpr int maxGenreLength = 40;
+    static constexpr double fullPlayCoverage = 0.9;
+    static constexpr const char* fileName = "SongMemories.json";
+    // A copy of a file that could not be read whole, kept before the file is next overwritten.
+    static constexpr const char* damagedCopyFileName = "SongMemories.json.damaged";
+    static constexpr std::chrono::milliseconds defaultFlushBound{3000};
 
-  // The capacity for this machine, worked out once per process.
-  static int defaultMaxEntries();
-  // The application data folder; none when the user has no home folder.
-  static std::optional<std::filesystem::path> defaultFolder();
+    // The capacity for this machine, worked out once per process.
+    static int defaultMaxEntries();
+    // The application data folder; none when the user has no home folder.
+    static std::optional<std::filesystem::path> defaultFolder();
 
-  // Keeps its file in `folder` (created 0700 on the first write); an empty folder keeps the records
-  // in memory only. Reads nothing yet.
-  SongMemoryStore(std::filesystem::path folder, int maxEntries);
-  // Lets queued writes finish, bounded by defaultFlushBound.
-  ~SongMemoryStore();
+    // Keeps its file in `folder` (created 0700 on the first write); an empty folder keeps the records
+    // in memory only. Reads nothing yet.
+    SongMemoryStore(std::filesystem::path folder, int maxEntries);
+    // Lets queued writes finish, bounded by defaultFlushBound.
+    ~SongMemoryStore();
 
-  SongMemoryStore(const SongMemoryStore&) = delete;
-  SongMemoryStore& operator=(const SongMemoryStore&) = delete;
+    SongMemoryStore(const SongMemoryStore&) = delete;
+    SongMemoryStore& operator=(const SongMemoryStore&) = delete;
 
-  // 16 lower-case hex digits from the trimmed, lower-cased title and artist; none for a blank title.
-  static std::optional<std::string> key(std::string_view title, std::optional<std::string_view> artist);
+    // 16 lower-case hex digits from the trimmed, lower-cased title and artist; none for a blank title.
+    static std::optional<std::string> key(std::string_view title, std::optional<std::string_view> artist);
 
-  int maxEntries() const { return maxEntries_; }
-  std::filesystem::path fileLocation() const { return folder_ / fileName; }
+    int maxEntries() const { return maxEntries_; }
+    std::filesystem::path fileLocation() const { return folder_ / fileName; }
 
-  std::size_t count();
-  std::optional<SongMemory> memory(const std::string& key);
+    std::size_t count();
+    std::optional<SongMemory> memory(const std::string& key);
 
-  // Blends one play into the key's record (or starts one), evicts the least recently played
-  // records beyond capacity and saves.
-  void record(const std::string& key, const std::vector<double>& profileDb, const std::vector<double>& curveDb,
-              const std::optional<PlayTimeline>& timeline, const std::optional<std::string>& genre,
-              std::optional<double> expectedDurationSeconds, support::Date at);
+    // Blends one play into the key's record (or starts one), evicts the least recently played
+    // records beyond capacity and saves.
+    void record(const std::string& key, const std::vector<double>& profileDb, const std::vector<double>& curveDb,
+                const std::optional<PlayTimeline>& timeline, const std::optional<std::string>& genre,
+                std::optional<double> expectedDurationSeconds, support::Date at);
 
-  void removeAll();
-  void removeMemories(const std::set<std::string>& keys);
+    void removeAll();
+    void removeMemories(const std::set<std::string>& keys);
 
-  const Memories& allMemoriesSnapshot();
+    const Memories& allMemoriesSnapshot();
 
-  // Waits until the writes queued so far have reached the disk, at most `bound`; true when they
-  // have. The application calls it when it quits.
-  bool flush(std::chrono::milliseconds bound = defaultFlushBound);
+    // Waits until the writes queued so far have reached the disk, at most `bound`; true when they
+    // have. The application calls it when it quits.
+    bool flush(std::chrono::milliseconds bound = defaultFlushBound);
 
-  // Maintenance: the health of one record, the records listed newest first, and the removal of
-  // damaged and stale incomplete records.
-  static SongMemoryHealth classify(const SongMemory& memory);
-  std::vector<SongMemoryAuditEntry> audit();
-  SongMemorySweepReport sweep(bool removeBroken, std::optional<support::Date> removeIncompleteIdleBefore,
-                              const std::set<std::string>& protecting);
+    // Maintenance: the health of one record, the records listed newest first, and the removal of
+    // damaged and stale incomplete records.
+    static SongMemoryHealth classify(const SongMemory& memory);
+    std::vector<SongMemoryAuditEntry> audit();
+    SongMemorySweepReport sweep(bool removeBroken, std::optional<support::Date> removeIncompleteIdleBefore,
+                                const std::set<std::string>& protecting);
 
-  // `count` values: each finite input clamped into the range and rounded to the 0.5 dB step; a
-  // missing or non-finite one is 0.
-  static std::vector<double> sanitized(const std::vector<double>& values, std::size_t count, double minDb,
-                                       double maxDb);
-  static SongMemory::Timeline mergedTimeline(const std::optional<SongMemory::Timeline>& old,
-                                             const PlayTimeline& fresh, double newWeight, int bandCount);
+    // `count` values: each finite input clamped into the range and rounded to the 0.5 dB step; a
+    // missing or non-finite one is 0.
+    static std::vector<double> sanitized(const std::vector<double>& values, std::size_t count, double minDb,
+                                         double maxDb);
+    static SongMemory::Timeline mergedTimeline(const std::optional<SongMemory::Timeline>& old,
+                                               const PlayTimeline& fresh, double newWeight, int bandCount);
 
- private:
-  Memories& memories();
-  void save(Memories memories);
-  void keepDamagedCopy(std::string contents);
+private:
+    Memories& memories();
+    void save(Memories memories);
+    void keepDamagedCopy(std::string contents);
 
-  const std::filesystem::path folder_;
-  const int maxEntries_;
-  std::optional<Memories> cache_;
-  support::SerialQueue persistQueue_{"zephra.songmemory.persist"};
+    const std::filesystem::path folder_;
+    const int maxEntries_;
+    std::optional<Memories> cache_;
+    support::SerialQueue persistQueue_{"zephra.songmemory.persist"};
 };
 
 }  // namespace sorvane

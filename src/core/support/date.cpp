@@ -7,26 +7,26 @@ namespace sorvane::support {
 Date::Date(double secondsSince2001) : seconds_(requireFinite(secondsSince2001, "date")) {}
 
 Date Date::fromUnixSeconds(double unixSeconds) {
-  return Date(unixSeconds - unixOffsetSeconds);
+    return Date(unixSeconds - unixOffsetSeconds);
 }
 
 Date Date::fromSystemClock(std::chrono::system_clock::time_point point) {
-  const std::chrono::duration<double> sinceUnixEpoch = point.time_since_epoch();
-  return fromUnixSeconds(sinceUnixEpoch.count());
+    const std::chrono::duration<double> sinceUnixEpoch = point.time_since_epoch();
+    return fromUnixSeconds(sinceUnixEpoch.count());
 }
 
 Date Date::now() {
-  return fromSystemClock(std::chrono::system_clock::now());
+    return fromSystemClock(std::chrono::system_clock::now());
 }
 
 std::chrono::system_clock::time_point Date::toSystemClock() const {
-  const std::chrono::duration<double> sinceUnixEpoch(unixSeconds());
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceUnixEpoch));
+    const std::chrono::duration<double> sinceUnixEpoch(unixSeconds());
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceUnixEpoch));
 }
 
 Date Date::adding(double seconds) const {
-  return Date(seconds_ + seconds);
+    return Date(seconds_ + seconds);
 }
 
 }  // namespace sorvane::support

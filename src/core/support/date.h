@@ -7,30 +7,30 @@
 namespace sorvane::support {
 
 class Date {
- public:
-  // Seconds from 1970-01-01 to 2001-01-01 UTC.
-  static constexpr double unixOffsetSeconds = 978307200.0;
+public:
+    // Seconds from 1970-01-01 to 2001-01-01 UTC.
+    static constexpr double unixOffsetSeconds = 978307200.0;
 
-  // The reference instant, 2001-01-01 00:00:00 UTC.
-  constexpr Date() = default;
-  // Throws std::invalid_argument when `seconds` is not finite.
-  explicit Date(double secondsSince2001);
+    // The reference instant, 2001-01-01 00:00:00 UTC.
+    constexpr Date() = default;
+    // Throws std::invalid_argument when `seconds` is not finite.
+    explicit Date(double secondsSince2001);
 
-  static Date fromUnixSeconds(double unixSeconds);
-  static Date fromSystemClock(std::chrono::system_clock::time_point point);
-  static Date now();
+    static Date fromUnixSeconds(double unixSeconds);
+    static Date fromSystemClock(std::chrono::system_clock::time_point point);
+    static Date now();
 
-  double secondsSince2001() const { return seconds_; }
-  double unixSeconds() const { return seconds_ + unixOffsetSeconds; }
-  std::chrono::system_clock::time_point toSystemClock() const;
-  // The instant `seconds` later (earlier when negative).
-  Date adding(double seconds) const;
+    double secondsSince2001() const { return seconds_; }
+    double unixSeconds() const { return seconds_ + unixOffsetSeconds; }
+    std::chrono::system_clock::time_point toSystemClock() const;
+    // The instant `seconds` later (earlier when negative).
+    Date adding(double seconds) const;
 
-  friend bool operator==(const Date&, const Date&) = default;
-  friend auto operator<=>(const Date&, const Date&) = default;
+    friend bool operator==(const Date&, const Date&) = default;
+    friend auto operator<=>(const Date&, const Date&) = default;
 
- private:
-  double seconds_ = 0.0;
+private:
+    double seconds_ = 0.0;
 };
 
 }  // namespace sorvane::support

@@ -6,8 +6,8 @@
 namespace sorvane::support {
 
 class JsonError : public std::runtime_error {
- public:
-  explicit JsonError(const std::string& message) : std::runtime_error(message) {}
+public:
+    explicit JsonError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace sorvane::support

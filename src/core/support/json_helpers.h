@@ -39,9 +39,9 @@ std::vector<double> asDoubleArray(const Json& value, std::string_view what);
 
 template <class E>
 E asRawValue(const Json& value, std::string_view what) {
-  auto parsed = fromRawValue<E>(asString(value, what));
-  if (!parsed) throw JsonError(std::string(what) + ": not a known value");
-  return *parsed;
+    auto parsed = fromRawValue<E>(asString(value, what));
+    if (!parsed) throw JsonError(std::string(what) + ": not a known value");
+    return *parsed;
 }
 
 // The object itself, or JsonError when `value` is not an object.
@@ -68,25 +68,25 @@ std::optional<Date> optionalDate(const Json& object, std::string_view key);
 
 template <class E>
 E requireRawValue(const Json& object, std::string_view key) {
-  return asRawValue<E>(requireKey(object, key), key);
+    return asRawValue<E>(requireKey(object, key), key);
 }
 template <class E>
 std::optional<E> optionalRawValue(const Json& object, std::string_view key) {
-  const Json* value = presentKey(object, key);
-  if (!value) return std::nullopt;
-  return asRawValue<E>(*value, key);
+    const Json* value = presentKey(object, key);
+    if (!value) return std::nullopt;
+    return asRawValue<E>(*value, key);
 }
 
 // Runs `read` on the key's value; no value when the key is missing, null or `read` throws JsonError.
 template <class Read>
 auto lenient(const Json& object, std::string_view key, Read read) -> std::optional<decltype(read(object))> {
-  const Json* value = object.is_object() ? presentKey(object, key) : nullptr;
-  if (!value) return std::nullopt;
-  try {
-    return read(*value);
-  } catch (const JsonError&) {
-    return std::nullopt;
-  }
+    const Json* value = object.is_object() ? presentKey(object, key) : nullptr;
+    if (!value) return std::nullopt;
+    try {
+        return read(*value);
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
 }
 
 // Throws JsonError naming `what` when `value` is not finite.

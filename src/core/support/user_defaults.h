@@ -15,65 +15,65 @@
 namespace sorvane::support {
 
 class UserDefaults {
- public:
-  using Bytes = std::vector<std::uint8_t>;
-  using Value = std::variant<bool, std::int64_t, double, std::string, Bytes, std::vector<bool>,
-                             std::vector<std::int64_t>, std::vector<double>, std::vector<std::string>,
-                             std::vector<Bytes>>;
-  // Called with the key after its value changed or was removed, on the thread that made the change.
-  using ChangeCallback = std::function<void(const std::string& key)>;
-  using ObserverId = std::uint64_t;
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    using Value =
+        std::variant<bool, std::int64_t, double, std::string, Bytes, std::vector<bool>, std::vector<std::int64_t>,
+                     std::vector<double>, std::vector<std::string>, std::vector<Bytes>>;
+    // Called with the key after its value changed or was removed, on the thread that made the change.
+    using ChangeCallback = std::function<void(const std::string& key)>;
+    using ObserverId = std::uint64_t;
 
-  // An in-memory store, for tests.
-  UserDefaults();
-  // A store backed by `file`. A missing file starts empty; a file that cannot be read whole is
-  // first copied next to itself as "<name>.damaged-<UTC time>" and whatever could be read is kept.
-  explicit UserDefaults(std::filesystem::path file);
-  UserDefaults(const UserDefaults&) = delete;
-  UserDefaults& operator=(const UserDefaults&) = delete;
+    // An in-memory store, for tests.
+    UserDefaults();
+    // A store backed by `file`. A missing file starts empty; a file that cannot be read whole is
+    // first copied next to itself as "<name>.damaged-<UTC time>" and whatever could be read is kept.
+    explicit UserDefaults(std::filesystem::path file);
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
-  std::optional<Value> value(std::string_view key) const;
-  // The value when it holds a T; an integer is also given as a double.
-  template <class T>
-  std::optional<T> get(std::string_view key) const;
-  bool contains(std::string_view key) const;
-  std::vector<std::string> keys() const;
+    std::optional<Value> value(std::string_view key) const;
+    // The value when it holds a T; an integer is also given as a double.
+    template <class T>
+    std::optional<T> get(std::string_view key) const;
+    bool contains(std::string_view key) const;
+    std::vector<std::string> keys() const;
 
-  // Stores `value` and saves. Throws std::invalid_argument for a non-finite double (nothing changes).
-  void set(std::string_view key, Value value);
-  void remove(std::string_view key);
+    // Stores `value` and saves. Throws std::invalid_argument for a non-finite double (nothing changes).
+    void set(std::string_view key, Value value);
+    void remove(std::string_view key);
 
-  ObserverId observe(std::string key, ChangeCallback callback);
-  void removeObserver(ObserverId id);
+    ObserverId observe(std::string key, ChangeCallback callback);
+    void removeObserver(ObserverId id);
 
-  // The error of the last save, or none when it succeeded; values stay in memory either way.
-  std::optional<std::string> lastSaveError() const;
-  // The copy made of a damaged file at load, if any.
-  std::optional<std::filesystem::path> damagedCopy() const;
+    // The error of the last save, or none when it succeeded; values stay in memory either way.
+    std::optional<std::string> lastSaveError() const;
+    // The copy made of a damaged file at load, if any.
+    std::optional<std::filesystem::path> damagedCopy() const;
 
- private:
-  void load();
-  void saveLocked();
-  void notify(const std::string& key);
+private:
+    void load();
+    void saveLocked();
+    void notify(const std::string& key);
 
-  std::optional<std::filesystem::path> file_;
-  mutable std::mutex mutex_;
-  std::map<std::string, Value, std::less<>> values_;
-  std::map<ObserverId, std::pair<std::string, ChangeCallback>> observers_;
-  ObserverId nextObserverId_ = 1;
-  std::optional<std::string> lastSaveError_;
-  std::optional<std::filesystem::path> damagedCopy_;
+    std::optional<std::filesystem::path> file_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::map<ObserverId, std::pair<std::string, ChangeCallback>> observers_;
+    ObserverId nextObserverId_ = 1;
+    std::optional<std::string> lastSaveError_;
+    std::optional<std::filesystem::path> damagedCopy_;
 };
 
 template <class T>
 std::optional<T> UserDefaults::get(std::string_view key) const {
-  std::optional<Value> stored = value(key);
-  if (!stored) return std::nullopt;
-  if (const T* typed = std::get_if<T>(&*stored)) return *typed;
-  if constexpr (std::is_same_v<T, double>) {
-    if (const auto* integer = std::get_if<std::int64_t>(&*stored)) return static_cast<double>(*integer);
-  }
-  return std::nullopt;
+    std::optional<Value> stored = value(key);
+    if (!stored) return std::nullopt;
+    if (const T* typed = std::get_if<T>(&*stored)) return *typed;
+    if constexpr (std::is_same_v<T, double>) {
+        if (const auto* integer = std::get_if<std::int64_t>(&*stored)) return static_cast<double>(*integer);
+    }
+    return std::nullopt;
 }
 
 }  // namespace sorvane::support

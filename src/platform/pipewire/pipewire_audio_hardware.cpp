@@ -117,8 +117,8 @@ bool isPlayableFormat(const AudioStreamFormat& format) {
     return format.formatId == AudioStreamFormat::kLinearPCM &&
            (format.formatFlags & AudioStreamFormat::kFormatFlagIsFloat) != 0 &&
            (format.formatFlags & AudioStreamFormat::kFormatFlagIsNonInterleaved) == 0 && format.bitsPerChannel == 32 &&
-           channels >= 1 && channels <= 64 && format.bytesPerFrame == 4 * channels && std::isfinite(format.sampleRate) &&
-           format.sampleRate >= 1000 && format.sampleRate <= 768000;
+           channels >= 1 && channels <= 64 && format.bytesPerFrame == 4 * channels &&
+           std::isfinite(format.sampleRate) && format.sampleRate >= 1000 && format.sampleRate <= 768000;
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ struct PipeWireAudioHardware::Tap {
 struct PipeWireAudioHardware::Aggregate {
     AudioObjectId id = 0;
     AudioObjectId tap = 0;
-    OutputUnitId follower = 0;    // the unit whose stream runs right after each capture cycle
+    OutputUnitId follower = 0;  // the unit whose stream runs right after each capture cycle
     std::map<IOProcId, std::unique_ptr<IOProcedure>> procedures;
     std::unique_ptr<PipeWireStream> stream;
     IOProcId running = 0;
@@ -205,7 +205,8 @@ private:
 PipeWireAudioHardware::PipeWireAudioHardware() : PipeWireAudioHardware(Options{}) {}
 
 PipeWireAudioHardware::PipeWireAudioHardware(Options options)
-    : options_(std::move(options)), group_("com.sorvane.zephra." + std::to_string(::getpid())),
+    : options_(std::move(options)),
+      group_("com.sorvane.zephra." + std::to_string(::getpid())),
       snapshot_(std::make_unique<Snapshot>()) {
     if (!options_.identity) options_.identity = std::make_shared<ApplicationIdentity>();
     auto connected = PipeWireGraph::connect(options_.timeout);
@@ -248,7 +249,8 @@ HardwareStatus PipeWireAudioHardware::connectionStatus() {
 std::string PipeWireAudioHardware::tapNodeName(const std::string& displayName) const {
     const std::string base = kTapNodePrefix + sanitizedName(displayName);
     auto taken = [&](const std::string& name) {
-        return std::any_of(taps_.begin(), taps_.end(), [&](const auto& entry) { return entry.second->nodeName == name; });
+        return std::any_of(taps_.begin(), taps_.end(),
+                           [&](const auto& entry) { return entry.second->nodeName == name; });
     };
     std::string name = base;
     for (int suffix = 2; taken(name); ++suffix) name = base + "." + std::to_string(suffix);
@@ -446,14 +448,14 @@ const PipeWireAudioHardware::DeviceRecord* PipeWireAudioHardware::findDeviceBySt
 
 // --- Processes ----------------------------------------------------------------------------------
 
-#define ZEPHRA_REQUIRE_CONNECTION(Result)                                        \
-    if (!graph_) return Result::failure(hardware_status::notRunning);            \
-    Locked lock(*graph_);                                                        \
+#define ZEPHRA_REQUIRE_CONNECTION(Result)                                                                              \
+    if (!graph_) return Result::failure(hardware_status::notRunning);                                                  \
+    Locked lock(*graph_);                                                                                              \
     if (!graph_->isConnected()) return Result::failure(hardware_status::notRunning)
 
-#define ZEPHRA_REQUIRE_CONNECTION_STATUS()                   \
-    if (!graph_) return hardware_status::notRunning;        \
-    Locked lock(*graph_);                                    \
+#define ZEPHRA_REQUIRE_CONNECTION_STATUS()                                                                             \
+    if (!graph_) return hardware_status::notRunning;                                                                   \
+    Locked lock(*graph_);                                                                                              \
     if (!graph_->isConnected()) return hardware_status::notRunning
 
 HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::processObjectList() {
@@ -561,7 +563,8 @@ HardwareResult<AudioStreamFormat> PipeWireAudioHardware::streamVirtualFormat(Aud
 HardwareResult<FrameSizeRange> PipeWireAudioHardware::bufferFrameSizeRange(AudioObjectId device) {
     using Result = HardwareResult<FrameSizeRange>;
     ZEPHRA_REQUIRE_CONNECTION(Result);
-    if (findDevice(device) == nullptr && aggregates_.count(device) == 0) return Result::failure(hardware_status::badDevice);
+    if (findDevice(device) == nullptr && aggregates_.count(device) == 0)
+        return Result::failure(hardware_status::badDevice);
     auto minimum = parseInteger(graph_->setting("clock.min-quantum"));
     auto maximum = parseInteger(graph_->setting("clock.max-quantum"));
     if (!minimum || !maximum) return Result::failure(hardware_status::unknownProperty);
@@ -587,7 +590,8 @@ HardwareStatus PipeWireAudioHardware::setBufferFrameSize(AudioObjectId device, s
 HardwareResult<std::uint32_t> PipeWireAudioHardware::bufferFrameSize(AudioObjectId device) {
     using Result = HardwareResult<std::uint32_t>;
     ZEPHRA_REQUIRE_CONNECTION(Result);
-    if (findDevice(device) == nullptr && aggregates_.count(device) == 0) return Result::failure(hardware_status::badDevice);
+    if (findDevice(device) == nullptr && aggregates_.count(device) == 0)
+        return Result::failure(hardware_status::badDevice);
     if (auto it = bufferFrames_.find(device); it != bufferFrames_.end()) return Result::success(it->second);
     auto quantum = parseInteger(graph_->setting("clock.force-quantum"));
     if (!quantum || *quantum <= 0) quantum = parseInteger(graph_->setting("clock.quantum"));
@@ -711,8 +715,8 @@ HardwareResult<AudioStreamFormat> PipeWireAudioHardware::tapFormat(AudioObjectId
 
 // --- Aggregate devices --------------------------------------------------------------------------
 
-HardwareResult<AudioObjectId> PipeWireAudioHardware::createAggregateDevice(
-    const AggregateDeviceDescription& description) {
+HardwareResult<AudioObjectId>
+PipeWireAudioHardware::createAggregateDevice(const AggregateDeviceDescription& description) {
     using Result = HardwareResult<AudioObjectId>;
     ZEPHRA_REQUIRE_CONNECTION(Result);
     if (description.taps.size() != 1) return Result::failure(hardware_status::unsupportedOperation);
@@ -843,7 +847,9 @@ HardwareStatus PipeWireAudioHardware::stopDevice(AudioObjectId device, IOProcId 
 
 // --- Output units -------------------------------------------------------------------------------
 
-bool PipeWireAudioHardware::hasOutputUnitComponent() { return connectionStatus() == hardware_status::noError; }
+bool PipeWireAudioHardware::hasOutputUnitComponent() {
+    return connectionStatus() == hardware_status::noError;
+}
 
 HardwareResult<OutputUnitId> PipeWireAudioHardware::newOutputUnit() {
     using Result = HardwareResult<OutputUnitId>;
@@ -855,11 +861,11 @@ HardwareResult<OutputUnitId> PipeWireAudioHardware::newOutputUnit() {
     return Result::success(id);
 }
 
-#define ZEPHRA_FIND_UNIT(variable)                                  \
-    if (!graph_) return hardware_status::notRunning;               \
-    Locked lock(*graph_);                                           \
-    auto variable##Entry = units_.find(unit);                       \
-    if (variable##Entry == units_.end()) return hardware_status::badObject; \
+#define ZEPHRA_FIND_UNIT(variable)                                                                                     \
+    if (!graph_) return hardware_status::notRunning;                                                                   \
+    Locked lock(*graph_);                                                                                              \
+    auto variable##Entry = units_.find(unit);                                                                          \
+    if (variable##Entry == units_.end()) return hardware_status::badObject;                                            \
     OutputUnit& variable = *variable##Entry->second
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope scope,

@@ -46,7 +46,9 @@ void ensurePipeWireInitialised() {
     std::call_once(once, [] { pw_init(nullptr, nullptr); });
 }
 
-int sequenceNumber(int seq) { return seq & 0x3fffffff; }
+int sequenceNumber(int seq) {
+    return seq & 0x3fffffff;
+}
 
 }  // namespace
 
@@ -221,11 +223,19 @@ PipeWireGraph::~PipeWireGraph() {
     if (loop_ != nullptr) pw_thread_loop_destroy(loop_);
 }
 
-void PipeWireGraph::lock() { pw_thread_loop_lock(loop_); }
-void PipeWireGraph::unlock() { pw_thread_loop_unlock(loop_); }
-bool PipeWireGraph::isLoopThread() const { return pw_thread_loop_in_thread(loop_); }
+void PipeWireGraph::lock() {
+    pw_thread_loop_lock(loop_);
+}
+void PipeWireGraph::unlock() {
+    pw_thread_loop_unlock(loop_);
+}
+bool PipeWireGraph::isLoopThread() const {
+    return pw_thread_loop_in_thread(loop_);
+}
 
-void PipeWireGraph::setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
+void PipeWireGraph::setChangeHandler(std::function<void()> handler) {
+    changeHandler_ = std::move(handler);
+}
 
 void PipeWireGraph::notifyChange() {
     if (changeHandler_) changeHandler_();
@@ -297,13 +307,13 @@ HardwareResult<std::uint32_t> PipeWireGraph::createAdapterNode(const Properties&
     pw_proxy_add_listener(owned->proxy, &owned->listener, &owned->events, owned.get());
 
     OwnedNode* raw = owned.get();
-    bool ready = waitFor([&] { return raw->error != 0 || (raw->boundId && nodes_.count(*raw->boundId) != 0); },
-                         timeout);
+    bool ready =
+        waitFor([&] { return raw->error != 0 || (raw->boundId && nodes_.count(*raw->boundId) != 0); }, timeout);
     if (!ready || raw->error != 0) {
         // A refusal (no permission to create nodes, say) is the illegal-operation status; no
         // answer at all means the server is gone or stuck.
-        HardwareStatus status = connected_ && raw->error != 0 ? hardware_status::illegalOperation
-                                                              : hardware_status::notRunning;
+        HardwareStatus status =
+            connected_ && raw->error != 0 ? hardware_status::illegalOperation : hardware_status::notRunning;
         spa_hook_remove(&raw->listener);
         pw_proxy_destroy(raw->proxy);
         return Result::failure(status);
@@ -372,7 +382,8 @@ void PipeWireGraph::bindNode(std::uint32_t id, const spa_dict* props) {
     auto binding = std::make_unique<NodeBinding>();
     binding->graph = this;
     binding->id = id;
-    binding->proxy = static_cast<pw_proxy*>(pw_registry_bind(registry_, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
+    binding->proxy =
+        static_cast<pw_proxy*>(pw_registry_bind(registry_, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
     if (binding->proxy != nullptr) {
         binding->events.version = PW_VERSION_NODE_EVENTS;
         binding->events.info = &NodeBinding::onInfo;

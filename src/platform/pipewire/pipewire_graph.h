@@ -120,7 +120,6 @@ private:
     std::unique_ptr<MetadataBinding> defaultMetadata_;
     std::unique_ptr<MetadataBinding> settingsMetadata_;
     std::map<std::uint32_t, std::unique_ptr<OwnedNode>> ownedNodes_;
-
 };
 
 }  // namespace sorvane

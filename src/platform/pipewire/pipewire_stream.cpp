@@ -152,9 +152,8 @@ void PipeWireStream::processCapture() {
     }
     if (pw_buffer* buffer = pw_stream_dequeue_buffer(stream_)) {
         spa_data& data = buffer->buffer->datas[0];
-        const IOProcedure* procedure = holding_.load(std::memory_order_relaxed)
-                                           ? nullptr
-                                           : procedure_.load(std::memory_order_seq_cst);
+        const IOProcedure* procedure =
+            holding_.load(std::memory_order_relaxed) ? nullptr : procedure_.load(std::memory_order_seq_cst);
         if (procedure != nullptr && data.data != nullptr && data.chunk != nullptr) {
             std::uint32_t offset = std::min(data.chunk->offset, data.maxsize);
             std::uint32_t size = std::min(data.chunk->size, data.maxsize - offset);

@@ -19,14 +19,17 @@ class PipeWireGraph;
 
 class PipeWireStream {
 public:
-    enum class Direction { capture, playback };
+    enum class Direction {
+        capture,
+        playback
+    };
 
     struct Config {
         Direction direction = Direction::playback;
         std::map<std::string, std::string> props;  // node.name, target.object, node.group, ...
         std::uint32_t channels = 2;
         std::uint32_t rate = 48000;
-        std::vector<std::string> positions;        // channel position names; empty = unpositioned
+        std::vector<std::string> positions;  // channel position names; empty = unpositioned
         // Playback only: the graph never schedules the stream by itself; a capture stream that
         // has it as follower runs it right after each of its own cycles.
         bool triggered = false;
@@ -34,7 +37,7 @@ public:
 
     // Creates and connects an inactive stream (graph lock held, not on the loop thread).
     static HardwareResult<std::unique_ptr<PipeWireStream>> create(PipeWireGraph& graph, const Config& config,
-                                                                 std::chrono::milliseconds timeout);
+                                                                  std::chrono::milliseconds timeout);
     // Disconnects and destroys the stream (graph lock held); no callback runs afterwards.
     ~PipeWireStream();
     PipeWireStream(const PipeWireStream&) = delete;

@@ -13,25 +13,25 @@
 namespace sorvane {
 
 struct MprisPlayerInfo {
-  // The well-known bus names of MPRIS players start with this prefix.
-  static const QString busNamePrefix;
+    // The well-known bus names of MPRIS players start with this prefix.
+    static const QString busNamePrefix;
 
-  // Keys "Name", "Artist", "Album", "Genre", "Player State", "Playback Position" (seconds) and
-  // "Total Time" (milliseconds), each only when the player gave a usable value.
-  static QVariantMap playerInfo(const QVariantMap& metadata, const QString& playbackStatus,
-                                std::optional<qint64> positionMicroseconds);
+    // Keys "Name", "Artist", "Album", "Genre", "Player State", "Playback Position" (seconds) and
+    // "Total Time" (milliseconds), each only when the player gave a usable value.
+    static QVariantMap playerInfo(const QVariantMap& metadata, const QString& playbackStatus,
+                                  std::optional<qint64> positionMicroseconds);
 
-  // The player's bundle identifier: its desktop entry, which is the desktop file id that the
-  // application identity gives a player; when it names none, the identity of a process whose
-  // binary is the bus name's player part (without an ".instanceN" suffix).
-  static std::string bundleIdentifier(const QString& desktopEntry, const QString& busName,
-                                      const ApplicationIdentity& identity);
+    // The player's bundle identifier: its desktop entry, which is the desktop file id that the
+    // application identity gives a player; when it names none, the identity of a process whose
+    // binary is the bus name's player part (without an ".instanceN" suffix).
+    static std::string bundleIdentifier(const QString& desktopEntry, const QString& busName,
+                                        const ApplicationIdentity& identity);
 
-  // A D-Bus value with variants and nested maps or string arrays turned into plain Qt values.
-  static QVariant plainValue(const QVariant& dbusValue);
+    // A D-Bus value with variants and nested maps or string arrays turned into plain Qt values.
+    static QVariant plainValue(const QVariant& dbusValue);
 
-  // A whole number of a D-Bus integer or floating-point value; nothing for any other kind.
-  static std::optional<qint64> integerValue(const QVariant& value);
+    // A whole number of a D-Bus integer or floating-point value; nothing for any other kind.
+    static std::optional<qint64> integerValue(const QVariant& value);
 };
 
 }  // namespace sorvane

@@ -14,33 +14,33 @@
 namespace sorvane {
 
 class MusicAppObserver final : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  using Clock = std::function<support::Date()>;
+public:
+    using Clock = std::function<support::Date()>;
 
-  static constexpr const char* defaultsKey = "Sorvane.listeningGenreHistory.v1";
+    static constexpr const char* defaultsKey = "Sorvane.listeningGenreHistory.v1";
 
-  // Loads the stored history; a missing or unreadable entry gives the empty history.
-  explicit MusicAppObserver(support::UserDefaults& defaults, Clock clock = &support::Date::now,
+    // Loads the stored history; a missing or unreadable entry gives the empty history.
+    explicit MusicAppObserver(support::UserDefaults& defaults, Clock clock = &support::Date::now,
                               QObject* parent = nullptr);
 
-  const ListeningGenreHistory& history() const { return history_; }
+    const ListeningGenreHistory& history() const { return history_; }
 
-  // Records one track played in another application now, then stores the history.
-  void recordExternal(const std::string& genre, const std::optional<std::string>& artist);
-  // Dismisses the genre behind the current suggestion, if there is one, then stores the history.
-  void dismissSuggestion();
+    // Records one track played in another application now, then stores the history.
+    void recordExternal(const std::string& genre, const std::optional<std::string>& artist);
+    // Dismisses the genre behind the current suggestion, if there is one, then stores the history.
+    void dismissSuggestion();
 
- signals:
-  void historyChanged();
+signals:
+    void historyChanged();
 
- private:
-  void persist();
+private:
+    void persist();
 
-  support::UserDefaults& defaults_;
-  Clock clock_;
-  ListeningGenreHistory history_;
+    support::UserDefaults& defaults_;
+    Clock clock_;
+    ListeningGenreHistory history_;
 };
 
 }  // namespace sorvane

@@ -6,16 +6,16 @@
 namespace sorvane {
 
 struct NowPlayingTrack {
-  std::string sourceBundleID;
-  std::string title;
-  std::optional<std::string> artist;
-  std::optional<std::string> album;
-  std::optional<std::string> genre;
-  bool isPlaying = false;
-  std::optional<double> positionSeconds;
-  std::optional<double> durationSeconds;
+    std::string sourceBundleID;
+    std::string title;
+    std::optional<std::string> artist;
+    std::optional<std::string> album;
+    std::optional<std::string> genre;
+    bool isPlaying = false;
+    std::optional<double> positionSeconds;
+    std::optional<double> durationSeconds;
 
-  bool operator==(const NowPlayingTrack&) const = default;
+    bool operator==(const NowPlayingTrack&) const = default;
 };
 
 }  // namespace sorvane

@@ -7,7 +7,12 @@
 
 namespace sorvane {
 
-enum class NowPlayingTransition { newSong, restarted, continuing, notPlaying };
+enum class NowPlayingTransition {
+    newSong,
+    restarted,
+    continuing,
+    notPlaying
+};
 
 NowPlayingTransition classifyNowPlayingTransition(const std::optional<NowPlayingTrack>& from,
                                                   const NowPlayingTrack& to);

@@ -3,13 +3,13 @@
 namespace sorvane {
 
 OnDeviceLanguageModel OnDeviceLanguageModel::platformDefault() {
-  OnDeviceLanguageModel model;
-  model.isAvailable = [] { return false; };
-  model.respond = [](const std::string&, const std::string&, Answer answer) -> Cancel {
-    answer(std::nullopt);
-    return [] {};
-  };
-  return model;
+    OnDeviceLanguageModel model;
+    model.isAvailable = [] { return false; };
+    model.respond = [](const std::string&, const std::string&, Answer answer) -> Cancel {
+        answer(std::nullopt);
+        return [] {};
+    };
+    return model;
 }
 
 }  // namespace sorvane

@@ -7,18 +7,18 @@ OnDeviceModelGate::OnDeviceModelGate(QObject* parent)
 
 OnDeviceModelGate::OnDeviceModelGate(PlatformQuery platform, QObject* parent)
     : QObject(parent), platform_(std::move(platform)) {
-  refresh();
+    refresh();
 }
 
 void OnDeviceModelGate::refresh() {
-  const State next = overrideForTesting ? *overrideForTesting : platform_();
-  if (next == state_) return;
-  state_ = next;
-  emit stateChanged();
+    const State next = overrideForTesting ? *overrideForTesting : platform_();
+    if (next == state_) return;
+    state_ = next;
+    emit stateChanged();
 }
 
 OnDeviceModelGate::State OnDeviceModelGate::platformAvailability() {
-  return State::deviceNotEligible;
+    return State::deviceNotEligible;
 }
 
 }  // namespace sorvane

@@ -14,59 +14,58 @@
 namespace sorvane {
 
 class OnDeviceModelRefiner {
- public:
-  OnDeviceModelRefiner() = delete;
+public:
+    OnDeviceModelRefiner() = delete;
 
-  struct Context {
-    RecommendationScope scope = RecommendationScope::song;
-    std::vector<BandRecommendation> baseline;  // band 0 first
-    std::optional<std::vector<double>> prominenceDb;
-    std::vector<double> headphoneDeviationDb;
-    std::optional<std::string> genreLabel;
-  };
+    struct Context {
+        RecommendationScope scope = RecommendationScope::song;
+        std::vector<BandRecommendation> baseline;  // band 0 first
+        std::optional<std::vector<double>> prominenceDb;
+        std::vector<double> headphoneDeviationDb;
+        std::optional<std::string> genreLabel;
+    };
 
-  struct Refinement {
-    std::vector<double> deltas;  // dB, one per baseline band
-    std::string note;
-    friend bool operator==(const Refinement&, const Refinement&) = default;
-  };
+    struct Refinement {
+        std::vector<double> deltas;  // dB, one per baseline band
+        std::string note;
+        friend bool operator==(const Refinement&, const Refinement&) = default;
+    };
 
-  using Completion = std::function<void(std::optional<Refinement>)>;
+    using Completion = std::function<void(std::optional<Refinement>)>;
 
-  // Runs `fire` once after `seconds` on the main thread unless cancelled first.
-  using Timer = std::function<OnDeviceLanguageModel::Cancel(double seconds, std::function<void()> fire)>;
+    // Runs `fire` once after `seconds` on the main thread unless cancelled first.
+    using Timer = std::function<OnDeviceLanguageModel::Cancel(double seconds, std::function<void()> fire)>;
 
-  static constexpr double requestTimeLimitSeconds = 10.0;
+    static constexpr double requestTimeLimitSeconds = 10.0;
 
-  // Asks this platform's model (none on Linux) and calls `done` once with a safe, not all-zero
-  // refinement, or with nothing.
-  static void refine(const Context& context, Completion done);
-  // The same with the given model and timer; the request is limited to 10 seconds.
-  static void refine(const Context& context, Completion done, const OnDeviceLanguageModel& model,
-                     const Timer& timer);
+    // Asks this platform's model (none on Linux) and calls `done` once with a safe, not all-zero
+    // refinement, or with nothing.
+    static void refine(const Context& context, Completion done);
+    // The same with the given model and timer; the request is limited to 10 seconds.
+    static void refine(const Context& context, Completion done, const OnDeviceLanguageModel& model, const Timer& timer);
 
-  // One line per baseline band with frequency, engine gain, prominence, deviation and rationale.
-  static std::string promptText(const Context& context);
+    // One line per baseline band with frequency, engine gain, prominence, deviation and rationale.
+    static std::string promptText(const Context& context);
 
-  // The fixed instructions of every session: 17 lines joined by line feeds.
-  static const std::string& instructions();
+    // The fixed instructions of every session: 17 lines joined by line feeds.
+    static const std::string& instructions();
 
-  // "DELTAS:" then exactly ten numbers (pieces between commas, bars or line feeds that are not
-  // numbers are skipped), optionally "NOTE:" and a sentence; both markers case-sensitive.
-  static std::optional<Refinement> parseAnswer(std::string_view answer);
+    // "DELTAS:" then exactly ten numbers (pieces between commas, bars or line feeds that are not
+    // numbers are skipped), optionally "NOTE:" and a sentence; both markers case-sensitive.
+    static std::optional<Refinement> parseAnswer(std::string_view answer);
 
-  // A timer on the main thread's event loop.
-  static Timer mainThreadTimer();
+    // A timer on the main thread's event loop.
+    static Timer mainThreadTimer();
 
- private:
-  // Asks `model` and gives its answer, or nothing when the time limit passes first; the request
-  // is then cancelled before `answer` runs.
-  // Parses the answer, sanitizes its deltas against the baseline, bans boosts of bands that
-  // already run hot and keeps the total within the cap.
-  static std::optional<Refinement> refinementFromAnswer(const Context& context,
-                                                        const std::optional<std::string>& answer);
-  static void respondWithTimeout(const OnDeviceLanguageModel& model, const std::string& prompt,
-                                 double seconds, const Timer& timer, OnDeviceLanguageModel::Answer answer);
+private:
+    // Asks `model` and gives its answer, or nothing when the time limit passes first; the request
+    // is then cancelled before `answer` runs.
+    // Parses the answer, sanitizes its deltas against the baseline, bans boosts of bands that
+    // already run hot and keeps the total within the cap.
+    static std::optional<Refinement> refinementFromAnswer(const Context& context,
+                                                          const std::optional<std::string>& answer);
+    static void respondWithTimeout(const OnDeviceLanguageModel& model, const std::string& prompt, double seconds,
+                                   const Timer& timer, OnDeviceLanguageModel::Answer answer);
 };
 
 }  // namespace sorvane

@@ -13,74 +13,76 @@ constexpr int kManualIdleDays = 3;
 
 OptimizationEngineModel::OptimizationEngineModel(support::UserDefaults& defaults, Clock clock, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(std::move(clock)) {
-  if (const auto raw = defaults_.get<std::string>(intervalKey)) {
-    interval_ = support::fromRawValue<OptimizationInterval>(*raw).value_or(OptimizationInterval::off);
-  }
-  const double lastRun = defaults_.get<double>(lastRunAtKey).value_or(0.0);
-  if (std::isfinite(lastRun) && lastRun > 0.0) lastRunAt_ = support::Date::fromUnixSeconds(lastRun);
+    if (const auto raw = defaults_.get<std::string>(intervalKey)) {
+        interval_ = support::fromRawValue<OptimizationInterval>(*raw).value_or(OptimizationInterval::off);
+    }
+    const double lastRun = defaults_.get<double>(lastRunAtKey).value_or(0.0);
+    if (std::isfinite(lastRun) && lastRun > 0.0) lastRunAt_ = support::Date::fromUnixSeconds(lastRun);
 }
 
 void OptimizationEngineModel::setInterval(OptimizationInterval interval) {
-  if (interval == interval_) return;
-  interval_ = interval;
-  defaults_.set(intervalKey, std::string(rawValue(interval_)));
-  emit intervalChanged();
+    if (interval == interval_) return;
+    interval_ = interval;
+    defaults_.set(intervalKey, std::string(rawValue(interval_)));
+    emit intervalChanged();
 }
 
 QString OptimizationEngineModel::intervalId() const {
-  const std::string_view raw = rawValue(interval_);
-  return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+    const std::string_view raw = rawValue(interval_);
+    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
 }
 
 void OptimizationEngineModel::setIntervalId(const QString& id) {
-  if (const auto interval = support::fromRawValue<OptimizationInterval>(id.toStdString())) setInterval(*interval);
+    if (const auto interval = support::fromRawValue<OptimizationInterval>(id.toStdString())) setInterval(*interval);
 }
 
 void OptimizationEngineModel::setRecommendsRestart(bool value) {
-  if (value == recommendsRestart_) return;
-  recommendsRestart_ = value;
-  emit recommendsRestartChanged();
+    if (value == recommendsRestart_) return;
+    recommendsRestart_ = value;
+    emit recommendsRestartChanged();
 }
 
 bool OptimizationEngineModel::isDue(support::Date now) const {
-  const auto intervalDays = days(interval_);
-  if (!intervalDays) return false;
-  if (!lastRunAt_) return true;
-  return now.secondsSince2001() - lastRunAt_->secondsSince2001() >= *intervalDays * kSecondsPerDay;
+    const auto intervalDays = days(interval_);
+    if (!intervalDays) return false;
+    if (!lastRunAt_) return true;
+    return now.secondsSince2001() - lastRunAt_->secondsSince2001() >= *intervalDays * kSecondsPerDay;
 }
 
 void OptimizationEngineModel::runIfDueAtLaunch(RouteStoreOptimization& store) {
-  if (isDue(clock_())) run(store);
+    if (isDue(clock_())) run(store);
 }
 
-void OptimizationEngineModel::runManual(RouteStoreOptimization& store) { run(store); }
+void OptimizationEngineModel::runManual(RouteStoreOptimization& store) {
+    run(store);
+}
 
 support::Date OptimizationEngineModel::incompleteIdleCutoff() const {
-  return clock_().adding(-days(interval_).value_or(kManualIdleDays) * kSecondsPerDay);
+    return clock_().adding(-days(interval_).value_or(kManualIdleDays) * kSecondsPerDay);
 }
 
 void OptimizationEngineModel::run(RouteStoreOptimization& store) {
-  if (isRunning_) return;
-  setRunning(true);
-  const OptimizationReport report = store.runOptimizationSweep(incompleteIdleCutoff());
-  const bool reportChanged = lastReport_ != report;
-  lastReport_ = report;
-  if (reportChanged) emit lastReportChanged();
+    if (isRunning_) return;
+    setRunning(true);
+    const OptimizationReport report = store.runOptimizationSweep(incompleteIdleCutoff());
+    const bool reportChanged = lastReport_ != report;
+    lastReport_ = report;
+    if (reportChanged) emit lastReportChanged();
 
-  const support::Date finished = clock_();
-  defaults_.set(lastRunAtKey, finished.unixSeconds());
-  if (lastRunAt_ != finished) {
-    lastRunAt_ = finished;
-    emit lastRunAtChanged();
-  }
-  if (report.totalRemoved() >= 1) setRecommendsRestart(true);
-  setRunning(false);
+    const support::Date finished = clock_();
+    defaults_.set(lastRunAtKey, finished.unixSeconds());
+    if (lastRunAt_ != finished) {
+        lastRunAt_ = finished;
+        emit lastRunAtChanged();
+    }
+    if (report.totalRemoved() >= 1) setRecommendsRestart(true);
+    setRunning(false);
 }
 
 void OptimizationEngineModel::setRunning(bool value) {
-  if (value == isRunning_) return;
-  isRunning_ = value;
-  emit isRunningChanged();
+    if (value == isRunning_) return;
+    isRunning_ = value;
+    emit isRunningChanged();
 }
 
 }  // namespace sorvane

@@ -16,55 +16,55 @@
 namespace sorvane {
 
 class OptimizationEngineModel final : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(QString intervalId READ intervalId WRITE setIntervalId NOTIFY intervalChanged)
-  Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
-  Q_PROPERTY(bool recommendsRestart READ recommendsRestart WRITE setRecommendsRestart NOTIFY recommendsRestartChanged)
+    Q_OBJECT
+    Q_PROPERTY(QString intervalId READ intervalId WRITE setIntervalId NOTIFY intervalChanged)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+    Q_PROPERTY(bool recommendsRestart READ recommendsRestart WRITE setRecommendsRestart NOTIFY recommendsRestartChanged)
 
- public:
-  using Clock = std::function<support::Date()>;
+public:
+    using Clock = std::function<support::Date()>;
 
-  static constexpr const char* intervalKey = "Zephra.optimizer.interval.v1";
-  static constexpr const char* lastRunAtKey = "Zephra.optimizer.lastRunAt.v1";
+    static constexpr const char* intervalKey = "Zephra.optimizer.interval.v1";
+    static constexpr const char* lastRunAtKey = "Zephra.optimizer.lastRunAt.v1";
 
-  explicit OptimizationEngineModel(support::UserDefaults& defaults, Clock clock = &support::Date::now,
-                                   QObject* parent = nullptr);
+    explicit OptimizationEngineModel(support::UserDefaults& defaults, Clock clock = &support::Date::now,
+                                     QObject* parent = nullptr);
 
-  OptimizationInterval interval() const { return interval_; }
-  // Writes the raw value to the user defaults when it differs from the current one.
-  void setInterval(OptimizationInterval interval);
-  QString intervalId() const;
-  void setIntervalId(const QString& id);
+    OptimizationInterval interval() const { return interval_; }
+    // Writes the raw value to the user defaults when it differs from the current one.
+    void setInterval(OptimizationInterval interval);
+    QString intervalId() const;
+    void setIntervalId(const QString& id);
 
-  const std::optional<support::Date>& lastRunAt() const { return lastRunAt_; }
-  const std::optional<OptimizationReport>& lastReport() const { return lastReport_; }
-  bool isRunning() const { return isRunning_; }
-  bool recommendsRestart() const { return recommendsRestart_; }
-  void setRecommendsRestart(bool value);
+    const std::optional<support::Date>& lastRunAt() const { return lastRunAt_; }
+    const std::optional<OptimizationReport>& lastReport() const { return lastReport_; }
+    bool isRunning() const { return isRunning_; }
+    bool recommendsRestart() const { return recommendsRestart_; }
+    void setRecommendsRestart(bool value);
 
-  bool isDue(support::Date now) const;
-  void runIfDueAtLaunch(RouteStoreOptimization& store);
-  void runManual(RouteStoreOptimization& store);
+    bool isDue(support::Date now) const;
+    void runIfDueAtLaunch(RouteStoreOptimization& store);
+    void runManual(RouteStoreOptimization& store);
 
- signals:
-  void intervalChanged();
-  void lastRunAtChanged();
-  void lastReportChanged();
-  void isRunningChanged();
-  void recommendsRestartChanged();
+signals:
+    void intervalChanged();
+    void lastRunAtChanged();
+    void lastReportChanged();
+    void isRunningChanged();
+    void recommendsRestartChanged();
 
- private:
-  void run(RouteStoreOptimization& store);
-  support::Date incompleteIdleCutoff() const;
-  void setRunning(bool value);
+private:
+    void run(RouteStoreOptimization& store);
+    support::Date incompleteIdleCutoff() const;
+    void setRunning(bool value);
 
-  support::UserDefaults& defaults_;
-  Clock clock_;
-  OptimizationInterval interval_ = OptimizationInterval::off;
-  std::optional<support::Date> lastRunAt_;
-  std::optional<OptimizationReport> lastReport_;
-  bool isRunning_ = false;
-  bool recommendsRestart_ = false;
+    support::UserDefaults& defaults_;
+    Clock clock_;
+    OptimizationInterval interval_ = OptimizationInterval::off;
+    std::optional<support::Date> lastRunAt_;
+    std::optional<OptimizationReport> lastReport_;
+    bool isRunning_ = false;
+    bool recommendsRestart_ = false;
 };
 
 }  // namespace sorvane

@@ -9,7 +9,12 @@
 
 namespace sorvane {
 
-enum class OptimizationInterval { off, daily, everyTwoDays, everyThreeDays };
+enum class OptimizationInterval {
+    off,
+    daily,
+    everyTwoDays,
+    everyThreeDays
+};
 
 inline constexpr std::array<OptimizationInterval, 4> allOptimizationIntervals{
     OptimizationInterval::off, OptimizationInterval::daily, OptimizationInterval::everyTwoDays,

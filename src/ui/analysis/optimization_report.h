@@ -9,13 +9,13 @@
 namespace sorvane {
 
 struct OptimizationReport {
-  SongMemorySweepReport song;
-  std::int64_t brokenLayoutsRemoved = 0;
-  support::Date finishedAt;
+    SongMemorySweepReport song;
+    std::int64_t brokenLayoutsRemoved = 0;
+    support::Date finishedAt;
 
-  std::int64_t totalRemoved() const { return song.brokenRemoved + song.incompleteRemoved + brokenLayoutsRemoved; }
+    std::int64_t totalRemoved() const { return song.brokenRemoved + song.incompleteRemoved + brokenLayoutsRemoved; }
 
-  friend bool operator==(const OptimizationReport&, const OptimizationReport&) = default;
+    friend bool operator==(const OptimizationReport&, const OptimizationReport&) = default;
 };
 
 }  // namespace sorvane

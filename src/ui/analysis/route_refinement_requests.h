@@ -13,28 +13,28 @@
 namespace sorvane {
 
 class RouteRefinementRequests {
- public:
-  using Context = OnDeviceModelRefiner::Context;
-  using Refinement = OnDeviceModelRefiner::Refinement;
-  using Fetch = std::function<void(const Context&, OnDeviceModelRefiner::Completion)>;
-  using Apply = std::function<void(const Refinement&)>;
+public:
+    using Context = OnDeviceModelRefiner::Context;
+    using Refinement = OnDeviceModelRefiner::Refinement;
+    using Fetch = std::function<void(const Context&, OnDeviceModelRefiner::Completion)>;
+    using Apply = std::function<void(const Refinement&)>;
 
-  // The default fetch is OnDeviceModelRefiner::refine.
-  RouteRefinementRequests();
-  explicit RouteRefinementRequests(Fetch fetch);
+    // The default fetch is OnDeviceModelRefiner::refine.
+    RouteRefinementRequests();
+    explicit RouteRefinementRequests(Fetch fetch);
 
-  // Advances the route's counter and fetches; `apply` runs with a present result that comes back
-  // while this is still the route's latest request and this object still exists.
-  std::uint64_t restart(const support::Uuid& route, const Context& context, Apply apply);
-  // Advances the route's counter so that a pending result is dropped.
-  void cancel(const support::Uuid& route);
-  std::uint64_t currentRequest(const support::Uuid& route) const;
+    // Advances the route's counter and fetches; `apply` runs with a present result that comes back
+    // while this is still the route's latest request and this object still exists.
+    std::uint64_t restart(const support::Uuid& route, const Context& context, Apply apply);
+    // Advances the route's counter so that a pending result is dropped.
+    void cancel(const support::Uuid& route);
+    std::uint64_t currentRequest(const support::Uuid& route) const;
 
- private:
-  using Counters = std::map<support::Uuid, std::uint64_t>;
+private:
+    using Counters = std::map<support::Uuid, std::uint64_t>;
 
-  Fetch fetch_;
-  std::shared_ptr<Counters> counters_ = std::make_shared<Counters>();
+    Fetch fetch_;
+    std::shared_ptr<Counters> counters_ = std::make_shared<Counters>();
 };
 
 }  // namespace sorvane

@@ -10,15 +10,15 @@
 namespace sorvane {
 
 class RouteStoreOptimization {
- public:
-  virtual ~RouteStoreOptimization() = default;
+public:
+    virtual ~RouteStoreOptimization() = default;
 
-  // Sweeps the song memory (broken records, incomplete ones last played before the cutoff, never
-  // the songs being recorded now) and removes broken desk layouts.
-  virtual OptimizationReport runOptimizationSweep(std::optional<support::Date> incompleteIdleCutoff) = 0;
+    // Sweeps the song memory (broken records, incomplete ones last played before the cutoff, never
+    // the songs being recorded now) and removes broken desk layouts.
+    virtual OptimizationReport runOptimizationSweep(std::optional<support::Date> incompleteIdleCutoff) = 0;
 
-  // Counts computed afresh on each call; changes nothing.
-  virtual OptimizationSummary optimizationSummary() = 0;
+    // Counts computed afresh on each call; changes nothing.
+    virtual OptimizationSummary optimizationSummary() = 0;
 };
 
 }  // namespace sorvane

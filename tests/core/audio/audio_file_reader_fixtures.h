@@ -9,8 +9,8 @@
 namespace sorvane::testing {
 
 struct AudioFixtureFormat {
-  const char* muxer;    // FFmpeg muxer name: "wav", "aiff", "caf", "flac", "ipod", "mp3", "adts"
-  const char* encoder;  // FFmpeg encoder name: "pcm_s16le", "flac", "alac", "aac", "libmp3lame", ...
+    const char* muxer;    // FFmpeg muxer name: "wav", "aiff", "caf", "flac", "ipod", "mp3", "adts"
+    const char* encoder;  // FFmpeg encoder name: "pcm_s16le", "flac", "alac", "aac", "libmp3lame", ...
 };
 
 using SampleFunction = std::function<float(std::int64_t frame, int channel)>;

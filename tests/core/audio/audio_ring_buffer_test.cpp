@@ -12,9 +12,9 @@ namespace {
 
 // One step of a script run against the ring and a plain queue model of it.
 struct Step {
-    char op;                  // 'W' write, 'R' read, 'X' reset, 'D' discard queued frames
+    char op;  // 'W' write, 'R' read, 'X' reset, 'D' discard queued frames
     std::int64_t frames;
-    std::int64_t expected;    // frames the ring must report taken / delivered
+    std::int64_t expected;  // frames the ring must report taken / delivered
 };
 
 struct RingCase {
@@ -78,14 +78,33 @@ INSTANTIATE_TEST_SUITE_P(
         RingCase{"WriteAndReadWrapAroundTheEnd", 2, 8, {{'W', 6, 6}, {'R', 5, 5}, {'W', 6, 6}, {'R', 7, 7}}},
         RingCase{"ShortReadPadsWithSilence", 1, 1024, {{'W', 100, 100}, {'R', 512, 100}, {'R', 16, 0}}},
         RingCase{"ZeroFramesChangeNothing", 3, 4, {{'W', 0, 0}, {'W', 2, 2}, {'R', 0, 0}, {'R', 2, 2}}},
-        RingCase{"PartialWriteIntoNearlyFullRing", 2, 5, {{'W', 3, 3}, {'W', 3, 1}, {'R', 2, 2}, {'W', 5, 2}, {'R', 9, 4}}},
-        RingCase{"ResetEmptiesButKeepsCounter", 2, 16, {{'W', 10, 10}, {'X', 0, 0}, {'R', 4, 0}, {'W', 15, 15}, {'R', 15, 15}}},
+        RingCase{
+            "PartialWriteIntoNearlyFullRing", 2, 5, {{'W', 3, 3}, {'W', 3, 1}, {'R', 2, 2}, {'W', 5, 2}, {'R', 9, 4}}},
+        RingCase{"ResetEmptiesButKeepsCounter",
+                 2,
+                 16,
+                 {{'W', 10, 10}, {'X', 0, 0}, {'R', 4, 0}, {'W', 15, 15}, {'R', 15, 15}}},
         RingCase{"SixChannelsWrapInWholeFrames", 6, 7, {{'W', 5, 5}, {'R', 4, 4}, {'W', 5, 5}, {'R', 6, 6}}},
-        RingCase{"DiscardDropsQueuedFramesAtTheNextReadAndKeepsLaterOnes", 2, 8,
-                 {{'W', 6, 6}, {'R', 5, 5}, {'W', 4, 4}, {'D', 0, 0}, {'W', 3, 2}, {'R', 0, 0}, {'R', 4, 2},
-                  {'W', 2, 2}, {'D', 0, 0}, {'W', 1, 1}, {'D', 0, 0}, {'W', 2, 2}, {'R', 4, 2}, {'W', 7, 7},
+        RingCase{"DiscardDropsQueuedFramesAtTheNextReadAndKeepsLaterOnes",
+                 2,
+                 8,
+                 {{'W', 6, 6},
+                  {'R', 5, 5},
+                  {'W', 4, 4},
+                  {'D', 0, 0},
+                  {'W', 3, 2},
+                  {'R', 0, 0},
+                  {'R', 4, 2},
+                  {'W', 2, 2},
+                  {'D', 0, 0},
+                  {'W', 1, 1},
+                  {'D', 0, 0},
+                  {'W', 2, 2},
+                  {'R', 4, 2},
+                  {'W', 7, 7},
                   {'R', 7, 7}}},
-        RingCase{"ResetForgetsAPendingDiscard", 2, 8, {{'W', 5, 5}, {'D', 0, 0}, {'X', 0, 0}, {'W', 2, 2}, {'R', 3, 2}}}),
+        RingCase{
+            "ResetForgetsAPendingDiscard", 2, 8, {{'W', 5, 5}, {'D', 0, 0}, {'X', 0, 0}, {'W', 2, 2}, {'R', 3, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioRingBuffer, IndicesAdvanceByWholeFramesAcrossManyWraps) {

@@ -24,8 +24,8 @@ TEST(IOBufferPolicy, ClampFitsRangeAndCap) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<ClampCase> cases = {
-        {512, 14, 4096, 512},   {8000, 32, 8192, 4096}, {10, 32.5, 8192, 33},   {3000, 4100, 8192, 3000},
-        {5000, 4100, 8192, 4096}, {0, 0, 0, 1},          {700, 14, 511.9, 511},  {100, inf, inf, 100},
+        {512, 14, 4096, 512},     {8000, 32, 8192, 4096}, {10, 32.5, 8192, 33},  {3000, 4100, 8192, 3000},
+        {5000, 4100, 8192, 4096}, {0, 0, 0, 1},           {700, 14, 511.9, 511}, {100, inf, inf, 100},
         {9000, 5e12, 1e13, 4096}, {256, nan, nan, 256},
     };
     for (const auto& c : cases)

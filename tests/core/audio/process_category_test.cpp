@@ -8,128 +8,128 @@ namespace {
 using Kind = ProcessCategory::WebAppKind;
 
 TEST(ProcessCategory, ClassifiesBundleIdentifiersExactly) {
-  struct Case {
-    const char* bundleID;
-    bool entertainment;
-    bool video;
-    bool webApp;
-  };
-  const Case cases[] = {
-      {"com.apple.TV", true, true, false},
-      {"com.apple.Music", true, false, false},
-      {"org.videolan.vlc", true, false, false},
-      {"com.spotify.client.helper", false, false, false},
-      {"com.Eltima.ElmediaPlayer", true, true, false},
-      {"com.eltima.elmedia6.mas", true, true, false},
-      {"com.eltima.ElmediaPlayer", false, false, false},
-      {"com.spotify.Client", true, false, false},
-      {"spotify", true, false, false},
-      {"org.videolan.VLC", true, false, false},
-      {"vlc", true, false, false},
-      {"io.mpv.Mpv", true, true, false},
-      {"mpv", true, true, false},
-      {"org.gnome.Rhythmbox3", true, false, false},
-      {"org.kde.elisa", true, false, false},
-      {"io.bassi.Amberol", true, false, false},
-      {"org.strawberrymusicplayer.strawberry", true, false, false},
-      // Browsers themselves are neither players nor web apps.
-      {"firefox", false, false, false},
-      {"org.mozilla.firefox", false, false, false},
-      {"chromium", false, false, false},
-      {"google-chrome", false, false, false},
-      {"com.apple.Safari", false, false, false},
-      {"com.apple.Safari.WebApp.ABC", false, false, true},
-      {"com.brave.Browser.app.xyz", false, false, true},
-      {"chrome-agimnkijcaahngcdmfeangaknmldooml-Default", false, false, true},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ProcessCategory::isEntertainment(c.bundleID), c.entertainment) << c.bundleID;
-    EXPECT_EQ(ProcessCategory::isVideo(c.bundleID), c.video) << c.bundleID;
-    EXPECT_EQ(ProcessCategory::isWebApp(c.bundleID), c.webApp) << c.bundleID;
-  }
-  for (const auto& id : ProcessCategory::videoBundleIDs()) EXPECT_TRUE(ProcessCategory::isEntertainment(id)) << id;
+    struct Case {
+        const char* bundleID;
+        bool entertainment;
+        bool video;
+        bool webApp;
+    };
+    const Case cases[] = {
+        {"com.apple.TV", true, true, false},
+        {"com.apple.Music", true, false, false},
+        {"org.videolan.vlc", true, false, false},
+        {"com.spotify.client.helper", false, false, false},
+        {"com.Eltima.ElmediaPlayer", true, true, false},
+        {"com.eltima.elmedia6.mas", true, true, false},
+        {"com.eltima.ElmediaPlayer", false, false, false},
+        {"com.spotify.Client", true, false, false},
+        {"spotify", true, false, false},
+        {"org.videolan.VLC", true, false, false},
+        {"vlc", true, false, false},
+        {"io.mpv.Mpv", true, true, false},
+        {"mpv", true, true, false},
+        {"org.gnome.Rhythmbox3", true, false, false},
+        {"org.kde.elisa", true, false, false},
+        {"io.bassi.Amberol", true, false, false},
+        {"org.strawberrymusicplayer.strawberry", true, false, false},
+        // Browsers themselves are neither players nor web apps.
+        {"firefox", false, false, false},
+        {"org.mozilla.firefox", false, false, false},
+        {"chromium", false, false, false},
+        {"google-chrome", false, false, false},
+        {"com.apple.Safari", false, false, false},
+        {"com.apple.Safari.WebApp.ABC", false, false, true},
+        {"com.brave.Browser.app.xyz", false, false, true},
+        {"chrome-agimnkijcaahngcdmfeangaknmldooml-Default", false, false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProcessCategory::isEntertainment(c.bundleID), c.entertainment) << c.bundleID;
+        EXPECT_EQ(ProcessCategory::isVideo(c.bundleID), c.video) << c.bundleID;
+        EXPECT_EQ(ProcessCategory::isWebApp(c.bundleID), c.webApp) << c.bundleID;
+    }
+    for (const auto& id : ProcessCategory::videoBundleIDs()) EXPECT_TRUE(ProcessCategory::isEntertainment(id)) << id;
 }
 
 TEST(ProcessCategory, ClassifiesWebAppsByName) {
-  struct Case {
-    const char* bundleID;
-    std::optional<std::string> name;
-    std::optional<Kind> expected;
-  };
-  const Case cases[] = {
-      {"com.apple.Safari.WebApp.1", "YouTube Music", Kind::music},
-      {"com.apple.Safari.WebApp.1", "YouTube", Kind::video},
-      {"com.google.Chrome.app.1", "Netflix", Kind::video},
-      {"com.google.Chrome.app.1", "BANDCAMP Daily", Kind::music},
-      {"com.apple.Safari.WebApp.1", "Calendar", Kind::unknown},
-      {"com.apple.Safari.WebApp.1", std::nullopt, Kind::unknown},
-      {"com.spotify.client", "Spotify", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ProcessCategory::classifyWebApp(c.bundleID, c.name), c.expected) << c.name.value_or("(none)");
-  }
+    struct Case {
+        const char* bundleID;
+        std::optional<std::string> name;
+        std::optional<Kind> expected;
+    };
+    const Case cases[] = {
+        {"com.apple.Safari.WebApp.1", "YouTube Music", Kind::music},
+        {"com.apple.Safari.WebApp.1", "YouTube", Kind::video},
+        {"com.google.Chrome.app.1", "Netflix", Kind::video},
+        {"com.google.Chrome.app.1", "BANDCAMP Daily", Kind::music},
+        {"com.apple.Safari.WebApp.1", "Calendar", Kind::unknown},
+        {"com.apple.Safari.WebApp.1", std::nullopt, Kind::unknown},
+        {"com.spotify.client", "Spotify", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProcessCategory::classifyWebApp(c.bundleID, c.name), c.expected) << c.name.value_or("(none)");
+    }
 }
 
 class SafariWebApps : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ProcessCategory::setWorkspace(
-        [this] {
-          ++scans_;
-          return apps_;
-        },
-        [this] { return now_; });
-  }
-  void TearDown() override { ProcessCategory::setWorkspace({}, {}); }
+protected:
+    void SetUp() override {
+        ProcessCategory::setWorkspace(
+            [this] {
+                ++scans_;
+                return apps_;
+            },
+            [this] { return now_; });
+    }
+    void TearDown() override { ProcessCategory::setWorkspace({}, {}); }
 
-  std::vector<RunningApplication> apps_ = {
-      {1, "com.apple.Safari.WebApp.radio", "Radio"},
-      {2, "com.apple.Safari.WebApp.radioplus", "Radio Plus"},
-      {3, "com.apple.Safari.WebApp.noname", std::nullopt},
-      {4, "com.apple.Safari", "Safari"},
-      {5, std::nullopt, "Radio Station"},
-  };
-  int scans_ = 0;
-  double now_ = 100;
+    std::vector<RunningApplication> apps_ = {
+        {1, "com.apple.Safari.WebApp.radio", "Radio"},
+        {2, "com.apple.Safari.WebApp.radioplus", "Radio Plus"},
+        {3, "com.apple.Safari.WebApp.noname", std::nullopt},
+        {4, "com.apple.Safari", "Safari"},
+        {5, std::nullopt, "Radio Station"},
+    };
+    int scans_ = 0;
+    double now_ = 100;
 };
 
 TEST_F(SafariWebApps, ReusesAScanForFiveSeconds) {
-  const auto first = ProcessCategory::runningSafariWebApps();
-  EXPECT_EQ(first, (std::map<std::string, std::string>{{"Radio", "com.apple.Safari.WebApp.radio"},
-                                                       {"Radio Plus", "com.apple.Safari.WebApp.radioplus"}}));
-  now_ = 101;
-  ProcessCategory::runningSafariWebApps();
-  EXPECT_EQ(scans_, 1);
-  now_ = 106;
-  ProcessCategory::runningSafariWebApps();
-  EXPECT_EQ(scans_, 2);
+    const auto first = ProcessCategory::runningSafariWebApps();
+    EXPECT_EQ(first, (std::map<std::string, std::string>{{"Radio", "com.apple.Safari.WebApp.radio"},
+                                                         {"Radio Plus", "com.apple.Safari.WebApp.radioplus"}}));
+    now_ = 101;
+    ProcessCategory::runningSafariWebApps();
+    EXPECT_EQ(scans_, 1);
+    now_ = 106;
+    ProcessCategory::runningSafariWebApps();
+    EXPECT_EQ(scans_, 2);
 }
 
 TEST_F(SafariWebApps, MatchesGpuProcessesToTheLongestWebAppName) {
-  using Identity = ProcessCategory::WebAppIdentity;
-  struct Case {
-    std::string bundleID;
-    std::optional<std::string> name;
-    std::optional<Identity> expected;
-  };
-  const std::string gpu = ProcessCategory::webKitGPUBundleID;
-  const Case cases[] = {
-      {gpu, "Radio", Identity{"Radio", "com.apple.Safari.WebApp.radio"}},
-      {gpu, "Radio Plus Graphics and Media", Identity{"Radio Plus", "com.apple.Safari.WebApp.radioplus"}},
-      {gpu, "Radio Web Content", Identity{"Radio", "com.apple.Safari.WebApp.radio"}},
-      {gpu, "RadioX", std::nullopt},
-      {gpu, std::nullopt, std::nullopt},
-      {"com.apple.WebKit.WebContent", "Radio", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ProcessCategory::safariWebAppIdentity(c.bundleID, c.name), c.expected) << c.name.value_or("-");
-  }
+    using Identity = ProcessCategory::WebAppIdentity;
+    struct Case {
+        std::string bundleID;
+        std::optional<std::string> name;
+        std::optional<Identity> expected;
+    };
+    const std::string gpu = ProcessCategory::webKitGPUBundleID;
+    const Case cases[] = {
+        {gpu, "Radio", Identity{"Radio", "com.apple.Safari.WebApp.radio"}},
+        {gpu, "Radio Plus Graphics and Media", Identity{"Radio Plus", "com.apple.Safari.WebApp.radioplus"}},
+        {gpu, "Radio Web Content", Identity{"Radio", "com.apple.Safari.WebApp.radio"}},
+        {gpu, "RadioX", std::nullopt},
+        {gpu, std::nullopt, std::nullopt},
+        {"com.apple.WebKit.WebContent", "Radio", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProcessCategory::safariWebAppIdentity(c.bundleID, c.name), c.expected) << c.name.value_or("-");
+    }
 }
 
 TEST_F(SafariWebApps, OtherProcessesNeverScan) {
-  EXPECT_EQ(ProcessCategory::safariWebAppIdentity("org.videolan.VLC", "Radio"), std::nullopt);
-  EXPECT_EQ(ProcessCategory::safariWebAppIdentity(ProcessCategory::webKitGPUBundleID, std::nullopt), std::nullopt);
-  EXPECT_EQ(scans_, 0);
+    EXPECT_EQ(ProcessCategory::safariWebAppIdentity("org.videolan.VLC", "Radio"), std::nullopt);
+    EXPECT_EQ(ProcessCategory::safariWebAppIdentity(ProcessCategory::webKitGPUBundleID, std::nullopt), std::nullopt);
+    EXPECT_EQ(scans_, 0);
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ RouteAudioFormat formatFor(AudioObjectId device, std::optional<std::uint64_t> st
 }
 
 // A status of 0 reads as four NUL characters.
-std::string zeroCode(const std::string& name) { return name + "(0 '" + std::string(4, '\0') + "')"; }
+std::string zeroCode(const std::string& name) {
+    return name + "(0 '" + std::string(4, '\0') + "')";
+}
 
 // One application process and a device with a stereo and a 6-channel stream; IO run by hand.
 class CaptureTest : public ::testing::Test {
@@ -145,8 +147,8 @@ TEST_F(CaptureTest, EachFailurePointUndoesItsPredecessors) {
         Call call;
         HardwareStatus status;
         std::string description;
-        std::size_t tapsLeft;                 // until stop()
-        std::vector<std::string> undoCalls;   // the calls after the failing one
+        std::size_t tapsLeft;                // until stop()
+        std::vector<std::string> undoCalls;  // the calls after the failing one
     };
     const std::vector<FailCase> cases = {
         {Call::createProcessTap, -50, "tapCreationFailed(-50 '?\?\?\?')", 0, {}},
@@ -154,11 +156,16 @@ TEST_F(CaptureTest, EachFailurePointUndoesItsPredecessors) {
         {Call::tapUID, 0, zeroCode("tapUIDQueryFailed"), 1, {}},
         {Call::tapFormat, fourCharCode("who?"), "tapFormatQueryFailed(2003332927 'who?')", 1, {}},
         {Call::createAggregateDevice, -50, "aggregateCreationFailed(-50 '?\?\?\?')", 0, {"destroyProcessTap"}},
-        {Call::createIOProc, fourCharCode("nope"), "ioProcCreationFailed(1852797029 'nope')", 0,
+        {Call::createIOProc,
+         fourCharCode("nope"),
+         "ioProcCreationFailed(1852797029 'nope')",
+         0,
          {"destroyAggregateDevice", "destroyProcessTap"}},
-        {Call::createIOProc, 0, zeroCode("ioProcCreationFailed"), 0,
-         {"destroyAggregateDevice", "destroyProcessTap"}},
-        {Call::startDevice, fourCharCode("stop"), "deviceStartFailed(1937010544 'stop')", 0,
+        {Call::createIOProc, 0, zeroCode("ioProcCreationFailed"), 0, {"destroyAggregateDevice", "destroyProcessTap"}},
+        {Call::startDevice,
+         fourCharCode("stop"),
+         "deviceStartFailed(1937010544 'stop')",
+         0,
          {"destroyIOProc", "destroyAggregateDevice", "destroyProcessTap"}},
     };
     for (const auto& c : cases) {

@@ -31,7 +31,9 @@ thread_local std::uint64_t tAllocationsAtCallbackStart = 0;
 // The sanitizer runtimes own operator new; their allocation hook counts every allocation instead.
 #include <sanitizer/allocator_interface.h>
 namespace {
-void countAllocation(const volatile void*, std::size_t) { ++tAllocations; }
+void countAllocation(const volatile void*, std::size_t) {
+    ++tAllocations;
+}
 void ignoreFree(const volatile void*) {}
 const int kHooksInstalled = __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
 }  // namespace
@@ -41,8 +43,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #endif
 
 namespace sorvane {
@@ -85,12 +91,15 @@ TEST(RealtimeAllocation, RouteEngineCallbacksAllocateNothing) {
                                       return 0.3f * std::sin(0.05f * float(frame) + float(channel));
                                   }});
     auto chain = std::make_shared<RouteDSPChain>(2, 48000.0);
-    for (std::int64_t band = 0; band < 10; ++band) chain->customEQ().setGain(band % 2 ? 6.0 : -4.0, chain->customEQ().bands()[band].id);
+    for (std::int64_t band = 0; band < 10; ++band)
+        chain->customEQ().setGain(band % 2 ? 6.0 : -4.0, chain->customEQ().bands()[band].id);
     auto tap = std::make_shared<AnalysisTap>(32768);
     tap->setEnabled(true);
 
-    RouteAudioEngine engine(hw, "com.example.app", process, RouteAudioFormat{device, "speakers", std::nullopt, 2, "Stereo Fallback", RouteCaptureMode::stereoFallback},
-                            chain, 16384, 256);
+    RouteAudioEngine engine(
+        hw, "com.example.app", process,
+        RouteAudioFormat{device, "speakers", std::nullopt, 2, "Stereo Fallback", RouteCaptureMode::stereoFallback},
+        chain, 16384, 256);
     engine.setAnalysisTap(tap);
     engine.start();
     ASSERT_TRUE(hw.waitForCycles(engine.capture().aggregateDeviceID(), 20));

@@ -31,8 +31,9 @@ protected:
     }
 
     std::unique_ptr<RouteAudioEngine> makeEngine(std::int64_t channels, std::optional<std::uint64_t> stream) {
-        RouteAudioFormat format{device, "surround", stream, channels, "",
-                                stream ? RouteCaptureMode::multichannelStream : RouteCaptureMode::stereoFallback};
+        RouteAudioFormat format{
+            device,   "surround", stream,
+            channels, "",         stream ? RouteCaptureMode::multichannelStream : RouteCaptureMode::stereoFallback};
         chain = std::make_shared<RouteDSPChain>(channels, 48000.0);
         auto engine = std::make_unique<RouteAudioEngine>(hw, "com.example.app", process, format, chain, 16384, 512);
         return engine;
@@ -72,7 +73,8 @@ TEST_F(RouteEngineTest, BuildsOneSharedRingAndStartsCaptureBeforeOutput) {
     }
     auto recorded = hw.recording(device);
     float peak = 0;
-    for (std::size_t i = recorded.size() - 6 * 512; i < recorded.size(); ++i) peak = std::max(peak, std::fabs(recorded[i]));
+    for (std::size_t i = recorded.size() - 6 * 512; i < recorded.size(); ++i)
+        peak = std::max(peak, std::fabs(recorded[i]));
     EXPECT_GT(peak, 0.1f);
 
     hw.clearCallLog();

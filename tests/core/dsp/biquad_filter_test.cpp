@@ -18,8 +18,7 @@ constexpr double rate = 48000.0;
 
 TEST(BiquadCoefficientsTest, ReferencePeakingDesign) {
     // +6 dB at 1 kHz, Q sqrt(2), 48 kHz.
-    const auto c = BiquadCoefficients::design(BiquadKind::peaking, rate, 1000.0, 6.0,
-                                              1.4142135623730951);
+    const auto c = BiquadCoefficients::design(BiquadKind::peaking, rate, 1000.0, 6.0, 1.4142135623730951);
     const double A = std::pow(10.0, 6.0 / 40.0);
     const double w0 = 1000.0 * 6.283185307179586 / rate;
     const double alpha = std::sin(w0) / (2 * 1.4142135623730951);
@@ -59,7 +58,9 @@ TEST(BiquadCoefficientsTest, LevelsAtZeroCentreAndNyquistPerKind) {
 TEST(BiquadCoefficientsTest, SafeDesignIsIdentityAtOrAboveGuardAndForBadInput) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case { double rate, freq, gain, q; };
+    struct Case {
+        double rate, freq, gain, q;
+    };
     for (const Case& c : std::vector<Case>{{16000, 16000, 6, 1.4},
                                            {22050, 16000, 6, 1.4},
                                            {32000, 14400, 6, 1.4},
@@ -73,8 +74,7 @@ TEST(BiquadCoefficientsTest, SafeDesignIsIdentityAtOrAboveGuardAndForBadInput) {
             << c.rate << " " << c.freq;
     }
     // Just below the guard the section is designed normally; Q 0 is clamped to a positive Q.
-    EXPECT_NE(BiquadCoefficients::designSafe(BiquadKind::peaking, 32000, 14000, 6, 1.4),
-              BiquadCoefficients::identity);
+    EXPECT_NE(BiquadCoefficients::designSafe(BiquadKind::peaking, 32000, 14000, 6, 1.4), BiquadCoefficients::identity);
     const auto zeroQ = BiquadCoefficients::designSafe(BiquadKind::peaking, 48000, 1000, 6, 0.0);
     for (double v : {zeroQ.b0, zeroQ.b1, zeroQ.b2, zeroQ.a1, zeroQ.a2}) EXPECT_TRUE(std::isfinite(v));
 }
@@ -111,8 +111,7 @@ TEST(BiquadFilterTest, PublicationIsReadBackInBothPrecisionsAndKeepsState) {
 }
 
 TEST(BiquadFilterTest, BlockMatchesPerSampleStepsAndOnlyTouchesItsChannel) {
-    const auto c = BiquadFloatCoefficients(
-        BiquadCoefficients::design(BiquadKind::peaking, rate, 3000, -4, 2.0));
+    const auto c = BiquadFloatCoefficients(BiquadCoefficients::design(BiquadKind::peaking, rate, 3000, -4, 2.0));
     BiquadFilter blockFilter(2), sampleFilter(2);
     std::vector<float> block(2 * 100);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = std::sin(0.37f * float(i));
@@ -125,8 +124,7 @@ TEST(BiquadFilterTest, BlockMatchesPerSampleStepsAndOnlyTouchesItsChannel) {
 }
 
 TEST(BiquadFilterTest, NonFiniteStateIsClearedPerChannelAtBlockEnd) {
-    const auto c = BiquadFloatCoefficients(
-        BiquadCoefficients::design(BiquadKind::peaking, rate, 1000, 6, 1.0));
+    const auto c = BiquadFloatCoefficients(BiquadCoefficients::design(BiquadKind::peaking, rate, 1000, 6, 1.0));
     BiquadFilter f(2);
     std::vector<float> block(2 * 8, 0.5f);
     block[2 * 3] = std::numeric_limits<float>::quiet_NaN();
@@ -139,8 +137,7 @@ TEST(BiquadFilterTest, NonFiniteStateIsClearedPerChannelAtBlockEnd) {
     EXPECT_NE(f.channelState(1).y1, 0.0f);
 
     // The per-sample form passes the input through and clears the state at once.
-    EXPECT_EQ(f.process(std::numeric_limits<float>::infinity(), 1, c),
-              std::numeric_limits<float>::infinity());
+    EXPECT_EQ(f.process(std::numeric_limits<float>::infinity(), 1, c), std::numeric_limits<float>::infinity());
     EXPECT_EQ(f.channelState(1).y1, 0.0f);
 
     // A zero-length block still clears non-finite state.

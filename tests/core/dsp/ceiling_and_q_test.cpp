@@ -27,8 +27,7 @@ std::vector<EQBandState> bandsWith(std::vector<double> gains) {
 
 double estimate(double gain, double trim, const std::vector<EQBandState>& bands, double preamp,
                 const std::vector<ParametricFilterSpec>& correction, double rate = 48000) {
-    return OutputSafetyCeiling::estimatedPeakGainDb(gain, trim, bands, rate, preamp, correction,
-                                                    rate, 0, {}, rate);
+    return OutputSafetyCeiling::estimatedPeakGainDb(gain, trim, bands, rate, preamp, correction, rate, 0, {}, rate);
 }
 
 TEST(OutputSafetyCeilingTest, ReferenceEstimates) {
@@ -54,15 +53,13 @@ TEST(OutputSafetyCeilingTest, ReferenceEstimates) {
 TEST(OutputSafetyCeilingTest, AttenuationFloorAndNonNumbers) {
     EXPECT_NEAR(OutputSafetyCeiling::makeupAttenuationLinear(24), 0.0630957, 1e-7);
     EXPECT_EQ(OutputSafetyCeiling::makeupAttenuationLinear(30), 0.063);
-    EXPECT_EQ(OutputSafetyCeiling::makeupAttenuationLinear(std::numeric_limits<double>::infinity()),
-              0.063);
+    EXPECT_EQ(OutputSafetyCeiling::makeupAttenuationLinear(std::numeric_limits<double>::infinity()), 0.063);
     EXPECT_EQ(OutputSafetyCeiling::makeupAttenuationLinear(std::nan("")), 1.0);
 }
 
 // Sections the equalisers publish as identity (at or above 0.45 x the rate) add nothing.
 TEST(OutputSafetyCeilingTest, SectionsAtOrAboveTheGuardCountAsFlat) {
-    EXPECT_NEAR(estimate(0, 0, bandsWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 12}), 0, {}, 22050), 0.0,
-                1e-9);
+    EXPECT_NEAR(estimate(0, 0, bandsWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 12}), 0, {}, 22050), 0.0, 1e-9);
     EXPECT_NEAR(estimate(0, 0, {}, 0, {peak(30000, 12, 1)}, 48000), 0.0, 1e-9);
     EXPECT_NEAR(estimate(0, 0, {}, 0, {peak(1000, 6, 0)}, 48000), 6.0, 0.05);
 }

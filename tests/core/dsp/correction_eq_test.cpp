@@ -31,7 +31,9 @@ struct CorrectionEQFixture : ::testing::Test {
     double now = 0.0;
     int changes = 0;
     CorrectionEQ eq{2, 48000.0, [this] { return now; }};
-    void SetUp() override { eq.setOnChange([this] { ++changes; }); }
+    void SetUp() override {
+        eq.setOnChange([this] { ++changes; });
+    }
 
     std::vector<float> render(std::vector<float> block, std::int64_t frames) {
         auto [bank, bypassed] = eq.beginRenderBlock();
@@ -72,10 +74,9 @@ TEST_F(CorrectionEQFixture, BypassAndRebuildNotifications) {
 }
 
 TEST_F(CorrectionEQFixture, BankRunsEachShapeAfterThePreamp) {
-    const std::vector<ParametricFilterSpec> filters = {
-        filterOf(ParametricFilterSpec::Shape::lowShelf, 105, 4, 0.7),
-        filterOf(ParametricFilterSpec::Shape::peaking, 3000, -3, 2),
-        filterOf(ParametricFilterSpec::Shape::highShelf, 10000, 2, 0.7)};
+    const std::vector<ParametricFilterSpec> filters = {filterOf(ParametricFilterSpec::Shape::lowShelf, 105, 4, 0.7),
+                                                       filterOf(ParametricFilterSpec::Shape::peaking, 3000, -3, 2),
+                                                       filterOf(ParametricFilterSpec::Shape::highShelf, 10000, 2, 0.7)};
     eq.loadProfile(profileWith(-5, filters));
     std::vector<float> input(2 * 128);
     for (std::size_t i = 0; i < input.size(); ++i) input[i] = 0.3f * std::sin(0.1f * float(i));
@@ -86,8 +87,8 @@ TEST_F(CorrectionEQFixture, BankRunsEachShapeAfterThePreamp) {
     for (float& v : expected) v *= preamp;
     for (const auto& f : filters) {
         BiquadFilter reference(2);
-        const BiquadFloatCoefficients c(BiquadCoefficients::design(
-            biquadKind(f.shape), 48000, f.frequencyHz, f.gainDb, f.q));
+        const BiquadFloatCoefficients c(
+            BiquadCoefficients::design(biquadKind(f.shape), 48000, f.frequencyHz, f.gainDb, f.q));
         reference.processBlock(expected.data(), 128, 0, 2, c);
         reference.processBlock(expected.data(), 128, 1, 2, c);
     }
@@ -102,8 +103,7 @@ TEST_F(CorrectionEQFixture, UnusableFiltersBecomeIdentity) {
     nanFilter.gainDb = std::numeric_limits<double>::quiet_NaN();
     eq.loadProfile(profileWith(0, {filterOf(ParametricFilterSpec::Shape::peaking, 22000, 12, 1),
                                    filterOf(ParametricFilterSpec::Shape::highShelf, 16000, 6, 0.7),
-                                   filterOf(ParametricFilterSpec::Shape::peaking, 1000, 6, 0),
-                                   nanFilter}));
+                                   filterOf(ParametricFilterSpec::Shape::peaking, 1000, 6, 0), nanFilter}));
     eq.rebuild(32000);
     const auto bank = eq.currentBank();
     EXPECT_EQ(bank->filters[0]->coefficients(), BiquadCoefficients::identity);

@@ -14,10 +14,9 @@ TEST(FrequencyResponseTest, IdentityAndCascades) {
         EXPECT_EQ(FrequencyResponse::magnitudeDb(std::vector<BiquadCoefficients>{}, f, 48000), 0.0);
     }
     const auto c = BiquadCoefficients::design(BiquadKind::peaking, 48000, 1000, 4, 1.0);
-    EXPECT_NEAR(FrequencyResponse::magnitudeDb({c, c}, 700, 48000),
-                2 * FrequencyResponse::magnitudeDb(c, 700, 48000), 1e-12);
-    EXPECT_EQ(FrequencyResponse::peakMagnitudeDb({c}, 48000, {}),
-              -std::numeric_limits<double>::infinity());
+    EXPECT_NEAR(FrequencyResponse::magnitudeDb({c, c}, 700, 48000), 2 * FrequencyResponse::magnitudeDb(c, 700, 48000),
+                1e-12);
+    EXPECT_EQ(FrequencyResponse::peakMagnitudeDb({c}, 48000, {}), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(FrequencyResponse::peakMagnitudeDb({}, 48000, {100, 200}), 0.0);
     EXPECT_NEAR(FrequencyResponse::peakMagnitudeDb({c}, 48000, {500, 1000, 2000}), 4.0, 1e-9);
 }
@@ -37,12 +36,9 @@ TEST(FrequencyResponseTest, LogSpacedGrid) {
 TEST(FrequencyResponseTest, MeasuredGainOfSimpleProcesses) {
     auto same = [](double x) { return x; };
     EXPECT_NEAR(FrequencyResponse::measureAmplitude(1000, 48000, 0.01, 0.1, same), 1.0, 1e-9);
-    EXPECT_NEAR(FrequencyResponse::measureGainDb(1000, 48000, 0.01, 0.1,
-                                                 [](double x) { return x / 2; }),
-                -6.0206, 1e-3);
-    EXPECT_DOUBLE_EQ(FrequencyResponse::measureGainDb(1000, 48000, 0, 0.1,
-                                                      [](double) { return 0.0; }),
-                     -240.0);
+    EXPECT_NEAR(FrequencyResponse::measureGainDb(1000, 48000, 0.01, 0.1, [](double x) { return x / 2; }), -6.0206,
+                1e-3);
+    EXPECT_DOUBLE_EQ(FrequencyResponse::measureGainDb(1000, 48000, 0, 0.1, [](double) { return 0.0; }), -240.0);
     EXPECT_TRUE(std::isnan(FrequencyResponse::measureAmplitude(1000, 48000, 0, 1e-6, same)));
     int calls = 0;
     auto warmedUp = [&](double x) { return ++calls <= 480 ? 1.0 : x; };

@@ -12,7 +12,9 @@ namespace sorvane {
 namespace {
 
 TEST(LimiterTest, ReferenceCurveInBothPrecisions) {
-    struct Case { double in, out32, out64; };
+    struct Case {
+        double in, out32, out64;
+    };
     for (const Case& c : std::vector<Case>{{0.85, 0.8498824, 0.8498823},
                                            {0.9, 0.8953253, 0.8953253},
                                            {1.0, 0.9518236, 0.9518236},

@@ -32,7 +32,9 @@ thread_local std::size_t allocationsOnThisThread = 0;
 
 #if defined(SORVANE_TEST_SANITIZED)
 // The sanitizer runtimes own operator new; their allocation hook sees every allocation instead.
-void countAllocation(const volatile void*, std::size_t) { ++allocationsOnThisThread; }
+void countAllocation(const volatile void*, std::size_t) {
+    ++allocationsOnThisThread;
+}
 void ignoreFree(const volatile void*) {}
 const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
 #else
@@ -49,24 +51,48 @@ void* operator new(std::size_t size) {
     if (void* p = countedAllocation(size)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocation(size);
+}
 void* operator new(std::size_t size, std::align_val_t align) {
     ++allocationsOnThisThread;
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 #endif
 
 namespace sorvane {
@@ -130,16 +156,26 @@ TEST(RenderRealtimeTest, RenderPassNeverAllocates) {
     for (int n = 0; n < 64; ++n) {
         while (done.load(std::memory_order_acquire) < n) std::this_thread::yield();
         switch (n % 8) {
-        case 1: chain.setMuted(true); break;
-        case 3: chain.setMuted(false); break;
-        case 4: chain.customEQ().setChannelDelta(double(n % 5), 7, 0); break;
-        case 5: chain.correctionEQ().loadProfile(profileOf(-2, 10, 0.8)); break;
-        case 6:
-            chain.customEQ().setBypassed(n % 16 == 6);
-            chain.correctionEQ().setBypassed(n % 16 == 6);
-            chain.userParametricEQ().setBypassed(n % 16 == 6);
-            break;
-        default: chain.setOutputTrim(double(n % 4) - 4.0); break;
+            case 1:
+                chain.setMuted(true);
+                break;
+            case 3:
+                chain.setMuted(false);
+                break;
+            case 4:
+                chain.customEQ().setChannelDelta(double(n % 5), 7, 0);
+                break;
+            case 5:
+                chain.correctionEQ().loadProfile(profileOf(-2, 10, 0.8));
+                break;
+            case 6:
+                chain.customEQ().setBypassed(n % 16 == 6);
+                chain.correctionEQ().setBypassed(n % 16 == 6);
+                chain.userParametricEQ().setBypassed(n % 16 == 6);
+                break;
+            default:
+                chain.setOutputTrim(double(n % 4) - 4.0);
+                break;
         }
         step.store(n + 1, std::memory_order_release);
     }

@@ -10,8 +10,7 @@
 namespace sorvane {
 namespace {
 
-std::vector<float> constantBlock(std::int64_t channels, std::int64_t frames,
-                                 std::vector<float> perChannel) {
+std::vector<float> constantBlock(std::int64_t channels, std::int64_t frames, std::vector<float> perChannel) {
     std::vector<float> block(std::size_t(channels * frames));
     for (std::int64_t k = 0; k < frames; ++k) {
         for (std::int64_t c = 0; c < channels; ++c) block[std::size_t(k * channels + c)] = perChannel[std::size_t(c)];
@@ -19,8 +18,7 @@ std::vector<float> constantBlock(std::int64_t channels, std::int64_t frames,
     return block;
 }
 
-std::vector<float> sineBlock(std::int64_t channels, std::int64_t frames, float amplitude,
-                             std::int64_t offset) {
+std::vector<float> sineBlock(std::int64_t channels, std::int64_t frames, float amplitude, std::int64_t offset) {
     std::vector<float> block(std::size_t(channels * frames));
     for (std::int64_t k = 0; k < frames; ++k) {
         const float v = amplitude * float(std::sin(6.283185307179586 * 440.0 * double(k + offset) / 48000.0));

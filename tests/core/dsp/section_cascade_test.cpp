@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -22,8 +22,8 @@ Bank makeBank(std::size_t count, std::int64_t channels, std::mt19937& rng) {
     Bank bank;
     for (std::size_t i = 0; i < count; ++i) {
         bank.filters.push_back(std::make_unique<BiquadFilter>(channels));
-        bank.coefficients.emplace_back(BiquadCoefficients::designSafe(
-            static_cast<BiquadKind>(i % 3), 48000, freq(rng), gain(rng), q(rng)));
+        bank.coefficients.emplace_back(
+            BiquadCoefficients::designSafe(static_cast<BiquadKind>(i % 3), 48000, freq(rng), gain(rng), q(rng)));
     }
     return bank;
 }
@@ -54,14 +54,14 @@ TEST(SectionCascadeTest, MatchesSectionsRunOneAfterAnotherBitForBit) {
             for (int block = 0; block < 3; ++block) {
                 std::vector<float> a(std::size_t(frames * channels));
                 for (float& v : a) v = sample(rng);
-                if (block == 1 && frames > 2) a[std::size_t(2 * channels + 1)] = std::numeric_limits<float>::quiet_NaN();
+                if (block == 1 && frames > 2)
+                    a[std::size_t(2 * channels + 1)] = std::numeric_limits<float>::quiet_NaN();
                 std::vector<float> b = a;
                 SectionCascade::run(a.data(), frames, 1, channels, preamp, cascade.filters.data(),
                                     cascade.coefficients.data(), count);
                 for (std::int64_t k = 0; k < frames; ++k) b[std::size_t(k * channels + 1)] *= preamp;
                 for (std::size_t i = 0; i < count; ++i) {
-                    reference.filters[i]->processBlock(b.data(), frames, 1, channels,
-                                                       reference.coefficients[i]);
+                    reference.filters[i]->processBlock(b.data(), frames, 1, channels, reference.coefficients[i]);
                 }
                 ASSERT_TRUE(sameBits(a, b)) << count << " sections, " << frames << " frames";
                 for (std::size_t i = 0; i < count; ++i) {

@@ -24,8 +24,7 @@ struct TenBandEQFixture : ::testing::Test {
     }
     BiquadFloatCoefficients bandSection(std::size_t band, double gainDb) const {
         return BiquadFloatCoefficients(BiquadCoefficients::design(
-            BiquadKind::peaking, eq.sampleRate(), eq.bands()[band].frequencyHz, gainDb,
-            eq.bands()[band].q));
+            BiquadKind::peaking, eq.sampleRate(), eq.bands()[band].frequencyHz, gainDb, eq.bands()[band].q));
     }
 };
 
@@ -91,8 +90,7 @@ TEST_F(TenBandEQFixture, ResponseAtBandCentresFollowsGains) {
     for (std::size_t i = 0; i < 10; ++i) eq.setGain(gains[i], std::int64_t(i));
     const auto& sections = eq.currentCoefficients();
     for (std::size_t i = 0; i < 10; ++i) {
-        EXPECT_NEAR(FrequencyResponse::magnitudeDb(sections[i], eq.bands()[i].frequencyHz, 48000),
-                    gains[i], 1e-9);
+        EXPECT_NEAR(FrequencyResponse::magnitudeDb(sections[i], eq.bands()[i].frequencyHz, 48000), gains[i], 1e-9);
     }
 }
 
@@ -288,8 +286,7 @@ TEST_F(TenBandEQFixture, RenderUsesBankRowsOrBandCoefficients) {
             BiquadFilter f(3);
             f.processBlock(expected.data(), 256, ch, 3,
                            BiquadFloatCoefficients(BiquadCoefficients::design(
-                               BiquadKind::peaking, 48000, wide.bands()[b].frequencyHz, gains[b],
-                               wide.bands()[b].q)));
+                               BiquadKind::peaking, 48000, wide.bands()[b].frequencyHz, gains[b], wide.bands()[b].q)));
         }
     }
     EXPECT_EQ(withBank, expected);

@@ -14,160 +14,185 @@ using Json = nlohmann::json;
 constexpr const char* kId = "0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3";
 
 Json bandsJson(std::size_t count) {
-  Json bands = Json::array();
-  for (std::size_t i = 0; i < count; ++i) {
-    bands.push_back({{"id", i}, {"frequencyHz", 100 * (i + 1)}, {"gainDb", 1.0}, {"q", 1.0}});
-  }
-  return bands;
+    Json bands = Json::array();
+    for (std::size_t i = 0; i < count; ++i) {
+        bands.push_back({{"id", i}, {"frequencyHz", 100 * (i + 1)}, {"gainDb", 1.0}, {"q", 1.0}});
+    }
+    return bands;
 }
 
 // Only the keys a record of the first version must hold.
 Json minimalRoute() {
-  return {{"id", "0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3"}, {"bundleID", "org.videolan.VLC"}, {"displayName", "VLC"},
-          {"gainDb", -3}, {"isMuted", false}, {"customEQBands", bandsJson(10)}, {"customEQBypassed", false},
-          {"outputTrimDb", 0}, {"correctionBypassed", false}, {"selectedGenre", "rock"}};
+    return {{"id", "0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3"},
+            {"bundleID", "org.videolan.VLC"},
+            {"displayName", "VLC"},
+            {"gainDb", -3},
+            {"isMuted", false},
+            {"customEQBands", bandsJson(10)},
+            {"customEQBypassed", false},
+            {"outputTrimDb", 0},
+            {"correctionBypassed", false},
+            {"selectedGenre", "rock"}};
 }
 
 TEST(AppRoute, MinimalRecordTakesEveryDefault) {
-  AppRoute route = AppRoute::fromJson(minimalRoute());
-  EXPECT_EQ(route.id.toString(), kId);
-  EXPECT_EQ(route.kind, RouteKind::appTap);
-  EXPECT_EQ(route.health, RouteHealth::idle);
-  EXPECT_EQ(route.effectiveOutputChannelCount, 2);
-  EXPECT_EQ(route.effectiveOutputLayoutDescription, "Stereo");
-  EXPECT_EQ(route.lastCaptureMode, RouteCaptureMode::stereoFallback);
-  EXPECT_FALSE(route.importedProfileName || route.aiTuneScope || route.aiGenrePreference || route.correctionProfileSnapshot);
-  EXPECT_TRUE(route.importedParametricFilters.empty());
-  EXPECT_EQ(route.importedParametricPreampDb, 0.0);
-  EXPECT_EQ(route.activationMode, RouteActivationMode::off);
-  EXPECT_EQ(route.aiTuneTweaksDb, std::vector<double>(10, 0.0));
-  EXPECT_EQ(route.aiLockedBands, std::vector<bool>(10, false));
-  EXPECT_TRUE(route.channelEQDeltasDb.empty());
-  EXPECT_EQ(route.selectedGenre, GenrePreset::rock);
+    AppRoute route = AppRoute::fromJson(minimalRoute());
+    EXPECT_EQ(route.id.toString(), kId);
+    EXPECT_EQ(route.kind, RouteKind::appTap);
+    EXPECT_EQ(route.health, RouteHealth::idle);
+    EXPECT_EQ(route.effectiveOutputChannelCount, 2);
+    EXPECT_EQ(route.effectiveOutputLayoutDescription, "Stereo");
+    EXPECT_EQ(route.lastCaptureMode, RouteCaptureMode::stereoFallback);
+    EXPECT_FALSE(route.importedProfileName || route.aiTuneScope || route.aiGenrePreference ||
+                 route.correctionProfileSnapshot);
+    EXPECT_TRUE(route.importedParametricFilters.empty());
+    EXPECT_EQ(route.importedParametricPreampDb, 0.0);
+    EXPECT_EQ(route.activationMode, RouteActivationMode::off);
+    EXPECT_EQ(route.aiTuneTweaksDb, std::vector<double>(10, 0.0));
+    EXPECT_EQ(route.aiLockedBands, std::vector<bool>(10, false));
+    EXPECT_TRUE(route.channelEQDeltasDb.empty());
+    EXPECT_EQ(route.selectedGenre, GenrePreset::rock);
 }
 
 TEST(AppRoute, StrictKeysFailTheRecordLenientKeysDefault) {
-  struct Case { const char* key; Json value; bool fails; };
-  const Json absent = Json::value_t::discarded;
-  const Case cases[] = {
-      {"selectedGenre", absent, true},           {"health", "sleeping", true},
-      {"health", nullptr, false},                {"kind", "tap", true},
-      {"id", "not-a-uuid", true},                {"importedProfileName", 5, true},
-      {"importedProfileName", nullptr, false},   {"targetOutputStreamIndex", -1, true},
-      {"targetOutputStreamIndex", 1.5, true},    {"customEQBands", Json::array({1}), true},
-      {"gainDb", "0", true},                     {"activationMode", "sometimes", false},
-      {"lastCaptureMode", 3, false},             {"effectiveOutputChannelCount", "8", false},
-      {"correctionProfileSnapshot", Json::object(), false},
-      {"importedParametricFilters", Json::array({{{"shape", "notch"}}}), false},
-      {"aiTuneScope", "everything", false},      {"aiGenrePreference", 1, false},
-      {"channelEQDeltasDb", Json::array({"x"}), false},
-  };
-  for (const auto& c : cases) {
-    Json json = minimalRoute();
-    if (c.value.is_discarded()) {
-      json.erase(c.key);
-    } else {
-      json[c.key] = c.value;
+    struct Case {
+        const char* key;
+        Json value;
+        bool fails;
+    };
+    const Json absent = Json::value_t::discarded;
+    const Case cases[] = {
+        {"selectedGenre", absent, true},
+        {"health", "sleeping", true},
+        {"health", nullptr, false},
+        {"kind", "tap", true},
+        {"id", "not-a-uuid", true},
+        {"importedProfileName", 5, true},
+        {"importedProfileName", nullptr, false},
+        {"targetOutputStreamIndex", -1, true},
+        {"targetOutputStreamIndex", 1.5, true},
+        {"customEQBands", Json::array({1}), true},
+        {"gainDb", "0", true},
+        {"activationMode", "sometimes", false},
+        {"lastCaptureMode", 3, false},
+        {"effectiveOutputChannelCount", "8", false},
+        {"correctionProfileSnapshot", Json::object(), false},
+        {"importedParametricFilters", Json::array({{{"shape", "notch"}}}), false},
+        {"aiTuneScope", "everything", false},
+        {"aiGenrePreference", 1, false},
+        {"channelEQDeltasDb", Json::array({"x"}), false},
+    };
+    for (const auto& c : cases) {
+        Json json = minimalRoute();
+        if (c.value.is_discarded()) {
+            json.erase(c.key);
+        } else {
+            json[c.key] = c.value;
+        }
+        if (c.fails) {
+            EXPECT_THROW(AppRoute::fromJson(json), support::JsonError) << c.key;
+        } else {
+            EXPECT_EQ(AppRoute::fromJson(json), AppRoute::fromJson(minimalRoute())) << c.key;
+        }
     }
-    if (c.fails) {
-      EXPECT_THROW(AppRoute::fromJson(json), support::JsonError) << c.key;
-    } else {
-      EXPECT_EQ(AppRoute::fromJson(json), AppRoute::fromJson(minimalRoute())) << c.key;
-    }
-  }
-  EXPECT_THROW(AppRoute::fromJson(Json::array()), support::JsonError);
+    EXPECT_THROW(AppRoute::fromJson(Json::array()), support::JsonError);
 }
 
 TEST(AppRoute, DecodedArraysAreNormalised) {
-  struct Case { const char* key; Json value; };
-  const Case cases[] = {
-      {"aiTuneTweaksDb", Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9})},
-      {"aiTuneTweaksDb", Json(std::vector<double>(11, 1.0))},
-      {"aiLockedBands", Json(std::vector<bool>(11, true))},
-  };
-  for (const auto& c : cases) {
+    struct Case {
+        const char* key;
+        Json value;
+    };
+    const Case cases[] = {
+        {"aiTuneTweaksDb", Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9})},
+        {"aiTuneTweaksDb", Json(std::vector<double>(11, 1.0))},
+        {"aiLockedBands", Json(std::vector<bool>(11, true))},
+    };
+    for (const auto& c : cases) {
+        Json json = minimalRoute();
+        json[c.key] = c.value;
+        EXPECT_EQ(AppRoute::fromJson(json), AppRoute::fromJson(minimalRoute())) << c.key;
+    }
+
     Json json = minimalRoute();
-    json[c.key] = c.value;
-    EXPECT_EQ(AppRoute::fromJson(json), AppRoute::fromJson(minimalRoute())) << c.key;
-  }
+    json["aiTuneTweaksDb"] = {20, 0, 0, 0, 0, 0, 0, 0, 0, -20};
+    json["channelEQDeltasDb"] = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, Json::array(), {0.5}};
+    AppRoute route = AppRoute::fromJson(json);
+    EXPECT_EQ(route.aiTuneTweaksDb.front(), 20.0);
+    EXPECT_EQ(route.channelEQDeltasDb, (std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, {0.5}}));
 
-  Json json = minimalRoute();
-  json["aiTuneTweaksDb"] = {20, 0, 0, 0, 0, 0, 0, 0, 0, -20};
-  json["channelEQDeltasDb"] = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, Json::array(), {0.5}};
-  AppRoute route = AppRoute::fromJson(json);
-  EXPECT_EQ(route.aiTuneTweaksDb.front(), 20.0);
-  EXPECT_EQ(route.channelEQDeltasDb,
-            (std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, {0.5}}));
-
-  for (std::size_t count : {0u, 8u, 12u}) {
-    json["customEQBands"] = bandsJson(count);
-    route = AppRoute::fromJson(json);
-    ASSERT_EQ(route.customEQBands.size(), 10u) << count;
-    EXPECT_EQ(route.customEQBands[9].id, 9);
-    EXPECT_EQ(route.customEQBands[9].frequencyHz, count >= 10 ? 1000.0 : 16000.0);
-  }
+    for (std::size_t count : {0u, 8u, 12u}) {
+        json["customEQBands"] = bandsJson(count);
+        route = AppRoute::fromJson(json);
+        ASSERT_EQ(route.customEQBands.size(), 10u) << count;
+        EXPECT_EQ(route.customEQBands[9].id, 9);
+        EXPECT_EQ(route.customEQBands[9].frequencyHz, count >= 10 ? 1000.0 : 16000.0);
+    }
 }
 
 TEST(AppRoute, ChannelCountIsClampedToASaneRange) {
-  struct Case { Json stored; std::int64_t expected; };
-  const Case cases[] = {{6, 6}, {0, 1}, {-4, 1}, {1000000000000, 64}, {65, 64}, {2.5, 2}};
-  for (const auto& c : cases) {
-    Json json = minimalRoute();
-    json["effectiveOutputChannelCount"] = c.stored;
-    EXPECT_EQ(AppRoute::fromJson(json).effectiveOutputChannelCount, c.expected) << c.stored;
-  }
+    struct Case {
+        Json stored;
+        std::int64_t expected;
+    };
+    const Case cases[] = {{6, 6}, {0, 1}, {-4, 1}, {1000000000000, 64}, {65, 64}, {2.5, 2}};
+    for (const auto& c : cases) {
+        Json json = minimalRoute();
+        json["effectiveOutputChannelCount"] = c.stored;
+        EXPECT_EQ(AppRoute::fromJson(json).effectiveOutputChannelCount, c.expected) << c.stored;
+    }
 }
 
 TEST(AppRoute, FreshRecordWritesOnlyTheAlwaysKeys) {
-  AppRoute route(*support::Uuid::parse(kId), "vlc", "VLC", std::nullopt, std::nullopt);
-  route.importedParametricPreampDb = -3;
-  route.aiTuneTweaksDb = {1, 2, 3, 4, 5};
-  route.channelEQDeltasDb = {{0.0, 1e-10}};
-  auto json = route.toJson();
-  std::vector<std::string> keys;
-  for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "kind", "bundleID", "displayName", "gainDb", "isMuted",
-                                            "customEQBands", "customEQBypassed", "outputTrimDb", "correctionBypassed",
-                                            "selectedGenre", "health", "effectiveOutputChannelCount",
-                                            "effectiveOutputLayoutDescription", "lastCaptureMode", "activationMode",
-                                            "aiTuneTweaksDb"}));
-  AppRoute decoded = AppRoute::fromJson(Json::parse(json.dump()));
-  EXPECT_EQ(decoded.importedParametricPreampDb, 0.0);
-  EXPECT_EQ(decoded.aiTuneTweaksDb, std::vector<double>(10, 0.0));
-  EXPECT_TRUE(decoded.channelEQDeltasDb.empty());
+    AppRoute route(*support::Uuid::parse(kId), "vlc", "VLC", std::nullopt, std::nullopt);
+    route.importedParametricPreampDb = -3;
+    route.aiTuneTweaksDb = {1, 2, 3, 4, 5};
+    route.channelEQDeltasDb = {{0.0, 1e-10}};
+    auto json = route.toJson();
+    std::vector<std::string> keys;
+    for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"id", "kind", "bundleID", "displayName", "gainDb", "isMuted", "customEQBands",
+                                        "customEQBypassed", "outputTrimDb", "correctionBypassed", "selectedGenre",
+                                        "health", "effectiveOutputChannelCount", "effectiveOutputLayoutDescription",
+                                        "lastCaptureMode", "activationMode", "aiTuneTweaksDb"}));
+    AppRoute decoded = AppRoute::fromJson(Json::parse(json.dump()));
+    EXPECT_EQ(decoded.importedParametricPreampDb, 0.0);
+    EXPECT_EQ(decoded.aiTuneTweaksDb, std::vector<double>(10, 0.0));
+    EXPECT_TRUE(decoded.channelEQDeltasDb.empty());
 }
 
 TEST(AppRoute, FullRecordRoundTripsInCanonicalOrder) {
-  AppRoute route(*support::Uuid::parse(kId), "org.mozilla.firefox", "Firefox", "alsa_output.usb", 1);
-  route.kind = RouteKind::localPlayer;
-  route.correctionProfileID = "hd-600";
-  route.correctionProfileSnapshot = HeadphoneProfile("hd-600", "HD 600", "AutoEq", std::nullopt,
-                                                     HeadphoneProfile::ProfileType::parametric, -6, {}, std::nullopt,
-                                                     support::Date(1), HeadphoneWearStyle::overEar, false);
-  route.health = RouteHealth::verified;
-  route.effectiveOutputChannelCount = 6;
-  route.importedProfileName = "Mine";
-  route.importedParametricFilters = {ParametricFilterSpec(ParametricFilterSpec::Shape::highShelf, 8000, -2, 0.7)};
-  route.importedParametricPreampDb = -2;
-  route.activationMode = RouteActivationMode::automatic;
-  route.aiTuneScope = RecommendationScope::taste;
-  route.aiTuneTweaksDb[3] = 1.5;
-  route.aiLockedBands[9] = true;
-  route.aiGenrePreference = GenrePreset::hipHop;
-  route.channelEQDeltasDb = {{0.5, -0.5}, {}};
-  auto json = route.toJson();
-  EXPECT_EQ(json["activationMode"], "auto");
-  auto last = json.end();
-  EXPECT_EQ((--last).key(), "channelEQDeltasDb");
-  EXPECT_EQ((--last).key(), "aiGenrePreference");
-  EXPECT_EQ(AppRoute::fromJson(Json::parse(json.dump())), route);
+    AppRoute route(*support::Uuid::parse(kId), "org.mozilla.firefox", "Firefox", "alsa_output.usb", 1);
+    route.kind = RouteKind::localPlayer;
+    route.correctionProfileID = "hd-600";
+    route.correctionProfileSnapshot =
+        HeadphoneProfile("hd-600", "HD 600", "AutoEq", std::nullopt, HeadphoneProfile::ProfileType::parametric, -6, {},
+                         std::nullopt, support::Date(1), HeadphoneWearStyle::overEar, false);
+    route.health = RouteHealth::verified;
+    route.effectiveOutputChannelCount = 6;
+    route.importedProfileName = "Mine";
+    route.importedParametricFilters = {ParametricFilterSpec(ParametricFilterSpec::Shape::highShelf, 8000, -2, 0.7)};
+    route.importedParametricPreampDb = -2;
+    route.activationMode = RouteActivationMode::automatic;
+    route.aiTuneScope = RecommendationScope::taste;
+    route.aiTuneTweaksDb[3] = 1.5;
+    route.aiLockedBands[9] = true;
+    route.aiGenrePreference = GenrePreset::hipHop;
+    route.channelEQDeltasDb = {{0.5, -0.5}, {}};
+    auto json = route.toJson();
+    EXPECT_EQ(json["activationMode"], "auto");
+    auto last = json.end();
+    EXPECT_EQ((--last).key(), "channelEQDeltasDb");
+    EXPECT_EQ((--last).key(), "aiGenrePreference");
+    EXPECT_EQ(AppRoute::fromJson(Json::parse(json.dump())), route);
 
-  AppRoute paused = route;
-  paused.health = RouteHealth::paused;
-  EXPECT_NE(paused, route);
-  route.gainDb = NAN;
-  EXPECT_NE(route, route);
-  EXPECT_THROW(route.toJson(), support::JsonError);
+    AppRoute paused = route;
+    paused.health = RouteHealth::paused;
+    EXPECT_NE(paused, route);
+    route.gainDb = NAN;
+    EXPECT_NE(route, route);
+    EXPECT_THROW(route.toJson(), support::JsonError);
 }
 
 }  // namespace

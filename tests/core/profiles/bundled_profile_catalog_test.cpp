@@ -21,156 +21,158 @@ const std::vector<HeadphoneProfile> kProfiles = {
 };
 
 TEST(BundledProfileCatalog, IndexPathDecodesOnlyTheIndexedRange) {
-  CatalogFixture fixture;
-  std::vector<IndexEntry> entries = fixture.writeCatalog(kProfiles);
-  entries.pop_back();                  // "C" is in the catalog but not in the index
-  entries.push_back(entries[0]);       // a second entry for "A" ...
-  entries.back().o = entries[1].o;     // ... pointing at "B": the first entry in file order wins
-  entries.back().l = entries[1].l;
-  fixture.writeIndex(entries);
+    CatalogFixture fixture;
+    std::vector<IndexEntry> entries = fixture.writeCatalog(kProfiles);
+    entries.pop_back();               // "C" is in the catalog but not in the index
+    entries.push_back(entries[0]);    // a second entry for "A" ...
+    entries.back().o = entries[1].o;  // ... pointing at "B": the first entry in file order wins
+    entries.back().l = entries[1].l;
+    fixture.writeIndex(entries);
 
-  BundledProfileCatalog catalog({fixture.folder()});
-  ASSERT_TRUE(catalog.loadIndex().has_value());
-  EXPECT_EQ(catalog.profile("A"), kProfiles[0]);
-  EXPECT_EQ(catalog.profile("B"), kProfiles[1]);
-  EXPECT_EQ(catalog.profile("C"), std::nullopt);
-  EXPECT_EQ(catalog.profile("a"), std::nullopt);  // identifiers match case-sensitively
+    BundledProfileCatalog catalog({fixture.folder()});
+    ASSERT_TRUE(catalog.loadIndex().has_value());
+    EXPECT_EQ(catalog.profile("A"), kProfiles[0]);
+    EXPECT_EQ(catalog.profile("B"), kProfiles[1]);
+    EXPECT_EQ(catalog.profile("C"), std::nullopt);
+    EXPECT_EQ(catalog.profile("a"), std::nullopt);  // identifiers match case-sensitively
 }
 
 TEST(BundledProfileCatalog, UnusableIndexFallsBackToTheWholeCatalog) {
-  struct Case {
-    const char* name;
-    std::function<void(CatalogFixture&, const std::vector<IndexEntry>&)> writeIndex;
-  };
-  const Case cases[] = {
-      {"count one less", [](auto& f, const auto& e) { f.writeIndex(e, std::nullopt, 2); }},
-      {"no entries", [](auto& f, const auto&) { f.writeIndex({}); }},
-      {"missing index", [](auto&, const auto&) {}},
-      {"not JSON", [](auto& f, const auto&) { f.write("BundledProfilesIndex.json", "{\"catalogBytes\":"); }},
-      {"fractional offset",
-       [](auto& f, const auto&) {
-         f.write("BundledProfilesIndex.json", R"({"catalogBytes":1,"count":1,"entries":[{"i":"A","m":"x","o":2.5,"l":10}]})");
-       }},
-      {"missing length",
-       [](auto& f, const auto&) {
-         f.write("BundledProfilesIndex.json", R"({"catalogBytes":1,"count":1,"entries":[{"i":"A","m":"x","o":2}]})");
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CatalogFixture fixture;
-    c.writeIndex(fixture, fixture.writeCatalog(kProfiles));
-    BundledProfileCatalog catalog({fixture.folder()});
-    EXPECT_FALSE(catalog.loadIndex().has_value());
-    EXPECT_EQ(catalog.profile("C"), kProfiles[2]);
-    EXPECT_EQ(catalog.profile("Z"), std::nullopt);
-  }
+    struct Case {
+        const char* name;
+        std::function<void(CatalogFixture&, const std::vector<IndexEntry>&)> writeIndex;
+    };
+    const Case cases[] = {
+        {"count one less", [](auto& f, const auto& e) { f.writeIndex(e, std::nullopt, 2); }},
+        {"no entries", [](auto& f, const auto&) { f.writeIndex({}); }},
+        {"missing index", [](auto&, const auto&) {}},
+        {"not JSON", [](auto& f, const auto&) { f.write("BundledProfilesIndex.json", "{\"catalogBytes\":"); }},
+        {"fractional offset",
+         [](auto& f, const auto&) {
+             f.write("BundledProfilesIndex.json",
+                     R"({"catalogBytes":1,"count":1,"entries":[{"i":"A","m":"x","o":2.5,"l":10}]})");
+         }},
+        {"missing length",
+         [](auto& f, const auto&) {
+             f.write("BundledProfilesIndex.json",
+                     R"({"catalogBytes":1,"count":1,"entries":[{"i":"A","m":"x","o":2}]})");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogFixture fixture;
+        c.writeIndex(fixture, fixture.writeCatalog(kProfiles));
+        BundledProfileCatalog catalog({fixture.folder()});
+        EXPECT_FALSE(catalog.loadIndex().has_value());
+        EXPECT_EQ(catalog.profile("C"), kProfiles[2]);
+        EXPECT_EQ(catalog.profile("Z"), std::nullopt);
+    }
 }
 
 TEST(BundledProfileCatalog, ByteCountMustMatchExactly) {
-  CatalogFixture fixture;
-  const std::vector<IndexEntry> entries = fixture.writeCatalog(kProfiles);
-  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(fixture.folder() / "BundledProfiles.json"));
-  for (std::int64_t bytes : {size - 1, size + 1}) {
-    fixture.writeIndex(entries, bytes);
-    EXPECT_FALSE(BundledProfileCatalog({fixture.folder()}).loadIndex().has_value()) << bytes;
-  }
-  fixture.writeIndex(entries, size);
-  EXPECT_TRUE(BundledProfileCatalog({fixture.folder()}).loadIndex().has_value());
+    CatalogFixture fixture;
+    const std::vector<IndexEntry> entries = fixture.writeCatalog(kProfiles);
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(fixture.folder() / "BundledProfiles.json"));
+    for (std::int64_t bytes : {size - 1, size + 1}) {
+        fixture.writeIndex(entries, bytes);
+        EXPECT_FALSE(BundledProfileCatalog({fixture.folder()}).loadIndex().has_value()) << bytes;
+    }
+    fixture.writeIndex(entries, size);
+    EXPECT_TRUE(BundledProfileCatalog({fixture.folder()}).loadIndex().has_value());
 }
 
 TEST(BundledProfileCatalog, EntryRangesOutsideTheCatalogYieldNothing) {
-  CatalogFixture fixture;
-  const std::string object = kProfiles[0].toJson().dump();
-  fixture.write("BundledProfiles.json", object);  // the object ends exactly at the end of the file
-  fixture.writeIndex({}, static_cast<std::int64_t>(object.size()));
-  BundledProfileCatalog::Index index{{}, MappedFile::open(fixture.folder() / "BundledProfiles.json")};
-  ASSERT_NE(index.catalog, nullptr);
-  const auto size = static_cast<std::int64_t>(object.size());
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  struct Range {
-    std::int64_t o, l;
-    bool decodes;
-  };
-  const Range ranges[] = {{0, size, true},   {0, 0, false},        {-1, size, false},   {0, size + 1, false},
-                          {1, size, false},  {kMax, kMax, false},   {1, kMax, false},    {kMax, 1, false},
-                          {size, 1, false},  {0, size - 1, false}};
-  for (const Range& r : ranges) {
-    EXPECT_EQ(index.profile(IndexEntry{"A", "m", std::nullopt, std::nullopt, r.o, r.l}).has_value(), r.decodes)
-        << "o=" << r.o << " l=" << r.l;
-  }
+    CatalogFixture fixture;
+    const std::string object = kProfiles[0].toJson().dump();
+    fixture.write("BundledProfiles.json", object);  // the object ends exactly at the end of the file
+    fixture.writeIndex({}, static_cast<std::int64_t>(object.size()));
+    BundledProfileCatalog::Index index{{}, MappedFile::open(fixture.folder() / "BundledProfiles.json")};
+    ASSERT_NE(index.catalog, nullptr);
+    const auto size = static_cast<std::int64_t>(object.size());
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    struct Range {
+        std::int64_t o, l;
+        bool decodes;
+    };
+    const Range ranges[] = {{0, size, true},  {0, 0, false},       {-1, size, false}, {0, size + 1, false},
+                            {1, size, false}, {kMax, kMax, false}, {1, kMax, false},  {kMax, 1, false},
+                            {size, 1, false}, {0, size - 1, false}};
+    for (const Range& r : ranges) {
+        EXPECT_EQ(index.profile(IndexEntry{"A", "m", std::nullopt, std::nullopt, r.o, r.l}).has_value(), r.decodes)
+            << "o=" << r.o << " l=" << r.l;
+    }
 }
 
 TEST(BundledProfileCatalog, WithoutResourcesOnlyTheSampleIsKnown) {
-  for (const char* catalogText : {static_cast<const char*>(nullptr), "[]", "[{\"id\":1}]", "not json"}) {
-    CatalogFixture fixture;
-    if (catalogText != nullptr) fixture.write("BundledProfiles.json", catalogText);
-    BundledProfileCatalog catalog({fixture.folder()});
-    const HeadphoneProfile& sample = BundledProfileCatalog::orivetiOD200();
-    EXPECT_EQ(catalog.decodeAllProfiles(), std::vector<HeadphoneProfile>{sample});
-    EXPECT_EQ(catalog.profile(sample.id), sample);
-    EXPECT_EQ(catalog.profile("A"), std::nullopt);
-  }
+    for (const char* catalogText : {static_cast<const char*>(nullptr), "[]", "[{\"id\":1}]", "not json"}) {
+        CatalogFixture fixture;
+        if (catalogText != nullptr) fixture.write("BundledProfiles.json", catalogText);
+        BundledProfileCatalog catalog({fixture.folder()});
+        const HeadphoneProfile& sample = BundledProfileCatalog::orivetiOD200();
+        EXPECT_EQ(catalog.decodeAllProfiles(), std::vector<HeadphoneProfile>{sample});
+        EXPECT_EQ(catalog.profile(sample.id), sample);
+        EXPECT_EQ(catalog.profile("A"), std::nullopt);
+    }
 }
 
 TEST(BundledProfileCatalog, SampleProfileIsTheOrivetiCorrection) {
-  const HeadphoneProfile& sample = BundledProfileCatalog::orivetiOD200();
-  EXPECT_EQ(sample.modelName, "Oriveti OD200");
-  EXPECT_EQ(sample.wearStyle, HeadphoneWearStyle::inEar);
-  EXPECT_TRUE(sample.isFeatured);
-  EXPECT_TRUE(sample.measurementProvider.has_value());
-  EXPECT_TRUE(sample.sourceURL.has_value());
-  ASSERT_EQ(sample.filters.size(), 10u);
-  EXPECT_EQ(sample.filters[0], ParametricFilterSpec(ParametricFilterSpec::Shape::lowShelf, 105, 12.2, 0.7));
-  EXPECT_EQ(sample.filters[5], ParametricFilterSpec(ParametricFilterSpec::Shape::highShelf, 10000, 1.3, 0.7));
-  EXPECT_EQ(sample.filters[9], ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, 7529, -1.0, 6.0));
+    const HeadphoneProfile& sample = BundledProfileCatalog::orivetiOD200();
+    EXPECT_EQ(sample.modelName, "Oriveti OD200");
+    EXPECT_EQ(sample.wearStyle, HeadphoneWearStyle::inEar);
+    EXPECT_TRUE(sample.isFeatured);
+    EXPECT_TRUE(sample.measurementProvider.has_value());
+    EXPECT_TRUE(sample.sourceURL.has_value());
+    ASSERT_EQ(sample.filters.size(), 10u);
+    EXPECT_EQ(sample.filters[0], ParametricFilterSpec(ParametricFilterSpec::Shape::lowShelf, 105, 12.2, 0.7));
+    EXPECT_EQ(sample.filters[5], ParametricFilterSpec(ParametricFilterSpec::Shape::highShelf, 10000, 1.3, 0.7));
+    EXPECT_EQ(sample.filters[9], ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, 7529, -1.0, 6.0));
 }
 
 TEST(BundledProfileCatalog, DecodeAllRemovesDuplicatesAndSortsIgnoringCase) {
-  CatalogFixture fixture;
-  fixture.writeCatalog({catalogProfile("1", "beta"), catalogProfile("2", "Alpha"), catalogProfile("3", "gamma"),
-                        catalogProfile("1", "zeta duplicate"), catalogProfile("4", "ALPHA"),
-                        catalogProfile("5", "Beta 2")});
-  std::vector<std::string> ids;
-  for (const HeadphoneProfile& profile : BundledProfileCatalog({fixture.folder()}).decodeAllProfiles()) {
-    ids.push_back(profile.id);
-  }
-  EXPECT_EQ(ids, (std::vector<std::string>{"2", "4", "1", "5", "3"}));
+    CatalogFixture fixture;
+    fixture.writeCatalog({catalogProfile("1", "beta"), catalogProfile("2", "Alpha"), catalogProfile("3", "gamma"),
+                          catalogProfile("1", "zeta duplicate"), catalogProfile("4", "ALPHA"),
+                          catalogProfile("5", "Beta 2")});
+    std::vector<std::string> ids;
+    for (const HeadphoneProfile& profile : BundledProfileCatalog({fixture.folder()}).decodeAllProfiles()) {
+        ids.push_back(profile.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"2", "4", "1", "5", "3"}));
 }
 
 // The shipped resources: every index range decodes to the profile the entry names, and the count the
 // user interface announces is the shipped entry count.
 TEST(BundledProfileCatalog, ShippedIndexAgreesWithShippedCatalog) {
-  const std::filesystem::path resources = std::filesystem::path(ZEPHRA_SOURCE_DIR) / "resources";
-  BundledProfileCatalog catalog({resources});
-  const std::optional<BundledProfileCatalog::Index> index = catalog.loadIndex();
-  ASSERT_TRUE(index.has_value());
-  EXPECT_EQ(static_cast<std::int64_t>(index->entries.size()), BundledProfileCatalog::bundledProfileCount);
-  std::unordered_set<std::string> identifiers;
-  for (const IndexEntry& entry : index->entries) {
-    const std::optional<HeadphoneProfile> profile = index->profile(entry);
-    ASSERT_TRUE(profile.has_value()) << entry.i;
-    EXPECT_EQ(profile->id, entry.i);
-    EXPECT_EQ(profile->modelName, entry.m);
-    EXPECT_EQ(profile->measurementProvider, entry.p);
-    ASSERT_TRUE(profile->wearStyle.has_value());
-    EXPECT_EQ(rawValue(*profile->wearStyle), entry.w.value_or(""));
-    EXPECT_EQ(profile->sourceProject, "AutoEq");
-    EXPECT_FALSE(profile->filters.empty());
-    EXPECT_TRUE(identifiers.insert(entry.i).second) << "repeated identifier " << entry.i;
-  }
-  EXPECT_EQ(catalog.decodeAllProfiles().size(), index->entries.size());
+    const std::filesystem::path resources = std::filesystem::path(ZEPHRA_SOURCE_DIR) / "resources";
+    BundledProfileCatalog catalog({resources});
+    const std::optional<BundledProfileCatalog::Index> index = catalog.loadIndex();
+    ASSERT_TRUE(index.has_value());
+    EXPECT_EQ(static_cast<std::int64_t>(index->entries.size()), BundledProfileCatalog::bundledProfileCount);
+    std::unordered_set<std::string> identifiers;
+    for (const IndexEntry& entry : index->entries) {
+        const std::optional<HeadphoneProfile> profile = index->profile(entry);
+        ASSERT_TRUE(profile.has_value()) << entry.i;
+        EXPECT_EQ(profile->id, entry.i);
+        EXPECT_EQ(profile->modelName, entry.m);
+        EXPECT_EQ(profile->measurementProvider, entry.p);
+        ASSERT_TRUE(profile->wearStyle.has_value());
+        EXPECT_EQ(rawValue(*profile->wearStyle), entry.w.value_or(""));
+        EXPECT_EQ(profile->sourceProject, "AutoEq");
+        EXPECT_FALSE(profile->filters.empty());
+        EXPECT_TRUE(identifiers.insert(entry.i).second) << "repeated identifier " << entry.i;
+    }
+    EXPECT_EQ(catalog.decodeAllProfiles().size(), index->entries.size());
 
-  // Identifiers are derived from provider and model, so rebuilding the catalog keeps them.
-  const std::optional<HeadphoneProfile> od200 = catalog.profile("DCBB0001-1010-8B48-8E69-036FE257CD6E");
-  ASSERT_TRUE(od200.has_value());
-  EXPECT_EQ(od200->modelName, "Oriveti OD200");
-  EXPECT_EQ(od200->measurementProvider, "Jaytiss");
-  EXPECT_EQ(od200->filters, BundledProfileCatalog::orivetiOD200().filters);
+    // Identifiers are derived from provider and model, so rebuilding the catalog keeps them.
+    const std::optional<HeadphoneProfile> od200 = catalog.profile("DCBB0001-1010-8B48-8E69-036FE257CD6E");
+    ASSERT_TRUE(od200.has_value());
+    EXPECT_EQ(od200->modelName, "Oriveti OD200");
+    EXPECT_EQ(od200->measurementProvider, "Jaytiss");
+    EXPECT_EQ(od200->filters, BundledProfileCatalog::orivetiOD200().filters);
 }
 
 TEST(BundledProfileCatalog, ApplicationCatalogIsFoundFromTheBuildTree) {
-  EXPECT_TRUE(BundledProfileCatalog::bundled("DCBB0001-1010-8B48-8E69-036FE257CD6E").has_value());
+    EXPECT_TRUE(BundledProfileCatalog::bundled("DCBB0001-1010-8B48-8E69-036FE257CD6E").has_value());
 }
 
 }  // namespace

@@ -10,58 +10,61 @@ namespace sorvane {
 namespace {
 
 TEST(SongMemoryCapacity, ChoosesTheTierFromBrandAndModel) {
-  struct Case { const char* brand; const char* model; int capacity; };
-  const Case cases[] = {
-      {"", "", 400},
-      {"Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz", "Mac15,12", 400},
-      {"AppleM3", "MacBookAir10,1", 400},  // "Apple " needs its space
-      {"apple M3", "MacBookAir10,1", 400},
-      {"Apple M1", "Mac14,7", 1000},
-      {"Apple processor", "", 1000},  // not a light laptop: the generation plays no part
-      {"Apple M3", "Mac15,12", 700},
-      {"Apple M4 Pro", "MacBookAir99,1", 700},
-      {"Apple M10", "Mac16,13", 700},  // two digits are read whole
-      {"Apple M2", "Mac14,2", 400},
-      {"Apple M1", "MacBookAir10,1", 400},
-      {"Apple chip", "Mac14,15", 400},  // no generation on a light laptop
-      {"Apple M3", "Mac14,21", 1000},  // listed identifiers match exactly
-      {"Apple M3", "mac15,12", 1000},
-      {"Apple M99999999999999999999", "Mac15,13", 400},  // too long to read
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(SongMemoryCapacity::resolved(c.brand, c.model), c.capacity) << c.brand << " / " << c.model;
-  }
+    struct Case {
+        const char* brand;
+        const char* model;
+        int capacity;
+    };
+    const Case cases[] = {
+        {"", "", 400},
+        {"Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz", "Mac15,12", 400},
+        {"AppleM3", "MacBookAir10,1", 400},  // "Apple " needs its space
+        {"apple M3", "MacBookAir10,1", 400},
+        {"Apple M1", "Mac14,7", 1000},
+        {"Apple processor", "", 1000},  // not a light laptop: the generation plays no part
+        {"Apple M3", "Mac15,12", 700},
+        {"Apple M4 Pro", "MacBookAir99,1", 700},
+        {"Apple M10", "Mac16,13", 700},  // two digits are read whole
+        {"Apple M2", "Mac14,2", 400},
+        {"Apple M1", "MacBookAir10,1", 400},
+        {"Apple chip", "Mac14,15", 400},  // no generation on a light laptop
+        {"Apple M3", "Mac14,21", 1000},   // listed identifiers match exactly
+        {"Apple M3", "mac15,12", 1000},
+        {"Apple M99999999999999999999", "Mac15,13", 400},  // too long to read
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SongMemoryCapacity::resolved(c.brand, c.model), c.capacity) << c.brand << " / " << c.model;
+    }
 }
 
 TEST(SongMemoryCapacity, ReadsTheGenerationAfterTheFirstMarkerWithDigits) {
-  EXPECT_EQ(MachineHardware::appleSiliconGeneration("Apple M3 Max"), 3);
-  EXPECT_EQ(MachineHardware::appleSiliconGeneration("Apple Mx then Apple M12x"), 12);
-  EXPECT_EQ(MachineHardware::appleSiliconGeneration("Apple Silicon"), std::nullopt);
+    EXPECT_EQ(MachineHardware::appleSiliconGeneration("Apple M3 Max"), 3);
+    EXPECT_EQ(MachineHardware::appleSiliconGeneration("Apple Mx then Apple M12x"), 12);
+    EXPECT_EQ(MachineHardware::appleSiliconGeneration("Apple Silicon"), std::nullopt);
 }
 
 TEST(SongMemoryCapacity, ReadsBrandAndModelFromTheSystemFiles) {
-  const std::map<std::string, std::string> files{
-      {"/proc/cpuinfo",
-       "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Apple M3  \nflags\t: fpu\n\n"
-       "processor\t: 1\nmodel name\t: Other\n"},
-      {"/sys/class/dmi/id/product_name", "Mac15,12\n"},
-  };
-  const MachineHardware::FileReader present = [&](const std::filesystem::path& path) -> std::optional<std::string> {
-    auto found = files.find(path.string());
-    if (found == files.end()) return std::nullopt;
-    return found->second;
-  };
-  const MachineHardware::FileReader missing = [](const std::filesystem::path&) -> std::optional<std::string> {
-    return std::nullopt;
-  };
-  EXPECT_EQ(MachineHardware::chipBrand(present), "Apple M3");
-  EXPECT_EQ(MachineHardware::modelIdentifier(present), "Mac15,12");
-  EXPECT_EQ(MachineHardware::chipBrand(missing), "");
-  EXPECT_EQ(MachineHardware::modelIdentifier(missing), "");
-  const MachineHardware::FileReader noModelName = [](const std::filesystem::path&) -> std::optional<std::string> {
-    return std::string("processor\t: 0\nHardware\t: BCM2835\n");
-  };
-  EXPECT_EQ(MachineHardware::chipBrand(noModelName), "");
+    const std::map<std::string, std::string> files{
+        {"/proc/cpuinfo", "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Apple M3  \nflags\t: fpu\n\n"
+                          "processor\t: 1\nmodel name\t: Other\n"},
+        {"/sys/class/dmi/id/product_name", "Mac15,12\n"},
+    };
+    const MachineHardware::FileReader present = [&](const std::filesystem::path& path) -> std::optional<std::string> {
+        auto found = files.find(path.string());
+        if (found == files.end()) return std::nullopt;
+        return found->second;
+    };
+    const MachineHardware::FileReader missing = [](const std::filesystem::path&) -> std::optional<std::string> {
+        return std::nullopt;
+    };
+    EXPECT_EQ(MachineHardware::chipBrand(present), "Apple M3");
+    EXPECT_EQ(MachineHardware::modelIdentifier(present), "Mac15,12");
+    EXPECT_EQ(MachineHardware::chipBrand(missing), "");
+    EXPECT_EQ(MachineHardware::modelIdentifier(missing), "");
+    const MachineHardware::FileReader noModelName = [](const std::filesystem::path&) -> std::optional<std::string> {
+        return std::string("processor\t: 0\nHardware\t: BCM2835\n");
+    };
+    EXPECT_EQ(MachineHardware::chipBrand(noModelName), "");
 }
 
 }  // namespace

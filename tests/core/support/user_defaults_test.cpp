@@ -15,26 +15,26 @@ namespace {
 namespace fs = std::filesystem;
 
 class UserDefaultsFile : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "user-defaults-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    file_ = folder_ / "Zephra" / "defaults.json";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "user-defaults-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        file_ = folder_ / "Zephra" / "defaults.json";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
 
-  void writeFile(const std::string& text) {
-    fs::create_directories(file_.parent_path());
-    std::ofstream(file_) << text;
-  }
-  static std::string readFile(const fs::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-  }
+    void writeFile(const std::string& text) {
+        fs::create_directories(file_.parent_path());
+        std::ofstream(file_) << text;
+    }
+    static std::string readFile(const fs::path& path) {
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    }
 
-  fs::path folder_;
-  fs::path file_;
+    fs::path folder_;
+    fs::path file_;
 };
 
 const std::vector<std::pair<std::string, UserDefaults::Value>> kEveryType = {
@@ -51,85 +51,90 @@ const std::vector<std::pair<std::string, UserDefaults::Value>> kEveryType = {
 };
 
 TEST_F(UserDefaultsFile, EveryTypeSurvivesAReloadInAPrivateFile) {
-  {
-    UserDefaults defaults(file_);
-    for (const auto& [key, value] : kEveryType) defaults.set(key, value);
-    defaults.remove("string");
-    EXPECT_FALSE(defaults.lastSaveError());
-  }
-  struct stat info {};
-  ASSERT_EQ(stat(file_.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
-
-  UserDefaults reloaded(file_);
-  for (const auto& [key, value] : kEveryType) {
-    if (key == "string") {
-      EXPECT_FALSE(reloaded.contains(key));
-    } else {
-      EXPECT_EQ(reloaded.value(key), value) << key;
+    {
+        UserDefaults defaults(file_);
+        for (const auto& [key, value] : kEveryType) defaults.set(key, value);
+        defaults.remove("string");
+        EXPECT_FALSE(defaults.lastSaveError());
     }
-  }
-  EXPECT_EQ(reloaded.get<double>("double"), 3.0);
-  EXPECT_EQ(reloaded.get<std::int64_t>("double"), std::nullopt);
-  EXPECT_FALSE(reloaded.damagedCopy());
+    struct stat info {};
+    ASSERT_EQ(stat(file_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
 
-  reloaded.set("name", std::string("a\xFF" "b"));  // not UTF-8: saved with a replacement character
-  EXPECT_FALSE(reloaded.lastSaveError());
-  EXPECT_EQ(UserDefaults(file_).get<std::string>("name"), "a\xEF\xBF\xBD" "b");
+    UserDefaults reloaded(file_);
+    for (const auto& [key, value] : kEveryType) {
+        if (key == "string") {
+            EXPECT_FALSE(reloaded.contains(key));
+        } else {
+            EXPECT_EQ(reloaded.value(key), value) << key;
+        }
+    }
+    EXPECT_EQ(reloaded.get<double>("double"), 3.0);
+    EXPECT_EQ(reloaded.get<std::int64_t>("double"), std::nullopt);
+    EXPECT_FALSE(reloaded.damagedCopy());
+
+    reloaded.set("name", std::string("a\xFF"
+                                     "b"));  // not UTF-8: saved with a replacement character
+    EXPECT_FALSE(reloaded.lastSaveError());
+    EXPECT_EQ(UserDefaults(file_).get<std::string>("name"), "a\xEF\xBF\xBD"
+                                                            "b");
 }
 
 TEST_F(UserDefaultsFile, DamagedFileIsKeptBeforeItIsOverwritten) {
-  struct Case { const char* contents; std::optional<bool> survivor; };
-  const Case cases[] = {
-      {"{\"a\": {\"type\": \"bool\", \"value\": tr", std::nullopt},
-      {"[]", std::nullopt},
-      {R"({"a": {"type": "bool", "value": true}, "b": {"type": "double", "value": "x"}})", true},
-      {R"({"a": {"type": "bool", "value": true}, "b": {"type": "bytes", "value": "A="}})", true},
-  };
-  for (const auto& c : cases) {
-    writeFile(c.contents);
-    std::optional<fs::path> copy;
-    {
-      UserDefaults defaults(file_);
-      EXPECT_EQ(defaults.get<bool>("a"), c.survivor) << c.contents;
-      defaults.set("c", std::int64_t{1});
-      copy = defaults.damagedCopy();
+    struct Case {
+        const char* contents;
+        std::optional<bool> survivor;
+    };
+    const Case cases[] = {
+        {"{\"a\": {\"type\": \"bool\", \"value\": tr", std::nullopt},
+        {"[]", std::nullopt},
+        {R"({"a": {"type": "bool", "value": true}, "b": {"type": "double", "value": "x"}})", true},
+        {R"({"a": {"type": "bool", "value": true}, "b": {"type": "bytes", "value": "A="}})", true},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.contents);
+        std::optional<fs::path> copy;
+        {
+            UserDefaults defaults(file_);
+            EXPECT_EQ(defaults.get<bool>("a"), c.survivor) << c.contents;
+            defaults.set("c", std::int64_t{1});
+            copy = defaults.damagedCopy();
+        }
+        ASSERT_TRUE(copy) << c.contents;
+        EXPECT_EQ(readFile(*copy), c.contents);
+        EXPECT_TRUE(UserDefaults(file_).contains("c"));
+        fs::remove(*copy);
     }
-    ASSERT_TRUE(copy) << c.contents;
-    EXPECT_EQ(readFile(*copy), c.contents);
-    EXPECT_TRUE(UserDefaults(file_).contains("c"));
-    fs::remove(*copy);
-  }
 }
 
 TEST(UserDefaults, ChangeCallbacksFireOncePerRealChange) {
-  UserDefaults defaults;
-  std::vector<std::string> seen;
-  auto id = defaults.observe("volume", [&](const std::string& key) { seen.push_back(key); });
-  defaults.observe("other", [&](const std::string& key) { seen.push_back(key); });
-  defaults.set("volume", 0.5);
-  defaults.set("volume", 0.5);  // unchanged
-  defaults.set("volume", 0.25);
-  defaults.remove("volume");
-  defaults.remove("volume");  // already gone
-  defaults.set("unwatched", true);
-  EXPECT_EQ(seen, (std::vector<std::string>{"volume", "volume", "volume"}));
-  defaults.removeObserver(id);
-  defaults.set("volume", 1.0);
-  EXPECT_EQ(seen.size(), 3u);
+    UserDefaults defaults;
+    std::vector<std::string> seen;
+    auto id = defaults.observe("volume", [&](const std::string& key) { seen.push_back(key); });
+    defaults.observe("other", [&](const std::string& key) { seen.push_back(key); });
+    defaults.set("volume", 0.5);
+    defaults.set("volume", 0.5);  // unchanged
+    defaults.set("volume", 0.25);
+    defaults.remove("volume");
+    defaults.remove("volume");  // already gone
+    defaults.set("unwatched", true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"volume", "volume", "volume"}));
+    defaults.removeObserver(id);
+    defaults.set("volume", 1.0);
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(UserDefaults, NonFiniteNumbersAreRefusedAndChangeNothing) {
-  UserDefaults defaults;
-  defaults.set("gain", 1.0);
-  EXPECT_THROW(defaults.set("gain", NAN), std::invalid_argument);
-  EXPECT_THROW(defaults.set("gains", std::vector<double>{1.0, INFINITY}), std::invalid_argument);
-  EXPECT_EQ(defaults.get<double>("gain"), 1.0);
-  EXPECT_FALSE(defaults.contains("gains"));
-  defaults.set("label", std::string("x"));
-  EXPECT_EQ(defaults.get<std::string>("label"), "x");
-  EXPECT_EQ(defaults.keys(), (std::vector<std::string>{"gain", "label"}));
+    UserDefaults defaults;
+    defaults.set("gain", 1.0);
+    EXPECT_THROW(defaults.set("gain", NAN), std::invalid_argument);
+    EXPECT_THROW(defaults.set("gains", std::vector<double>{1.0, INFINITY}), std::invalid_argument);
+    EXPECT_EQ(defaults.get<double>("gain"), 1.0);
+    EXPECT_FALSE(defaults.contains("gains"));
+    defaults.set("label", std::string("x"));
+    EXPECT_EQ(defaults.get<std::string>("label"), "x");
+    EXPECT_EQ(defaults.keys(), (std::vector<std::string>{"gain", "label"}));
 }
 
 }  // namespace

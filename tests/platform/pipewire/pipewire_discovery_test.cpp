@@ -47,8 +47,8 @@ TEST_F(PipeWireDiscoveryTest, PlayingStreamIsAProcessWithItsIdentityAndRunningSt
     EXPECT_EQ(hardware_->processBundleID(player).value, std::optional<std::string>("org.example.Player"));
     EXPECT_EQ(hardware_->objectName(player).value, std::optional<std::string>("Example Player"));
     EXPECT_EQ(hardware_->processBundleID(idle).value, std::optional<std::string>("org.example.Idle"));
-    EXPECT_TRUE(waitUntil([&] { return hardware_->processIsRunningOutput(player).value == true; },
-                          std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        waitUntil([&] { return hardware_->processIsRunningOutput(player).value == true; }, std::chrono::seconds(5)));
     // A stream that is linked nowhere never runs.
     EXPECT_EQ(hardware_->processIsRunningOutput(idle).value, std::optional<bool>(false));
 
@@ -150,8 +150,8 @@ TEST_F(PipeWireDiscoveryTest, BufferSizeRangeComesFromTheSessionSettings) {
 TEST_F(PipeWireDiscoveryTest, ListenersOnUnknownObjectsOrWrongPropertiesAreRefused) {
     NotificationLog log;
     auto listener = log.listener();
-    EXPECT_EQ(hardware_->addPropertyListener(0xfffffff0u, HardwareProperty::processIsRunningOutput,
-                                             mainQueue_.queue(), listener),
+    EXPECT_EQ(hardware_->addPropertyListener(0xfffffff0u, HardwareProperty::processIsRunningOutput, mainQueue_.queue(),
+                                             listener),
               hardware_status::badObject);
     AudioObjectId speakers = deviceWithUID("zephra.speakers.a");
     EXPECT_EQ(hardware_->addPropertyListener(speakers, HardwareProperty::devices, mainQueue_.queue(), listener),
@@ -201,11 +201,11 @@ TEST(PipeWireWithoutServer, EveryCallFailsWithNotRunning) {
 TEST(PipeWireServerLoss, CallsFailWithNotRunningOnceTheServerIsGone) {
     TemporaryFolder runtime;
     ASSERT_FALSE(runtime.path().empty());
-    ChildProcess server({"env", "XDG_RUNTIME_DIR=" + runtime.path(), "PIPEWIRE_RUNTIME_DIR=" + runtime.path(),
-                         "pipewire"});
+    ChildProcess server(
+        {"env", "XDG_RUNTIME_DIR=" + runtime.path(), "PIPEWIRE_RUNTIME_DIR=" + runtime.path(), "pipewire"});
     ASSERT_TRUE(server.started());
-    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(runtime.path() + "/pipewire-0"); },
-                          std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([&] { return std::filesystem::exists(runtime.path() + "/pipewire-0"); }, std::chrono::seconds(5)));
     ScopedEnvironment pipewireRuntime("PIPEWIRE_RUNTIME_DIR", runtime.path());
     ScopedEnvironment xdgRuntime("XDG_RUNTIME_DIR", runtime.path());
     PipeWireAudioHardware::Options options;
@@ -215,8 +215,8 @@ TEST(PipeWireServerLoss, CallsFailWithNotRunningOnceTheServerIsGone) {
     EXPECT_TRUE(hardware.processObjectList().ok());
 
     server.stop(SIGKILL);
-    EXPECT_TRUE(waitUntil([&] { return hardware.connectionStatus() == hardware_status::notRunning; },
-                          std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        waitUntil([&] { return hardware.connectionStatus() == hardware_status::notRunning; }, std::chrono::seconds(5)));
     EXPECT_EQ(hardware.processObjectList().status, hardware_status::notRunning);
     EXPECT_EQ(hardware.createProcessTap(ProcessTapDescription{}).status, hardware_status::notRunning);
     EXPECT_EQ(hardware.newOutputUnit().status, hardware_status::notRunning);

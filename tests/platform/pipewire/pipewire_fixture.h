@@ -105,10 +105,10 @@ protected:
     // A pw-cat playing `file` (48 kHz stereo F32) to `target` with the given properties.
     std::unique_ptr<ChildProcess> playFile(const std::string& file, const std::string& target,
                                            const std::string& properties) {
-        return std::make_unique<ChildProcess>(
-            std::vector<std::string>{"pw-cat", "--playback", "--target", target, "-P", properties, "--format", "f32",
-                                     "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
-            file);
+        return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-cat", "--playback", "--target", target, "-P",
+                                                                       properties, "--format", "f32", "--rate", "48000",
+                                                                       "--channels", "2", "--latency", "1024", "-"},
+                                              file);
     }
 
     // The queue outlives the layer, whose loop thread may still post to it until it is gone.

@@ -7,10 +7,16 @@ namespace sorvane::testing_tools {
 
 LayerRoute::LayerRoute(AudioHardware& hardware, AudioObjectId process, std::string bundleID, AudioObjectId device,
                        float gain)
-    : hardware_(hardware), process_(process), bundleID_(std::move(bundleID)), device_(device), gain_(gain),
+    : hardware_(hardware),
+      process_(process),
+      bundleID_(std::move(bundleID)),
+      device_(device),
+      gain_(gain),
       ring_(2, 16384) {}
 
-LayerRoute::~LayerRoute() { stop(); }
+LayerRoute::~LayerRoute() {
+    stop();
+}
 
 HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
     ProcessTapDescription description;

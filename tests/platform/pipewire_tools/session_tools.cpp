@@ -129,7 +129,9 @@ NullSink::NullSink(const std::string& nodeName, const std::string& description) 
     created_ = nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
 }
 
-NullSink::~NullSink() { destroy(); }
+NullSink::~NullSink() {
+    destroy();
+}
 
 void NullSink::destroy() {
     if (!created_) return;

@@ -11,30 +11,30 @@
 namespace sorvane::testing {
 
 class PrivateSessionBus {
- public:
-  PrivateSessionBus();
-  ~PrivateSessionBus();
-  PrivateSessionBus(const PrivateSessionBus&) = delete;
-  PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+public:
+    PrivateSessionBus();
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
-  bool isRunning() const { return !address_.isEmpty(); }
-  QString address() const { return address_; }
+    bool isRunning() const { return !address_.isEmpty(); }
+    QString address() const { return address_; }
 
-  // A new client connection with its own unique name.
-  QDBusConnection connect(const QString& connectionName);
+    // A new client connection with its own unique name.
+    QDBusConnection connect(const QString& connectionName);
 
-  // Runs the event loop until `done` holds or five seconds pass; returns `done()`.
-  static bool processEventsUntil(const std::function<bool()>& done);
+    // Runs the event loop until `done` holds or five seconds pass; returns `done()`.
+    static bool processEventsUntil(const std::function<bool()>& done);
 
-  // Returns once every message sent so far on `connection` has been routed by the daemon.
-  static void flush(QDBusConnection& connection);
+    // Returns once every message sent so far on `connection` has been routed by the daemon.
+    static void flush(QDBusConnection& connection);
 
- private:
-  QProcess daemon_;
-  QString address_;
-  QByteArray previousAddress_;
-  bool hadPreviousAddress_ = false;
-  QStringList connectionNames_;
+private:
+    QProcess daemon_;
+    QString address_;
+    QByteArray previousAddress_;
+    bool hadPreviousAddress_ = false;
+    QStringList connectionNames_;
 };
 
 }  // namespace sorvane::testing
