@@ -6,7 +6,7 @@ TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 
-.PHONY: deps build check test sanitize tsan fuzz bench clean
+.PHONY: deps build check test sanitize tsan fuzz bench clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,8 +36,15 @@ tsan: deps
 
 fuzz: sanitize
 
+# Rewrites every C++ file in the tree's style; format-check only reports.
+format: deps
+	bash scripts/check-format.sh --fix
+
+format-check: deps
+	bash scripts/check-format.sh
+
 # Everything CI checks; the main build's tests run last.
-test: sanitize tsan build
+test: format-check sanitize tsan build
 	bash scripts/run-ctest.sh $(BUILD) -j $(JOBS)
 
 bench: deps

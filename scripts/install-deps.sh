@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  libpipewire-0.3-dev pipewire pipewire-bin wireplumber dbus
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
+  libpipewire-0.3-dev pipewire pipewire-bin wireplumber dbus pipewire-pulse pulseaudio-utils
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libfftw3-dev
   nlohmann-json3-dev
@@ -18,7 +18,7 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qt6-5compat-dev qt6-tools-dev qt6-l10n-tools
   qt6-positioning-dev
-  qtkeychain-qt6-dev
+  qtkeychain-qt6-dev gnome-keyring
 )
 
 missing=()
