@@ -1,9 +1,11 @@
 #include "core/audio/audio_ring_buffer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "core/support/log.h"
 
 namespace sorvane {
 
@@ -14,8 +16,8 @@ std::int64_t checkedSampleCapacity(std::int64_t channelCount, std::int64_t frame
     std::int64_t bytes = 0;
     if (channelCount < 1 || frameCapacity < 1 || __builtin_mul_overflow(channelCount, frameCapacity, &samples) ||
         __builtin_mul_overflow(samples, std::int64_t(sizeof(float)), &bytes)) {
-        std::fprintf(stderr, "AudioRingBuffer: invalid size %lld x %lld\n", static_cast<long long>(channelCount),
-                     static_cast<long long>(frameCapacity));
+        support::log::error("audio-ring",
+                            "invalid size " + std::to_string(channelCount) + " x " + std::to_string(frameCapacity));
         std::abort();
     }
     return samples;

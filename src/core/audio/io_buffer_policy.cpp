@@ -2,39 +2,21 @@
 
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 
 #include "core/audio/process_category.h"
+#include "core/support/log.h"
 
 namespace sorvane {
 
 namespace {
 
-std::mutex& logMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-IOBufferPolicy::LogSink& logSink() {
-    static IOBufferPolicy::LogSink sink = [](const std::string& line) {
-        std::fprintf(stderr, "io-buffer: %s\n", line.c_str());
-    };
-    return sink;
-}
-
 void logInfo(const char* format, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     char line[160];
     std::snprintf(line, sizeof line, format, a, b, c);
-    std::lock_guard lock(logMutex());
-    if (logSink()) logSink()(line);
+    support::log::info("io-buffer", line);
 }
 
 }  // namespace
-
-void IOBufferPolicy::setLogSink(LogSink sink) {
-    std::lock_guard lock(logMutex());
-    logSink() = std::move(sink);
-}
 
 const std::vector<std::string>& IOBufferPolicy::browserPrefixes() {
     static const std::vector<std::string> prefixes = {

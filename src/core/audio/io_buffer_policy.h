@@ -1,7 +1,6 @@
 #pragma once
 // Chooses how many frames per IO cycle a route asks of the audio hardware, and asks a device for it.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,12 +27,9 @@ public:
     static std::uint32_t clamp(std::uint32_t frames, double minimum, double maximum);
 
     // Asks the device (0 = none) for frames, clamped to its range when it reports one; returns
-    // the size in force afterwards, or none when nothing was set. Blocking; not real-time.
+    // the size in force afterwards, or none when nothing was set, and logs the outcome (category
+    // "io-buffer"). Blocking; not real-time.
     static std::optional<std::uint32_t> apply(AudioHardware& hardware, std::uint32_t frames, AudioObjectId deviceID);
-
-    // Where the policy's info lines go (category "io-buffer"); by default standard error.
-    using LogSink = std::function<void(const std::string& line)>;
-    static void setLogSink(LogSink sink);
 
     IOBufferPolicy() = delete;
 };

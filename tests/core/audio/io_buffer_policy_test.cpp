@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/support/log.h"
 #include "support/simulated_audio_hardware.h"
 
 namespace sorvane {
@@ -61,11 +62,6 @@ TEST(IOBufferPolicy, PreferredFramesByKindOfApplication) {
 
 class IOBufferApply : public ::testing::Test {
 protected:
-    void SetUp() override {
-        IOBufferPolicy::setLogSink([this](const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override { IOBufferPolicy::setLogSink(nullptr); }
-
     AudioObjectId addDevice(FrameSizeRange range) {
         SimulatedAudioHardware::DeviceSetup setup;
         setup.uid = "dev";
@@ -75,6 +71,9 @@ protected:
 
     SimulatedAudioHardware hw{true};
     std::vector<std::string> log;
+    support::log::ScopedSink capture{[this](support::log::Level, std::string_view category, std::string_view line) {
+        if (category == "io-buffer") log.emplace_back(line);
+    }};
 };
 
 TEST_F(IOBufferApply, NoDeviceAsksNothing) {
