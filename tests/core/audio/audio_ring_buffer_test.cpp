@@ -24,9 +24,9 @@ struct RingCase {
     std::vector<Step> steps;
 };
 
-class RingScript : public ::testing::TestWithParam<RingCase> {};
+class AudioRingBufferScript : public ::testing::TestWithParam<RingCase> {};
 
-TEST_P(RingScript, MatchesQueueModel) {
+TEST_P(AudioRingBufferScript, MatchesQueueModel) {
     const auto& c = GetParam();
     AudioRingBuffer ring(c.channels, c.capacity);
     EXPECT_EQ(ring.availableFramesToRead(), 0);
@@ -72,7 +72,7 @@ TEST_P(RingScript, MatchesQueueModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RingScript,
+    Cases, AudioRingBufferScript,
     ::testing::Values(
         RingCase{"FullRingKeepsOneFrameFreeAndDropsNewest", 2, 8, {{'W', 8, 7}, {'W', 3, 0}, {'R', 7, 7}}},
         RingCase{"WriteAndReadWrapAroundTheEnd", 2, 8, {{'W', 6, 6}, {'R', 5, 5}, {'W', 6, 6}, {'R', 7, 7}}},

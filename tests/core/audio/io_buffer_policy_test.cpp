@@ -60,7 +60,7 @@ TEST(IOBufferPolicy, PreferredFramesByKindOfApplication) {
             << c.bundleID.value_or("<none>") << " / " << c.name.value_or("<none>");
 }
 
-class IOBufferApply : public ::testing::Test {
+class IOBufferPolicyApply : public ::testing::Test {
 protected:
     AudioObjectId addDevice(FrameSizeRange range) {
         SimulatedAudioHardware::DeviceSetup setup;
@@ -76,13 +76,13 @@ protected:
     }};
 };
 
-TEST_F(IOBufferApply, NoDeviceAsksNothing) {
+TEST_F(IOBufferPolicyApply, NoDeviceAsksNothing) {
     EXPECT_EQ(IOBufferPolicy::apply(hw, 512, 0), std::nullopt);
     EXPECT_TRUE(hw.callLog().empty());
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(IOBufferApply, ClampsToRangeAndLogsGrantedSize) {
+TEST_F(IOBufferPolicyApply, ClampsToRangeAndLogsGrantedSize) {
     auto device = addDevice({14, 4096});
     EXPECT_EQ(IOBufferPolicy::apply(hw, 8000, device), 4096u);
     EXPECT_EQ(hw.deviceBufferFrameSize(device), 4096u);
@@ -90,7 +90,7 @@ TEST_F(IOBufferApply, ClampsToRangeAndLogsGrantedSize) {
     EXPECT_EQ(log[0], "IO buffer: asked 8000, granted 4096 frames (device " + std::to_string(device) + ")");
 }
 
-TEST_F(IOBufferApply, UnreadableOrEmptyRangeAsksRawSize) {
+TEST_F(IOBufferPolicyApply, UnreadableOrEmptyRangeAsksRawSize) {
     auto noRange = addDevice({0, 0});
     EXPECT_EQ(IOBufferPolicy::apply(hw, 6000, noRange), 6000u);
 
@@ -99,14 +99,14 @@ TEST_F(IOBufferApply, UnreadableOrEmptyRangeAsksRawSize) {
     EXPECT_EQ(IOBufferPolicy::apply(hw, 5000, failing), 5000u);
 }
 
-TEST_F(IOBufferApply, RefusedWriteGivesNoneWithoutLog) {
+TEST_F(IOBufferPolicyApply, RefusedWriteGivesNoneWithoutLog) {
     auto device = addDevice({14, 4096});
     hw.failCall(Call::setBufferFrameSize, hardware_status::illegalOperation);
     EXPECT_EQ(IOBufferPolicy::apply(hw, 512, device), std::nullopt);
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(IOBufferApply, FailedReadBackReportsWrittenSize) {
+TEST_F(IOBufferPolicyApply, FailedReadBackReportsWrittenSize) {
     auto device = addDevice({14, 4096});
     hw.failCall(Call::bufferFrameSize, hardware_status::badDevice);
     EXPECT_EQ(IOBufferPolicy::apply(hw, 9000, device), 4096u);

@@ -70,7 +70,7 @@ TEST(ProcessCategory, ClassifiesWebAppsByName) {
     }
 }
 
-class SafariWebApps : public ::testing::Test {
+class ProcessCategoryWebApps : public ::testing::Test {
 protected:
     void SetUp() override {
         ProcessCategory::setWorkspace(
@@ -93,7 +93,7 @@ protected:
     double now_ = 100;
 };
 
-TEST_F(SafariWebApps, ReusesAScanForFiveSeconds) {
+TEST_F(ProcessCategoryWebApps, ReusesAScanForFiveSeconds) {
     const auto first = ProcessCategory::runningSafariWebApps();
     EXPECT_EQ(first, (std::map<std::string, std::string>{{"Radio", "com.apple.Safari.WebApp.radio"},
                                                          {"Radio Plus", "com.apple.Safari.WebApp.radioplus"}}));
@@ -105,7 +105,7 @@ TEST_F(SafariWebApps, ReusesAScanForFiveSeconds) {
     EXPECT_EQ(scans_, 2);
 }
 
-TEST_F(SafariWebApps, MatchesGpuProcessesToTheLongestWebAppName) {
+TEST_F(ProcessCategoryWebApps, MatchesGpuProcessesToTheLongestWebAppName) {
     using Identity = ProcessCategory::WebAppIdentity;
     struct Case {
         std::string bundleID;
@@ -126,7 +126,7 @@ TEST_F(SafariWebApps, MatchesGpuProcessesToTheLongestWebAppName) {
     }
 }
 
-TEST_F(SafariWebApps, OtherProcessesNeverScan) {
+TEST_F(ProcessCategoryWebApps, OtherProcessesNeverScan) {
     EXPECT_EQ(ProcessCategory::safariWebAppIdentity("org.videolan.VLC", "Radio"), std::nullopt);
     EXPECT_EQ(ProcessCategory::safariWebAppIdentity(ProcessCategory::webKitGPUBundleID, std::nullopt), std::nullopt);
     EXPECT_EQ(scans_, 0);
