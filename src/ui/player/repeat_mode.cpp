@@ -1,0 +1,33 @@
+#include "ui/player/repeat_mode.h"
+
+namespace sorvane {
+
+std::string_view repeatModeHelpLabel(RepeatMode mode) {
+    switch (mode) {
+        case RepeatMode::off:
+            return "Repeat off";
+        case RepeatMode::one:
+            return "Repeat current track";
+        case RepeatMode::all:
+            return "Repeat playlist";
+    }
+    return "Repeat off";
+}
+
+std::string_view repeatModeSystemImage(RepeatMode mode) {
+    return mode == RepeatMode::one ? "repeat.1" : "repeat";
+}
+
+RepeatMode nextRepeatMode(RepeatMode mode) {
+    switch (mode) {
+        case RepeatMode::off:
+            return RepeatMode::one;
+        case RepeatMode::one:
+            return RepeatMode::all;
+        case RepeatMode::all:
+            return RepeatMode::off;
+    }
+    return RepeatMode::off;
+}
+
+}  // namespace sorvane
