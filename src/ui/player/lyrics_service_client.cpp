@@ -76,12 +76,7 @@ void LyricsServiceClient::fetchBody(const QNetworkRequest& request, BodyCallback
             done(std::nullopt);
             return;
         }
-        QByteArray body = reply->readAll();
-        if (body.size() > maximumReplyBytes) {
-            done(std::nullopt);
-            return;
-        }
-        done(std::move(body));
+        done(reply->readAll());
     });
 }
 

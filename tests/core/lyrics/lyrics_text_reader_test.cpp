@@ -45,6 +45,21 @@ TEST(LyricsTextReader, readsLrcPieces) {
     }
 }
 
+TEST(LyricsTextReader, linesWithEqualTimesKeepTheirInputOrder) {
+    std::string text;
+    for (int line = 0; line < 200; ++line) {
+        text += "[00:0" + std::to_string(line % 3) + ".00]" + std::to_string(line) + "\n";
+    }
+    const std::vector<LyricLine> lines = LyricsTextReader::parseLRC(text);
+    ASSERT_EQ(lines.size(), 200u);
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        EXPECT_EQ(lines[index].id, static_cast<std::int64_t>(index));
+        if (lines[index].time == lines[index - 1].time) {
+            EXPECT_LT(std::stoi(lines[index - 1].text), std::stoi(lines[index].text)) << index;
+        }
+    }
+}
+
 TEST(LyricsTextReader, cutsAtEveryLineBreakCharacter) {
     // LF, VT, FF, CR, NEL, LS and PS each end a piece.
     const std::string text =
