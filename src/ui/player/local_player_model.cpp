@@ -54,10 +54,11 @@ std::optional<std::size_t> LocalPlayerModel::indexOf(const QUuid& id) const {
 
 void LocalPlayerModel::attach(std::shared_ptr<PlayerEngine> engine) {
     if (!engine) return;
+    const bool wasLive = engine_ != nullptr;
     if (engine_) engine_->setTrackEndedHandler({});
     engine_ = std::move(engine);
     const std::uint64_t attachment = ++attachment_;
-    emit isLiveChanged();
+    if (!wasLive) emit isLiveChanged();
     setLastError(std::nullopt);
     engine_->setVolume(volume_);
     engine_->setTrackEndedHandler([self = QPointer<LocalPlayerModel>(this), attachment] {
