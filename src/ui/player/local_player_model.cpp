@@ -130,7 +130,9 @@ void LocalPlayerModel::play(const QUuid& id) {
     const QueuedTrack entry = queue_[*index];
     if (std::optional<std::string> error = engine_->play(entry.url)) {
         setLastError(entry.title() + ": " + *error);
-        setIsPlaying(false);
+        // The engine keeps its previous track, possibly still playing: pause it so the deck's
+        // paused state is what the user hears.
+        pauseEngine();
         return;
     }
     trackEnded_ = false;

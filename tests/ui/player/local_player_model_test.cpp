@@ -81,6 +81,7 @@ TEST_F(LocalPlayerModelTest, failedStartKeepsThePreviousTrackAndTheOtherEntries)
     model.playNext();
     EXPECT_EQ(model.lastError(), "Gone: fileOpenFailed(No such file or directory)");
     EXPECT_FALSE(model.isPlaying());
+    EXPECT_EQ(engine->calls.back(), "pause");  // the previous track does not play on unseen
     EXPECT_EQ(currentTitle(), "One");
     EXPECT_EQ(model.playbackGeneration(), 1);
     EXPECT_EQ(model.queue().size(), 3u);
