@@ -69,8 +69,8 @@ void LyricsServiceClient::fetchBody(const QNetworkRequest& request, BodyCallback
     connect(reply, &QNetworkReply::downloadProgress, reply, [abort](qint64 received, qint64 total) {
         if (received > maximumReplyBytes || total > maximumReplyBytes) abort();
     });
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &QNetworkReply::finished, this, [reply, cutShort, done = std::move(done)] {
-        reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (*cutShort || reply->error() != QNetworkReply::NoError || status != 200) {
             done(std::nullopt);
