@@ -1,7 +1,7 @@
 #include "ui/player/local_player_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
@@ -419,6 +419,28 @@ QString LocalPlayerModel::currentTitleForView() const {
 
 QString LocalPlayerModel::lastErrorForView() const {
     return lastError_ ? QString::fromStdString(*lastError_) : QString();
+}
+
+QVariantMap LocalPlayerModel::currentInfoForView() const {
+    if (!currentInfo_) return {};
+    const TrackInfo& info = *currentInfo_;
+    auto optionalInt = [](const std::optional<int>& value) { return value ? QVariant(*value) : QVariant(); };
+    return {{"title", QString::fromStdString(info.title)},
+            {"durationSeconds", info.durationSeconds},
+            {"sampleRate", info.sampleRate},
+            {"channelCount", info.channelCount},
+            {"bitDepth", optionalInt(info.bitDepth)},
+            {"codecLabel", QString::fromStdString(info.codecLabel)},
+            {"averageBitrateKbps", optionalInt(info.averageBitrateKbps)}};
+}
+
+QString LocalPlayerModel::repeatHelpLabelForView() const {
+    const std::string_view label = repeatModeHelpLabel(repeatMode_);
+    return QCoreApplication::translate("LocalPlayerModel", std::string(label).c_str());
+}
+
+QString LocalPlayerModel::repeatSystemImageForView() const {
+    return QString::fromLatin1(repeatModeSystemImage(repeatMode_).data());
 }
 
 QVariantList LocalPlayerModel::lyricsForView() const {

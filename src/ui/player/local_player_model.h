@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <filesystem>
@@ -35,8 +36,11 @@ class LocalPlayerModel final : public QObject {
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
     Q_PROPERTY(double positionSeconds READ positionSeconds NOTIFY positionSecondsChanged)
     Q_PROPERTY(double durationSeconds READ durationSeconds NOTIFY currentInfoChanged)
+    Q_PROPERTY(QVariantMap currentInfo READ currentInfoForView NOTIFY currentInfoChanged)
     Q_PROPERTY(QString lastError READ lastErrorForView NOTIFY lastErrorChanged)
     Q_PROPERTY(int repeatMode READ repeatModeForView NOTIFY repeatModeChanged)
+    Q_PROPERTY(QString repeatHelpLabel READ repeatHelpLabelForView NOTIFY repeatModeChanged)
+    Q_PROPERTY(QString repeatSystemImage READ repeatSystemImageForView NOTIFY repeatModeChanged)
     Q_PROPERTY(bool shuffleEnabled READ shuffleEnabled NOTIFY shuffleEnabledChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(int volumePercent READ volumePercent NOTIFY volumeChanged)
@@ -157,6 +161,9 @@ private:
     QString currentTrackIdForView() const;
     QString currentTitleForView() const;
     QString lastErrorForView() const;
+    QVariantMap currentInfoForView() const;
+    QString repeatHelpLabelForView() const;
+    QString repeatSystemImageForView() const;
     int repeatModeForView() const { return static_cast<int>(repeatMode_); }
     QVariantList lyricsForView() const;
     int lyricsStatusForView() const { return static_cast<int>(lyricsStatus_); }

@@ -1,17 +1,19 @@
 #include "ui/player/repeat_mode.h"
 
+#include <QtGlobal>
+
 namespace sorvane {
 
 std::string_view repeatModeHelpLabel(RepeatMode mode) {
     switch (mode) {
         case RepeatMode::off:
-            return "Repeat off";
+            return QT_TRANSLATE_NOOP("LocalPlayerModel", "Repeat off");
         case RepeatMode::one:
-            return "Repeat current track";
+            return QT_TRANSLATE_NOOP("LocalPlayerModel", "Repeat current track");
         case RepeatMode::all:
-            return "Repeat playlist";
+            return QT_TRANSLATE_NOOP("LocalPlayerModel", "Repeat playlist");
     }
-    return "Repeat off";
+    return QT_TRANSLATE_NOOP("LocalPlayerModel", "Repeat off");
 }
 
 std::string_view repeatModeSystemImage(RepeatMode mode) {

@@ -126,6 +126,16 @@ TEST_F(LocalPlayerModelTest, nextFollowsRepeatAndShuffle) {
     }
 }
 
+TEST_F(LocalPlayerModelTest, repeatButtonFollowsTheMode) {
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"Repeat current track", "repeat.1"}, {"Repeat playlist", "repeat"}, {"Repeat off", "repeat"}};
+    for (const auto& [label, image] : expected) {
+        model.cycleRepeatMode();
+        EXPECT_EQ(model.property("repeatHelpLabel").toString(), label);
+        EXPECT_EQ(model.property("repeatSystemImage").toString(), image);
+    }
+}
+
 TEST_F(LocalPlayerModelTest, shuffleWithOneEntryBehavesLikeShuffleOff) {
     auto engine = attachEngine();
     model.toggleShuffle();
