@@ -35,7 +35,10 @@ std::vector<LyricLine> LocalLyricsSources::readTimedOrPlain(std::string_view tex
 
 std::optional<std::string> LocalLyricsSources::readTextFile(const std::filesystem::path& file, std::size_t limit) {
     std::optional<std::string> text = support::AtomicFile::read(file, limit);
-    if (!text || text->empty() || !utf8_text::isValid(*text)) return std::nullopt;
+    if (!text || !utf8_text::isValid(*text)) return std::nullopt;
+    // A byte order mark is an encoding signature, not text.
+    if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
+    if (text->empty()) return std::nullopt;
     return text;
 }
 

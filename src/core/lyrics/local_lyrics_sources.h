@@ -29,7 +29,8 @@ public:
 
     // LRC lines, or plain lines when the text holds no time.
     static std::vector<LyricLine> readTimedOrPlain(std::string_view text);
-    // A regular file's whole content when it is non-empty, at most `limit` bytes and valid UTF-8.
+    // A regular file's whole content, without a leading byte order mark, when it is non-empty, at
+    // most `limit` bytes and valid UTF-8.
     static std::optional<std::string> readTextFile(const std::filesystem::path& file, std::size_t limit);
 };
 

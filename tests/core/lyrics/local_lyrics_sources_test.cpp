@@ -29,14 +29,16 @@ TEST_F(LocalLyricsSourcesTest, sidecarReplacesTheLastExtension) {
 
 TEST_F(LocalLyricsSourcesTest, sidecarGivesOnlyTimedWellFormedText) {
     const std::filesystem::path sidecar = folder.path() / "Song.live.lrc";
-    writeFile(sidecar, "[00:01.00]One\n[00:02.00]Two");
+    writeFile(sidecar, "\xEF\xBB\xBF[00:01.00]One\r\n[00:02.00]Two");
     ASSERT_TRUE(LocalLyricsSources::loadSidecar(audio));
     EXPECT_EQ(LocalLyricsSources::loadSidecar(audio)->size(), 2u);
+    EXPECT_EQ(LocalLyricsSources::loadSidecar(audio)->front(), (LyricLine{0, 1.0, "One"}));
 
     const std::vector<std::string> unusable = {
         "just words, no times",
         std::string("[00:01.00]\xFF\xFE binary \x00\x01", 22),
         "",
+        "\xEF\xBB\xBF",
     };
     for (const std::string& contents : unusable) {
         writeFile(sidecar, contents);
