@@ -12,9 +12,9 @@ class AudioFileTags;
 
 struct TrackQuery {
     std::string title;
-    std::optional<std::string> artist;
-    std::optional<std::string> album;
-    std::optional<double> duration;  // seconds
+    std::optional<std::string> artist = std::nullopt;
+    std::optional<std::string> album = std::nullopt;
+    std::optional<double> duration = std::nullopt;  // seconds
 
     bool operator==(const TrackQuery&) const = default;
 

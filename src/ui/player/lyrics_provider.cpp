@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <memory>
+
 #include "core/lyrics/audio_file_tags.h"
 #include "core/lyrics/local_lyrics_sources.h"
 #include "core/lyrics/track_query.h"
@@ -15,7 +17,7 @@ LyricsProvider::Executor threadPoolExecutor() {
     return [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
 }
 
-LyricsProvider::Executor queuedMainExecutor() {
+support::MainExecutor queuedMainExecutor() {
     return [](std::function<void()> work) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
     };
@@ -52,11 +54,8 @@ LyricsProvider::LyricsProvider(support::UserDefaults& defaults, LyricsServiceCli
 LyricsProvider::~LyricsProvider() = default;
 
 std::function<void()> LyricsProvider::onMainIfAlive(std::function<void()> work) const {
-    std::weak_ptr<int> lifetime = lifetime_;
-    return [main = main_, lifetime, work = std::move(work)] {
-        main([lifetime, work] {
-            if (!lifetime.expired()) work();
-        });
+    return [main = main_, guarded = lifetime_.guard([work = std::move(work)](LyricsProvider&) { work(); })] {
+        main(guarded);
     };
 }
 
@@ -89,15 +88,14 @@ void LyricsProvider::continueOnline(const std::filesystem::path& file, const Tra
         done({});
         return;
     }
-    std::weak_ptr<int> lifetime = lifetime_;
-    client_->fetchLyricsText(query, [this, lifetime, file, done](std::optional<std::string> text) {
-        if (lifetime.expired()) return;
-        if (!text) {
-            done({});
-            return;
-        }
-        storeAndRead(file, std::move(*text), done);
-    });
+    client_->fetchLyricsText(query,
+                             lifetime_.guard([file, done](LyricsProvider& self, std::optional<std::string> text) {
+                                 if (!text) {
+                                     done({});
+                                     return;
+                                 }
+                                 self.storeAndRead(file, std::move(*text), done);
+                             }));
 }
 
 void LyricsProvider::storeAndRead(const std::filesystem::path& file, std::string text, Completion done) {

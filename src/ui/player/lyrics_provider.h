@@ -6,13 +6,14 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/lyrics/lyric_line.h"
 #include "core/lyrics/lyrics_cache.h"
 #include "core/lyrics/remote_lyrics_consent.h"
+#include "core/support/executors.h"
+#include "core/support/lifetime_token.h"
 
 namespace sorvane {
 
@@ -34,8 +35,8 @@ public:
         bool remoteFetchEnabled = true;
         // Runs the file, tag and cache work; the thread pool by default.
         Executor background;
-        // Runs work on the main thread; a queued call by default.
-        Executor main;
+        // A queued call onto the main thread by default.
+        support::MainExecutor main;
     };
 
     // `client` may be null: the online step then finds nothing.
@@ -61,9 +62,9 @@ private:
     LyricsCache cache_;
     bool remoteFetchEnabled_;
     Executor background_;
-    Executor main_;
-    // Expires with the provider, so late background results are dropped.
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    support::MainExecutor main_;
+    // Late results of work that outlives the provider are dropped.
+    support::LifetimeToken<LyricsProvider> lifetime_{*this};
 };
 
 }  // namespace sorvane
