@@ -52,7 +52,7 @@ TEST_F(LocalLyricsSourcesTest, sidecarGivesOnlyTimedWellFormedText) {
 
 TEST_F(LocalLyricsSourcesTest, oversizedSidecarIsPassedOver) {
     std::string big;
-    while (big.size() <= LocalLyricsSources::maximumSidecarBytes * 2) big += "[00:01.00]a line of a very long file\n";
+    while (big.size() < 10u * 1000u * 1000u) big += "[00:01.00]a line of a very long file\n";
     writeFile(folder.path() / "Song.live.lrc", big);
     EXPECT_EQ(LocalLyricsSources::loadSidecar(audio), std::nullopt);
 }
