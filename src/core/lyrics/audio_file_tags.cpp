@@ -1,0 +1,73 @@
+#include "core/lyrics/audio_file_tags.h"
+
+#include "core/lyrics/utf8_text.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+}
+
+#include <algorithm>
+#include <memory>
+
+namespace sorvane {
+namespace {
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+bool isLyricsKey(std::string_view key) {
+    constexpr std::string_view lyrics = "lyrics";
+    if (key.size() < lyrics.size() || !equalsIgnoringAsciiCase(key.substr(0, lyrics.size()), lyrics)) return false;
+    return key.size() == lyrics.size() || key[lyrics.size()] == '-';
+}
+
+bool isUsableValue(const std::string& value) {
+    return !value.empty() && value.size() <= AudioFileTags::maximumValueBytes && utf8_text::isValid(value);
+}
+
+void appendItems(const AVDictionary* dictionary, std::vector<AudioFileTags::Item>& items) {
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX)) != nullptr) {
+        items.push_back({entry->key ? entry->key : "", entry->value ? entry->value : ""});
+    }
+}
+
+struct FormatContextCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+
+}  // namespace
+
+std::optional<AudioFileTags> AudioFileTags::read(const std::filesystem::path& file) {
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) return std::nullopt;
+    std::unique_ptr<AVFormatContext, FormatContextCloser> context(raw);
+    std::vector<Item> items;
+    appendItems(context->metadata, items);
+    for (unsigned index = 0; index < context->nb_streams; ++index) {
+        appendItems(context->streams[index]->metadata, items);
+    }
+    return AudioFileTags(std::move(items));
+}
+
+std::optional<std::string> AudioFileTags::value(std::string_view key) const {
+    for (const Item& item : items_) {
+        if (equalsIgnoringAsciiCase(item.key, key) && isUsableValue(item.value)) return item.value;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> AudioFileTags::lyricsTexts() const {
+    std::vector<std::string> texts;
+    for (const Item& item : items_) {
+        if (isLyricsKey(item.key) && isUsableValue(item.value)) texts.push_back(item.value);
+    }
+    return texts;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,31 @@
+#pragma once
+// The user's stored answer to whether lyrics may be looked up online for their music. Only a
+// stored Boolean true opens the online step; any other stored value counts as never answered.
+#include <string_view>
+
+namespace sorvane {
+namespace support {
+class UserDefaults;
+}
+
+class RemoteLyricsConsent {
+public:
+    static constexpr std::string_view key = "Zephra.lyrics.remoteAttestation.v1";
+    // The announcement that a look-up would go online but the question was never answered.
+    static constexpr std::string_view firstSyncNotification = "Zephra.lyrics.firstRemoteSync";
+
+    explicit RemoteLyricsConsent(support::UserDefaults& defaults) : defaults_(defaults) {}
+
+    // A Boolean answer is stored.
+    bool hasAnswered() const;
+    // The stored answer is the Boolean false.
+    bool declined() const;
+    // The stored answer is the Boolean true.
+    bool granted() const;
+    void record(bool ownsMusic);
+
+private:
+    support::UserDefaults& defaults_;
+};
+
+}  // namespace sorvane

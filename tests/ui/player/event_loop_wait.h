@@ -1,0 +1,20 @@
+#pragma once
+// Spins the current thread's event loop until a condition holds or a time limit passes.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace sorvane::testing {
+
+inline bool waitUntil(const std::function<bool()>& condition, int limitMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+}  // namespace sorvane::testing

@@ -1,0 +1,144 @@
+#include "ui/player/lyrics_provider.h"
+
+#include <QNetworkAccessManager>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../../core/lyrics/flac_tag_fixture.h"
+#include "core/support/user_defaults.h"
+#include "event_loop_wait.h"
+#include "support/loopback_http_server.h"
+#include "support/temporary_folder.h"
+#include "ui/player/lyrics_service_client.h"
+
+namespace sorvane {
+namespace {
+
+using testing::LoopbackHttpRequest;
+using testing::LoopbackHttpResponse;
+
+class LyricsProviderTest : public ::testing::Test {
+protected:
+    LyricsProviderTest() {
+        server.setHandler([this](const LoopbackHttpRequest& request) {
+            if (request.path() == "/api/get") return exactMatchReply;
+            return LoopbackHttpResponse::json("[]");
+        });
+        audio = folder.path() / "Band - Song.flac";
+        testing::writeTaggedFlac(audio, {});
+        QObject::connect(&provider, &LyricsProvider::firstRemoteSyncNeeded, [this] { ++consentRequests; });
+    }
+
+    LyricsProvider::Options options(bool remoteFetchEnabled = true) {
+        return {folder.path() / "data" / "lyrics", remoteFetchEnabled, {}, {}};
+    }
+
+    std::vector<LyricLine> lookUp(LyricsProvider& using_, const std::filesystem::path& file) {
+        bool finished = false;
+        std::vector<LyricLine> lines;
+        using_.loadLyrics(file, 200.0, [&](std::vector<LyricLine> answer) {
+            lines = std::move(answer);
+            finished = true;
+        });
+        EXPECT_TRUE(testing::waitUntil([&] { return finished; }));
+        return lines;
+    }
+    std::vector<LyricLine> lookUp() { return lookUp(provider, audio); }
+
+    void write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+    testing::TemporaryFolder folder;
+    testing::LoopbackHttpServer server;
+    QNetworkAccessManager network;
+    LyricsServiceClient client{network, {server.baseUrl(), 5000, true}};
+    support::UserDefaults defaults;
+    LyricsProvider provider{defaults, &client, options()};
+    LoopbackHttpResponse exactMatchReply = LoopbackHttpResponse::json(R"({"syncedLyrics":"[00:04.00]online"})");
+    std::filesystem::path audio;
+    int consentRequests = 0;
+};
+
+TEST_F(LyricsProviderTest, sidecarBeatsTagsAndTagsBeatTheCache) {
+    defaults.set(RemoteLyricsConsent::key, true);
+    EXPECT_EQ(lookUp(), (std::vector<LyricLine>{{0, 4.0, "online"}}));
+
+    testing::writeTaggedFlac(audio, {{"LYRICS", "tag words"}});
+    EXPECT_EQ(lookUp(), (std::vector<LyricLine>{{0, std::nullopt, "tag words"}}));
+
+    write(folder.path() / "Band - Song.lrc", "untimed sidecar text");
+    EXPECT_EQ(lookUp()[0].text, "tag words");  // an untimed sidecar is passed over
+    write(folder.path() / "Band - Song.lrc", "[00:02.00]sidecar");
+    EXPECT_EQ(lookUp(), (std::vector<LyricLine>{{0, 2.0, "sidecar"}}));
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(LyricsProviderTest, goesOnlineOnlyAfterAStoredYes) {
+    EXPECT_TRUE(lookUp().empty());
+    EXPECT_EQ(consentRequests, 1);
+    EXPECT_TRUE(lookUp().empty());
+    EXPECT_EQ(consentRequests, 2);
+
+    defaults.set(RemoteLyricsConsent::key, std::string("true"));  // not a Boolean: still unanswered
+    EXPECT_TRUE(lookUp().empty());
+    EXPECT_EQ(consentRequests, 3);
+
+    defaults.set(RemoteLyricsConsent::key, false);
+    EXPECT_TRUE(lookUp().empty());
+    EXPECT_EQ(consentRequests, 3);
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    LyricsProvider storeBuild(defaults, &client, options(false));
+    defaults.set(RemoteLyricsConsent::key, true);
+    EXPECT_TRUE(lookUp(storeBuild, audio).empty());
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    EXPECT_EQ(lookUp().size(), 1u);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(LyricsProviderTest, downloadedTextIsServedFromTheCacheAfterwards) {
+    RemoteLyricsConsent(defaults).record(true);
+    EXPECT_EQ(lookUp().size(), 1u);
+    defaults.set(RemoteLyricsConsent::key, false);
+    EXPECT_EQ(lookUp(), (std::vector<LyricLine>{{0, 4.0, "online"}}));
+    EXPECT_EQ(server.requests().size(), 1);
+
+    // A copy of the file at another path has its own cache entry.
+    const std::filesystem::path copy = folder.path() / "copy.flac";
+    std::filesystem::copy_file(audio, copy);
+    EXPECT_TRUE(lookUp(provider, copy).empty());
+}
+
+TEST_F(LyricsProviderTest, replyWithoutLinesEndsTheOnlineStepAndIsCached) {
+    RemoteLyricsConsent(defaults).record(true);
+    exactMatchReply = LoopbackHttpResponse::json(R"({"plainLyrics":" \n \n"})");
+    EXPECT_TRUE(lookUp().empty());
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].path(), "/api/get");
+    const std::filesystem::path cached = folder.path() / "data" / "lyrics" / LyricsCache::fileName(audio);
+    EXPECT_TRUE(std::filesystem::exists(cached));
+}
+
+TEST_F(LyricsProviderTest, badRepliesAndBadFilesGiveNoLyrics) {
+    RemoteLyricsConsent(defaults).record(true);
+    exactMatchReply = LoopbackHttpResponse::json("not json at all");
+    EXPECT_TRUE(lookUp().empty());
+    EXPECT_EQ(server.requests().size(), 2);  // the search was tried too
+
+    EXPECT_TRUE(lookUp(provider, folder.path() / "vanished.flac").empty());
+    write(folder.path() / "damaged.flac", std::string("\x00\xFF\xFE garbage", 12));
+    write(folder.path() / "damaged.lrc", std::string("\xFF\xFE[00:01]x", 10));
+    EXPECT_TRUE(lookUp(provider, folder.path() / "damaged.flac").empty());
+}
+
+TEST_F(LyricsProviderTest, fileNameWithoutATitleIsNeverSent) {
+    RemoteLyricsConsent(defaults).record(true);
+    const std::filesystem::path untitled = folder.path() / "01 - .flac";
+    testing::writeTaggedFlac(untitled, {});
+    EXPECT_TRUE(lookUp(provider, untitled).empty());
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+}  // namespace
+}  // namespace sorvane
