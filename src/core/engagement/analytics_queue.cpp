@@ -1,0 +1,58 @@
+#include "core/engagement/analytics_queue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "core/support/json_error.h"
+
+namespace sorvane {
+
+std::vector<RetentionEvent> AnalyticsQueue::appending(std::vector<RetentionEvent> queue,
+                                                      const std::vector<RetentionEvent>& events, support::Date now) {
+    queue.insert(queue.end(), events.begin(), events.end());
+    std::erase_if(queue, [&](const RetentionEvent& event) {
+        return now.secondsSince2001() - event.occurredAt.secondsSince2001() > maximumAgeSeconds;
+    });
+    if (queue.size() > capacity) {
+        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(queue.size() - capacity));
+    }
+    return queue;
+}
+
+std::vector<RetentionEvent> AnalyticsQueue::removing(std::vector<RetentionEvent> queue,
+                                                     const std::vector<RetentionEvent>& accepted) {
+    std::unordered_set<support::Uuid> ids;
+    for (const RetentionEvent& event : accepted) ids.insert(event.id);
+    std::erase_if(queue, [&](const RetentionEvent& event) { return ids.contains(event.id); });
+    return queue;
+}
+
+double AnalyticsQueue::retryDelaySeconds(int attempt) {
+    return std::min(std::pow(2.0, std::max(attempt, 0)), 300.0);
+}
+
+std::string AnalyticsQueue::encode(const std::vector<RetentionEvent>& queue) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const RetentionEvent& event : queue) array.push_back(event.toJson());
+    return array.dump();
+}
+
+AnalyticsQueue::Decoded AnalyticsQueue::decode(const std::string& bytes) {
+    Decoded decoded;
+    nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
+    if (json.is_discarded() || !json.is_array()) {
+        decoded.damaged = true;
+        return decoded;
+    }
+    for (const nlohmann::json& element : json) {
+        try {
+            decoded.events.push_back(RetentionEvent::fromJson(element));
+        } catch (const support::JsonError&) {
+            decoded.damaged = true;
+        }
+    }
+    return decoded;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,20 @@
+#pragma once
+// The build's bundle information keys (version, channel, service addresses); a key that is not set
+// has no value. `main()` gives the values this build was configured with.
+#include <optional>
+#include <string>
+
+namespace sorvane {
+
+struct BundleInfo {
+    std::optional<std::string> shortVersion;         // CFBundleShortVersionString
+    std::optional<std::string> bundleVersion;        // CFBundleVersion
+    std::optional<std::string> bundleIdentifier;     // CFBundleIdentifier
+    std::optional<std::string> distributionChannel;  // ZephraDistributionChannel
+    std::optional<std::string> updateFeedURL;        // ZephraUpdateFeedURL
+    std::optional<std::string> analyticsBaseURL;     // ZephraAnalyticsBaseURL
+
+    static BundleInfo main();
+};
+
+}  // namespace sorvane

@@ -1,0 +1,200 @@
+#include "ui/engagement/analytics_client.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+#include "core/engagement/analytics_queue.h"
+#include "core/support/atomic_file.h"
+#include "ui/engagement/analytics_base_url.h"
+
+namespace sorvane {
+namespace {
+
+std::optional<AnalyticsCredentials> legacyCredentials(const support::UserDefaults& defaults) {
+    if (auto bytes = defaults.get<support::UserDefaults::Bytes>(AnalyticsClient::legacyCredentialsKey)) {
+        return AnalyticsCredentials::decode(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    }
+    if (auto text = defaults.get<std::string>(AnalyticsClient::legacyCredentialsKey)) {
+        return AnalyticsCredentials::decode(*text);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+AnalyticsClient::AnalyticsClient(QUrl baseURL, Services services, bool automaticallyFlush, QObject* parent)
+    : QObject(parent),
+      baseURL_(std::move(baseURL)),
+      exchange_(services.network, services.policy),
+      defaults_(services.defaults),
+      credentials_(services.credentials),
+      retryTimer_(services.retryTimer),
+      queueFile_(std::move(services.queueFile)),
+      automaticallyFlush_(automaticallyFlush) {}
+
+void AnalyticsClient::enqueue(std::vector<RetentionEvent> events, support::Date now, std::function<void()> done) {
+    if (events.empty()) {
+        QTimer::singleShot(0, this, done);
+        return;
+    }
+    saveQueue(AnalyticsQueue::appending(loadQueue(), events, now));
+    if (automaticallyFlush_) {
+        flush(std::move(done));
+    } else {
+        QTimer::singleShot(0, this, done);
+    }
+}
+
+void AnalyticsClient::flush(std::function<void()> done) {
+    if (done) flushWaiters_.push_back(std::move(done));
+    if (flushing_) {
+        flushAgain_ = true;
+        return;
+    }
+    runFlush();
+}
+
+void AnalyticsClient::runFlush() {
+    flushing_ = true;
+    flushAgain_ = false;
+    if (!uploadsAllowed_ || loadQueue().empty()) {
+        QTimer::singleShot(0, this, [this] {
+            flushAgain_ = false;
+            finishFlush(true);
+        });
+        return;
+    }
+    const std::uint64_t generation = generation_;
+    loadOrRegister(generation, [this, generation](std::optional<AnalyticsCredentials> credentials) {
+        if (generation != generation_) return finishFlush(true);
+        if (!credentials) return finishFlush(false);
+        uploadNextBatch(*credentials, generation);
+    });
+}
+
+void AnalyticsClient::uploadNextBatch(AnalyticsCredentials credentials, std::uint64_t generation) {
+    std::vector<RetentionEvent> queue = loadQueue();
+    if (queue.empty() || !uploadsAllowed_) return finishFlush(true);
+    std::vector<RetentionEvent> batch(
+        queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(std::min(queue.size(), AnalyticsQueue::batchSize)));
+    OutgoingHttpRequest outgoing = request("POST", AnalyticsWireProtocol::eventsPath);
+    outgoing.addHeader("Content-Type", "application/json");
+    outgoing.addHeader("Authorization", QByteArray::fromStdString(AnalyticsWireProtocol::bearer(credentials)));
+    outgoing.body = QByteArray::fromStdString(AnalyticsWireProtocol::batchBody(credentials.installationID, batch));
+    exchange_.send(outgoing, [this, credentials, generation, batch](const HttpOutcome& outcome) {
+        if (generation != generation_) return finishFlush(true);
+        if (!outcome.succeeded()) return finishFlush(false);
+        saveQueue(AnalyticsQueue::removing(loadQueue(), batch));
+        uploadNextBatch(credentials, generation);
+    });
+}
+
+void AnalyticsClient::finishFlush(bool succeeded) {
+    if (succeeded) {
+        if (loadQueue().empty()) {
+            retryAttempt_ = 0;
+            retryTimer_.stop();
+        }
+    } else {
+        retryAttempt_ = std::min(retryAttempt_ + 1, AnalyticsQueue::maximumRetryAttempt);
+        retryTimer_.start(AnalyticsQueue::retryDelaySeconds(retryAttempt_), [this] { flush(nullptr); });
+    }
+    if (succeeded && flushAgain_) return runFlush();
+    flushing_ = false;
+    flushAgain_ = false;
+    std::vector<std::function<void()>> waiters = std::move(flushWaiters_);
+    flushWaiters_.clear();
+    for (auto& waiter : waiters) waiter();
+}
+
+void AnalyticsClient::loadCredentials(Credentials done) {
+    credentials_.load([this, done](std::optional<AnalyticsCredentials> stored) {
+        if (stored) return done(stored);
+        std::optional<AnalyticsCredentials> legacy = legacyCredentials(defaults_);
+        if (!legacy) return done(std::nullopt);
+        // The plain-text copy goes only once the Secret Service holds the credentials.
+        credentials_.save(*legacy, [this, legacy, done](bool saved) {
+            if (saved) defaults_.remove(legacyCredentialsKey);
+            done(legacy);
+        });
+    });
+}
+
+void AnalyticsClient::loadOrRegister(std::uint64_t generation, Credentials done) {
+    loadCredentials([this, generation, done](std::optional<AnalyticsCredentials> stored) {
+        if (stored || generation != generation_) return done(stored);
+        registerInstallation(generation, done);
+    });
+}
+
+void AnalyticsClient::registerInstallation(std::uint64_t generation, Credentials done) {
+    OutgoingHttpRequest outgoing = request("POST", AnalyticsWireProtocol::registerPath);
+    outgoing.addHeader("Content-Type", "application/json");
+    outgoing.body = QByteArray(AnalyticsWireProtocol::registerBody.data(), AnalyticsWireProtocol::registerBody.size());
+    exchange_.send(outgoing, [this, generation, done](const HttpOutcome& outcome) {
+        if (generation != generation_ || outcome.kind != HttpOutcome::Kind::answered || outcome.status != 201) {
+            return done(std::nullopt);
+        }
+        std::optional<AnalyticsCredentials> issued =
+            AnalyticsCredentials::decode(std::string_view(outcome.body.constData(), outcome.body.size()));
+        if (!issued) return done(std::nullopt);
+        // Credentials that cannot be kept are not used: events uploaded under them could never
+        // be deleted again.
+        credentials_.save(*issued, [issued, done](bool saved) { done(saved ? issued : std::nullopt); });
+    });
+}
+
+void AnalyticsClient::deleteHistory(std::function<void()> done) {
+    ++generation_;
+    retryTimer_.stop();
+    loadCredentials([this, done](std::optional<AnalyticsCredentials> stored) {
+        std::error_code ignored;
+        std::filesystem::remove(queueFile_, ignored);
+        defaults_.remove(legacyCredentialsKey);
+        credentials_.clear([this, stored, done] {
+            if (!stored) return done();
+            OutgoingHttpRequest outgoing = request("DELETE", AnalyticsWireProtocol::historyPath);
+            outgoing.addHeader("Authorization", QByteArray::fromStdString(AnalyticsWireProtocol::bearer(*stored)));
+            exchange_.send(outgoing, [done](const HttpOutcome&) { done(); });
+        });
+    });
+}
+
+std::vector<RetentionEvent> AnalyticsClient::loadQueue() const {
+    std::optional<std::string> bytes = support::AtomicFile::read(queueFile_);
+    if (!bytes) return {};
+    return AnalyticsQueue::decode(*bytes).events;
+}
+
+void AnalyticsClient::saveQueue(const std::vector<RetentionEvent>& queue) {
+    std::error_code ignored;
+    if (queue.empty()) {
+        std::filesystem::remove(queueFile_, ignored);
+        return;
+    }
+    if (std::optional<std::string> old = support::AtomicFile::read(queueFile_);
+        old && AnalyticsQueue::decode(*old).damaged) {
+        std::filesystem::path copy = queueFile_;
+        copy += ".damaged";
+        support::AtomicFile::write(copy, *old);
+    }
+    support::AtomicFile::createFolders(queueFile_.parent_path());
+    support::AtomicFile::write(queueFile_, AnalyticsQueue::encode(queue));
+}
+
+QUrl AnalyticsClient::endpoint(std::string_view path) const {
+    return appendingPath(baseURL_, QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+OutgoingHttpRequest AnalyticsClient::request(QByteArray method, std::string_view path) const {
+    OutgoingHttpRequest outgoing;
+    outgoing.method = std::move(method);
+    outgoing.url = endpoint(path);
+    outgoing.timeoutMs = timeoutMs_;
+    outgoing.maximumReplyBytes = maximumReplyBytes;
+    return outgoing;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,94 @@
+#include "ui/system/http_exchange.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <memory>
+
+namespace sorvane {
+namespace {
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port();
+}
+
+bool carriesCredentials(const OutgoingHttpRequest& outgoing) {
+    for (const auto& header : outgoing.headers) {
+        if (header.first.compare("Authorization", Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+QNetworkRequest makeRequest(const OutgoingHttpRequest& outgoing) {
+    QNetworkRequest request(outgoing.url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setTransferTimeout(outgoing.timeoutMs);
+    for (const auto& [name, value] : outgoing.headers) request.setRawHeader(name, value);
+    return request;
+}
+
+// What one reply has been stopped for, if anything, before it finished.
+struct ReplyVerdict {
+    std::optional<HttpOutcome::Kind> stoppedAs;
+};
+
+}  // namespace
+
+HttpExchange::HttpExchange(QNetworkAccessManager& network, NetworkAddressPolicy policy, QObject* parent)
+    : QObject(parent), network_(network), policy_(policy) {}
+
+void HttpExchange::send(const OutgoingHttpRequest& outgoing, Completion done) {
+    if (!policy_.allows(outgoing.url)) {
+        QTimer::singleShot(0, this, [done] { done(HttpOutcome{HttpOutcome::Kind::refused, 0, {}}); });
+        return;
+    }
+    QNetworkReply* reply = network_.sendCustomRequest(makeRequest(outgoing), outgoing.method, outgoing.body);
+    auto verdict = std::make_shared<ReplyVerdict>();
+    auto stop = [reply, verdict](HttpOutcome::Kind kind) {
+        if (!verdict->stoppedAs) verdict->stoppedAs = kind;
+        reply->abort();
+    };
+    const bool credentials = carriesCredentials(outgoing);
+    const QUrl origin = outgoing.url;
+    connect(reply, &QNetworkReply::redirected, reply, [this, reply, stop, credentials, origin](const QUrl& target) {
+        if (!policy_.allows(target) || (credentials && !sameOrigin(origin, target))) {
+            stop(HttpOutcome::Kind::refused);
+            return;
+        }
+        emit reply->redirectAllowed();
+    });
+    const qint64 cap = outgoing.maximumReplyBytes;
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop, cap] {
+        bool known = false;
+        qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > cap) stop(HttpOutcome::Kind::tooLarge);
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [stop, cap](qint64 received, qint64) {
+        if (received > cap) stop(HttpOutcome::Kind::tooLarge);
+    });
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [stop] { stop(HttpOutcome::Kind::transportError); });
+    deadline->start(outgoing.timeoutMs);
+    connect(reply, &QNetworkReply::finished, this, [reply, verdict, cap, done] {
+        reply->deleteLater();
+        HttpOutcome outcome;
+        QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (verdict->stoppedAs) {
+            outcome.kind = *verdict->stoppedAs;
+        } else if (!status.isValid()) {
+            outcome.kind = HttpOutcome::Kind::transportError;
+        } else {
+            outcome.body = reply->read(cap + 1);
+            outcome.kind = outcome.body.size() > cap ? HttpOutcome::Kind::tooLarge : HttpOutcome::Kind::answered;
+            outcome.status = status.toInt();
+            if (outcome.kind != HttpOutcome::Kind::answered) outcome.body.clear();
+        }
+        done(outcome);
+    });
+}
+
+}  // namespace sorvane

@@ -1,0 +1,79 @@
+#include "core/engagement/analytics_queue.h"
+
+#include <gtest/gtest.h>
+
+#include "core/engagement/analytics_wire_protocol.h"
+
+namespace sorvane {
+namespace {
+
+RetentionEvent eventAt(support::Date when) {
+    return RetentionEvent::make(RetentionEventKind::featureUsed, DistributionChannel::direct,
+                                RetentionExperimentVariant::guidedActivationA, {}, when, BundleInfo{},
+                                LocalCalendar("UTC"));
+}
+
+const support::Date now = support::Date::fromUnixSeconds(1'800'000'000);  // on the hour
+
+TEST(AnalyticsQueueTest, KeepsThirtyDaysAndTheNewestFiveHundred) {
+    std::vector<RetentionEvent> stored{eventAt(now.adding(-2592000)), eventAt(now.adding(-2592000 - 3600)),
+                                       eventAt(now.adding(3600))};
+    std::vector<RetentionEvent> kept = AnalyticsQueue::appending(stored, {}, now);
+    EXPECT_EQ(kept, (std::vector<RetentionEvent>{stored[0], stored[2]}));
+
+    std::vector<RetentionEvent> full;
+    for (int i = 0; i < 500; ++i) full.push_back(eventAt(now));
+    RetentionEvent newest = eventAt(now);
+    kept = AnalyticsQueue::appending(full, {newest}, now);
+    ASSERT_EQ(kept.size(), 500u);
+    EXPECT_EQ(kept.front(), full[1]);
+    EXPECT_EQ(kept.back(), newest);
+}
+
+TEST(AnalyticsQueueTest, RemovesAcceptedEventsByIdentity) {
+    std::vector<RetentionEvent> queue{eventAt(now), eventAt(now), eventAt(now)};
+    EXPECT_EQ(AnalyticsQueue::removing(queue, {queue[1]}), (std::vector<RetentionEvent>{queue[0], queue[2]}));
+}
+
+TEST(AnalyticsQueueTest, BacksOffExponentiallyUpToTheCap) {
+    std::vector<double> delays;
+    for (int attempt = 1; attempt <= 9; ++attempt) {
+        delays.push_back(AnalyticsQueue::retryDelaySeconds(std::min(attempt, AnalyticsQueue::maximumRetryAttempt)));
+    }
+    EXPECT_EQ(delays, (std::vector<double>{2, 4, 8, 16, 32, 64, 128, 256, 256}));
+    EXPECT_EQ(AnalyticsQueue::retryDelaySeconds(20), 300);
+    EXPECT_EQ(AnalyticsQueue::retryDelaySeconds(-3), 1);
+}
+
+TEST(AnalyticsQueueTest, ReadsEventByEventAndReportsDamage) {
+    std::vector<RetentionEvent> queue{eventAt(now), eventAt(now)};
+    nlohmann::json json = nlohmann::json::parse(AnalyticsQueue::encode(queue));
+    json[0]["kind"] = "unknownKind";
+    AnalyticsQueue::Decoded decoded = AnalyticsQueue::decode(json.dump());
+    EXPECT_TRUE(decoded.damaged);
+    EXPECT_EQ(decoded.events, std::vector<RetentionEvent>{queue[1]});
+    EXPECT_TRUE(AnalyticsQueue::decode("{").damaged);
+    EXPECT_FALSE(AnalyticsQueue::decode(AnalyticsQueue::encode(queue)).damaged);
+}
+
+TEST(AnalyticsWireProtocolTest, CredentialsRoundTripWithUpperCaseIdentifiers) {
+    AnalyticsCredentials credentials{*support::Uuid::parse("0f8fad5b-d9cb-469f-a165-70867728950e"), "tok\"en"};
+    std::string encoded = credentials.encode();
+    EXPECT_NE(encoded.find("0F8FAD5B-D9CB-469F-A165-70867728950E"), std::string::npos);
+    EXPECT_EQ(AnalyticsCredentials::decode(encoded), credentials);
+    EXPECT_EQ(
+        AnalyticsCredentials::decode(R"({"installationID":"0f8fad5b-d9cb-469f-a165-70867728950e","token":"t","x":1})")
+            ->token,
+        "t");
+    for (const char* bad : {R"({"installationID":"0f8fad5b-d9cb-469f-a165-70867728950e"})", R"({"token":"t"})",
+                            R"({"installationID":"nope","token":"t"})", "not json"}) {
+        EXPECT_FALSE(AnalyticsCredentials::decode(bad)) << bad;
+    }
+    nlohmann::json batch =
+        nlohmann::json::parse(AnalyticsWireProtocol::batchBody(credentials.installationID, {eventAt(now)}));
+    EXPECT_EQ(batch["installationID"], "0F8FAD5B-D9CB-469F-A165-70867728950E");
+    EXPECT_EQ(batch["events"].size(), 1u);
+}
+
+}  // namespace
+}  // namespace sorvane

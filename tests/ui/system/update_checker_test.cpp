@@ -1,0 +1,177 @@
+#include "ui/system/update_checker.h"
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+#include "support/loopback_http_server.h"
+#include "support/private_session_bus.h"
+
+namespace sorvane {
+namespace {
+
+using testing::LoopbackHttpRequest;
+using testing::LoopbackHttpResponse;
+using testing::LoopbackHttpServer;
+using Status = UpdateChecker::Status;
+
+QByteArray feed(const char* shortVersion, const char* extra = "") {
+    return QByteArray("{\"shortVersion\":\"") + shortVersion +
+           "\",\"downloadURL\":\"https://downloads.example/zephra.tar.gz\"" + extra + "}";
+}
+
+class UpdateCheckerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<UpdateChecker> makeChecker(std::optional<std::string> feedURL, const char* build = "56") {
+        BundleInfo bundle;
+        bundle.shortVersion = "2.0";
+        bundle.bundleVersion = build;
+        bundle.updateFeedURL = std::move(feedURL);
+        auto checker = std::make_unique<UpdateChecker>(network, defaults, bundle,
+                                                       NetworkAddressPolicy::allowingLoopbackHttpForTests());
+        checker->setFeedTimeoutForTests(400);
+        return checker;
+    }
+    std::unique_ptr<UpdateChecker> checkerServing(QByteArray body, int status = 200) {
+        server.setHandler(
+            [body, status](const LoopbackHttpRequest&) { return LoopbackHttpResponse::json(body, status); });
+        return makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
+    }
+    static bool finishes(UpdateChecker& checker) {
+        return testing::PrivateSessionBus::processEventsUntil([&] { return checker.status() != Status::checking; });
+    }
+    static void settle(int milliseconds = 300) {
+        QElapsedTimer timer;
+        timer.start();
+        testing::PrivateSessionBus::processEventsUntil([&] { return timer.elapsed() > milliseconds; });
+    }
+
+    LoopbackHttpServer server;
+    QNetworkAccessManager network;
+    support::UserDefaults defaults;
+};
+
+TEST_F(UpdateCheckerTest, WithoutAFeedAddressOnlyAUserCheckFailsAndNothingIsSent) {
+    for (std::optional<std::string> address :
+         {std::optional<std::string>(), std::optional<std::string>("http://updates.example/feed")}) {
+        auto checker = makeChecker(address);
+        checker->checkOnLaunch();
+        settle(50);
+        EXPECT_EQ(checker->status(), Status::idle);
+        checker->checkNow();
+        EXPECT_EQ(checker->status(), Status::failed);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(UpdateCheckerTest, AUserCheckEndsInAClearStatusForEveryFeed) {
+    struct Case {
+        const char* name;
+        QByteArray body;
+        int status;
+        Status expected;
+    };
+    const Case cases[] = {
+        {"newer", feed("2.1"), 200, Status::updateAvailable},
+        {"newer build, same version", feed("2.0", ",\"bundleVersion\":\"57\""), 200, Status::updateAvailable},
+        {"same build, higher version", feed("9.9", ",\"bundleVersion\":\"56\""), 200, Status::upToDate},
+        {"older", feed("1.9"), 200, Status::upToDate},
+        {"http download", "{\"shortVersion\":\"3.0\",\"downloadURL\":\"http://downloads.example/z\"}", 200,
+         Status::upToDate},
+        {"not JSON", "<html>maintenance</html>", 200, Status::failed},
+        {"build as number", feed("2.1", ",\"bundleVersion\":57"), 200, Status::failed},
+        {"server error", feed("2.1"), 503, Status::failed},
+        {"version 2.x", feed("2.x"), 200, Status::updateAvailable},
+        {"empty version", feed(""), 200, Status::upToDate},
+        {"huge version", feed("999999999999999999999"), 200, Status::updateAvailable},
+    };
+    for (const Case& c : cases) {
+        auto checker = checkerServing(c.body, c.status);
+        checker->checkNow();
+        EXPECT_EQ(checker->status(), Status::checking) << c.name;
+        ASSERT_TRUE(finishes(*checker)) << c.name;
+        EXPECT_EQ(checker->status(), c.expected) << c.name;
+        EXPECT_EQ(checker->hasAvailableUpdate(), c.expected == Status::updateAvailable) << c.name;
+    }
+}
+
+TEST_F(UpdateCheckerTest, AnOfferedUpdateKeepsOnlyHttpsAddressesAndRecentHighlights) {
+    auto checker = checkerServing(feed("2.2", ",\"releaseNotesURL\":\"http://notes.example/\",\"history\":["
+                                              "{\"shortVersion\":\"2.1\",\"highlights\":[\"older\"]},"
+                                              "{\"shortVersion\":\"2.2\",\"highlights\":[\" newest \"]}]"));
+    checker->checkNow();
+    ASSERT_TRUE(finishes(*checker));
+    ASSERT_TRUE(checker->availableUpdate());
+    EXPECT_EQ(checker->availableUpdate()->downloadURL, "https://downloads.example/zephra.tar.gz");
+    EXPECT_FALSE(checker->availableUpdate()->releaseNotesURL);
+    EXPECT_EQ(checker->availableUpdate()->highlights, (std::vector<std::string>{"newest", "older"}));
+    EXPECT_TRUE(server.requests().at(0).header("authorization").isEmpty());
+}
+
+TEST_F(UpdateCheckerTest, OversizedSilentAndRedirectedFeedsFail) {
+    QByteArray huge(50 * 1024 * 1024, ' ');
+    huge.prepend(feed("2.1"));
+    const LoopbackHttpResponse answers[] = {
+        LoopbackHttpResponse::json(huge),
+        [] {
+            LoopbackHttpResponse silent;
+            silent.neverAnswer = true;
+            return silent;
+        }(),
+        LoopbackHttpResponse::redirect("http://updates.example/feed.json"),
+    };
+    for (const LoopbackHttpResponse& answer : answers) {
+        server.setHandler([answer](const LoopbackHttpRequest&) { return answer; });
+        auto checker = makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        checker->checkNow();
+        ASSERT_TRUE(finishes(*checker));
+        EXPECT_EQ(checker->status(), Status::failed);
+        EXPECT_LT(timer.elapsed(), 3000);
+    }
+}
+
+TEST_F(UpdateCheckerTest, TheLastStartedCheckWinsOverASlowerEarlierOne) {
+    int served = 0;
+    server.setHandler([&served](const LoopbackHttpRequest&) {
+        LoopbackHttpResponse response = LoopbackHttpResponse::json(++served == 1 ? feed("2.1") : feed("1.0"));
+        if (served == 1) response.delayMs = 250;
+        return response;
+    });
+    auto checker = makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
+    checker->checkOnLaunch();
+    checker->checkNow();
+    ASSERT_TRUE(finishes(*checker));
+    settle(500);
+    EXPECT_EQ(served, 2);
+    EXPECT_EQ(checker->status(), Status::upToDate);
+    EXPECT_FALSE(checker->hasAvailableUpdate());
+}
+
+TEST_F(UpdateCheckerTest, AnAutomaticCheckHonoursTheSkippedVersionAndRunsOncePerLaunch) {
+    auto checker = checkerServing(feed("2.1"));
+    checker->present(AppUpdate{"2.0.5", "https://downloads.example/a", std::nullopt, {}});
+    checker->skip(AppUpdate{"2.1", "https://downloads.example/b", std::nullopt, {}});
+    EXPECT_FALSE(checker->hasAvailableUpdate());
+    checker->present(AppUpdate{"2.0.5", "https://downloads.example/a", std::nullopt, {}});
+    checker->checkOnLaunch();
+    checker->checkOnLaunch();
+    settle();
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(checker->availableUpdate()->shortVersion, "2.0.5");
+
+    checker->checkNow();
+    ASSERT_TRUE(testing::PrivateSessionBus::processEventsUntil([&] { return server.requests().size() == 2; }));
+    settle(100);
+    EXPECT_EQ(checker->availableUpdate()->shortVersion, "2.1");
+
+    checker->acknowledgeOpened();
+    checker->present(AppUpdate{"2.1", "https://downloads.example/b", std::nullopt, {}});
+    EXPECT_FALSE(checker->hasAvailableUpdate());
+    EXPECT_EQ(checker->status(), Status::updateAvailable);
+}
+
+}  // namespace
+}  // namespace sorvane
