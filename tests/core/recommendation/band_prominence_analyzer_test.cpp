@@ -255,7 +255,8 @@ void expectProminence(const ProminenceSnapshot& snapshot, const std::vector<doub
     }
 }
 
-// Bands as the text of the measurement defines them, with a sine on each band's first and last bin.
+// Bands as the text of the measurement defines them, with a sine on each band's first and last bin,
+// and one just above 98 % of Nyquist, which no band may take.
 std::map<int, double> edgeTones(double rate) {
     const double binHz = rate / kWindow;
     const std::array<double, 10> centres{31, 62, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
@@ -267,6 +268,7 @@ std::map<int, double> edgeTones(double rate) {
         if (hiBin < loBin) continue;
         for (int bin : {loBin, hiBin}) tones[bin] += (amplitude *= 1.37);
     }
+    tones[std::min(2045, int(rate / 2 * 0.98 / binHz) + 2)] += 1e-4;
     return tones;
 }
 
