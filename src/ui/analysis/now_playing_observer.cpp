@@ -256,14 +256,15 @@ void NowPlayingObserver::publish(const QString& busName) {
 }
 
 // Several players report independently: a paused or stopped one still reaches `onTrackChange` (its
-// routes pause their song clock), but `current` stays with another player that is playing.
+// routes pause their song clock), but `current` stays with another running player that is playing.
 void NowPlayingObserver::deliver(const QString& busName, const NowPlayingTrack& next) {
     Player& player = players_.at(busName);
     const bool repeat = player.lastReport && *player.lastReport == next;
     player.lastReport = next;
 
     const std::optional<NowPlayingTrack> old = current_;
-    const bool otherPlayerPlays = current_ && current_->isPlaying && currentBusName_ != busName;
+    const bool otherPlayerPlays =
+        current_ && current_->isPlaying && currentBusName_ != busName && players_.contains(currentBusName_);
     if (!next.isPlaying && otherPlayerPlays) {
         if (!repeat && onTrackChange) onTrackChange(old, next);
         return;

@@ -286,8 +286,13 @@ TEST_F(NowPlayingBusTest, APausedPlayerNeverTakesOverFromThePlayingOne) {
         EXPECT_EQ(observer->current()->title, "Other");
         EXPECT_TRUE(observer->current()->isPlaying);
 
-        observer.reset();
+        // Once the playing player quits, the paused one's next report is current again.
         paused.reset();
+        player->seek(50'000'000);
+        ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return observer->current()->title == "Intro"; }));
+        EXPECT_FALSE(observer->current()->isPlaying);
+
+        observer.reset();
         player->play(mprisMetadata("Intro", {"Band"}, "First", {"Rock"}, 180'000'000), "Playing");
         player->setPositionMicroseconds(40'000'000);
     }
