@@ -347,7 +347,7 @@ TEST(RouteDSPChainTest, HeadroomGainSlewsAtTheSameSpeedAtEveryRate) {
         const double seconds = 1.0 / double(rate);
         auto chain = governedChain(double(rate), -4, dbOf(8.0));
         render(*chain, 0.5f, rate / 4);  // target 0.25
-        ASSERT_NEAR(chain->headroomTarget(), 0.25f, 1e-6);
+        EXPECT_NEAR(chain->headroomTarget(), 0.25f, 1e-6);
 
         render(*chain, 0.5f, rate / 100);  // 10 ms down
         const double fall = 12.0 * double(rate / 100) * seconds;
@@ -356,7 +356,7 @@ TEST(RouteDSPChainTest, HeadroomGainSlewsAtTheSameSpeedAtEveryRate) {
         EXPECT_EQ(chain->headroomGain(), 0.25f);
 
         render(*chain, 0.0f, rate / 4);  // silence: the target returns to 1
-        ASSERT_EQ(chain->headroomTarget(), 1.0f);
+        EXPECT_EQ(chain->headroomTarget(), 1.0f);
         EXPECT_EQ(chain->headroomGain(), 0.25f);
         render(*chain, 0.0f, rate / 10);  // 100 ms up
         const double rise = 0.24 * double(rate / 10) * seconds;
@@ -439,7 +439,7 @@ TEST(RouteDSPChainTest, LeavingPassthroughStartsEveryChannelsFiltersAfresh) {
         block = threeChannelSines(256, 700);
         const auto input = block;
         chain->processInterleaved(block.data(), 256);
-        ASSERT_EQ(block[5], input[5] * chain->outputTrimLinearFloat());  // the passthrough path ran
+        EXPECT_EQ(block[5], input[5] * chain->outputTrimLinearFloat());  // the passthrough path ran
 
         // The first full block after passthrough sounds like the first block of a new chain.
         setStageBypassed(*chain, stage, false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -87,8 +88,8 @@ TEST(OnDeviceModelRefinerTest, InstructionsAreExactlyTheSeventeenFixedLines) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < std::min(lines.size(), expected.size()); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1));
         EXPECT_EQ(lines[i], expected[i]);
     }
@@ -211,8 +212,8 @@ TEST(OnDeviceModelRefinerTest, MakesTheModelsProposalSafe) {
         const Outcome outcome = refineWith(
             fake, Context{RecommendationScope::song, baselineOf(c.baseline), c.prominence, c.deviation, std::nullopt});
         EXPECT_EQ(outcome.calls, 1) << c.name;
-        ASSERT_EQ(outcome.result.has_value(), c.expected.has_value()) << c.name;
-        if (!c.expected) continue;
+        EXPECT_EQ(outcome.result.has_value(), c.expected.has_value()) << c.name;
+        if (!c.expected || !outcome.result) continue;
         EXPECT_EQ(outcome.result->deltas, *c.expected) << c.name;
         double total = 0;
         for (const double delta : outcome.result->deltas) total += delta;

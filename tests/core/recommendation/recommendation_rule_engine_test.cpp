@@ -360,7 +360,8 @@ TEST(RecommendationRuleEngine, GuardThresholds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto results = Engine::recommend(c.input, c.scope);
-        ASSERT_EQ(results.size(), 10u);
+        EXPECT_EQ(results.size(), 10u);
+        if (results.size() != 10u) continue;
         const BandRecommendation& band = results[std::size_t(c.band)];
         EXPECT_EQ(band.gainDb, c.gain);
         if (c.ruleSeen)
