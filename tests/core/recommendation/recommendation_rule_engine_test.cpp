@@ -364,8 +364,9 @@ TEST(RecommendationRuleEngine, GuardThresholds) {
         if (results.size() != 10u) continue;
         const BandRecommendation& band = results[std::size_t(c.band)];
         EXPECT_EQ(band.gainDb, c.gain);
-        if (c.ruleSeen)
+        if (c.ruleSeen) {
             EXPECT_NE(band.rationale.find(std::string(c.ruleSeen) + ":"), std::string::npos) << band.rationale;
+        }
         if (c.ruleNotSeen) {
             EXPECT_EQ(band.rationale.find(std::string(c.ruleNotSeen) + ":"), std::string::npos) << band.rationale;
         }

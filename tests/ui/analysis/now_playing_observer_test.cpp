@@ -252,7 +252,9 @@ TEST_F(NowPlayingBusTest, APausedPlayerNeverTakesOverFromThePlayingOne) {
             changes.push_back({old, next});
         };
         auto paused = std::make_unique<PausedPlayer>(bus, pausedRunsFirst ? "paused-first" : "paused-later");
-        if (pausedRunsFirst) ASSERT_TRUE(paused->player.publish());
+        if (pausedRunsFirst) {
+            ASSERT_TRUE(paused->player.publish());
+        }
         observer->start();
         if (!pausedRunsFirst) {
             ASSERT_TRUE(waitForChanges(1));
