@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # make test (CI) treats warnings as errors; the developer targets do not.
 WERROR ?= OFF
 
-.PHONY: deps build check test sanitize tsan fuzz bench clean format format-check lint
+.PHONY: deps build check test sanitize tsan fuzz bench clean format format-check layering-check lint
 
 deps:
 	@bash scripts/install-deps.sh
@@ -45,13 +45,17 @@ format: deps
 format-check: deps
 	bash scripts/check-format.sh
 
+# Includes that cross a layer boundary (core → ui or PipeWire, records → catalog, platform → audio engine).
+layering-check:
+	bash scripts/check-layering.sh
+
 # clang-tidy over the sources with the tree's .clang-tidy, on the main build's compile commands.
 lint: build
 	git ls-files 'src/*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD) --quiet
 
 # Everything CI checks; the main build's tests run last.
 test: WERROR = ON
-test: format-check sanitize tsan build
+test: format-check layering-check sanitize tsan build
 	bash scripts/run-ctest.sh $(BUILD) -j $(JOBS)
 
 bench: deps

@@ -1,7 +1,6 @@
 #include "core/models/app_route_operations.h"
 
 #include "core/models/ten_band_layout.h"
-#include "core/profiles/bundled_profile_catalog.h"
 
 #include <cmath>
 
@@ -14,16 +13,6 @@ bool isValidPosition(const Container& container, std::int64_t position) {
 }
 
 }  // namespace
-
-std::optional<HeadphoneProfile> correctionProfile(const AppRoute& route) {
-    return correctionProfile(route, BundledProfileCatalog::shared());
-}
-
-std::optional<HeadphoneProfile> correctionProfile(const AppRoute& route, BundledProfileCatalog& catalog) {
-    if (route.correctionProfileSnapshot) return route.correctionProfileSnapshot;
-    if (route.correctionProfileID) return catalog.profile(*route.correctionProfileID);
-    return std::nullopt;
-}
 
 void setCorrectionProfile(AppRoute& route, std::optional<HeadphoneProfile> profile) {
     route.correctionProfileID = profile ? std::optional<std::string>(profile->id) : std::nullopt;

@@ -9,15 +9,9 @@
 
 namespace sorvane {
 
-// Pure functions of the record (the profile look-up also reads the catalog). No index is ever out of
-// range: a missing band, row or entry reads as unlocked or as a delta of 0.
+// Pure functions of the record. No index is ever out of range: a missing band, row or entry reads as
+// unlocked or as a delta of 0. The profile look-up through the catalog is in core/profiles.
 
-class BundledProfileCatalog;
-
-// The snapshot when present, else the application catalog's profile for the identifier, else none.
-std::optional<HeadphoneProfile> correctionProfile(const AppRoute& route);
-// The same, with `catalog` in place of the application catalog.
-std::optional<HeadphoneProfile> correctionProfile(const AppRoute& route, BundledProfileCatalog& catalog);
 // Stores the profile as the snapshot and its identifier (or clears both).
 void setCorrectionProfile(AppRoute& route, std::optional<HeadphoneProfile> profile);
 

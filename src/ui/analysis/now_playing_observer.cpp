@@ -252,12 +252,25 @@ void NowPlayingObserver::publish(const QString& busName) {
     const Player& player = players_.at(busName);
     const QVariantMap info =
         MprisPlayerInfo::playerInfo(player.metadata, player.playbackStatus, player.positionMicroseconds);
-    if (const auto next = track(info, Adapter{busName, player.sourceBundleID})) deliver(*next);
+    if (const auto next = track(info, Adapter{busName, player.sourceBundleID})) deliver(busName, *next);
 }
 
-void NowPlayingObserver::deliver(const NowPlayingTrack& next) {
+// Several players report independently: a paused or stopped one still reaches `onTrackChange` (its
+// routes pause their song clock), but `current` stays with another running player that is playing.
+void NowPlayingObserver::deliver(const QString& busName, const NowPlayingTrack& next) {
+    Player& player = players_.at(busName);
+    const bool repeat = player.lastReport && *player.lastReport == next;
+    player.lastReport = next;
+
     const std::optional<NowPlayingTrack> old = current_;
+    const bool otherPlayerPlays =
+        current_ && current_->isPlaying && currentBusName_ != busName && players_.contains(currentBusName_);
+    if (!next.isPlaying && otherPlayerPlays) {
+        if (!repeat && onTrackChange) onTrackChange(old, next);
+        return;
+    }
     current_ = next;
+    currentBusName_ = busName;
     if (old && *old == next) return;
     emit currentChanged();
     if (onTrackChange) onTrackChange(old, next);

@@ -1,6 +1,7 @@
 #pragma once
 // Follows the songs other music players play, through MPRIS on the D-Bus session bus, keeps the
-// last report as `current` and hands every change to `onTrackChange`.
+// last report as `current` (a player that is not playing never takes over from one that is) and
+// hands every change to `onTrackChange`.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
@@ -12,7 +13,7 @@
 #include <string>
 
 #include "core/audio/application_identity.h"
-#include "ui/analysis/now_playing_track.h"
+#include "core/recommendation/now_playing_track.h"
 
 namespace sorvane {
 
@@ -60,6 +61,7 @@ private:
         QVariantMap metadata;
         QString playbackStatus;
         std::optional<qint64> positionMicroseconds;
+        std::optional<NowPlayingTrack> lastReport;
     };
 
     void addPlayer(const QString& busName, const QString& owner);
@@ -70,13 +72,14 @@ private:
     void readPosition(const QString& busName);
     Player* playerOwnedBy(const QString& busName, const QString& owner);
     void publish(const QString& busName);
-    void deliver(const NowPlayingTrack& next);
+    void deliver(const QString& busName, const NowPlayingTrack& next);
 
     QDBusConnection bus_;
     ApplicationIdentity identity_;
     bool started_ = false;
     std::map<QString, Player> players_;
     std::optional<NowPlayingTrack> current_;
+    QString currentBusName_;  // the player `current_` came from
 };
 
 }  // namespace sorvane

@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
+#include "core/recommendation/optimization_interval.h"
 #include "core/support/date.h"
 #include "core/support/user_defaults.h"
-#include "ui/analysis/optimization_interval.h"
 #include "ui/analysis/optimization_report.h"
 #include "ui/analysis/route_store_optimization.h"
 

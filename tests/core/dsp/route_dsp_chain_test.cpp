@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace sorvane {
@@ -284,6 +286,173 @@ TEST(RouteDSPChainTest, LowDeviceRateKeepsTheTopBandStable) {
     }
     EXPECT_LT(peak, 0.5f);
     EXPECT_FALSE(chain.limiter().isClipping());
+}
+
+// ---- headroom governor: target, margin, reference cap and slew rates ----
+
+// A one-channel chain whose correction bank multiplies by `preampDb` and nothing else, so a constant
+// input x reaches the soft clip as x · gain · trim and the governor's reference is min(trim, 4) · x.
+std::unique_ptr<RouteDSPChain> governedChain(double rate, double trimDb, double preampDb) {
+    auto chain = std::make_unique<RouteDSPChain>(1, rate);
+    chain->setOutputTrim(trimDb);
+    chain->correctionEQ().loadProfile(preampOnly(preampDb));
+    return chain;
+}
+
+void render(RouteDSPChain& chain, float value, std::int64_t frames) {
+    std::vector<float> block(std::size_t(frames), value);
+    chain.processInterleaved(block.data(), frames);
+}
+
+double dbOf(double linear) {
+    return 20 * std::log10(linear);
+}
+
+// One block of a quarter second makes both averages equal that block's peaks (weight 1), so the
+// target is the governor's rule applied to them. Expected targets worked out by hand:
+// pre-clip peak P = x · G · t, reference R = min(t, 4) · x; governed when P > 0.83 and 1.05 · R < P,
+// then max(0.25, max(min(R / P, 1), 0.83 / P)).
+TEST(RouteDSPChainTest, GovernorTargetFollowsMarginCapAndFloor) {
+    struct Case {
+        const char* name;
+        double trimLinear;  // t, with the makeup
+        double chainGain;   // G
+        float input;        // x
+        float expectedTarget;
+    };
+    const Case cases[] = {
+        {"4 % above the reference is within the margin", 1.0, 1.04, 0.9f, 1.0f},
+        {"6 % above the reference is governed", 1.0, 1.06, 0.9f, float(0.9 / 0.954)},
+        {"below the knee is never governed", 1.0, 1.5, 0.5f, 1.0f},
+        {"knee bound above the level ratio", 1.0, 2.0, 0.6f, float(0.83 / 1.2)},
+        {"floor", 1.0, 8.0, 0.5f, 0.25f},
+        {"trim under the cap counts in full", 2.0, 1.5, 0.5f, float(1.0 / 1.5)},
+        {"trim over the cap counts as 4", 8.0, 1.0, 0.5f, 0.5f},
+        {"cap keeps a loud trim governed", 16.0, 1.0, 0.25f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chain = governedChain(48000, dbOf(c.trimLinear) - 4, dbOf(c.chainGain));
+        render(*chain, c.input, 12000);
+        EXPECT_NEAR(chain->headroomTarget(), c.expectedTarget, 2e-5);
+        EXPECT_EQ(chain->headroomGain(), 1.0f);  // the gain only starts moving in the next block
+    }
+}
+
+// The gain falls at 12 per second and rises at 0.24 per second at every sample rate; the per-frame
+// steps add up in 32-bit floats, hence a tolerance of half a percent of the movement.
+TEST(RouteDSPChainTest, HeadroomGainSlewsAtTheSameSpeedAtEveryRate) {
+    for (const std::int64_t rate : {16000, 44100, 48000, 96000}) {
+        SCOPED_TRACE(rate);
+        const double seconds = 1.0 / double(rate);
+        auto chain = governedChain(double(rate), -4, dbOf(8.0));
+        render(*chain, 0.5f, rate / 4);  // target 0.25
+        EXPECT_NEAR(chain->headroomTarget(), 0.25f, 1e-6);
+
+        render(*chain, 0.5f, rate / 100);  // 10 ms down
+        const double fall = 12.0 * double(rate / 100) * seconds;
+        EXPECT_NEAR(chain->headroomGain(), 1.0 - fall, 0.005 * fall);
+        render(*chain, 0.5f, rate / 10);  // far enough to reach the target exactly
+        EXPECT_EQ(chain->headroomGain(), 0.25f);
+
+        render(*chain, 0.0f, rate / 4);  // silence: the target returns to 1
+        EXPECT_EQ(chain->headroomTarget(), 1.0f);
+        EXPECT_EQ(chain->headroomGain(), 0.25f);
+        render(*chain, 0.0f, rate / 10);  // 100 ms up
+        const double rise = 0.24 * double(rate / 10) * seconds;
+        EXPECT_NEAR(chain->headroomGain(), 0.25 + rise, 0.005 * rise);
+    }
+}
+
+// ---- leaving passthrough resets the filters of every channel ----
+
+HeadphoneProfile oneFilterProfile(double hz) {
+    HeadphoneProfile p;
+    p.id = "filter";
+    p.filters = {ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, hz, 9, 0.7)};
+    return p;
+}
+
+enum class Stage {
+    tenBand,
+    correction,
+    userParametric
+};
+
+// A three-channel chain in which only `stage` filters.
+std::unique_ptr<RouteDSPChain> chainFilteringWith(Stage stage) {
+    auto chain = std::make_unique<RouteDSPChain>(3, 48000);
+    chain->setOutputTrim(-10);
+    chain->correctionEQ().setBypassed(true);
+    chain->userParametricEQ().setBypassed(true);
+    switch (stage) {
+        case Stage::tenBand:
+            chain->customEQ().setGain(9, 1);
+            break;
+        case Stage::correction:
+            chain->correctionEQ().loadProfile(oneFilterProfile(90));
+            chain->correctionEQ().setBypassed(false);
+            break;
+        case Stage::userParametric:
+            chain->userParametricEQ().loadProfile(oneFilterProfile(90));
+            chain->userParametricEQ().setBypassed(false);
+            break;
+    }
+    return chain;
+}
+
+void setStageBypassed(RouteDSPChain& chain, Stage stage, bool bypassed) {
+    switch (stage) {
+        case Stage::tenBand:
+            chain.customEQ().setBypassed(bypassed);
+            break;
+        case Stage::correction:
+            chain.correctionEQ().setBypassed(bypassed);
+            break;
+        case Stage::userParametric:
+            chain.userParametricEQ().setBypassed(bypassed);
+            break;
+    }
+}
+
+std::vector<float> threeChannelSines(std::int64_t frames, std::int64_t offset) {
+    std::vector<float> block(std::size_t(3 * frames));
+    for (std::int64_t k = 0; k < frames; ++k) {
+        for (std::int64_t c = 0; c < 3; ++c) {
+            const double phase = 6.283185307179586 * 60.0 * (1.0 + 0.5 * double(c)) * double(k + offset) / 48000.0;
+            block[std::size_t(3 * k + c)] = float(0.3 * std::sin(phase + double(c)));
+        }
+    }
+    return block;
+}
+
+TEST(RouteDSPChainTest, LeavingPassthroughStartsEveryChannelsFiltersAfresh) {
+    const std::pair<const char*, Stage> stages[] = {
+        {"ten-band", Stage::tenBand}, {"correction", Stage::correction}, {"user parametric", Stage::userParametric}};
+    for (const auto& [name, stage] : stages) {
+        SCOPED_TRACE(name);
+        auto chain = chainFilteringWith(stage);
+        auto block = threeChannelSines(700, 0);  // leaves every channel's filter memory far from zero
+        chain->processInterleaved(block.data(), 700);
+
+        setStageBypassed(*chain, stage, true);
+        block = threeChannelSines(256, 700);
+        const auto input = block;
+        chain->processInterleaved(block.data(), 256);
+        EXPECT_EQ(block[5], input[5] * chain->outputTrimLinearFloat());  // the passthrough path ran
+
+        // The first full block after passthrough sounds like the first block of a new chain.
+        setStageBypassed(*chain, stage, false);
+        auto fresh = chainFilteringWith(stage);
+        auto resumed = threeChannelSines(64, 956);
+        auto expected = resumed;
+        chain->processInterleaved(resumed.data(), 64);
+        fresh->processInterleaved(expected.data(), 64);
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            SCOPED_TRACE("channel " + std::to_string(channel));
+            for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(resumed[3 * k + channel], expected[3 * k + channel], 1e-6);
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "core/models/app_route_operations.h"
 
-#include "core/profiles/bundled_profile_catalog.h"
-
 #include "core/profiles/catalog_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +11,6 @@ namespace {
 
 AppRoute makeRoute() {
     return AppRoute(support::Uuid::random(), "org.videolan.VLC", "VLC", std::nullopt, std::nullopt);
-}
-
-TEST(AppRouteOperations, CorrectionProfilePrefersSnapshotThenCatalog) {
-    testing::CatalogFixture fixture;
-    const HeadphoneProfile inCatalog = testing::catalogProfile("CAT-1", "Sennheiser HD 600", "oratory1990");
-    fixture.writeIndex(fixture.writeCatalog({inCatalog}));
-    BundledProfileCatalog catalog({fixture.folder()});
-    const HeadphoneProfile snapshot = testing::catalogProfile("OWN-1", "Imported");
-
-    AppRoute route = makeRoute();
-    EXPECT_EQ(correctionProfile(route, catalog), std::nullopt);
-    route.correctionProfileID = "CAT-1";
-    EXPECT_EQ(correctionProfile(route, catalog), inCatalog);
-    route.correctionProfileID = "GONE";
-    EXPECT_EQ(correctionProfile(route, catalog), std::nullopt);
-    route.correctionProfileSnapshot = snapshot;  // the snapshot wins whatever the identifier says
-    EXPECT_EQ(correctionProfile(route, catalog), snapshot);
 }
 
 TEST(AppRouteOperations, WritingTheProfileSetsOrClearsIdentifierAndSnapshot) {

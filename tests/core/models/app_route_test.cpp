@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/support/json_error.h"
 
@@ -54,48 +55,82 @@ TEST(AppRoute, MinimalRecordTakesEveryDefault) {
     EXPECT_EQ(route.selectedGenre, GenrePreset::rock);
 }
 
-TEST(AppRoute, StrictKeysFailTheRecordLenientKeysDefault) {
+// The sixteen strict keys: a required one fails the record when missing, null or of the wrong kind;
+// an optional one may be missing or null but fails the record when its value is wrong.
+TEST(AppRoute, EveryStrictKeyFailsTheRecord) {
     struct Case {
         const char* key;
-        Json value;
-        bool fails;
+        bool required;
+        std::vector<Json> wrongValues;
     };
-    const Json absent = Json::value_t::discarded;
     const Case cases[] = {
-        {"selectedGenre", absent, true},
-        {"health", "sleeping", true},
-        {"health", nullptr, false},
-        {"kind", "tap", true},
-        {"id", "not-a-uuid", true},
-        {"importedProfileName", 5, true},
-        {"importedProfileName", nullptr, false},
-        {"targetOutputStreamIndex", -1, true},
-        {"targetOutputStreamIndex", 1.5, true},
-        {"customEQBands", Json::array({1}), true},
-        {"gainDb", "0", true},
-        {"activationMode", "sometimes", false},
-        {"lastCaptureMode", 3, false},
-        {"effectiveOutputChannelCount", "8", false},
-        {"correctionProfileSnapshot", Json::object(), false},
-        {"importedParametricFilters", Json::array({{{"shape", "notch"}}}), false},
-        {"aiTuneScope", "everything", false},
-        {"aiGenrePreference", 1, false},
-        {"channelEQDeltasDb", Json::array({"x"}), false},
+        {"id", true, {"not-a-uuid", 5, Json::array()}},
+        {"kind", false, {"tap", "AppTap", 1}},
+        {"bundleID", true, {5, true, Json::array()}},
+        {"displayName", true, {5, Json::object()}},
+        {"targetOutputDeviceID", false, {5, false}},
+        {"targetOutputStreamIndex", false, {-1, 1.5, "1", true}},
+        {"gainDb", true, {"0", true, Json::array()}},
+        {"isMuted", true, {0, "false"}},
+        {"customEQBands", true, {Json::array({1}), Json::array({{{"id", 0}}}), "bands", Json::object()}},
+        {"customEQBypassed", true, {1, "true"}},
+        {"outputTrimDb", true, {"0", false}},
+        {"correctionProfileID", false, {5, Json::array()}},
+        {"correctionBypassed", true, {"no", 0}},
+        {"selectedGenre", true, {"Rock", "metalcore", 3}},
+        {"health", false, {"sleeping", "Idle", 1}},
+        {"importedProfileName", false, {5, false}},
     };
-    for (const auto& c : cases) {
+    const AppRoute minimal = AppRoute::fromJson(minimalRoute());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
         Json json = minimalRoute();
-        if (c.value.is_discarded()) {
-            json.erase(c.key);
+        json.erase(c.key);
+        if (c.required) {
+            EXPECT_THROW(AppRoute::fromJson(json), support::JsonError) << "missing";
         } else {
-            json[c.key] = c.value;
+            EXPECT_EQ(AppRoute::fromJson(json), minimal) << "missing";
         }
-        if (c.fails) {
-            EXPECT_THROW(AppRoute::fromJson(json), support::JsonError) << c.key;
+        json[c.key] = nullptr;
+        if (c.required) {
+            EXPECT_THROW(AppRoute::fromJson(json), support::JsonError) << "null";
         } else {
-            EXPECT_EQ(AppRoute::fromJson(json), AppRoute::fromJson(minimalRoute())) << c.key;
+            EXPECT_EQ(AppRoute::fromJson(json), minimal) << "null";
+        }
+        for (const Json& wrong : c.wrongValues) {
+            json[c.key] = wrong;
+            EXPECT_THROW(AppRoute::fromJson(json), support::JsonError) << wrong.dump();
         }
     }
     EXPECT_THROW(AppRoute::fromJson(Json::array()), support::JsonError);
+}
+
+TEST(AppRoute, LenientKeysTakeTheirDefault) {
+    struct Case {
+        const char* key;
+        Json value;
+    };
+    const Case cases[] = {
+        {"activationMode", "sometimes"},
+        {"lastCaptureMode", 3},
+        {"effectiveOutputChannelCount", "8"},
+        {"effectiveOutputLayoutDescription", 7},
+        {"correctionProfileSnapshot", Json::object()},
+        {"importedParametricFilters", Json::array({{{"shape", "notch"}}})},
+        {"importedParametricPreampDb", "loud"},
+        {"aiTuneScope", "everything"},
+        {"aiTuneTweaksDb", "none"},
+        {"aiLockedBands", Json::array({1, 0})},
+        {"aiGenrePreference", 1},
+        {"channelEQDeltasDb", Json::array({"x"})},
+    };
+    const AppRoute minimal = AppRoute::fromJson(minimalRoute());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Json json = minimalRoute();
+        json[c.key] = c.value;
+        EXPECT_EQ(AppRoute::fromJson(json), minimal);
+    }
 }
 
 TEST(AppRoute, DecodedArraysAreNormalised) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace sorvane {
 namespace {
@@ -275,6 +276,112 @@ TEST(RecommendationRuleEngine, AlwaysGivesTenWholeGainsWithinTheSliderRange) {
             ASSERT_LE(std::abs(result.gainDb), 12.0) << "run " << run;
             ASSERT_FALSE(result.rationale.empty());
         }
+    }
+}
+
+std::string codeOf(const std::vector<std::string>& reasons) {
+    return reasons.empty() ? "" : reasons.front().substr(0, reasons.front().find(':'));
+}
+
+// Thresholds of the song layer, each met exactly and just missed: S0 from a combined 12 dB (its cut
+// growing 0.75 per dB to at most 4), and the S1 boost at most +10.
+TEST(RecommendationRuleEngine, SongLayerThresholds) {
+    struct Case {
+        const char* name;
+        double p, d;
+        std::string code;
+        double gain;
+    };
+    const Case cases[] = {
+        {"combined 12 dB is over-delivered", 9, 3, "S0", -1},
+        {"combined 11.99 dB is not", 8.99, 3, "S3", -1},
+        {"song alone at 12 dB", 12, 0, "S0", -1},
+        {"song alone at 11.99 dB", 11.99, 0, "S2", 3 * (0.01 / 3)},
+        {"cut grows with the excess", 12, 3, "S0", -(0.75 * 3 + 1)},
+        {"cut reaches 4 at 16 dB", 13, 3, "S0", -4},
+        {"cut stays at 4 beyond", 20, 5, "S0", -4},
+        {"strong boost below the ceiling", 3, -4, "S1", 4 + 1.2 * 4},
+        {"strong boost at the ceiling", 3, -5, "S1", 10},
+        {"strong boost capped at +10", 3, -6, "S1", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = Engine::songLayerGain(2, c.p, c.d, 0, 0);
+        EXPECT_EQ(codeOf(result.reasons), c.code);
+        EXPECT_NEAR(result.gainDb, c.gain, 1e-9);
+    }
+}
+
+// Thresholds of the genre lean and the guards on whole recommendations.
+TEST(RecommendationRuleEngine, GuardThresholds) {
+    const auto song = [](std::vector<double> prominence, std::vector<double> deviation) {
+        RecommendationInput input;
+        input.prominenceDb = std::move(prominence);
+        input.prominenceConfident = true;
+        input.headphone.deviationDb = std::move(deviation);
+        return input;
+    };
+    const auto leaning = [&](double deviation) {
+        RecommendationInput input = song(std::vector<double>(10, 0.0), only(5, deviation));
+        input.taste = {GenrePreset::hipHop, std::nullopt, std::nullopt, 1.0, std::nullopt};
+        return input;
+    };
+    const auto trebleCurve = [](double value) {
+        RecommendationInput input;
+        input.taste = curveTaste({0, 0, 0, 0, 0, 0, 0, 3, value, value});
+        return input;
+    };
+    RecommendationInput hotHeadphone;
+    hotHeadphone.headphone.deviationDb = only(0, 10);
+    hotHeadphone.taste = curveTaste(only(0, 12));
+
+    struct Case {
+        const char* name;
+        RecommendationInput input;
+        RecommendationScope scope;
+        int band;
+        double gain;
+        const char* ruleSeen;  // a rule code the rationale must hold, or nullptr
+        const char* ruleNotSeen;
+    };
+    const auto song_ = RecommendationScope::song;
+    const auto taste = RecommendationScope::taste;
+    const Case cases[] = {
+        {"lean skipped at song + headphone 9 dB", leaning(9), song_, 5, -3, nullptr, "GN1"},
+        {"lean given at 8.99 dB", leaning(8.99), song_, 5, -2, "GN1", nullptr},
+        {"hot treble on a hot headphone is cut", song(only(8, 3), only(8, 2.5)), song_, 8, -3, "G2", nullptr},
+        {"treble just under prominent is not", song(only(8, 2.99), only(8, 2.5)), song_, 8, -2, nullptr, "G2"},
+        {"headphone just under hot is not", song(only(8, 3), only(8, 2.49)), song_, 8, 2, nullptr, "G2"},
+        {"treble boost of +6 stays", trebleCurve(6), taste, 9, 6, nullptr, "G2"},
+        {"treble boost above +6 is capped", trebleCurve(6.4), taste, 9, 6, "G2", nullptr},
+        {"combined boost limit never below 0", song(only(0, 12.5), only(0, -2.5)), song_, 0, 0, "G8", nullptr},
+        {"headphone boost limit never below 0", hotHeadphone, taste, 0, 0, "G8", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto results = Engine::recommend(c.input, c.scope);
+        EXPECT_EQ(results.size(), 10u);
+        if (results.size() != 10u) continue;
+        const BandRecommendation& band = results[std::size_t(c.band)];
+        EXPECT_EQ(band.gainDb, c.gain);
+        if (c.ruleSeen) {
+            EXPECT_NE(band.rationale.find(std::string(c.ruleSeen) + ":"), std::string::npos) << band.rationale;
+        }
+        if (c.ruleNotSeen) {
+            EXPECT_EQ(band.rationale.find(std::string(c.ruleNotSeen) + ":"), std::string::npos) << band.rationale;
+        }
+    }
+}
+
+TEST(RecommendationRuleEngine, RefinedGainNeverExceedsTen) {
+    struct Case {
+        double baseline, delta, expected;
+    };
+    const Case cases[] = {{8.5, 1.5, 1.5}, {9, 1.5, 1.0}, {9.9, 1.5, 0.0}, {10, 1.0, 0.0}, {11, -0.5, -1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.baseline) + " + " + std::to_string(c.delta));
+        std::vector<BandRecommendation> baseline{{0, c.baseline, ""}};
+        EXPECT_EQ(Engine::sanitizeRefinement({c.delta}, baseline), std::vector<double>{c.expected});
     }
 }
 

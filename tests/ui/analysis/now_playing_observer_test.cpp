@@ -6,10 +6,10 @@
 
 #include <vector>
 
+#include "core/recommendation/now_playing_transition.h"
 #include "support/fake_mpris_player.h"
 #include "support/private_session_bus.h"
 #include "ui/analysis/mpris_player_info.h"
-#include "ui/analysis/now_playing_transition.h"
 
 namespace sorvane {
 namespace {
@@ -229,6 +229,75 @@ TEST_F(NowPlayingBusTest, AnExactRepeatChangesNothingAndLaterPlayersArePickedUp)
     EXPECT_EQ(changes[2].next.title, "Late");
     EXPECT_FALSE(changes[2].next.artist);
     EXPECT_FALSE(changes[2].next.durationSeconds);
+}
+
+// A second player on its own connection, paused on another song.
+struct PausedPlayer {
+    PausedPlayer(PrivateSessionBus& bus, const QString& connectionName)
+        : connection(bus.connect(connectionName)),
+          player(connection, "org.mpris.MediaPlayer2.vlc", "org.videolan.VLC") {
+        player.play(mprisMetadata("Other", {"Someone"}, "Elsewhere", {"Jazz"}, 300'000'000), "Paused");
+    }
+    QDBusConnection connection;
+    FakeMprisPlayer player;
+};
+
+TEST_F(NowPlayingBusTest, APausedPlayerNeverTakesOverFromThePlayingOne) {
+    for (const bool pausedRunsFirst : {true, false}) {
+        SCOPED_TRACE(pausedRunsFirst ? "both running at start" : "paused player appears later");
+        changes.clear();
+        observer = std::make_unique<NowPlayingObserver>(
+            observerConnection, ApplicationIdentity([](const std::string&) { return std::nullopt; }));
+        observer->onTrackChange = [this](const std::optional<NowPlayingTrack>& old, const NowPlayingTrack& next) {
+            changes.push_back({old, next});
+        };
+        auto paused = std::make_unique<PausedPlayer>(bus, pausedRunsFirst ? "paused-first" : "paused-later");
+        if (pausedRunsFirst) {
+            ASSERT_TRUE(paused->player.publish());
+        }
+        observer->start();
+        if (!pausedRunsFirst) {
+            ASSERT_TRUE(waitForChanges(1));
+            ASSERT_TRUE(paused->player.publish());
+        }
+        ASSERT_TRUE(waitForChanges(2));
+        ASSERT_TRUE(observer->current());
+        EXPECT_EQ(observer->current()->title, "Intro");
+        EXPECT_TRUE(observer->current()->isPlaying);
+
+        // The paused player's own reports still reach the callback, as not playing.
+        paused->player.seek(3'000'000);
+        ASSERT_TRUE(waitForChanges(3));
+        EXPECT_EQ(changes[2].next.sourceBundleID, "org.videolan.VLC");
+        EXPECT_EQ(classifyNowPlayingTransition(changes[2].old, changes[2].next), NowPlayingTransition::notPlaying);
+        EXPECT_EQ(observer->current()->title, "Intro");
+
+        // The playing song goes on as the same song.
+        player->seek(45'000'000);
+        ASSERT_TRUE(waitForChanges(4));
+        ASSERT_TRUE(changes[3].old);
+        EXPECT_EQ(changes[3].old->title, "Intro");
+        EXPECT_EQ(classifyNowPlayingTransition(changes[3].old, changes[3].next), NowPlayingTransition::continuing);
+
+        // Once the other player plays it is current, and the first one pausing does not take it back.
+        paused->player.play(mprisMetadata("Other", {"Someone"}, "Elsewhere", {"Jazz"}, 300'000'000), "Playing");
+        ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return observer->current()->title == "Other"; }));
+        player->play(mprisMetadata("Intro", {"Band"}, "First", {"Rock"}, 180'000'000), "Paused");
+        ASSERT_TRUE(PrivateSessionBus::processEventsUntil(
+            [&] { return !changes.back().next.isPlaying && changes.back().next.title == "Intro"; }));
+        EXPECT_EQ(observer->current()->title, "Other");
+        EXPECT_TRUE(observer->current()->isPlaying);
+
+        // Once the playing player quits, the paused one's next report is current again.
+        paused.reset();
+        player->seek(50'000'000);
+        ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return observer->current()->title == "Intro"; }));
+        EXPECT_FALSE(observer->current()->isPlaying);
+
+        observer.reset();
+        player->play(mprisMetadata("Intro", {"Band"}, "First", {"Rock"}, 180'000'000), "Playing");
+        player->setPositionMicroseconds(40'000'000);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/analysis/on_device_language_model.h"
+#include "core/recommendation/on_device_language_model.h"
 
 namespace sorvane {
 

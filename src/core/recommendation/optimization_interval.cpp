@@ -1,4 +1,4 @@
-#include "ui/analysis/optimization_interval.h"
+#include "core/recommendation/optimization_interval.h"
 
 namespace sorvane {
 

@@ -1,11 +1,6 @@
-#include "ui/analysis/route_refinement_requests.h"
+#include "core/recommendation/route_refinement_requests.h"
 
 namespace sorvane {
-
-RouteRefinementRequests::RouteRefinementRequests()
-    : RouteRefinementRequests([](const Context& context, OnDeviceModelRefiner::Completion done) {
-          OnDeviceModelRefiner::refine(context, std::move(done));
-      }) {}
 
 RouteRefinementRequests::RouteRefinementRequests(Fetch fetch) : fetch_(std::move(fetch)) {}
 

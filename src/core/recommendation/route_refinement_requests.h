@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "core/recommendation/on_device_model_refiner.h"
 #include "core/support/uuid.h"
-#include "ui/analysis/on_device_model_refiner.h"
 
 namespace sorvane {
 
@@ -19,8 +19,7 @@ public:
     using Fetch = std::function<void(const Context&, OnDeviceModelRefiner::Completion)>;
     using Apply = std::function<void(const Refinement&)>;
 
-    // The default fetch is OnDeviceModelRefiner::refine.
-    RouteRefinementRequests();
+    // `fetch` asks the model; on the desktop it is PlatformModelRefiner::refine.
     explicit RouteRefinementRequests(Fetch fetch);
 
     // Advances the route's counter and fetches; `apply` runs with a present result that comes back

@@ -1,4 +1,4 @@
-#include "ui/analysis/now_playing_transition.h"
+#include "core/recommendation/now_playing_transition.h"
 
 namespace sorvane {
 namespace {

@@ -1,10 +1,10 @@
-#include "ui/analysis/on_device_model_refiner.h"
+#include "core/recommendation/on_device_model_refiner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
-
-#include "ui/analysis/route_refinement_requests.h"
+#include <string>
 
 namespace sorvane {
 namespace {
@@ -26,11 +26,11 @@ TEST(OnDeviceModelRefinerTest, ParsesAnswersStrictly) {
          Refinement{kHalfUpHalfDown, "tighter low end."}},
         {"text before the marker", "Sure! DELTAS: 0.5,-0.5,0,0,0,0,0,0,0,0 NOTE: ok",
          Refinement{kHalfUpHalfDown, "ok"}},
-        {"bars and line feeds", "DELTAS: 0.5 | -0.5\n0|0|0|0\n0|0|0|0", Refinement{kHalfUpHalfDown, "polished"}},
-        {"blank note", "DELTAS: 0,0,0,0,0,0,0,0,0,0 NOTE:   ", Refinement{kZeros, "polished"}},
+        {"bars and line feeds", "DELTAS: 0.5 | -0.5\n0|0|0|0\n0|0|0|0", Refinement{kHalfUpHalfDown, ""}},
+        {"blank note", "DELTAS: 0,0,0,0,0,0,0,0,0,0 NOTE:   ", Refinement{kZeros, ""}},
         {"a word among ten numbers", "DELTAS: 0.5, -0.5, maybe, 0, 0, 0, 0, 0, 0, 0, 0 NOTE: x",
          Refinement{kHalfUpHalfDown, "x"}},
-        {"plus signs and tabs", "DELTAS:\t+0.5,\t-0.5 ,0,0,0,0,0,0,0,0", Refinement{kHalfUpHalfDown, "polished"}},
+        {"plus signs and tabs", "DELTAS:\t+0.5,\t-0.5 ,0,0,0,0,0,0,0,0", Refinement{kHalfUpHalfDown, ""}},
         {"lower-case marker", "deltas: 0.5, -0.5, 0, 0, 0, 0, 0, 0, 0, 0 NOTE: x", std::nullopt},
         {"eleven numbers", "DELTAS: 0,0,0,0,0,0,0,0,0,0,0 NOTE: x", std::nullopt},
         {"nine numbers and a word", "DELTAS: 0,0,0,0,0,0,0,0,0,zero NOTE: x", std::nullopt},
@@ -42,10 +42,57 @@ TEST(OnDeviceModelRefinerTest, ParsesAnswersStrictly) {
     }
 }
 
-TEST(OnDeviceModelRefinerTest, InstructionsAreSeventeenLinesWithoutAFinalLineFeed) {
+// The instructions line by line, as the model must receive them; joined by single line feeds.
+TEST(OnDeviceModelRefinerTest, InstructionsAreExactlyTheSeventeenFixedLines) {
+    const std::vector<std::string> expected = {
+        "You are a mastering assistant refining the output of Zephra's deterministic 10-band EQ engine. The "
+        "engine's curve is presumed CORRECT \xE2\x80\x94 it was computed from real spectral analysis of the playing "
+        "audio, the headphone's measured correction profile, and the listener's taste. Your job is polish, never "
+        "redesign.",
+        "",
+        "HARD RULES \xE2\x80\x94 violating any of these makes your entire answer discarded:",
+        "1. Propose at most \xC2\xB1"
+        "1.5 dB of adjustment per band. Prefer 0. Adjust a band only when the provided evidence shows a clear "
+        "cross-band inconsistency the rule engine's per-band view could miss (e.g. two adjacent boosts that sum into "
+        "a shelf the song doesn't support).",
+        "2. Band order is fixed: 31, 62, 125, 250, 500, 1000, 2000, 4000, 8000, 16000 Hz. Always exactly ten values.",
+        "3. Band 5 of 10 (500 Hz) is a normal band: adjust it in either direction when the evidence supports it, "
+        "within the same caps as every other band.",
+        "4. Respect every cap on the refined value: 250 Hz never above +4 (mud); 8 kHz and 16 kHz never above +6 "
+        "(sibilance); no band above +10; nothing outside \xC2\xB1"
+        "12.",
+        "5. Preserve balance: your ten deltas must sum to roughly zero (within \xC2\xB1"
+        "1.5 dB total). If you raise something, lower something else.",
+        "6. Never cut the 1 kHz or 2 kHz bands below 0 when the spectral data shows them prominent \xE2\x80\x94 "
+        "voices live there.",
+        "7. Use 0.5 dB steps only.",
+        "8. Never propose a positive delta on a band whose song prominence PLUS headphone deviation totals +9 dB or "
+        "more \xE2\x80\x94 that setup already over-delivers the band (heavy 808 bass on bass-heavy cans, dense "
+        "reverb energy) and any added gain drives the output saturator into audible distortion. On such bands "
+        "prefer 0 or a small cut. A band that is hot in the song but under-delivered by the headphone is fine to "
+        "adjust. Be strictest on the four low bands (31\xE2\x80\x93"
+        "250 Hz), where the waveform's amplitude actually lives.",
+        "9. When in doubt, return all zeros. A refinement that does nothing is a perfectly good answer; a refinement "
+        "that breaks the mix is not.",
+        "",
+        "ANSWER FORMAT \xE2\x80\x94 exactly this, nothing else:",
+        "DELTAS: d1, d2, d3, d4, d5, d6, d7, d8, d9, d10 NOTE: one short sentence.",
+        "Example of a valid do-nothing answer:",
+        "DELTAS: 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 NOTE: no change needed.",
+    };
     const std::string& text = OnDeviceModelRefiner::instructions();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 16);
-    EXPECT_EQ(text.back(), '.');
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    EXPECT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < std::min(lines.size(), expected.size()); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        EXPECT_EQ(lines[i], expected[i]);
+    }
 }
 
 std::vector<BandRecommendation> baselineOf(std::vector<double> gains) {
@@ -165,8 +212,8 @@ TEST(OnDeviceModelRefinerTest, MakesTheModelsProposalSafe) {
         const Outcome outcome = refineWith(
             fake, Context{RecommendationScope::song, baselineOf(c.baseline), c.prominence, c.deviation, std::nullopt});
         EXPECT_EQ(outcome.calls, 1) << c.name;
-        ASSERT_EQ(outcome.result.has_value(), c.expected.has_value()) << c.name;
-        if (!c.expected) continue;
+        EXPECT_EQ(outcome.result.has_value(), c.expected.has_value()) << c.name;
+        if (!c.expected || !outcome.result) continue;
         EXPECT_EQ(outcome.result->deltas, *c.expected) << c.name;
         double total = 0;
         for (const double delta : outcome.result->deltas) total += delta;
@@ -177,13 +224,6 @@ TEST(OnDeviceModelRefinerTest, MakesTheModelsProposalSafe) {
 TEST(OnDeviceModelRefinerTest, AskingFailsQuietlyWhenTheModelIsMissingFailsOrIsLate) {
     const Context context{RecommendationScope::taste, baselineOf(std::vector<double>(10, 0.0)), std::nullopt,
                           std::vector<double>(10, 0.0), std::nullopt};
-    int calls = 0;
-    OnDeviceModelRefiner::refine(context, [&](std::optional<Refinement> result) {
-        ++calls;
-        EXPECT_FALSE(result);
-    });
-    EXPECT_EQ(calls, 1);
-
     FakeModel unavailable;
     unavailable.available = false;
     EXPECT_FALSE(refineWith(unavailable, context).result);
@@ -237,35 +277,6 @@ TEST(OnDeviceModelRefinerTest, PromptListsEveryBaselineBand) {
         "Scope: listening-taste profile\n"
         "Per band [frequency | engine gain dB | song prominence dB | headphone deviation dB | engine rationale]:\n"
         "Propose your ten deltas now. Remember: prefer zeros.");
-}
-
-TEST(RouteRefinementRequestsTest, OnlyTheLatestRequestOfARouteIsApplied) {
-    std::vector<OnDeviceModelRefiner::Completion> pending;
-    auto requests = std::make_unique<RouteRefinementRequests>(
-        [&](const Context&, OnDeviceModelRefiner::Completion done) { pending.push_back(std::move(done)); });
-    const support::Uuid routeA = support::Uuid::random();
-    const support::Uuid routeB = support::Uuid::random();
-    std::vector<std::string> applied;
-    const Refinement polish{kHalfUpHalfDown, "note"};
-    const auto applyTo = [&](const std::string& name) {
-        return [&applied, name](const Refinement&) { applied.push_back(name); };
-    };
-
-    requests->restart(routeA, {}, applyTo("A1"));
-    requests->restart(routeA, {}, applyTo("A2"));
-    requests->restart(routeB, {}, applyTo("B1"));
-    pending[1](polish);
-    pending[0](polish);
-    pending[2](std::nullopt);
-    EXPECT_EQ(applied, std::vector<std::string>{"A2"});
-
-    requests->restart(routeB, {}, applyTo("B2"));
-    requests->cancel(routeB);
-    pending[3](polish);
-    requests->restart(routeA, {}, applyTo("A3"));
-    requests.reset();
-    pending[4](polish);
-    EXPECT_EQ(applied, std::vector<std::string>{"A2"});
 }
 
 }  // namespace

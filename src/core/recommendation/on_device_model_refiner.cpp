@@ -1,8 +1,4 @@
-#include "ui/analysis/on_device_model_refiner.h"
-
-#include <QCoreApplication>
-#include <QPointer>
-#include <QTimer>
+#include "core/recommendation/on_device_model_refiner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,14 +129,7 @@ std::optional<OnDeviceModelRefiner::Refinement> OnDeviceModelRefiner::parseAnswe
 
     Refinement refinement{numbersIn(numbersPart), std::move(note)};
     if (refinement.deltas.size() != kBandCount) return std::nullopt;
-    if (refinement.note.empty()) {
-        refinement.note = QCoreApplication::translate("OnDeviceModelRefiner", "polished").toStdString();
-    }
     return refinement;
-}
-
-void OnDeviceModelRefiner::refine(const Context& context, Completion done) {
-    refine(context, std::move(done), OnDeviceLanguageModel::platformDefault(), mainThreadTimer());
 }
 
 void OnDeviceModelRefiner::refine(const Context& context, Completion done, const OnDeviceLanguageModel& model,
@@ -194,24 +183,6 @@ OnDeviceModelRefiner::refinementFromAnswer(const Context& context, const std::op
     keepTotalWithinCap(deltas, context.baseline);
     if (std::all_of(deltas.begin(), deltas.end(), [](double delta) { return delta == 0; })) return std::nullopt;
     return Refinement{std::move(deltas), std::move(parsed->note)};
-}
-
-OnDeviceModelRefiner::Timer OnDeviceModelRefiner::mainThreadTimer() {
-    return [](double seconds, std::function<void()> fire) -> OnDeviceLanguageModel::Cancel {
-        auto* timer = new QTimer;
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, fire = std::move(fire)] {
-            timer->deleteLater();
-            fire();
-        });
-        timer->start(std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0)));
-        return [guard = QPointer<QTimer>(timer)] {
-            if (guard) {
-                guard->stop();
-                guard->deleteLater();
-            }
-        };
-    };
 }
 
 void OnDeviceModelRefiner::respondWithTimeout(const OnDeviceLanguageModel& model, const std::string& prompt,

@@ -3,7 +3,7 @@
 // or nothing playing.
 #include <optional>
 
-#include "ui/analysis/now_playing_track.h"
+#include "core/recommendation/now_playing_track.h"
 
 namespace sorvane {
 

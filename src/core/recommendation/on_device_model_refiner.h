@@ -1,6 +1,7 @@
 #pragma once
-// Asks the on-device language model to polish the rule engine's ten gains by at most 1.5 dB per
+// Asks an on-device language model to polish the rule engine's ten gains by at most 1.5 dB per
 // band; the answer is parsed strictly and made safe before it is returned. Any failure gives none.
+// The model and the timer are injected; ui/analysis binds them to this platform.
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 
 #include "core/models/recommendation_scope.h"
 #include "core/recommendation/band_recommendation.h"
-#include "ui/analysis/on_device_language_model.h"
+#include "core/recommendation/on_device_language_model.h"
 
 namespace sorvane {
 
@@ -27,21 +28,19 @@ public:
 
     struct Refinement {
         std::vector<double> deltas;  // dB, one per baseline band
-        std::string note;
+        std::string note;            // empty when the model gave none; shown as the localized "polished"
         friend bool operator==(const Refinement&, const Refinement&) = default;
     };
 
     using Completion = std::function<void(std::optional<Refinement>)>;
 
-    // Runs `fire` once after `seconds` on the main thread unless cancelled first.
+    // Runs `fire` once after `seconds` on the caller's thread unless cancelled first.
     using Timer = std::function<OnDeviceLanguageModel::Cancel(double seconds, std::function<void()> fire)>;
 
     static constexpr double requestTimeLimitSeconds = 10.0;
 
-    // Asks this platform's model (none on Linux) and calls `done` once with a safe, not all-zero
-    // refinement, or with nothing.
-    static void refine(const Context& context, Completion done);
-    // The same with the given model and timer; the request is limited to 10 seconds.
+    // Asks `model` and calls `done` once with a safe, not all-zero refinement, or with nothing; the
+    // request is limited to 10 seconds by `timer`.
     static void refine(const Context& context, Completion done, const OnDeviceLanguageModel& model, const Timer& timer);
 
     // One line per baseline band with frequency, engine gain, prominence, deviation and rationale.
@@ -51,11 +50,9 @@ public:
     static const std::string& instructions();
 
     // "DELTAS:" then exactly ten numbers (pieces between commas, bars or line feeds that are not
-    // numbers are skipped), optionally "NOTE:" and a sentence; both markers case-sensitive.
+    // numbers are skipped), optionally "NOTE:" and a sentence; both markers case-sensitive. The note
+    // is empty when the answer has none or only blanks.
     static std::optional<Refinement> parseAnswer(std::string_view answer);
-
-    // A timer on the main thread's event loop.
-    static Timer mainThreadTimer();
 
 private:
     // Asks `model` and gives its answer, or nothing when the time limit passes first; the request
