@@ -41,7 +41,7 @@ std::string isoDateTime(support::Date date) {
     std::time_t seconds = static_cast<std::time_t>(std::floor(date.unixSeconds()));
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[32];
+    char text[80];  // room for any int in each field
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                   utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;

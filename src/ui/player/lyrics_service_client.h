@@ -3,7 +3,6 @@
 // length, then a free-text search, over Qt Network. https only with certificate checks, a time
 // limit and a reply-size cap per request; every failure gives no text.
 #include <QByteArray>
-#include <QNetworkRequest>
 #include <QObject>
 #include <QUrl>
 
@@ -12,8 +11,7 @@
 #include <string>
 
 #include "core/lyrics/track_query.h"
-
-class QNetworkAccessManager;
+#include "ui/system/http_exchange.h"
 
 namespace sorvane {
 
@@ -39,21 +37,21 @@ public:
     // The base address is https (or loopback http when allowed for tests) with a host.
     bool hasUsableBaseUrl() const;
     // None when the base address is not usable.
-    std::optional<QNetworkRequest> exactMatchRequest(const TrackQuery& query) const;
-    std::optional<QNetworkRequest> searchRequest(const TrackQuery& query) const;
+    std::optional<OutgoingHttpRequest> exactMatchRequest(const TrackQuery& query) const;
+    std::optional<OutgoingHttpRequest> searchRequest(const TrackQuery& query) const;
 
     // Calls `done` once on this thread: the body of a 200 reply, or none on a transport error,
     // time-out, other status or a body larger than maximumReplyBytes.
-    void fetchBody(const QNetworkRequest& request, BodyCallback done);
+    void fetchBody(const OutgoingHttpRequest& request, BodyCallback done);
     // The exact-match text, else the text chosen from the search reply; none when neither has one.
     void fetchLyricsText(const TrackQuery& query, TextCallback done);
 
 private:
-    std::optional<QNetworkRequest> request(std::string_view path, const std::string& encodedQuery) const;
+    std::optional<OutgoingHttpRequest> request(std::string_view path, const std::string& encodedQuery) const;
     void search(const TrackQuery& query, TextCallback done);
 
-    QNetworkAccessManager& network_;
     Options options_;
+    HttpExchange exchange_;
 };
 
 }  // namespace sorvane

@@ -88,7 +88,7 @@ TEST_F(LyricsServiceClientTest, refusesAddressesThatAreNotHttps) {
     EXPECT_FALSE(LyricsServiceClient(network, {QUrl("ftp://example.org/"), 5000, true}).hasUsableBaseUrl());
     const LyricsServiceClient https(network, {QUrl("https://lyrics.example.org/base/"), 5000, false});
     ASSERT_TRUE(https.exactMatchRequest({"Song"}));
-    EXPECT_EQ(https.exactMatchRequest({"Song"})->url().toString(QUrl::FullyEncoded),
+    EXPECT_EQ(https.exactMatchRequest({"Song"})->url.toString(QUrl::FullyEncoded),
               "https://lyrics.example.org/base/api/get?track_name=Song");
 }
 
