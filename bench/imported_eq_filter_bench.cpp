@@ -1,7 +1,7 @@
 // Render cost of a route's chain by the number of imported parametric filters it runs: stereo and
 // eight channels at 48 kHz in 512-frame blocks, ten bands active, the filters spread over the
-// audible range. "block_budget_pct" is the share of a block's duration (10.67 ms) one block takes
-// on one core; the per-import filter cap is chosen from it.
+// audible range. The per-import filter cap is chosen from "realtime_x" (seconds of audio rendered per
+// second of one core): at the cap an eight-channel route must stay far below its real-time budget.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -61,15 +61,17 @@ void BM_ImportedFilters(benchmark::State& state) {
         benchmark::DoNotOptimize(block.data());
         position += framesPerBlock;
     }
-    const double blockSeconds = double(framesPerBlock) / sampleRate;
-    // Elapsed seconds / (iterations × block seconds / 100): the share of a block's duration, in percent.
-    state.counters["block_budget_pct"] = benchmark::Counter(double(state.iterations()) * blockSeconds / 100.0,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds of audio rendered per second on one core; 100 / realtime_x is the share of a block's
+    // duration that rendering it takes, in percent.
+    state.counters["realtime_x"] =
+        benchmark::Counter(double(state.iterations() * framesPerBlock) / sampleRate, benchmark::Counter::kIsRate);
 }
 
 void filterCounts(benchmark::internal::Benchmark* bench) {
     for (const std::int64_t channels : {2, 8}) {
-        for (const std::int64_t filters : {0, 10, 32, 64, sorvane::AutoEqParser::maxFilters, 256}) {
+        for (const std::int64_t filters :
+             {std::int64_t{0}, std::int64_t{10}, std::int64_t{32}, std::int64_t{sorvane::AutoEqParser::maxFilters},
+              std::int64_t{128}, std::int64_t{256}}) {
             bench->Args({channels, filters});
         }
     }
