@@ -145,10 +145,6 @@ std::optional<Value> valueFromJson(const Json& entry) {
 
 constexpr std::string_view logComponent = "settings";
 
-std::string describe(const std::error_code& error) {
-    return error.message();
-}
-
 }  // namespace
 
 UserDefaults::UserDefaults() = default;
@@ -162,7 +158,7 @@ void UserDefaults::load() {
     AtomicFile::ReadResult file = AtomicFile::load(*file_);
     if (file.status == AtomicFile::ReadResult::Status::missing) return;
     if (file.status == AtomicFile::ReadResult::Status::unreadable) {
-        refuseWrites("cannot read " + file_->string() + ": " + describe(file.error));
+        refuseWrites("cannot read " + file_->string() + ": " + file.error.message());
         return;
     }
     Json document = Json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
@@ -184,7 +180,7 @@ void UserDefaults::load() {
     if (damagedCopy_) {
         logWarning(logComponent, "kept a copy of the damaged " + file_->string() + " as " + damagedCopy_->string());
     } else {
-        refuseWrites("cannot keep a copy of the damaged " + file_->string() + ": " + describe(error));
+        refuseWrites("cannot keep a copy of the damaged " + file_->string() + ": " + error.message());
     }
 }
 
@@ -280,7 +276,7 @@ void UserDefaults::saveLocked() {
         const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
         std::error_code failure = AtomicFile::createFolders(file_->parent_path(), 0700);
         if (!failure) failure = AtomicFile::write(*file_, text, 0600);
-        if (failure) error = "cannot save " + file_->string() + ": " + describe(failure);
+        if (failure) error = "cannot save " + file_->string() + ": " + failure.message();
     }
     if (error && error != lastSaveError_) logWarning(logComponent, *error);
     lastSaveError_ = std::move(error);
