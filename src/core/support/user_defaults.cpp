@@ -7,6 +7,7 @@
 
 #include "core/support/atomic_file.h"
 #include "core/support/diagnostic_log.h"
+#include "core/support/unicode_text.h"
 
 namespace sorvane::support {
 namespace {
@@ -64,6 +65,14 @@ bool isFiniteValue(const Value& value) {
         }
     }
     return true;
+}
+
+// Text that is not valid UTF-8 gets U+FFFD in place of each bad sequence, as the file will hold it.
+void repairText(Value& value) {
+    if (auto* text = std::get_if<std::string>(&value)) *text = validUtf8(*text);
+    if (auto* texts = std::get_if<std::vector<std::string>>(&value)) {
+        for (std::string& text : *texts) text = validUtf8(text);
+    }
 }
 
 // Each entry is written as {"type": ..., "value": ...} so its type survives the round trip.
@@ -210,6 +219,7 @@ std::vector<std::string> UserDefaults::keys() const {
 
 void UserDefaults::set(std::string_view key, Value value) {
     if (!isFiniteValue(value)) throw std::invalid_argument(std::string(key) + ": cannot store a non-finite number");
+    repairText(value);
     {
         std::lock_guard lock(mutex_);
         auto found = values_.find(key);

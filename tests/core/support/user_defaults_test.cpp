@@ -200,6 +200,17 @@ TEST(UserDefaults, ChangeCallbacksFireOncePerRealChange) {
     EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST_F(UserDefaultsFile, InvalidUtf8IsReplacedSoEverySaveSucceeds) {
+    UserDefaults defaults(file_);
+    defaults.set("name", std::string("Cans \xFF"));
+    defaults.set("names", std::vector<std::string>{"ok", "\xC3"});
+    EXPECT_FALSE(defaults.lastSaveError());
+    EXPECT_EQ(defaults.get<std::string>("name"), "Cans \uFFFD");
+    UserDefaults reloaded(file_);
+    EXPECT_EQ(reloaded.get<std::string>("name"), "Cans \uFFFD");
+    EXPECT_EQ(reloaded.get<std::vector<std::string>>("names"), (std::vector<std::string>{"ok", "\uFFFD"}));
+}
+
 TEST(UserDefaults, NonFiniteNumbersAreRefusedAndChangeNothing) {
     UserDefaults defaults;
     defaults.set("gain", 1.0);
