@@ -15,8 +15,8 @@
 #include "core/recommendation/song_memory_capacity.h"
 #include "core/support/app_paths.h"
 #include "core/support/atomic_file.h"
-#include "core/support/diagnostic_log.h"
 #include "core/support/json_error.h"
+#include "core/support/log.h"
 
 namespace sorvane {
 namespace {
@@ -26,7 +26,7 @@ constexpr double curveRangeMinDb = -12.0;
 constexpr double curveRangeMaxDb = 12.0;
 constexpr std::int64_t maxPlayCount = 9999;
 constexpr mode_t fileMode = 0600;
-constexpr std::string_view logComponent = "song memory";
+constexpr std::string_view logCategory = "song-memory";
 
 // Trims Unicode white space and line breaks from both ends.
 icu::UnicodeString trimmed(const icu::UnicodeString& text) {
@@ -317,8 +317,8 @@ SongMemoryStore::Memories& SongMemoryStore::memories() {
     if (loaded.complete) return *cache_;
     std::error_code error;
     if (const auto copy = support::AtomicFile::keepDamagedCopy(fileLocation(), file.contents, error)) {
-        support::logWarning(logComponent,
-                            "kept a copy of the damaged " + fileLocation().string() + " as " + copy->string());
+        support::log::warning(logCategory,
+                              "kept a copy of the damaged " + fileLocation().string() + " as " + copy->string());
     } else {
         refuseWrites("cannot keep a copy of the damaged " + fileLocation().string() + ": " + error.message());
     }
@@ -347,12 +347,12 @@ void SongMemoryStore::queueWrite() {
 
 void SongMemoryStore::refuseWrites(std::string reason) {
     writeRefusal_ = std::move(reason);
-    support::logWarning(logComponent, *writeRefusal_ + "; song memories are kept in memory only");
+    support::log::warning(logCategory, *writeRefusal_ + "; song memories are kept in memory only");
 }
 
 void SongMemoryStore::setSaveError(std::optional<std::string> error) {
     std::lock_guard lock(saveErrorMutex_);
-    if (error && error != saveError_) support::logWarning(logComponent, *error);
+    if (error && error != saveError_) support::log::warning(logCategory, *error);
     saveError_ = std::move(error);
 }
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/support/atomic_file.h"
-#include "core/support/diagnostic_log.h"
+#include "core/support/log.h"
 #include "core/support/unicode_text.h"
 
 namespace sorvane::support {
@@ -152,7 +152,7 @@ std::optional<Value> valueFromJson(const Json& entry) {
     return std::nullopt;
 }
 
-constexpr std::string_view logComponent = "settings";
+constexpr std::string_view logCategory = "settings";
 
 }  // namespace
 
@@ -187,7 +187,7 @@ void UserDefaults::load() {
     std::error_code error;
     damagedCopy_ = AtomicFile::keepDamagedCopy(*file_, file.contents, error);
     if (damagedCopy_) {
-        logWarning(logComponent, "kept a copy of the damaged " + file_->string() + " as " + damagedCopy_->string());
+        log::warning(logCategory, "kept a copy of the damaged " + file_->string() + " as " + damagedCopy_->string());
     } else {
         refuseWrites("cannot keep a copy of the damaged " + file_->string() + ": " + error.message());
     }
@@ -195,7 +195,7 @@ void UserDefaults::load() {
 
 void UserDefaults::refuseWrites(std::string reason) {
     writeRefusal_ = std::move(reason);
-    logWarning(logComponent, *writeRefusal_ + "; settings are kept in memory only");
+    log::warning(logCategory, *writeRefusal_ + "; settings are kept in memory only");
 }
 
 std::optional<UserDefaults::Value> UserDefaults::value(std::string_view key) const {
@@ -288,7 +288,7 @@ void UserDefaults::saveLocked() {
         if (!failure) failure = AtomicFile::write(*file_, text, 0600);
         if (failure) error = "cannot save " + file_->string() + ": " + failure.message();
     }
-    if (error && error != lastSaveError_) logWarning(logComponent, *error);
+    if (error && error != lastSaveError_) log::warning(logCategory, *error);
     lastSaveError_ = std::move(error);
 }
 

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <set>
 
 #include "core/support/atomic_file.h"
+#include "core/support/log.h"
 #include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
 
@@ -325,12 +327,23 @@ TEST_F(SongMemoryStoreTest, NeverOverwritesAFileItCouldNotKeep) {
 
 TEST_F(SongMemoryStoreTest, ReportsAFailedWriteAndWritesAgainOnFlush) {
     SongMemoryStore store(folder.path(), 10);
+    std::mutex loggedMutex;
+    std::vector<std::string> logged;
     {
+        support::log::ScopedSink sink([&](support::log::Level, std::string_view category, std::string_view message) {
+            std::lock_guard lock(loggedMutex);
+            logged.push_back(std::string(category) + ": " + std::string(message));
+        });
         testing::FileSizeLimit full(8);
         store.record("new", {}, {}, std::nullopt, std::nullopt, std::nullopt, support::Date(1));
         EXPECT_FALSE(store.flush());
-        EXPECT_TRUE(store.lastSaveError());
+        ASSERT_TRUE(store.lastSaveError());
         EXPECT_FALSE(fileText());
+    }
+    {
+        std::lock_guard lock(loggedMutex);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0], "song-memory: " + *store.lastSaveError());
     }
     EXPECT_TRUE(store.flush());
     EXPECT_FALSE(store.lastSaveError());

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/support/log.h"
 #include "support/file_size_limit.h"
 
 namespace sorvane::support {
@@ -161,12 +162,18 @@ TEST_F(UserDefaultsFile, NeverOverwritesAFileItCouldNotKeep) {
 TEST_F(UserDefaultsFile, FailedSavesAreReportedAndRetriedByFlush) {
     fs::create_directories(file_.parent_path());
     UserDefaults defaults(file_);
+    std::vector<std::string> logged;
     {
+        log::ScopedSink sink([&](log::Level, std::string_view category, std::string_view message) {
+            logged.push_back(std::string(category) + ": " + std::string(message));
+        });
         testing::FileSizeLimit full(8);
         defaults.set("name", std::string(64, 'x'));
         ASSERT_TRUE(defaults.lastSaveError());
         EXPECT_FALSE(defaults.flush());
     }
+    ASSERT_EQ(logged.size(), 1u);  // one line per new failure, not one per attempt
+    EXPECT_EQ(logged[0], "settings: " + *defaults.lastSaveError());
     EXPECT_TRUE(defaults.flush());
     EXPECT_FALSE(defaults.lastSaveError());
     EXPECT_EQ(UserDefaults(file_).get<std::string>("name"), std::string(64, 'x'));
