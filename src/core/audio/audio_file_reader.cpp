@@ -127,15 +127,12 @@ struct AudioFileReader::Impl {
         return 0;
     }
 
+    // Only linear PCM has a bit depth of its own; compressed formats (lossless ones too) have none.
     std::optional<int> bitDepthOf(const AVCodecParameters* parameters) const {
-        if (codec == Codec::linearPCM) {
-            const int bits = av_get_bits_per_sample(parameters->codec_id);
-            if (bits > 0) return bits;
-        }
-        if ((codec == Codec::linearPCM || codec == Codec::flac || codec == Codec::alac) &&
-            parameters->bits_per_raw_sample > 0) {
-            return parameters->bits_per_raw_sample;
-        }
+        if (codec != Codec::linearPCM) return std::nullopt;
+        const int bits = av_get_bits_per_sample(parameters->codec_id);
+        if (bits > 0) return bits;
+        if (parameters->bits_per_raw_sample > 0) return parameters->bits_per_raw_sample;
         return std::nullopt;
     }
 

@@ -36,7 +36,7 @@ public:
     double sampleRate() const;
     int channelCount() const;
     Codec codec() const;
-    // Bits per sample of linear PCM and of lossless codecs; none for lossy ones.
+    // Bits per sample of linear PCM; none for every compressed format, lossless or not.
     std::optional<int> bitDepth() const;
     // The length the file declares, in frames, as known when it was opened.
     std::int64_t declaredLengthFrames() const;

@@ -82,6 +82,8 @@ void LocalFilePlayerEngine::play(const std::filesystem::path& url) {
             loadLocked(url);
         } catch (const PlayError& error) {
             return error;
+        } catch (const AudioOutputRenderer::StartError& error) {
+            return PlayError::render(error);
         } catch (const std::exception& error) {
             return PlayError::fileOpenFailed(error.what());
         }
@@ -192,7 +194,14 @@ void LocalFilePlayerEngine::loadLocked(const std::filesystem::path& url) {
     }
 
     // Restarts the renderer only when the rate changes; a failure drops the new file.
-    startRendererLocked(reader->sampleRate());
+    const bool wasRunning = rendererRunning_;
+    const double previousRate = rendererSampleRate_;
+    try {
+        startRendererLocked(reader->sampleRate());
+    } catch (const AudioOutputRenderer::StartError&) {
+        restoreRendererLocked(wasRunning, previousRate);
+        throw;
+    }
 
     readBuffer_ = std::move(readBuffer);
     processor_.prepare(reader->channelCount());
@@ -202,6 +211,24 @@ void LocalFilePlayerEngine::loadLocked(const std::filesystem::path& url) {
     std::lock_guard lock(stateMutex_);
     currentTrack_ = TrackInfo::describe(*file_, url);
     positionSeconds_ = 0;
+}
+
+void LocalFilePlayerEngine::restoreRendererLocked(bool wasRunning, double previousRate) {
+    // The chain was rebuilt for the refused rate; it goes back to the rate the engine keeps.
+    if (!wasRunning) {
+        dspChain_->rebuild(previousRate);
+        return;
+    }
+    try {
+        startRendererLocked(previousRate);
+    } catch (const std::exception&) {
+        // Nothing can play the previous track either: the engine stops rather than feed a ring
+        // that no renderer reads.
+        cancelFeederTimerLocked();
+        file_.reset();
+        ringBuffer_->reset();
+        setShared(false, std::nullopt);
+    }
 }
 
 void LocalFilePlayerEngine::discardQueuedFramesLocked() {

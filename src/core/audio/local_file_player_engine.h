@@ -69,8 +69,11 @@ public:
     LocalFilePlayerEngine& operator=(const LocalFilePlayerEngine&) = delete;
 
     // Control, each run synchronously on the feeder queue; never call them from it.
-    void start();                                 // throws PlayError
-    void play(const std::filesystem::path& url);  // throws PlayError; a failed load keeps the previous track
+    void start();  // throws PlayError
+    // Throws PlayError. A file that cannot be opened keeps the previous track playing; a rate the
+    // output refuses is a render error, after which the previous rate plays on or, when the
+    // output refuses that too, nothing plays.
+    void play(const std::filesystem::path& url);
     void pause();
     void resume();
     // Moves to a time in seconds (below 0 or -inf: the start; past the end or +inf: the end); NaN is ignored.
@@ -98,6 +101,8 @@ public:
 
 private:
     void startRendererLocked(double sampleRate);
+    // After a refused rate: back to `previousRate` (restarting the renderer when it ran), or stopped.
+    void restoreRendererLocked(bool wasRunning, double previousRate);
     void loadLocked(const std::filesystem::path& url);
     void startFeederTimerLocked();
     void cancelFeederTimerLocked();

@@ -7,6 +7,7 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,19 @@ const icu::RegexPattern* filterRegex() {
         return U_SUCCESS(status) ? std::move(compiled) : nullptr;
     }();
     return pattern.get();
+}
+
+double bounded(double gainDb) {
+    return std::clamp(gainDb, -maxGainDb, maxGainDb);
+}
+
+// The text as UTF-8: UTF-16 in either byte order when it starts with that byte-order mark (editors
+// on other systems often save EQ files so), otherwise the bytes as they are, without a UTF-8 mark.
+std::string asUtf8(std::string_view text) {
+    if (text.starts_with("\xFF\xFE")) return support::utf8FromUtf16(text.substr(2), false);
+    if (text.starts_with("\xFE\xFF")) return support::utf8FromUtf16(text.substr(2), true);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return std::string(text);
 }
 
 // Length in bytes of the line break that starts at `at` (LF, CR, VT, FF, U+0085, U+2028, U+2029),
@@ -117,30 +131,30 @@ std::optional<ParametricFilterSpec> filterSpec(const std::string& line) {
     if (*frequencyHz <= 0 || *q <= 0) return std::nullopt;
     const std::optional<ParametricFilterSpec::Shape> shape = shapeFor(token);
     if (!shape) return std::nullopt;
-    return ParametricFilterSpec(*shape, *frequencyHz, *gainDb, *q);
+    return ParametricFilterSpec(*shape, *frequencyHz, bounded(*gainDb), *q);
 }
 
 }  // namespace
 
 ImportedEQ parseParametric(std::string_view text, const std::string& modelName) {
-    // Files saved by Windows editors often start with a byte-order mark; it is not part of the first line.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::string decoded = asUtf8(text);
     double preampDb = 0;
     std::vector<ParametricFilterSpec> filters;
-    for (std::string_view rawLine : splitLines(text)) {
+    for (std::string_view rawLine : splitLines(decoded)) {
         if (rawLine.size() > static_cast<size_t>(INT32_MAX)) continue;  // beyond what ICU strings hold
         const std::string line = support::trimmedHorizontalWhitespace(rawLine);
         if (line.empty() || line.starts_with('#')) continue;
         if (line.starts_with("Preamp")) {
             if (std::optional<double> value = preampValue(line)) {
-                preampDb = *value;
+                preampDb = bounded(*value);
                 continue;
             }
         }
+        if (filters.size() == static_cast<size_t>(maxFilters)) continue;
         if (std::optional<ParametricFilterSpec> filter = filterSpec(line)) filters.push_back(*filter);
     }
     if (filters.empty()) throw ParseError::noFiltersFound();
-    return ImportedEQ{modelName, preampDb, std::move(filters)};
+    return ImportedEQ{support::validUtf8(modelName), preampDb, std::move(filters)};
 }
 
 }  // namespace sorvane::AutoEqParser

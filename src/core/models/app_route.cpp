@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/support/json_helpers.h"
+#include "core/support/unicode_text.h"
 
 namespace sorvane {
 namespace {
@@ -69,9 +70,9 @@ AppRoute::AppRoute(support::Uuid id, std::string bundleID, std::string displayNa
                    std::optional<std::string> targetOutputDeviceID,
                    std::optional<std::uint64_t> targetOutputStreamIndex)
     : id(id),
-      bundleID(std::move(bundleID)),
-      displayName(std::move(displayName)),
-      targetOutputDeviceID(std::move(targetOutputDeviceID)),
+      bundleID(support::validUtf8(bundleID)),
+      displayName(support::validUtf8(displayName)),
+      targetOutputDeviceID(support::optionalValidUtf8(targetOutputDeviceID)),
       targetOutputStreamIndex(targetOutputStreamIndex) {}
 
 AppRoute AppRoute::fromJson(const nlohmann::json& json) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/support/json_helpers.h"
+#include "core/support/unicode_text.h"
 
 namespace sorvane {
 
@@ -10,11 +11,11 @@ EQPreset::EQPreset(support::Uuid id, std::string name, support::Date createdAt, 
                    GenrePreset selectedGenre, std::optional<std::string> correctionProfileID, double outputTrimDb,
                    std::vector<ParametricFilterSpec> parametricFilters, double parametricPreampDb)
     : id(id),
-      name(std::move(name)),
+      name(support::validUtf8(name)),
       createdAt(createdAt),
       bandGains(std::move(bandGains)),
       selectedGenre(selectedGenre),
-      correctionProfileID(std::move(correctionProfileID)),
+      correctionProfileID(support::optionalValidUtf8(correctionProfileID)),
       outputTrimDb(support::requireFinite(outputTrimDb, "outputTrimDb")),
       parametricFilters(std::move(parametricFilters)),
       parametricPreampDb(support::requireFinite(parametricPreampDb, "parametricPreampDb")) {

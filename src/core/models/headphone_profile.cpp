@@ -1,6 +1,7 @@
 #include "core/models/headphone_profile.h"
 
 #include "core/support/json_helpers.h"
+#include "core/support/unicode_text.h"
 
 namespace sorvane {
 
@@ -9,14 +10,14 @@ HeadphoneProfile::HeadphoneProfile(std::string id, std::string modelName, std::s
                                    std::vector<ParametricFilterSpec> filters, std::optional<std::string> sourceURL,
                                    std::optional<support::Date> downloadTimestamp,
                                    std::optional<HeadphoneWearStyle> wearStyle, bool isFeatured)
-    : id(std::move(id)),
-      modelName(std::move(modelName)),
-      sourceProject(std::move(sourceProject)),
-      measurementProvider(std::move(measurementProvider)),
+    : id(support::validUtf8(id)),
+      modelName(support::validUtf8(modelName)),
+      sourceProject(support::validUtf8(sourceProject)),
+      measurementProvider(support::optionalValidUtf8(measurementProvider)),
       type(type),
       preampDb(support::requireFinite(preampDb, "preampDb")),
       filters(std::move(filters)),
-      sourceURL(std::move(sourceURL)),
+      sourceURL(support::optionalValidUtf8(sourceURL)),
       downloadTimestamp(downloadTimestamp),
       wearStyle(wearStyle),
       isFeatured(isFeatured) {}

@@ -86,8 +86,8 @@ BandProminenceAnalyzer::~BandProminenceAnalyzer() {
 
 void BandProminenceAnalyzer::start(double sampleRate) {
     if (!std::isfinite(sampleRate) || sampleRate <= 0) sampleRate = 48000.0;
-    tap_.setEnabled(true);
-    tap_.resetFramesObserved();
+    tap_->setEnabled(true);
+    tap_->resetFramesObserved();
     queue_.sync([&] {
         sampleRate_ = sampleRate;
         resetLocked();
@@ -96,13 +96,13 @@ void BandProminenceAnalyzer::start(double sampleRate) {
 }
 
 void BandProminenceAnalyzer::stop() {
-    tap_.setEnabled(false);
+    tap_->setEnabled(false);
     cancelTimer();
     queue_.sync([&] { resetLocked(); });
 }
 
 void BandProminenceAnalyzer::reset() {
-    tap_.resetFramesObserved();
+    tap_->resetFramesObserved();
     queue_.async([this] { resetLocked(); });
     scheduleTimer(Mode::settle);
 }
@@ -115,7 +115,7 @@ void BandProminenceAnalyzer::setMode(Mode mode) {
 }
 
 void BandProminenceAnalyzer::setClockPaused(bool paused) {
-    tap_.setClockPaused(paused);
+    tap_->setClockPaused(paused);
 }
 
 void BandProminenceAnalyzer::setTimelineRecording(bool recording) {
@@ -150,7 +150,7 @@ ProminenceSnapshot BandProminenceAnalyzer::snapshot() const {
 }
 
 double BandProminenceAnalyzer::songClockSeconds() {
-    const uint64_t frames = tap_.framesObservedCount();
+    const uint64_t frames = tap_->framesObservedCount();
     double rate = 48000.0;
     queue_.sync([&] { rate = sampleRate_; });
     return static_cast<double>(frames) / rate;
@@ -169,7 +169,7 @@ void BandProminenceAnalyzer::scheduleTimer(Mode mode) {
     });
     if (!reschedule) return;
     cancelTimer();
-    if (!tap_.isEnabled()) return;
+    if (!tap_->isEnabled()) return;
     timer_ = queue_.every(kDrainInterval, [this] { drainAndAnalyze(); });
 }
 
@@ -181,16 +181,16 @@ void BandProminenceAnalyzer::cancelTimer() {
 
 void BandProminenceAnalyzer::drainAndAnalyze() {
     const int maxWindows = maxWindowsPerDrain(mode_);
-    const uint64_t observed = tap_.framesObservedCount();
-    const uint64_t available = static_cast<uint64_t>(std::max<int64_t>(0, tap_.framesAvailable()));
+    const uint64_t observed = tap_->framesObservedCount();
+    const uint64_t available = static_cast<uint64_t>(std::max<int64_t>(0, tap_->framesAvailable()));
     if (available < static_cast<uint64_t>(windowFrames)) return;
     const uint64_t startFrame = observed - std::min(observed, available);
 
     const double windowSeconds = windowFrames / sampleRate_;
     double t = static_cast<double>(startFrame) / sampleRate_;
     int analyzed = 0;
-    while (tap_.framesAvailable() >= windowFrames) {
-        if (tap_.read(readBuffer_.data(), windowFrames) < windowFrames) break;
+    while (tap_->framesAvailable() >= windowFrames) {
+        if (tap_->read(readBuffer_.data(), windowFrames) < windowFrames) break;
         const double windowStart = t;
         t += windowSeconds;
         if (analyzed >= maxWindows) continue;

@@ -4,6 +4,7 @@
 // and publishes a smoothed, median-relative ProminenceSnapshot; optionally records a per-second timeline.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -30,8 +31,9 @@ public:
     BandProminenceAnalyzer(const BandProminenceAnalyzer&) = delete;
     BandProminenceAnalyzer& operator=(const BandProminenceAnalyzer&) = delete;
 
-    // The tap the route's engine writes the unprocessed source audio into.
-    AnalysisTap& tap() { return tap_; }
+    // The tap the route's engine writes the unprocessed source audio into. The engine keeps its own
+    // reference, so the tap outlives the analyser for as long as an engine may still write to it.
+    const std::shared_ptr<AnalysisTap>& tap() const { return tap_; }
 
     void start(double sampleRate);
     void stop();
@@ -63,7 +65,7 @@ private:
     void publish();
     void resetLocked();
 
-    AnalysisTap tap_{tapFrameCapacity};
+    const std::shared_ptr<AnalysisTap> tap_ = std::make_shared<AnalysisTap>(tapFrameCapacity);
 
     // Touched only on queue_.
     double sampleRate_ = 48000.0;

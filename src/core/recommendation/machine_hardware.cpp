@@ -1,6 +1,9 @@
 #include "core/recommendation/machine_hardware.h"
 
 #include <charconv>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "core/support/atomic_file.h"
 
@@ -16,6 +19,16 @@ std::string trimmed(std::string_view text) {
     return std::string(text);
 }
 
+std::vector<std::string_view> lines(std::string_view text) {
+    std::vector<std::string_view> result;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        result.push_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return result;
+}
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -29,11 +42,7 @@ MachineHardware::FileReader MachineHardware::systemFileReader() {
 std::string MachineHardware::chipBrand(const FileReader& read) {
     const auto cpuinfo = read("/proc/cpuinfo");
     if (!cpuinfo) return {};
-    std::string_view rest(*cpuinfo);
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    for (const std::string_view line : lines(*cpuinfo)) {
         const auto colon = line.find(':');
         if (colon != std::string_view::npos && trimmed(line.substr(0, colon)) == "model name") {
             return trimmed(line.substr(colon + 1));
@@ -45,6 +54,23 @@ std::string MachineHardware::chipBrand(const FileReader& read) {
 std::string MachineHardware::modelIdentifier(const FileReader& read) {
     const auto productName = read("/sys/class/dmi/id/product_name");
     return productName ? trimmed(*productName) : std::string();
+}
+
+std::optional<std::uint64_t> MachineHardware::installedMemoryBytes(const FileReader& read) {
+    const auto meminfo = read("/proc/meminfo");
+    if (!meminfo) return std::nullopt;
+    // "MemTotal:       16314448 kB"
+    for (const std::string_view line : lines(*meminfo)) {
+        if (!line.starts_with("MemTotal:")) continue;
+        const std::string value = trimmed(line.substr(std::string_view("MemTotal:").size()));
+        std::uint64_t kibibytes = 0;
+        const auto parsed = std::from_chars(value.data(), value.data() + value.size(), kibibytes);
+        const std::string unit = trimmed(std::string_view(parsed.ptr, value.data() + value.size() - parsed.ptr));
+        if (parsed.ec != std::errc() || parsed.ptr == value.data() || unit != "kB") return std::nullopt;
+        if (kibibytes > UINT64_MAX / 1024) return std::nullopt;
+        return kibibytes * 1024;
+    }
+    return std::nullopt;
 }
 
 bool MachineHardware::isAppleSilicon(const std::string& chipBrand) {

@@ -23,6 +23,9 @@ public:
     // The machine's product name from /sys/class/dmi/id/product_name, or the empty text.
     static std::string modelIdentifier(const FileReader& read = systemFileReader());
 
+    // The installed memory in bytes, from "MemTotal" in /proc/meminfo; none when it cannot be read.
+    static std::optional<std::uint64_t> installedMemoryBytes(const FileReader& read = systemFileReader());
+
     // True when the brand begins with "Apple " (space included, case-sensitive).
     static bool isAppleSilicon(const std::string& chipBrand);
 

@@ -16,6 +16,7 @@
 #include "core/support/app_paths.h"
 #include "core/support/atomic_file.h"
 #include "core/support/json_error.h"
+#include "core/support/log.h"
 
 namespace sorvane {
 namespace {
@@ -25,6 +26,7 @@ constexpr double curveRangeMinDb = -12.0;
 constexpr double curveRangeMaxDb = 12.0;
 constexpr std::int64_t maxPlayCount = 9999;
 constexpr mode_t fileMode = 0600;
+constexpr std::string_view logCategory = "song-memory";
 
 // Trims Unicode white space and line breaks from both ends.
 icu::UnicodeString trimmed(const icu::UnicodeString& text) {
@@ -108,7 +110,8 @@ std::string encoded(const SongMemoryStore::Memories& memories) {
             document[key] = memory.toJson();
         } catch (const support::JsonError&) {}
     }
-    return document.dump();
+    // Text that is not valid UTF-8 is written with U+FFFD in its place rather than failing the save.
+    return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 struct LoadResult {
@@ -139,8 +142,8 @@ LoadResult decoded(const std::string& contents) {
 }  // namespace
 
 int SongMemoryStore::defaultMaxEntries() {
-    static const int capacity =
-        SongMemoryCapacity::resolved(MachineHardware::chipBrand(), MachineHardware::modelIdentifier());
+    static const int capacity = SongMemoryCapacity::forMachine(
+        MachineHardware::chipBrand(), MachineHardware::modelIdentifier(), MachineHardware::installedMemoryBytes());
     return capacity;
 }
 
@@ -149,7 +152,10 @@ std::optional<std::filesystem::path> SongMemoryStore::defaultFolder() {
 }
 
 SongMemoryStore::SongMemoryStore(std::filesystem::path folder, int maxEntries)
-    : folder_(std::move(folder)), maxEntries_(maxEntries) {}
+    : folder_(std::move(folder)), maxEntries_(maxEntries) {
+    // Before any load or write of this store, so a temporary of its own is never taken for a leftover.
+    if (!folder_.empty()) support::AtomicFile::removeLeftoverTemporaries(fileLocation());
+}
 
 SongMemoryStore::~SongMemoryStore() {
     persistQueue_.shutdown(defaultFlushBound);
@@ -244,7 +250,18 @@ void SongMemoryStore::removeMemories(const std::set<std::string>& keys) {
 }
 
 bool SongMemoryStore::flush(std::chrono::milliseconds bound) {
-    return persistQueue_.drain(bound);
+    if (folder_.empty()) return true;
+    if (!persistQueue_.drain(bound)) return false;
+    if (lastSaveError() && !writeRefusal_ && cache_) {
+        queueWrite();
+        if (!persistQueue_.drain(bound)) return false;
+    }
+    return !lastSaveError();
+}
+
+std::optional<std::string> SongMemoryStore::lastSaveError() const {
+    std::lock_guard lock(saveErrorMutex_);
+    return saveError_;
 }
 
 std::vector<double> SongMemoryStore::sanitized(const std::vector<double>& values, std::size_t count, double minDb,
@@ -286,31 +303,57 @@ SongMemory::Timeline SongMemoryStore::mergedTimeline(const std::optional<SongMem
 
 SongMemoryStore::Memories& SongMemoryStore::memories() {
     if (cache_) return *cache_;
-    const auto contents = folder_.empty() ? std::nullopt : support::AtomicFile::read(fileLocation());
-    if (!contents) {
-        cache_.emplace();
+    cache_.emplace();
+    if (folder_.empty()) return *cache_;
+    const auto file = support::AtomicFile::load(fileLocation());
+    using Status = support::AtomicFile::ReadResult::Status;
+    if (file.status == Status::missing) return *cache_;
+    if (file.status == Status::unreadable) {
+        refuseWrites("cannot read " + fileLocation().string() + ": " + file.error.message());
         return *cache_;
     }
-    LoadResult loaded = decoded(*contents);
-    if (!loaded.complete) keepDamagedCopy(*contents);
+    LoadResult loaded = decoded(file.contents);
     cache_ = std::move(loaded.memories);
+    if (loaded.complete) return *cache_;
+    std::error_code error;
+    if (const auto copy = support::AtomicFile::keepDamagedCopy(fileLocation(), file.contents, error)) {
+        support::log::warning(logCategory,
+                              "kept a copy of the damaged " + fileLocation().string() + " as " + copy->string());
+    } else {
+        refuseWrites("cannot keep a copy of the damaged " + fileLocation().string() + ": " + error.message());
+    }
     return *cache_;
 }
 
 void SongMemoryStore::save(Memories memories) {
     cache_ = std::move(memories);
     if (folder_.empty()) return;
-    persistQueue_.async([snapshot = *cache_, folder = folder_] {
+    if (writeRefusal_) {
+        setSaveError("not saved, the file is left unchanged: " + *writeRefusal_);
+        return;
+    }
+    queueWrite();
+}
+
+void SongMemoryStore::queueWrite() {
+    persistQueue_.async([this, snapshot = *cache_, folder = folder_] {
         const std::string text = encoded(snapshot);
-        support::AtomicFile::createFolders(folder, 0700);
-        support::AtomicFile::write(folder / fileName, text, fileMode);
+        std::error_code error = support::AtomicFile::createFolders(folder, 0700);
+        if (!error) error = support::AtomicFile::write(folder / fileName, text, fileMode);
+        setSaveError(error ? std::optional("cannot save " + (folder / fileName).string() + ": " + error.message())
+                           : std::nullopt);
     });
 }
 
-void SongMemoryStore::keepDamagedCopy(std::string contents) {
-    persistQueue_.async([contents = std::move(contents), folder = folder_] {
-        support::AtomicFile::write(folder / damagedCopyFileName, contents, fileMode);
-    });
+void SongMemoryStore::refuseWrites(std::string reason) {
+    writeRefusal_ = std::move(reason);
+    support::log::warning(logCategory, *writeRefusal_ + "; song memories are kept in memory only");
+}
+
+void SongMemoryStore::setSaveError(std::optional<std::string> error) {
+    std::lock_guard lock(saveErrorMutex_);
+    if (error && error != saveError_) support::log::warning(logCategory, *error);
+    saveError_ = std::move(error);
 }
 
 }  // namespace sorvane

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,8 +36,6 @@ public:
     static constexpr int maxGenreLength = 40;
     static constexpr double fullPlayCoverage = 0.9;
     static constexpr const char* fileName = "SongMemories.json";
-    // A copy of a file that could not be read whole, kept before the file is next overwritten.
-    static constexpr const char* damagedCopyFileName = "SongMemories.json.damaged";
     static constexpr std::chrono::milliseconds defaultFlushBound{3000};
 
     // The capacity for this machine, worked out once per process.
@@ -45,7 +44,11 @@ public:
     static std::optional<std::filesystem::path> defaultFolder();
 
     // Keeps its file in `folder` (created 0700 on the first write); an empty folder keeps the records
-    // in memory only. Reads nothing yet.
+    // in memory only. Reads nothing yet; removes the temporaries that interrupted writes left there.
+    // A file that cannot be decoded whole is copied next to itself ("SongMemories.json.damaged-<UTC
+    // time>", never replacing an earlier copy) before it is overwritten. A file that exists but cannot
+    // be read, or whose copy cannot be made, is never overwritten: the store runs in memory and
+    // reports it through lastSaveError().
     SongMemoryStore(std::filesystem::path folder, int maxEntries);
     // Lets queued writes finish, bounded by defaultFlushBound.
     ~SongMemoryStore();
@@ -73,9 +76,12 @@ public:
 
     const Memories& allMemoriesSnapshot();
 
-    // Waits until the writes queued so far have reached the disk, at most `bound`; true when they
-    // have. The application calls it when it quits.
+    // Waits until the writes queued so far have reached the disk, at most `bound`, writing the
+    // current records again when the last write failed; true when the records are on disk (or the
+    // store keeps no file). The application calls it when it quits.
     bool flush(std::chrono::milliseconds bound = defaultFlushBound);
+    // Why the records are not on disk: the last write failed, or the file must not be overwritten.
+    std::optional<std::string> lastSaveError() const;
 
     // Maintenance: the health of one record, the records listed newest first, and the removal of
     // damaged and stale incomplete records.
@@ -94,11 +100,17 @@ public:
 private:
     Memories& memories();
     void save(Memories memories);
-    void keepDamagedCopy(std::string contents);
+    void queueWrite();
+    void refuseWrites(std::string reason);
+    void setSaveError(std::optional<std::string> error);
 
     const std::filesystem::path folder_;
     const int maxEntries_;
     std::optional<Memories> cache_;
+    // Set when the file on disk must be left alone (see the constructor).
+    std::optional<std::string> writeRefusal_;
+    mutable std::mutex saveErrorMutex_;
+    std::optional<std::string> saveError_;  // written by the persist queue
     support::SerialQueue persistQueue_{"zephra.songmemory.persist"};
 };
 

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace sorvane::support {
@@ -34,10 +37,59 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
-}  // namespace
+constexpr const char* damagedInfix = ".damaged-";
+constexpr int maxDamagedCopyAttempts = 1000;
+// mkostemp replaces this many trailing characters with letters and digits.
+constexpr std::size_t temporarySuffixLength = 6;
 
-std::error_code AtomicFile::write(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+enum class Commit {
+    replace,
+    createOnly
+};
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// "." + name + "." + six letters or digits (the temporary of `name` or of one of its damaged copies).
+bool isTemporaryName(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (!entry.starts_with(prefix) || entry.size() < prefix.size() + temporarySuffixLength) return false;
+    const std::string_view suffix = std::string_view(entry).substr(entry.size() - temporarySuffixLength);
+    const bool randomSuffix = std::all_of(suffix.begin(), suffix.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+    if (!randomSuffix) return false;
+    if (entry.size() == prefix.size() + temporarySuffixLength) return true;
+    const std::string damagedPrefix = "." + name + damagedInfix;
+    return entry.starts_with(damagedPrefix) && entry[entry.size() - temporarySuffixLength - 1] == '.';
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    return stamp;
+}
+
+AtomicFile::ReadResult unreadable(std::error_code error) {
+    AtomicFile::ReadResult result;
+    result.status = AtomicFile::ReadResult::Status::unreadable;
+    result.error = error;
+    return result;
+}
+
+AtomicFile::ReadResult closedWith(int fd, AtomicFile::ReadResult result) {
+    ::close(fd);
+    return result;
+}
+
+// Writes a flushed temporary next to `path`, then renames it over `path` or, for createOnly,
+// links it to `path` (which fails when `path` exists) and drops the temporary name.
+std::error_code writeThrough(const std::filesystem::path& path, std::string_view contents, mode_t mode, Commit commit) {
+    const std::filesystem::path folder = folderOf(path);
     std::string pattern = (folder / std::string(".").append(path.filename().string()).append(".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -49,37 +101,95 @@ std::error_code AtomicFile::write(const std::filesystem::path& path, std::string
     if (!error) error = writeAll(fd, contents);
     if (!error && ::fsync(fd) != 0) error = lastError();
     if (::close(fd) != 0 && !error) error = lastError();
-    if (!error && ::rename(name.data(), path.c_str()) != 0) error = lastError();
-    if (error) {
-        ::unlink(name.data());
-        return error;
+    if (!error) {
+        const int status =
+            commit == Commit::replace ? ::rename(name.data(), path.c_str()) : ::link(name.data(), path.c_str());
+        if (status != 0) error = lastError();
     }
+    if (error || commit == Commit::createOnly) ::unlink(name.data());
+    if (error) return error;
     syncFolder(folder);
     return {};
 }
 
-std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, std::size_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+}  // namespace
+
+std::error_code AtomicFile::write(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
+    return writeThrough(path, contents, mode, Commit::replace);
+}
+
+std::error_code AtomicFile::writeNew(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
+    return writeThrough(path, contents, mode, Commit::createOnly);
+}
+
+AtomicFile::ReadResult AtomicFile::load(const std::filesystem::path& path, std::size_t limit) {
+    ReadResult result;
+    // Non-blocking, so a FIFO or a device at the path cannot stall the open; the type is checked
+    // on the open descriptor before anything is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return result;
+        return unreadable(lastError());
+    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > limit) {
-        ::close(fd);
-        return std::nullopt;
+    if (::fstat(fd, &info) != 0) return closedWith(fd, unreadable(lastError()));
+    if (!S_ISREG(info.st_mode)) return closedWith(fd, unreadable(std::make_error_code(std::errc::not_supported)));
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        return closedWith(fd, unreadable(std::make_error_code(std::errc::file_too_large)));
     }
     std::string contents;
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0 || contents.size() + static_cast<std::size_t>(got) > limit) {
-            ::close(fd);
-            return std::nullopt;
+        if (got < 0) return closedWith(fd, unreadable(lastError()));
+        if (contents.size() + static_cast<std::size_t>(got) > limit) {
+            return closedWith(fd, unreadable(std::make_error_code(std::errc::file_too_large)));
         }
         if (got == 0) break;
         contents.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return contents;
+    result.status = ReadResult::Status::read;
+    result.contents = std::move(contents);
+    return result;
+}
+
+std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, std::size_t limit) {
+    ReadResult result = load(path, limit);
+    if (result.status != ReadResult::Status::read) return std::nullopt;
+    return std::move(result.contents);
+}
+
+std::optional<std::filesystem::path> AtomicFile::keepDamagedCopy(const std::filesystem::path& path,
+                                                                 std::string_view contents, std::error_code& error) {
+    const std::string base = path.string() + damagedInfix + utcStamp();
+    for (int attempt = 1; attempt <= maxDamagedCopyAttempts; ++attempt) {
+        std::filesystem::path candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        error = writeNew(candidate, contents, 0600);
+        if (!error) return candidate;
+        if (error != std::errc::file_exists) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int AtomicFile::removeLeftoverTemporaries(const std::filesystem::path& path) {
+    const std::filesystem::path folder = folderOf(path);
+    const std::string name = path.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        const std::string entryName = entry.path().filename().string();
+        if (!isTemporaryName(entryName, name)) continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            continue;
+        }
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::error_code AtomicFile::createFolders(const std::filesystem::path& folder, mode_t mode) {

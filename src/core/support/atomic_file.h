@@ -16,14 +16,46 @@ public:
     // Files larger than this are not read (a guard against reading a runaway file into memory).
     static constexpr std::size_t defaultReadLimit = 64u * 1024u * 1024u;
 
-    // Writes `contents` to a new temporary file next to `path`, with permission bits `mode`, flushes
-    // it to disk and renames it over `path`. The folder must exist. On failure `path` is unchanged,
-    // the temporary file is removed and the error is returned; success returns an empty error.
+    // What reading a file found: its content, no file at all, or a file that exists but cannot be
+    // read (permission, I/O error, not a regular file, larger than the limit). Only a missing file
+    // may be treated as empty; an unreadable one must be left alone.
+    struct ReadResult {
+        enum class Status {
+            read,
+            missing,
+            unreadable
+        };
+        Status status = Status::missing;
+        std::string contents;
+        std::error_code error;  // set when unreadable
+    };
+
+    // Writes `contents` to a new temporary file next to `path` (named "." + file name + "." + six
+    // letters or digits), with permission bits `mode`, flushes it to disk and renames it over
+    // `path`. The folder must exist. On failure `path` is unchanged, the temporary file is removed
+    // and the error is returned; success returns an empty error.
     static std::error_code write(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
+
+    // Like write, but never replaces an existing file: fails with file_exists when `path` exists.
+    static std::error_code writeNew(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
+
+    // Reads the whole of `path` without following a FIFO or device into a blocking open.
+    static ReadResult load(const std::filesystem::path& path, std::size_t limit = defaultReadLimit);
 
     // The whole content of `path`; nullopt when it is missing, unreadable, not a regular file or
     // larger than `limit` bytes.
     static std::optional<std::string> read(const std::filesystem::path& path, std::size_t limit = defaultReadLimit);
+
+    // Keeps `contents` (the bytes of a damaged `path`) in a new file next to it named
+    // "<name>.damaged-<UTC time>", with "-2", "-3", ... added when that name is taken, so an earlier
+    // copy is never replaced. Returns the copy's path, or the error that kept it from being made.
+    static std::optional<std::filesystem::path> keepDamagedCopy(const std::filesystem::path& path,
+                                                                std::string_view contents, std::error_code& error);
+
+    // Removes the temporary files that interrupted writes of `path` (and of its damaged copies)
+    // left in its folder; returns how many were removed. Only regular files named the way write
+    // names its temporaries are touched.
+    static int removeLeftoverTemporaries(const std::filesystem::path& path);
 
     // Creates `folder` and any missing parents, each new folder with permission bits `mode`.
     // Existing folders are left as they are.

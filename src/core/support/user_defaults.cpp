@@ -1,18 +1,13 @@
 #include "core/support/user_defaults.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <ctime>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "core/support/atomic_file.h"
+#include "core/support/log.h"
+#include "core/support/unicode_text.h"
 
 namespace sorvane::support {
 namespace {
@@ -70,6 +65,14 @@ bool isFiniteValue(const Value& value) {
         }
     }
     return true;
+}
+
+// Text that is not valid UTF-8 gets U+FFFD in place of each bad sequence, as the file will hold it.
+void repairText(Value& value) {
+    if (auto* text = std::get_if<std::string>(&value)) *text = validUtf8(*text);
+    if (auto* texts = std::get_if<std::vector<std::string>>(&value)) {
+        for (std::string& text : *texts) text = validUtf8(text);
+    }
 }
 
 // Each entry is written as {"type": ..., "value": ...} so its type survives the round trip.
@@ -149,86 +152,25 @@ std::optional<Value> valueFromJson(const Json& entry) {
     return std::nullopt;
 }
 
-std::string errnoText(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
-// Creates the missing folders of `folder` with mode 0700.
-void createFolders(const std::filesystem::path& folder) {
-    std::filesystem::path partial;
-    for (const auto& component : folder) {
-        partial /= component;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            throw std::runtime_error(errnoText("mkdir " + partial.string()));
-    }
-}
-
-void writeAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw std::runtime_error(errnoText("write"));
-        written += static_cast<std::size_t>(n);
-    }
-}
-
-// Temp file in the same folder, fsync, rename over the target, fsync the folder.
-void writeAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    createFolders(folder);
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) throw std::runtime_error(errnoText("mkstemp"));
-    try {
-        if (::fchmod(fd, 0600) != 0) throw std::runtime_error(errnoText("fchmod"));
-        writeAll(fd, text);
-        if (::fsync(fd) != 0) throw std::runtime_error(errnoText("fsync"));
-        if (::close(fd) != 0) {
-            fd = -1;
-            throw std::runtime_error(errnoText("close"));
-        }
-        fd = -1;
-        if (::rename(temporary.c_str(), file.c_str()) != 0) throw std::runtime_error(errnoText("rename"));
-    } catch (...) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-}
-
-std::filesystem::path damagedCopyPath(const std::filesystem::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::filesystem::path candidate = file.string() + ".damaged-" + stamp;
-    for (int n = 1; std::filesystem::exists(candidate); ++n) {
-        candidate = file.string() + ".damaged-" + stamp + "-" + std::to_string(n);
-    }
-    return candidate;
-}
+constexpr std::string_view logCategory = "settings";
 
 }  // namespace
 
 UserDefaults::UserDefaults() = default;
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+    AtomicFile::removeLeftoverTemporaries(*file_);
     load();
 }
 
 void UserDefaults::load() {
-    std::ifstream stream(*file_, std::ios::binary);
-    if (!stream) return;
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    Json document = Json::parse(contents.str(), nullptr, /*allow_exceptions=*/false);
+    AtomicFile::ReadResult file = AtomicFile::load(*file_);
+    if (file.status == AtomicFile::ReadResult::Status::missing) return;
+    if (file.status == AtomicFile::ReadResult::Status::unreadable) {
+        refuseWrites("cannot read " + file_->string() + ": " + file.error.message());
+        return;
+    }
+    Json document = Json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
     bool damaged = !document.is_object();
     if (!damaged) {
         for (auto it = document.begin(); it != document.end(); ++it) {
@@ -240,15 +182,20 @@ void UserDefaults::load() {
         }
     }
     if (!damaged) return;
-    // Keep what could not be read before a later save overwrites it.
-    std::filesystem::path copy = damagedCopyPath(*file_);
+    // Keep what could not be read before a later save overwrites it; without a copy the file
+    // stays as it is.
     std::error_code error;
-    std::filesystem::copy_file(*file_, copy, error);
-    if (!error) {
-        std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     error);
-        damagedCopy_ = copy;
+    damagedCopy_ = AtomicFile::keepDamagedCopy(*file_, file.contents, error);
+    if (damagedCopy_) {
+        log::warning(logCategory, "kept a copy of the damaged " + file_->string() + " as " + damagedCopy_->string());
+    } else {
+        refuseWrites("cannot keep a copy of the damaged " + file_->string() + ": " + error.message());
     }
+}
+
+void UserDefaults::refuseWrites(std::string reason) {
+    writeRefusal_ = std::move(reason);
+    log::warning(logCategory, *writeRefusal_ + "; settings are kept in memory only");
 }
 
 std::optional<UserDefaults::Value> UserDefaults::value(std::string_view key) const {
@@ -272,6 +219,7 @@ std::vector<std::string> UserDefaults::keys() const {
 
 void UserDefaults::set(std::string_view key, Value value) {
     if (!isFiniteValue(value)) throw std::invalid_argument(std::string(key) + ": cannot store a non-finite number");
+    repairText(value);
     {
         std::lock_guard lock(mutex_);
         auto found = values_.find(key);
@@ -319,18 +267,29 @@ std::optional<std::filesystem::path> UserDefaults::damagedCopy() const {
     return damagedCopy_;
 }
 
+bool UserDefaults::flush() {
+    std::lock_guard lock(mutex_);
+    if (file_ && lastSaveError_ && !writeRefusal_) saveLocked();
+    return !lastSaveError_;
+}
+
 void UserDefaults::saveLocked() {
     if (!file_) return;
-    Json document = Json::object();
-    for (const auto& [key, value] : values_) document[key] = std::visit(ValueToJson{}, value);
-    try {
+    std::optional<std::string> error;
+    if (writeRefusal_) {
+        error = "not saved, the file is left unchanged: " + *writeRefusal_;
+    } else {
+        Json document = Json::object();
+        for (const auto& [key, value] : values_) document[key] = std::visit(ValueToJson{}, value);
         // Text that is not valid UTF-8 is written with U+FFFD in its place, so one bad string cannot
         // stop every later save.
-        writeAtomically(*file_, document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
-        lastSaveError_.reset();
-    } catch (const std::exception& error) {
-        lastSaveError_ = error.what();
+        const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+        std::error_code failure = AtomicFile::createFolders(file_->parent_path(), 0700);
+        if (!failure) failure = AtomicFile::write(*file_, text, 0600);
+        if (failure) error = "cannot save " + file_->string() + ": " + failure.message();
     }
+    if (error && error != lastSaveError_) log::warning(logCategory, *error);
+    lastSaveError_ = std::move(error);
 }
 
 void UserDefaults::notify(const std::string& key) {

@@ -26,8 +26,11 @@ public:
 
     // An in-memory store, for tests.
     UserDefaults();
-    // A store backed by `file`. A missing file starts empty; a file that cannot be read whole is
-    // first copied next to itself as "<name>.damaged-<UTC time>" and whatever could be read is kept.
+    // A store backed by `file`; temporaries left by interrupted saves are removed first. A missing
+    // file starts empty. A file that cannot be decoded whole is first copied next to itself as
+    // "<name>.damaged-<UTC time>" (never replacing an earlier copy) and whatever could be read is
+    // kept. A file that exists but cannot be read, or whose copy cannot be made, is never
+    // overwritten: the store then runs on its in-memory values and every save reports why.
     explicit UserDefaults(std::filesystem::path file);
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -48,12 +51,16 @@ public:
 
     // The error of the last save, or none when it succeeded; values stay in memory either way.
     std::optional<std::string> lastSaveError() const;
+    // Saves again when the last save failed; true when the values are on disk (always for the
+    // in-memory store).
+    bool flush();
     // The copy made of a damaged file at load, if any.
     std::optional<std::filesystem::path> damagedCopy() const;
 
 private:
     void load();
     void saveLocked();
+    void refuseWrites(std::string reason);
     void notify(const std::string& key);
 
     std::optional<std::filesystem::path> file_;
@@ -63,6 +70,8 @@ private:
     ObserverId nextObserverId_ = 1;
     std::optional<std::string> lastSaveError_;
     std::optional<std::filesystem::path> damagedCopy_;
+    // Why the file must not be written (it could not be read, or its damaged copy not be made).
+    std::optional<std::string> writeRefusal_;
 };
 
 template <class T>

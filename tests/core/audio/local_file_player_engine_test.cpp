@@ -12,6 +12,7 @@
 #include "audio_file_reader_fixtures.h"
 #include "core/audio/analysis_tap.h"
 #include "core/dsp/route_dsp_chain.h"
+#include "core/recommendation/band_prominence_analyzer.h"
 #include "support/simulated_audio_hardware.h"
 
 namespace sorvane {
@@ -292,11 +293,80 @@ TEST_F(PlayerEngineTest, ReportsRendererFailures) {
         engine.play(fixture("x.wav", 48000, 2, 96000));
         ADD_FAILURE();
     } catch (const PlayError& error) {
-        EXPECT_EQ(error.description(), "fileOpenFailed(startFailed(-50))");
+        EXPECT_EQ(error.kind(), PlayError::Case::render);
+        EXPECT_EQ(error.description(), "render(startFailed(-50))");
     }
     EXPECT_EQ(engine.currentTrack(), std::nullopt);
+    EXPECT_FALSE(engine.isPlaying());
     engine.play(dir_ / "x.wav");
     EXPECT_TRUE(engine.isPlaying());
+}
+
+// The output refuses the new file's rate: the error is a render error, and the engine either plays
+// on at the previous rate or, when the output refuses that too, plays nothing.
+TEST_F(PlayerEngineTest, ARefusedRateLeavesTheEngineConsistent) {
+    struct Case {
+        int refusals;
+        bool playsOn;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.refusals);
+        auto& engine = makeEngine();
+        const auto first = fixture("first.wav", 48000, 2, 96000);
+        engine.play(first);
+        hardware_.failCall(Call::startOutputUnit, hardware_status::paramError, SimulatedAudioHardware::kAnyObject,
+                           c.refusals);
+        try {
+            engine.play(fixture("other-rate.wav", 44100, 2, 44100));
+            ADD_FAILURE();
+        } catch (const PlayError& error) {
+            EXPECT_EQ(error.description(), "render(startFailed(-50))");
+        }
+        EXPECT_EQ(engine.isPlaying(), c.playsOn);
+        EXPECT_EQ(engine.currentTrack()->url, first);
+        if (c.playsOn) {
+            EXPECT_EQ(unitRate(), 48000);
+            tap_->resetFramesObserved();
+            for (int i = 0; i < 2000 && tap_->framesObservedCount() == 0; ++i) {
+                hardware_.runRenderCycle(device_, 4096);  // the renderer makes room, the feeder goes on
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_GT(tap_->framesObservedCount(), 0u);  // the first track is still fed
+        } else {
+            engine.resume();  // the file was dropped: there is nothing to resume
+            EXPECT_FALSE(engine.isPlaying());
+        }
+        engine.play(first);
+        EXPECT_TRUE(engine.isPlaying());
+        EXPECT_EQ(unitRate(), 48000);
+        engine_.reset();
+    }
+}
+
+// The engine shares the analyser's tap: the analyser may go while the feeder is writing, and the
+// feeder goes on writing into a tap that is still alive.
+TEST_F(PlayerEngineTest, AnAnalyserDestroyedWhileItsEngineWritesLeavesTheTapAlive) {
+    auto& engine = makeEngine();
+    auto analyzer = std::make_unique<BandProminenceAnalyzer>();
+    engine.analysisTap = analyzer->tap();
+    analyzer->start(48000);
+    engine.play(fixture("long.wav", 48000, 2, 480000));
+    const std::weak_ptr<AnalysisTap> tap = analyzer->tap();
+    for (int i = 0; i < 20000 && tap.lock()->framesObservedCount() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::uint64_t before = tap.lock()->framesObservedCount();
+    ASSERT_GT(before, 0u);
+    analyzer.reset();
+    ASSERT_FALSE(tap.expired());
+    for (int round = 0; round < 50; ++round) {  // the renderer makes room, the feeder writes again
+        hardware_.runRenderCycle(device_, 4096);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(tap.lock()->framesObservedCount(), before);
+    engine.stop();
+    engine.analysisTap.reset();
+    EXPECT_TRUE(tap.expired());
 }
 
 TEST_F(PlayerEngineTest, StopKeepsTheLastTrackAndPlaysAgainAfterwards) {

@@ -43,7 +43,7 @@ TEST(TrackInfo, DescribesAnOpenedFile) {
     EXPECT_DOUBLE_EQ(info.durationSeconds, 0.5);
     EXPECT_EQ(info.sampleRate, 48000);
     EXPECT_EQ(info.channelCount, 2);
-    EXPECT_EQ(info.bitDepth, 16);
+    EXPECT_EQ(info.bitDepth, std::nullopt);  // a compressed format has no bit depth of its own
     EXPECT_EQ(info.codecLabel, "FLAC");
     EXPECT_EQ(info.averageBitrateKbps, TrackInfo::averageBitrateKbpsFor(std::filesystem::file_size(path), 0.5));
     EXPECT_EQ(TrackInfo::describe(*reader, path), info);

@@ -76,6 +76,11 @@ TEST(AutoEqParser, ReadsPreampAndFilterLines) {
              filter1,
          0,
          {kLowShelf105}},
+        {"gains and preamp held to 30 dB either way",
+         "Preamp: -45 dB\nFilter 1: ON PK Fc 100 Hz Gain 99.5 dB Q 1\nFilter 2: ON PK Fc 200 Hz Gain -31 dB Q 1\n"
+         "Filter 3: ON PK Fc 300 Hz Gain 30 dB Q 1",
+         -30,
+         {{Shape::peaking, 100, 30, 1}, {Shape::peaking, 200, -30, 1}, {Shape::peaking, 300, 30, 1}}},
         {"empty text", "", 0, {}},
         {"preamp only", "Preamp: -6.7 dB", 0, {}},
         {"only unusable filters",
@@ -95,6 +100,47 @@ TEST(AutoEqParser, ReadsPreampAndFilterLines) {
         EXPECT_EQ(result->preampDb, c.preampDb);
         EXPECT_EQ(result->filters, c.filters);
     }
+}
+
+// UTF-16 bytes of ASCII `text` with a byte-order mark.
+std::string utf16(const std::string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text) {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+TEST(AutoEqParser, ReadsUtf16TextWithAByteOrderMark) {
+    const std::string text = "Preamp: -6.7 dB\r\nFilter 1: ON LSC Fc 105 Hz Gain 12.2 dB Q 0.70\r\n";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const auto result = read(utf16(text, bigEndian));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->preampDb, -6.7);
+        EXPECT_EQ(result->filters, std::vector<ParametricFilterSpec>{kLowShelf105});
+    }
+    EXPECT_FALSE(read(utf16(text, false).substr(2)));  // without its mark the text is not read as UTF-16
+}
+
+TEST(AutoEqParser, KeepsTheFirstFiltersUpToTheCap) {
+    std::string text;
+    for (int i = 1; i <= AutoEqParser::maxFilters + 5; ++i) {
+        text += "Filter " + std::to_string(i) + ": ON PK Fc " + std::to_string(i) + " Hz Gain 1 dB Q 1\n";
+    }
+    text += "Preamp: -3 dB\n";  // still read after the cap
+    const auto result = read(text);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->filters.size(), static_cast<std::size_t>(AutoEqParser::maxFilters));
+    EXPECT_EQ(result->filters.front().frequencyHz, 1);
+    EXPECT_EQ(result->filters.back().frequencyHz, AutoEqParser::maxFilters);
+    EXPECT_EQ(result->preampDb, -3);
+}
+
+TEST(AutoEqParser, ReplacesInvalidUtf8InTheModelName) {
+    const auto result =
+        AutoEqParser::parseParametric("Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 1", "Cans \xFF\xC3 \xE2\x88\x9A");
+    EXPECT_EQ(result.modelName, "Cans \uFFFD\uFFFD \u221A");
 }
 
 TEST(AutoEqParser, EveryLineBreakEndsALineOnItsOwn) {

@@ -197,6 +197,17 @@ TEST(AppRoute, FreshRecordWritesOnlyTheAlwaysKeys) {
     EXPECT_TRUE(decoded.channelEQDeltasDb.empty());
 }
 
+TEST(AppRoute, InvalidUtf8InOutsideTextIsReplacedSoItAlwaysSaves) {
+    const AppRoute route(*support::Uuid::parse(kId), "app\xFF", "Player \xE2\x88", std::string("sink\x80"),
+                         std::nullopt);
+    EXPECT_EQ(route.bundleID, "app\uFFFD");
+    EXPECT_EQ(route.displayName, "Player \uFFFD");
+    EXPECT_EQ(route.targetOutputDeviceID, "sink\uFFFD");
+    std::string text;
+    ASSERT_NO_THROW(text = route.toJson().dump());
+    EXPECT_EQ(AppRoute::fromJson(Json::parse(text)).displayName, route.displayName);
+}
+
 TEST(AppRoute, FullRecordRoundTripsInCanonicalOrder) {
     AppRoute route(*support::Uuid::parse(kId), "org.mozilla.firefox", "Firefox", "alsa_output.usb", 1);
     route.kind = RouteKind::localPlayer;

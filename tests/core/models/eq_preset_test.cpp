@@ -99,5 +99,16 @@ TEST(EQPreset, ConstructorRefusesWrongCountAndNonFinite) {
     EXPECT_THROW(make(std::vector<double>(10, 0.0), INFINITY), std::invalid_argument);
 }
 
+// A preset named after an imported file whose name is not valid UTF-8 still saves and reads back.
+TEST(EQPreset, InvalidUtf8InItsTextIsReplacedSoItAlwaysSaves) {
+    const EQPreset preset(support::Uuid::random(), "Cans \xFF.txt", support::Date(), std::vector<double>(10, 0.0),
+                          GenrePreset::flat, std::string("id\xC3"), 0, {}, 0);
+    EXPECT_EQ(preset.name, "Cans \uFFFD.txt");
+    EXPECT_EQ(preset.correctionProfileID, "id\uFFFD");
+    std::string text;
+    ASSERT_NO_THROW(text = preset.toJson().dump());
+    EXPECT_EQ(EQPreset::fromJson(nlohmann::json::parse(text)).name, preset.name);
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <optional>
 
 #include "core/recommendation/machine_hardware.h"
 
@@ -34,6 +36,53 @@ TEST(SongMemoryCapacity, ChoosesTheTierFromBrandAndModel) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SongMemoryCapacity::resolved(c.brand, c.model), c.capacity) << c.brand << " / " << c.model;
+    }
+}
+
+TEST(SongMemoryCapacity, MapsInstalledMemoryOntoTheTiersWhenTheBrandSaysNothing) {
+    constexpr std::uint64_t GiB = 1ull << 30;
+    struct Case {
+        const char* brand;
+        std::optional<std::uint64_t> memory;
+        int capacity;
+    };
+    const Case cases[] = {
+        {"AMD Ryzen 7 7840U", 64 * GiB, 1000},
+        {"AMD Ryzen 7 7840U", 15 * GiB + 512 * (GiB / 1024), 1000},  // MemTotal of a 16 GB machine
+        {"AMD Ryzen 7 7840U", 14 * GiB, 1000},
+        {"AMD Ryzen 7 7840U", 14 * GiB - 1, 700},
+        {"Intel(R) Core(TM) i5", 7 * GiB + 700 * (GiB / 1024), 700},  // an 8 GB machine
+        {"Intel(R) Core(TM) i5", 7 * GiB, 700},
+        {"Intel(R) Core(TM) i5", 7 * GiB - 1, 400},
+        {"", 3 * GiB, 400},
+        {"", std::nullopt, 400},
+        {"Apple M1", 64 * GiB, 400},  // a light laptop keeps its tier whatever its memory
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SongMemoryCapacity::forMachine(c.brand, "MacBookAir10,1", c.memory), c.capacity)
+            << c.brand << " / " << c.memory.value_or(0);
+    }
+}
+
+TEST(SongMemoryCapacity, ReadsInstalledMemoryFromMeminfo) {
+    struct Case {
+        std::optional<std::string> meminfo;
+        std::optional<std::uint64_t> bytes;
+    };
+    const Case cases[] = {
+        {"MemTotal:       16314448 kB\nMemFree:         1000 kB\n", 16314448ull * 1024},
+        {"MemFree:         1000 kB\nMemTotal: 2048 kB", 2048ull * 1024},
+        {"MemTotal:       lots kB\n", std::nullopt},
+        {"MemTotal:       2048 MB\n", std::nullopt},
+        {"MemTotal:       99999999999999999999 kB\n", std::nullopt},
+        {"MemFree:         1000 kB\n", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const MachineHardware::FileReader read = [&](const std::filesystem::path& path) -> std::optional<std::string> {
+            return path == "/proc/meminfo" ? c.meminfo : std::nullopt;
+        };
+        EXPECT_EQ(MachineHardware::installedMemoryBytes(read), c.bytes) << c.meminfo.value_or("(unreadable)");
     }
 }
 

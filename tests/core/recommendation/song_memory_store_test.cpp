@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <set>
 
 #include "core/support/atomic_file.h"
+#include "core/support/log.h"
+#include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
 
 namespace sorvane {
@@ -40,7 +46,15 @@ json storedRecord(std::int64_t playCount, double firstProfileBand, double lastPl
 class SongMemoryStoreTest : public ::testing::Test {
 protected:
     std::filesystem::path file() const { return folder.path() / SongMemoryStore::fileName; }
-    std::filesystem::path damagedCopy() const { return folder.path() / SongMemoryStore::damagedCopyFileName; }
+    // The damaged copies next to the file, oldest name first.
+    std::vector<std::filesystem::path> damagedCopies() const {
+        std::vector<std::filesystem::path> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().starts_with("SongMemories.json.damaged-")) copies.push_back(entry);
+        }
+        std::sort(copies.begin(), copies.end());
+        return copies;
+    }
     void writeFile(const std::string& text) const { std::ofstream(file()) << text; }
     std::optional<std::string> fileText() const { return support::AtomicFile::read(file()); }
     json fileJson() const { return json::parse(fileText().value_or("null")); }
@@ -241,7 +255,7 @@ TEST_F(SongMemoryStoreTest, SavesAFileThatAnotherStoreReadsBack) {
     EXPECT_FALSE(memory->timelineSlice(1));
     EXPECT_EQ(memory->timelineSlice(2), std::vector<double>(10, -1.5));
     EXPECT_EQ(memory->coverageFraction(), 2.0 / 3.0);
-    EXPECT_FALSE(std::filesystem::exists(nested / SongMemoryStore::damagedCopyFileName));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(nested), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(SongMemoryStoreTest, KeepsTheSoundRecordsOfAPartlyDamagedFile) {
@@ -257,19 +271,94 @@ TEST_F(SongMemoryStoreTest, KeepsTheSoundRecordsOfAPartlyDamagedFile) {
     const json saved = fileJson();
     EXPECT_TRUE(saved.contains("good") && saved.contains("new"));
     EXPECT_EQ(saved.size(), 2u);
-    EXPECT_EQ(support::AtomicFile::read(damagedCopy()), original);
+    ASSERT_EQ(damagedCopies().size(), 1u);
+    EXPECT_EQ(support::AtomicFile::read(damagedCopies()[0]), original);
 }
 
-TEST_F(SongMemoryStoreTest, KeepsACopyOfAnUnreadableFileBeforeOverwritingIt) {
-    for (const std::string original : {"not json {", "[1, 2]", "{\"a\": {\"profileDb\": [1e999]}}"}) {
+TEST_F(SongMemoryStoreTest, KeepsACopyOfEachUndecodableFileBeforeOverwritingIt) {
+    const std::vector<std::string> originals = {"not json {", "[1, 2]", "{\"a\": {\"profileDb\": [1e999]}}"};
+    for (const std::string& original : originals) {
         writeFile(original);
         SongMemoryStore store(folder.path(), 10);
         EXPECT_EQ(store.count(), 0u) << original;
         store.record("new", {}, {}, std::nullopt, std::nullopt, std::nullopt, support::Date(1));
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(fileJson().size(), 1u);
-        EXPECT_EQ(support::AtomicFile::read(damagedCopy()), original);
     }
+    std::set<std::string> kept;
+    for (const auto& copy : damagedCopies()) kept.insert(support::AtomicFile::read(copy).value_or(""));
+    EXPECT_EQ(kept, std::set<std::string>(originals.begin(), originals.end()));
+}
+
+// A file that exists but cannot be read, or whose damaged copy cannot be made, is left as it is:
+// the store runs in memory and flush reports that nothing reached the disk.
+TEST_F(SongMemoryStoreTest, NeverOverwritesAFileItCouldNotKeep) {
+    const std::string damaged = json{{"bad", "record"}}.dump();
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); },
+         [&] { EXPECT_TRUE(std::filesystem::is_fifo(file())); }},
+        {"folder", [&] { std::filesystem::create_directory(file()); },
+         [&] { EXPECT_TRUE(std::filesystem::is_directory(file())); }},
+        {"damaged, no room for its copy", [&] { writeFile(damaged); }, [&] { EXPECT_EQ(fileText(), damaged); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        {
+            testing::FileSizeLimit full(8);
+            SongMemoryStore store(folder.path(), 10);
+            EXPECT_EQ(store.count(), 0u);
+            store.record("new", {}, {}, std::nullopt, std::nullopt, std::nullopt, support::Date(1));
+            EXPECT_TRUE(store.memory("new"));
+            EXPECT_FALSE(store.flush());
+            ASSERT_TRUE(store.lastSaveError());
+            EXPECT_NE(store.lastSaveError()->find("left unchanged"), std::string::npos) << *store.lastSaveError();
+        }
+        c.check();
+        EXPECT_TRUE(damagedCopies().empty());
+        std::filesystem::remove_all(file());
+    }
+}
+
+TEST_F(SongMemoryStoreTest, ReportsAFailedWriteAndWritesAgainOnFlush) {
+    SongMemoryStore store(folder.path(), 10);
+    std::mutex loggedMutex;
+    std::vector<std::string> logged;
+    {
+        support::log::ScopedSink sink([&](support::log::Level, std::string_view category, std::string_view message) {
+            std::lock_guard lock(loggedMutex);
+            logged.push_back(std::string(category) + ": " + std::string(message));
+        });
+        testing::FileSizeLimit full(8);
+        store.record("new", {}, {}, std::nullopt, std::nullopt, std::nullopt, support::Date(1));
+        EXPECT_FALSE(store.flush());
+        ASSERT_TRUE(store.lastSaveError());
+        EXPECT_FALSE(fileText());
+    }
+    {
+        std::lock_guard lock(loggedMutex);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0], "song-memory: " + *store.lastSaveError());
+    }
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.lastSaveError());
+    EXPECT_TRUE(fileJson().contains("new"));
+}
+
+TEST_F(SongMemoryStoreTest, RemovesTemporariesOfInterruptedWrites) {
+    const auto leftover = folder.path() / ".SongMemories.json.Zq81bX";
+    const auto unrelated = folder.path() / ".SongMemories.json.notours";
+    std::ofstream(leftover) << "{";
+    std::ofstream(unrelated) << "{";
+    SongMemoryStore store(folder.path(), 10);
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
 }
 
 TEST_F(SongMemoryStoreTest, WritesOnlyWhenSomethingChanged) {
@@ -292,7 +381,7 @@ TEST_F(SongMemoryStoreTest, RemoveAllWritesAnEmptyObjectWithoutReading) {
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(fileText(), "{}");
     EXPECT_EQ(store.count(), 0u);
-    EXPECT_FALSE(std::filesystem::exists(damagedCopy()));
+    EXPECT_TRUE(damagedCopies().empty());
 }
 
 }  // namespace

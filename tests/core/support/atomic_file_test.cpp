@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
 
 namespace sorvane::support {
@@ -53,6 +55,91 @@ TEST(AtomicFile, ReadRefusesMissingFoldersAndOversizedFiles) {
     EXPECT_EQ(AtomicFile::read(file, 99), std::nullopt);
     EXPECT_EQ(AtomicFile::read(folder.path() / "absent"), std::nullopt);
     EXPECT_EQ(AtomicFile::read(folder.path()), std::nullopt);
+}
+
+TEST(AtomicFile, LoadTellsAMissingFileFromOneThatCannotBeRead) {
+    testing::TemporaryFolder folder;
+    const fs::path regular = folder.path() / "regular";
+    std::ofstream(regular) << "abc";
+    const fs::path fifo = folder.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // no writer: a blocking open would never return
+    fs::create_directory(folder.path() / "folder");
+    using Status = AtomicFile::ReadResult::Status;
+    struct Case {
+        fs::path path;
+        std::size_t limit;
+        Status status;
+        std::errc error;
+    };
+    const Case cases[] = {
+        {regular, 3, Status::read, std::errc()},
+        {folder.path() / "absent", 3, Status::missing, std::errc()},
+        {regular, 2, Status::unreadable, std::errc::file_too_large},
+        {fifo, 3, Status::unreadable, std::errc::not_supported},
+        {folder.path() / "folder", 3, Status::unreadable, std::errc::not_supported},
+        {regular / "below", 3, Status::unreadable, std::errc::not_a_directory},
+    };
+    for (const auto& c : cases) {
+        const auto result = AtomicFile::load(c.path, c.limit);
+        EXPECT_EQ(result.status, c.status) << c.path;
+        EXPECT_TRUE(c.error == std::errc() ? !result.error : result.error == c.error)
+            << c.path << ": " << result.error.message();
+        EXPECT_EQ(result.contents, c.status == Status::read ? "abc" : "") << c.path;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST(AtomicFile, DamagedCopiesNeverReplaceAnEarlierOne) {
+    testing::TemporaryFolder folder;
+    const fs::path file = folder.path() / "data.json";
+    std::vector<fs::path> copies;
+    for (const char* contents : {"first", "second", "third"}) {
+        std::error_code error;
+        const auto copy = AtomicFile::keepDamagedCopy(file, contents, error);
+        ASSERT_TRUE(copy) << error.message();
+        EXPECT_EQ(copy->filename().string().rfind("data.json.damaged-", 0), 0u) << *copy;
+        EXPECT_EQ(modeOf(*copy), 0600u);
+        copies.push_back(*copy);
+    }
+    EXPECT_EQ(AtomicFile::read(copies[0]), "first");
+    EXPECT_EQ(AtomicFile::read(copies[1]), "second");
+    EXPECT_EQ(AtomicFile::read(copies[2]), "third");
+    EXPECT_EQ(entriesIn(folder.path()), 3u);
+    EXPECT_EQ(AtomicFile::writeNew(copies[0], "again"), std::errc::file_exists);
+    EXPECT_EQ(AtomicFile::read(copies[0]), "first");
+}
+
+TEST(AtomicFile, ACopyThatDoesNotFitLeavesNothingBehind) {
+    testing::TemporaryFolder folder;
+    std::error_code error;
+    {
+        testing::FileSizeLimit full(16);
+        EXPECT_FALSE(AtomicFile::keepDamagedCopy(folder.path() / "data.json", std::string(64, 'x'), error));
+    }
+    EXPECT_EQ(error, std::errc::file_too_large);
+    EXPECT_EQ(entriesIn(folder.path()), 0u);
+}
+
+TEST(AtomicFile, RemovesOnlyItsOwnLeftoverTemporaries) {
+    testing::TemporaryFolder folder;
+    const fs::path file = folder.path() / "data.json";
+    const std::pair<const char*, bool> entries[] = {
+        {".data.json.Ab3xZ9", true},
+        {".data.json.damaged-20260101T000000Z.q1W2e3", true},
+        {".data.json.damaged-20260101T000000Z-2.000000", true},
+        {"data.json", false},
+        {"data.json.damaged-20260101T000000Z", false},
+        {".data.json.Ab3xZ", false},
+        {".data.json.Ab3-Z9", false},
+        {".data.json.extra.Ab3xZ9", false},
+        {".other.json.Ab3xZ9", false},
+        {".data.json.Ab3xZ9x", false},
+    };
+    for (const auto& [name, ours] : entries) std::ofstream(folder.path() / name) << "x";
+    fs::create_directory(folder.path() / ".data.json.F0lder");
+    EXPECT_EQ(AtomicFile::removeLeftoverTemporaries(file), 3);
+    for (const auto& [name, ours] : entries) EXPECT_EQ(fs::exists(folder.path() / name), !ours) << name;
+    EXPECT_TRUE(fs::is_directory(folder.path() / ".data.json.F0lder"));
 }
 
 TEST(AtomicFile, CreatesMissingFoldersPrivateAndLeavesExistingOnes) {

@@ -6,15 +6,19 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
+
+#include "core/support/log.h"
+#include "support/file_size_limit.h"
 
 namespace sorvane::support {
 namespace {
 
 namespace fs = std::filesystem;
 
-class UserDefaultsFile : public testing::Test {
+class UserDefaultsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "user-defaults-XXXXXX").string();
@@ -108,6 +112,84 @@ TEST_F(UserDefaultsFile, DamagedFileIsKeptBeforeItIsOverwritten) {
     }
 }
 
+TEST_F(UserDefaultsFile, EachDamagedLoadKeepsItsOwnCopy) {
+    std::vector<fs::path> copies;
+    for (const std::string contents : {"[1]", "[2]"}) {
+        writeFile(contents);
+        UserDefaults defaults(file_);
+        ASSERT_TRUE(defaults.damagedCopy());
+        copies.push_back(*defaults.damagedCopy());
+    }
+    ASSERT_NE(copies[0], copies[1]);
+    EXPECT_EQ(readFile(copies[0]), "[1]");
+    EXPECT_EQ(readFile(copies[1]), "[2]");
+}
+
+// A file that exists but cannot be read, or whose damaged copy cannot be made, is left exactly as
+// it is; the store runs on in memory and reports every save as failed.
+TEST_F(UserDefaultsFile, NeverOverwritesAFileItCouldNotKeep) {
+    fs::create_directories(file_.parent_path());
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    };
+    const std::string damaged = "{\"a\": {\"type\": \"bool\", \"value\": true}, \"b\": 1}";
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); }, [&] { EXPECT_TRUE(fs::is_fifo(file_)); }},
+        {"folder", [&] { fs::create_directory(file_); }, [&] { EXPECT_TRUE(fs::is_directory(file_)); }},
+        {"damaged, no room for its copy", [&] { writeFile(damaged); }, [&] { EXPECT_EQ(readFile(file_), damaged); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        {
+            testing::FileSizeLimit full(8);
+            UserDefaults defaults(file_);
+            defaults.set("c", std::int64_t{1});
+            EXPECT_EQ(defaults.get<std::int64_t>("c"), 1);
+            ASSERT_TRUE(defaults.lastSaveError());
+            EXPECT_NE(defaults.lastSaveError()->find("left unchanged"), std::string::npos) << *defaults.lastSaveError();
+            EXPECT_FALSE(defaults.flush());
+            EXPECT_FALSE(defaults.damagedCopy());
+        }
+        c.check();
+        EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
+        fs::remove_all(file_);
+    }
+}
+
+TEST_F(UserDefaultsFile, FailedSavesAreReportedAndRetriedByFlush) {
+    fs::create_directories(file_.parent_path());
+    UserDefaults defaults(file_);
+    std::vector<std::string> logged;
+    {
+        log::ScopedSink sink([&](log::Level, std::string_view category, std::string_view message) {
+            logged.push_back(std::string(category) + ": " + std::string(message));
+        });
+        testing::FileSizeLimit full(8);
+        defaults.set("name", std::string(64, 'x'));
+        ASSERT_TRUE(defaults.lastSaveError());
+        EXPECT_FALSE(defaults.flush());
+    }
+    ASSERT_EQ(logged.size(), 1u);  // one line per new failure, not one per attempt
+    EXPECT_EQ(logged[0], "settings: " + *defaults.lastSaveError());
+    EXPECT_TRUE(defaults.flush());
+    EXPECT_FALSE(defaults.lastSaveError());
+    EXPECT_EQ(UserDefaults(file_).get<std::string>("name"), std::string(64, 'x'));
+}
+
+TEST_F(UserDefaultsFile, RemovesTemporariesOfInterruptedSaves) {
+    writeFile("{}");
+    const fs::path leftover = file_.parent_path() / ".defaults.json.k3Jq0Z";
+    const fs::path foreign = file_.parent_path() / ".other.json.k3Jq0Z";
+    std::ofstream(leftover) << "{";
+    std::ofstream(foreign) << "{";
+    UserDefaults defaults(file_);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(foreign));
+}
+
 TEST(UserDefaults, ChangeCallbacksFireOncePerRealChange) {
     UserDefaults defaults;
     std::vector<std::string> seen;
@@ -123,6 +205,17 @@ TEST(UserDefaults, ChangeCallbacksFireOncePerRealChange) {
     defaults.removeObserver(id);
     defaults.set("volume", 1.0);
     EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(UserDefaultsFile, InvalidUtf8IsReplacedSoEverySaveSucceeds) {
+    UserDefaults defaults(file_);
+    defaults.set("name", std::string("Cans \xFF"));
+    defaults.set("names", std::vector<std::string>{"ok", "\xC3"});
+    EXPECT_FALSE(defaults.lastSaveError());
+    EXPECT_EQ(defaults.get<std::string>("name"), "Cans \uFFFD");
+    UserDefaults reloaded(file_);
+    EXPECT_EQ(reloaded.get<std::string>("name"), "Cans \uFFFD");
+    EXPECT_EQ(reloaded.get<std::vector<std::string>>("names"), (std::vector<std::string>{"ok", "\uFFFD"}));
 }
 
 TEST(UserDefaults, NonFiniteNumbersAreRefusedAndChangeNothing) {
