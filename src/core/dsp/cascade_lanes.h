@@ -19,6 +19,9 @@ struct CascadeLanes {
     alignas(64) float a1[capacity];
     alignas(64) float a2[capacity];
     alignas(64) float gain[capacity];  // what the lane's input is multiplied by before the section
+    // All ones where gain is not exactly 1. Elsewhere the input passes untouched, as the scalar
+    // preamp of exactly 1 is skipped: x × 1 would flush a denormal x to zero.
+    alignas(64) std::int32_t gained[capacity];
     alignas(64) float x1[capacity];
     alignas(64) float x2[capacity];
     alignas(64) float y1[capacity];

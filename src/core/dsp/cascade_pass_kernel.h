@@ -37,7 +37,7 @@ private:
             a1[v] = L::load(lanes.a1 + at);
             a2[v] = L::load(lanes.a2 + at);
             gain[v] = L::load(lanes.gain + at);
-            gained[v] = L::ne(gain[v], L::set1(1.0f));
+            gained[v] = L::maskOf(L::loadInt(lanes.gained + at));
             x1[v] = L::load(lanes.x1 + at);
             x2[v] = L::load(lanes.x2 + at);
             y1[v] = L::load(lanes.y1 + at);
@@ -64,8 +64,11 @@ private:
 #pragma GCC unroll 8
         for (int v = V - 1; v >= 0; --v) {
             const F from = L::template shiftIn<G>(v == 0 ? input : out2[v > 0 ? v - 1 : 0], out2[v]);
-            // A gain of exactly 1 is skipped, as the scalar preamp is: x × 1 would flush a denormal x.
-            const F x = L::select(gained[v], L::mul(from, gain[v]), from);
+            F scaled = L::mul(from, gain[v]);
+            // Hidden from the optimiser, which would otherwise turn the choice below into a
+            // multiplication by a chosen 1 and so flush a denormal input.
+            __asm__("" : "+v"(scaled));
+            const F x = L::select(gained[v], scaled, from);
             const F p0 = L::mul(b0[v], x);
             const F p1 = L::mul(b1[v], x1[v]);
             const F p2 = L::mul(b2[v], x2[v]);

@@ -42,7 +42,6 @@ struct Avx2Vectors {
     static M lt(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
     static M gt(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
     static M ge(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
-    static M ne(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
     static bool all(M m) { return _mm256_movemask_ps(m) == 0xff; }
     static F select(M m, F a, F b) { return _mm256_blendv_ps(b, a, m); }
     static float hmax(F v) {
@@ -54,6 +53,7 @@ struct Avx2Vectors {
 
     static I loadInt(const std::int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
     static I setInt(std::int32_t x) { return _mm256_set1_epi32(x); }
+    static M maskOf(I lanes) { return _mm256_castsi256_ps(lanes); }
     // Lanes whose step count since their start lies in [0, frameCount): one unsigned comparison,
     // done as a signed one with both sides moved by the sign bit.
     static I windowLimit(std::int32_t frameCount) { return _mm256_set1_epi32(frameCount ^ signBit); }

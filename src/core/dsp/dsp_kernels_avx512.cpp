@@ -51,7 +51,6 @@ struct Avx512Vectors {
     static M lt(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
     static M gt(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
     static M ge(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_GE_OQ); }
-    static M ne(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_NEQ_UQ); }
     static bool all(M m) { return m == 0xffff; }
     static F select(M m, F a, F b) { return _mm512_mask_blend_ps(m, b, a); }
     static float hmax(F v) {
@@ -64,6 +63,7 @@ struct Avx512Vectors {
 
     static I loadInt(const std::int32_t* p) { return _mm512_load_si512(p); }
     static I setInt(std::int32_t x) { return _mm512_set1_epi32(x); }
+    static M maskOf(I lanes) { return _mm512_test_epi32_mask(lanes, lanes); }
     // Lanes whose step count since their start lies in [0, frameCount).
     static I windowLimit(std::int32_t frameCount) { return _mm512_set1_epi32(frameCount); }
     static M window(I now, I start, I limit) { return _mm512_cmplt_epu32_mask(_mm512_sub_epi32(now, start), limit); }

@@ -41,7 +41,6 @@ struct Sse2Vectors {
     static M lt(F a, F b) { return _mm_cmplt_ps(a, b); }
     static M gt(F a, F b) { return _mm_cmpgt_ps(a, b); }
     static M ge(F a, F b) { return _mm_cmpge_ps(a, b); }
-    static M ne(F a, F b) { return _mm_cmpneq_ps(a, b); }
     static bool all(M m) { return _mm_movemask_ps(m) == 0xf; }
     static F select(M m, F a, F b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
     static float hmax(F v) {
@@ -52,6 +51,7 @@ struct Sse2Vectors {
 
     static I loadInt(const std::int32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
     static I setInt(std::int32_t x) { return _mm_set1_epi32(x); }
+    static M maskOf(I lanes) { return _mm_castsi128_ps(lanes); }
     // Lanes whose step count since their start lies in [0, frameCount): one unsigned comparison,
     // done as a signed one with both sides moved by the sign bit.
     static I windowLimit(std::int32_t frameCount) { return _mm_set1_epi32(frameCount ^ signBit); }

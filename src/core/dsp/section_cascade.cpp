@@ -71,6 +71,7 @@ public:
             lanes.a1[k] = co.a1;
             lanes.a2[k] = co.a2;
             lanes.gain[k] = index_ == 0 ? st.preamp : 1.0f;
+            lanes.gained[k] = lanes.gain[k] != 1.0f ? -1 : 0;
             const BiquadFilter::ChannelState state = filter->channelState(first + c);
             lanes.x1[k] = state.x1;
             lanes.x2[k] = state.x2;
@@ -95,6 +96,7 @@ void padLanes(CascadeLanes& lanes, int used, int width) {
     for (int k = used; k < end; ++k) {
         lanes.b0[k] = lanes.b1[k] = lanes.b2[k] = lanes.a1[k] = lanes.a2[k] = 0.0f;
         lanes.gain[k] = 1.0f;
+        lanes.gained[k] = 0;
         lanes.x1[k] = lanes.x2[k] = lanes.y1[k] = lanes.y2[k] = 0.0f;
         lanes.start[k] = CascadeLanes::neverStarts;
     }

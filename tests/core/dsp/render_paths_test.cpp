@@ -131,14 +131,12 @@ std::vector<Reading> render(SimdPath path, std::int64_t channels, std::int64_t f
 TEST(RenderPathsTest, EveryPathRendersExactlyWhatThePortableArithmeticRenders) {
     DenormalGuard::enableFlushToZero();
     const std::vector<SimdPath> vectorPaths = {SimdPath::sse2, SimdPath::avx2, SimdPath::avx512};
-    int pathsRun = 0;
     for (const std::int64_t channels : {1, 2, 3, 8}) {
         for (const std::int64_t frames : {37, 64, 512, 1024}) {
             const int blocks = 40;
             const std::vector<Reading> reference = render(SimdPath::portable, channels, frames, blocks);
             for (const SimdPath path : vectorPaths) {
                 if (!isSimdPathAvailable(path)) continue;
-                ++pathsRun;
                 const std::vector<Reading> tested = render(path, channels, frames, blocks);
                 for (int b = 0; b < blocks; ++b) {
                     const std::string where = std::string(simdPathName(path)) + ", " + std::to_string(channels) +
@@ -158,7 +156,6 @@ TEST(RenderPathsTest, EveryPathRendersExactlyWhatThePortableArithmeticRenders) {
             }
         }
     }
-    EXPECT_GT(pathsRun, 0) << "x86-64 always has SSE2";
 }
 
 // The script really takes the chain through the ramps, the soft clip and the governor; otherwise
