@@ -1,5 +1,6 @@
 // Throughput of a route's full render chain: ten bands with per-channel deltas, a ten-filter
-// correction profile, soft clip and meters, at 48 kHz in 512-frame blocks.
+// correction profile, soft clip and meters, at 48 kHz, per instruction set, channel count and block
+// length. realtime_x is seconds of audio rendered per second of CPU time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "core/dsp/denormal_guard.h"
 #include "core/dsp/route_dsp_chain.h"
+#include "core/dsp/simd_path.h"
 
 using sorvane::DenormalGuard;
 
@@ -16,8 +18,7 @@ namespace {
 using sorvane::HeadphoneProfile;
 using sorvane::ParametricFilterSpec;
 using sorvane::RouteDSPChain;
-
-constexpr std::int64_t framesPerBlock = 512;
+using sorvane::SimdPath;
 
 HeadphoneProfile tenFilterProfile() {
     HeadphoneProfile p;
@@ -39,8 +40,16 @@ HeadphoneProfile tenFilterProfile() {
 }
 
 void BM_RenderChain(benchmark::State& state) {
-    const auto channels = static_cast<std::int64_t>(state.range(0));
+    const auto path = static_cast<SimdPath>(state.range(0));
+    const auto channels = static_cast<std::int64_t>(state.range(1));
+    const auto framesPerBlock = static_cast<std::int64_t>(state.range(2));
+    if (!sorvane::isSimdPathAvailable(path)) {
+        state.SkipWithError("this CPU lacks the instruction set");
+        return;
+    }
+    state.SetLabel(sorvane::simdPathName(path));
     RouteDSPChain chain(channels, 48000);
+    chain.setSimdPath(path);
     const double gains[10] = {4, 3, 1, -1, -2, 0.5, 2, 3, 1.5, -1};
     for (std::int64_t b = 0; b < 10; ++b) chain.customEQ().setGain(gains[b], b);
     for (std::int64_t c = 0; c < channels; ++c) chain.customEQ().setChannelDelta(0.5 * double(c + 1), c % 10, c);
@@ -76,5 +85,13 @@ void BM_RenderChain(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RenderChain)->Name("RenderChain/stereo")->Arg(2);
-BENCHMARK(BM_RenderChain)->Name("RenderChain/8ch")->Arg(8);
+void pathsChannelsAndBlocks(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"path", "channels", "frames"});
+    for (const SimdPath path : {SimdPath::portable, SimdPath::sse2, SimdPath::avx2, SimdPath::avx512}) {
+        for (const int channels : {1, 2, 8}) {
+            for (const int frames : {64, 256, 512, 1024}) b->Args({static_cast<int>(path), channels, frames});
+        }
+    }
+}
+
+BENCHMARK(BM_RenderChain)->Name("RenderChain")->Apply(pathsChannelsAndBlocks);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/dsp/beat_bands.h"
 
 namespace sorvane {
 
@@ -25,54 +23,9 @@ BandBeatMeter::BandFilter designBandPass(double centerHz, double sampleRate) {
     return f;
 }
 
-// The ten band-pass sections over the first channel, side by side. Each band's arithmetic is the
-// scalar transposed-direct-form step in double precision; a peak that is not a number never wins.
-void runBands(const float* samples, std::int64_t frameCount, std::int64_t channelCount, const double* b0,
-              const double* b2, const double* a1, const double* a2, double* z1, double* z2, double* peak) {
-#if defined(__SSE2__)
-    constexpr int pairs = BandBeatMeter::bandCount / 2;
-    __m128d B0[pairs], B2[pairs], A1[pairs], A2[pairs], Z1[pairs], Z2[pairs], P[pairs];
-    for (int i = 0; i < pairs; ++i) {
-        B0[i] = _mm_load_pd(b0 + 2 * i);
-        B2[i] = _mm_load_pd(b2 + 2 * i);
-        A1[i] = _mm_load_pd(a1 + 2 * i);
-        A2[i] = _mm_load_pd(a2 + 2 * i);
-        Z1[i] = _mm_load_pd(z1 + 2 * i);
-        Z2[i] = _mm_load_pd(z2 + 2 * i);
-        P[i] = _mm_load_pd(peak + 2 * i);
-    }
-    const __m128d magnitudeMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-    for (std::int64_t k = 0; k < frameCount; ++k) {
-        const __m128d x = _mm_set1_pd(static_cast<double>(samples[k * channelCount]));
-        for (int i = 0; i < pairs; ++i) {
-            const __m128d y = _mm_add_pd(_mm_mul_pd(B0[i], x), Z1[i]);
-            Z1[i] = _mm_sub_pd(Z2[i], _mm_mul_pd(A1[i], y));
-            Z2[i] = _mm_sub_pd(_mm_mul_pd(B2[i], x), _mm_mul_pd(A2[i], y));
-            P[i] = _mm_max_pd(_mm_and_pd(y, magnitudeMask), P[i]);
-        }
-    }
-    for (int i = 0; i < pairs; ++i) {
-        _mm_store_pd(z1 + 2 * i, Z1[i]);
-        _mm_store_pd(z2 + 2 * i, Z2[i]);
-        _mm_store_pd(peak + 2 * i, P[i]);
-    }
-#else
-    for (std::int64_t k = 0; k < frameCount; ++k) {
-        const double x = static_cast<double>(samples[k * channelCount]);
-        for (std::size_t i = 0; i < BandBeatMeter::bandCount; ++i) {
-            const double y = b0[i] * x + z1[i];
-            z1[i] = z2[i] - a1[i] * y;
-            z2[i] = b2[i] * x - a2[i] * y;
-            const double m = std::fabs(y);
-            peak[i] = peak[i] <= m ? m : peak[i];
-        }
-    }
-#endif
-}
-
 }  // namespace
 
-BandBeatMeter::BandBeatMeter(double sampleRate, double decayMs) {
+BandBeatMeter::BandBeatMeter(double sampleRate, double decayMs) : kernels_(&DspKernels::forPath(fastestSimdPath())) {
     meters_.reserve(bandCount);
     for (std::size_t i = 0; i < bandCount; ++i) {
         activeBands_[i].store(true, std::memory_order_relaxed);
@@ -90,6 +43,10 @@ void BandBeatMeter::setActiveBands(const std::set<std::int64_t>& bands) {
 
 bool BandBeatMeter::isBandActive(std::int64_t band) const {
     return activeBands_[std::size_t(band)].load(std::memory_order_relaxed);
+}
+
+void BandBeatMeter::setSimdPath(SimdPath path) {
+    kernels_ = &DspKernels::forPath(path);
 }
 
 void BandBeatMeter::setEnabled(bool enabled) {
@@ -115,25 +72,23 @@ void BandBeatMeter::processBlock(const float* samples, std::int64_t frameCount, 
     }
     // All ten sections run side by side per frame (they are independent); only the active ones
     // keep their new state and report a peak.
-    alignas(16) double b0[bandCount], b2[bandCount], a1[bandCount], a2[bandCount];
-    alignas(16) double z1[bandCount], z2[bandCount], peak[bandCount];
+    BeatBands bands;
     for (std::size_t i = 0; i < bandCount; ++i) {
-        b0[i] = filters_[i].b0;
-        b2[i] = filters_[i].b2;
-        a1[i] = filters_[i].a1;
-        a2[i] = filters_[i].a2;
-        z1[i] = filters_[i].z1;
-        z2[i] = filters_[i].z2;
-        peak[i] = 0.0;
+        bands.b0[i] = filters_[i].b0;
+        bands.b2[i] = filters_[i].b2;
+        bands.a1[i] = filters_[i].a1;
+        bands.a2[i] = filters_[i].a2;
+        bands.z1[i] = filters_[i].z1;
+        bands.z2[i] = filters_[i].z2;
     }
-    runBands(samples, frameCount, channelCount, b0, b2, a1, a2, z1, z2, peak);
+    kernels_->beatBands(samples, frameCount, channelCount, bands);
     for (std::size_t i = 0; i < bandCount; ++i) {
         if (activeBands_[i].load(std::memory_order_relaxed)) {
             // A non-finite input would leave the memories stuck at NaN; restart from silence.
-            const bool finite = std::isfinite(z1[i]) && std::isfinite(z2[i]);
-            filters_[i].z1 = finite ? z1[i] : 0.0;
-            filters_[i].z2 = finite ? z2[i] : 0.0;
-            blockPeaks_[i] = peak[i];
+            const bool finite = std::isfinite(bands.z1[i]) && std::isfinite(bands.z2[i]);
+            filters_[i].z1 = finite ? bands.z1[i] : 0.0;
+            filters_[i].z2 = finite ? bands.z2[i] : 0.0;
+            blockPeaks_[i] = bands.peak[i];
         } else {
             blockPeaks_[i] = 0.0;
         }

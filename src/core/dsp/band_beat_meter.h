@@ -9,7 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "core/dsp/dsp_kernels.h"
 #include "core/dsp/peak_meter.h"
+#include "core/dsp/simd_path.h"
 
 namespace sorvane {
 
@@ -33,6 +35,8 @@ public:
     void readPeaks(std::vector<double>& into) const;
     std::vector<double> currentPeaks() const;
     bool isBandActive(std::int64_t band) const;
+    // Main thread, before rendering: the widest available path up to the one asked for.
+    void setSimdPath(SimdPath path);
 
     // Render side.
     void processBlock(const float* samples, std::int64_t frameCount, std::int64_t channelCount);
@@ -46,6 +50,7 @@ private:
     std::vector<std::unique_ptr<PeakMeter>> meters_;
     std::array<double, bandCount> blockPeaks_{};
     std::atomic<bool> enabled_{true};
+    const DspKernels* kernels_;
 };
 
 }  // namespace sorvane

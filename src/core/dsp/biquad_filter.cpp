@@ -174,12 +174,4 @@ void BiquadFilter::reset() {
     for (auto& s : state_) s = ChannelState{};
 }
 
-BiquadFilter::ChannelState BiquadFilter::channelState(std::int64_t channel) const {
-    return state_[static_cast<std::size_t>(channel)];
-}
-
-void BiquadFilter::setChannelState(std::int64_t channel, const ChannelState& state) {
-    state_[static_cast<std::size_t>(channel)] = state;
-}
-
 }  // namespace sorvane

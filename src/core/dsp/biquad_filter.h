@@ -50,8 +50,10 @@ public:
     void reset();
 
     // Render-side access to one channel's memories, for loops that run several sections at once.
-    ChannelState channelState(std::int64_t channel) const;
-    void setChannelState(std::int64_t channel, const ChannelState& state);
+    ChannelState channelState(std::int64_t channel) const { return state_[static_cast<std::size_t>(channel)]; }
+    void setChannelState(std::int64_t channel, const ChannelState& state) {
+        state_[static_cast<std::size_t>(channel)] = state;
+    }
 
 private:
     bool tryLoadFloat(BiquadFloatCoefficients& out) const;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/dsp/section_cascade.h"
-
 namespace sorvane {
 
 namespace {
@@ -114,10 +112,19 @@ void CorrectionEQ::endRenderBlock() {
 
 void CorrectionEQ::processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
                                 FilterBank* bank, bool bypassed) {
-    if (bypassed || bank == nullptr || !bank->hasProfile) return;
-    if (bank->filters.size() != bank->coefficients.size()) return;
-    SectionCascade::run(samples, frameCount, channel, stride, bank->preampLinear, bank->filters.data(),
-                        bank->coefficients.data(), bank->filters.size());
+    const CascadeStage stage = renderStage(bank, bypassed);
+    cascade_.runChannel(samples, frameCount, channel, stride, &stage, 1);
+}
+
+CascadeStage CorrectionEQ::renderStage(const FilterBank* bank, bool bypassed) {
+    CascadeStage stage;
+    if (bypassed || bank == nullptr || !bank->hasProfile) return stage;
+    if (bank->filters.size() != bank->coefficients.size()) return stage;
+    stage.filters = bank->filters.data();
+    stage.count = bank->filters.size();
+    stage.preamp = bank->preampLinear;
+    stage.shared = bank->coefficients.data();
+    return stage;
 }
 
 void CorrectionEQ::resetChannelState(std::int64_t channel) {

@@ -13,6 +13,8 @@
 #include "core/dsp/bank_retention.h"
 #include "core/dsp/biquad_filter.h"
 #include "core/dsp/biquad_kind.h"
+#include "core/dsp/cascade_stage.h"
+#include "core/dsp/section_cascade.h"
 #include "core/dsp/uptime_clock.h"
 #include "core/models/headphone_profile.h"
 #include "core/models/parametric_filter.h"
@@ -55,6 +57,8 @@ public:
     std::pair<FilterBank*, bool> beginRenderBlock();
     void processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
                       FilterBank* bank, bool bypassed);
+    // Render side: what processBlock runs, as one stage of a longer cascade (empty when it runs nothing).
+    static CascadeStage renderStage(const FilterBank* bank, bool bypassed);
     void resetChannelState(std::int64_t channel);
     void endRenderBlock();
 
@@ -70,6 +74,7 @@ private:
     BankRetention<FilterBank> banks_;
     double sampleRate_;
     FilterBank* blockBank_ = nullptr;  // render side: the bank of the block in progress
+    SectionCascade cascade_;
 };
 
 }  // namespace sorvane

@@ -22,6 +22,10 @@ public:
     void beginBlock() { clipping_.store(false, std::memory_order_release); }
     // Render side: saturates one sample; raises the flag, never clears it.
     inline float processAccumulating(float x);
+    // Render side: raises the flag for a sample saturated elsewhere.
+    void raiseClipping() {
+        if (!clipping_.load(std::memory_order_relaxed)) clipping_.store(true, std::memory_order_release);
+    }
 
     float process(float x);
     double process(double x);
@@ -61,9 +65,7 @@ inline float Limiter::saturate(float x, bool& saturated) {
 inline float Limiter::processAccumulating(float x) {
     bool saturated = false;
     const float y = saturate(x, saturated);
-    if (saturated && !clipping_.load(std::memory_order_relaxed)) {
-        clipping_.store(true, std::memory_order_release);
-    }
+    if (saturated) raiseClipping();
     return y;
 }
 

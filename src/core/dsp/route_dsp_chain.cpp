@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/dsp/correction_aware_q.h"
+#include "core/dsp/finish_state.h"
 #include "core/dsp/output_safety_ceiling.h"
 #include "core/models/ten_band_layout.h"
 
@@ -91,6 +92,7 @@ RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, Uptim
       gainLinearFloatBits_(bitsOf(1.0f)),
       outputTrimLinearFloatBits_(bitsOf(outputMakeupLinearFloat)),
       ceilingAttenuationLinearFloatBits_(bitsOf(1.0f)),
+      kernels_(&DspKernels::forPath(cascade_.path())),
       channelActive_(static_cast<std::size_t>(channelCount_), 1),
       channelSilentBlocks_(static_cast<std::size_t>(channelCount_), 0),
       self_(std::make_shared<RouteDSPChain*>(this)) {
@@ -192,6 +194,12 @@ void RouteDSPChain::rebuild(double sampleRate) {
     inputPeakEma_ = 0.0f;
 }
 
+void RouteDSPChain::setSimdPath(SimdPath path) {
+    cascade_.setPath(path);
+    kernels_ = &DspKernels::forPath(path);
+    beatMeter_.setSimdPath(path);
+}
+
 void RouteDSPChain::recomputeEffectiveQs(GenrePreset genre, const std::optional<HeadphoneProfile>& correctionProfile) {
     customEQ_.applyQVector(CorrectionAwareQ::qVector(genre, correctionProfile, TenBandLayout::defaultQ));
 }
@@ -245,13 +253,9 @@ void RouteDSPChain::renderFullMute(float* samples, std::int64_t frameCount) {
 }
 
 float RouteDSPChain::softClipBlock(float* samples, std::int64_t sampleCount) {
-    float outPeak = 0.0f;
-    for (std::int64_t i = 0; i < sampleCount; ++i) {
-        const float y = finiteOrZero(limiter_.processAccumulating(samples[i]));
-        samples[i] = y;
-        const float a = std::fabs(y);
-        outPeak = a > outPeak ? a : outPeak;
-    }
+    FinishState state;
+    const float outPeak = kernels_->softClip(samples, sampleCount, state);
+    if (state.clipped) limiter_.raiseClipping();
     return outPeak;
 }
 
@@ -332,14 +336,7 @@ void RouteDSPChain::renderFull(float* samples, std::int64_t frameCount, const Bl
     const float inputPeak = (p.gain != 1.0f && p.gain > 0.0f) ? peak / p.gain : peak;
     inputMeter_.updateBlockPeak(inputPeak, frameCount);
 
-    for (std::int64_t ch = 0; ch < channelCount_; ++ch) {
-        if (!channelActive_[std::size_t(ch)]) continue;
-        if (!p.customBypassed) {
-            customEQ_.processBlockDirect(samples, frameCount, ch, channelCount_, p.channelBank);
-        }
-        correctionEQ_.processBlock(samples, frameCount, ch, channelCount_, p.correctionBank, p.correctionBypassed);
-        userParametricEQ_.processBlock(samples, frameCount, ch, channelCount_, p.userBank, p.userBypassed);
-    }
+    runEqualisers(samples, frameCount, p);
 
     float preClipPeak = 0.0f;
     float outPeak = 0.0f;
@@ -362,6 +359,17 @@ void RouteDSPChain::renderFull(float* samples, std::int64_t frameCount, const Bl
     updateHeadroomGovernor(preClipPeak, std::min(p.trim, referenceTrimCap) * inputPeak, frameCount);
 }
 
+// The ten-band EQ, the correction and the user's parametric EQ over every active channel, as one
+// cascade of sections.
+void RouteDSPChain::runEqualisers(float* samples, std::int64_t frameCount, const BlockParameters& p) {
+    CascadeStage stages[3];
+    std::size_t count = 0;
+    if (!p.customBypassed) stages[count++] = customEQ_.renderStage(p.channelBank);
+    stages[count++] = CorrectionEQ::renderStage(p.correctionBank, p.correctionBypassed);
+    stages[count++] = CorrectionEQ::renderStage(p.userBank, p.userBypassed);
+    cascade_.run(samples, frameCount, channelCount_, channelActive_.data(), stages, count);
+}
+
 float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount, const BlockParameters& p,
                                   float& preClipPeak) {
     const float sr = std::max(static_cast<float>(customEQ_.sampleRate()), 1.0f);
@@ -373,7 +381,9 @@ float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount, const
     float preClip = 0.0f;
     float outPeak = 0.0f;
     float* frame = samples;
-    for (std::int64_t k = 0; k < frameCount; ++k, frame += channelCount_) {
+    std::int64_t k = 0;
+    // Frame by frame while a gain still moves; once both have arrived, the rest in one sweep.
+    for (; k < frameCount && (mute != p.target || headroom != headroomTarget); ++k, frame += channelCount_) {
         if (mute != p.target) {
             mute = p.target == 0.0f ? std::max(mute - muteStep, 0.0f) : std::min(mute + muteStep, 1.0f);
         }
@@ -391,6 +401,13 @@ float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount, const
             outPeak = ao > outPeak ? ao : outPeak;
             frame[ch] = out;
         }
+    }
+    if (k < frameCount) {
+        FinishState steady{.scale = p.scale, .headroom = headroom, .mute = mute};
+        const float steadyPeak = kernels_->finishSteady(frame, (frameCount - k) * channelCount_, steady);
+        if (steady.clipped) limiter_.raiseClipping();
+        preClip = std::max(preClip, steady.preClipPeak);
+        outPeak = std::max(outPeak, steadyPeak);
     }
     muteGain_ = mute;
     headroomGain_ = headroom;

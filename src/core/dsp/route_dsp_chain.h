@@ -10,8 +10,11 @@
 
 #include "core/dsp/band_beat_meter.h"
 #include "core/dsp/correction_eq.h"
+#include "core/dsp/dsp_kernels.h"
 #include "core/dsp/limiter.h"
 #include "core/dsp/peak_meter.h"
+#include "core/dsp/section_cascade.h"
+#include "core/dsp/simd_path.h"
 #include "core/dsp/ten_band_eq.h"
 #include "core/dsp/uptime_clock.h"
 #include "core/models/genre_preset.h"
@@ -43,6 +46,10 @@ public:
     double ceilingAttenuationLinear() const { return ceilingAttenuationLinear_; }
     // Engine start, before the render callbacks run.
     void rebuild(double sampleRate);
+    // Before the render callbacks run: the instruction set the render kernels use, the widest
+    // available one up to path (the widest this machine runs from construction on).
+    void setSimdPath(SimdPath path);
+    SimdPath simdPath() const { return cascade_.path(); }
     void recomputeEffectiveQs(GenrePreset genre, const std::optional<HeadphoneProfile>& correctionProfile);
 
     std::int64_t channelCount() const { return channelCount_; }
@@ -79,7 +86,7 @@ private:
     void renderFullMute(float* samples, std::int64_t frameCount);
     void renderPassthrough(float* samples, std::int64_t frameCount, const BlockParameters& p);
     void renderFull(float* samples, std::int64_t frameCount, const BlockParameters& p);
-    float finishUnity(float* samples, std::int64_t sampleCount);
+    void runEqualisers(float* samples, std::int64_t frameCount, const BlockParameters& p);
     float finishRamped(float* samples, std::int64_t frameCount, const BlockParameters& p, float& preClipPeak);
     float softClipBlock(float* samples, std::int64_t sampleCount);
     void resetAllChannelFilters(std::int64_t channel);
@@ -114,6 +121,8 @@ private:
     float headroomTarget_ = 1.0f;
     float preSaturationEma_ = 0.0f;
     float inputPeakEma_ = 0.0f;
+    SectionCascade cascade_;
+    const DspKernels* kernels_;
     std::vector<std::uint8_t> channelActive_;
     std::vector<std::int64_t> channelSilentBlocks_;
     bool channelActivitySized_ = false;  // the arrays exist from construction, filled on first use

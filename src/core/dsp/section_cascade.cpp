@@ -3,227 +3,193 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace sorvane {
 
 namespace {
 
-#if !defined(__SSE2__)
+constexpr int maxPassVectors = 8;
+// Keeps the kernels' step counts well inside 32 bits; a longer block is run in pieces.
+constexpr std::int64_t maxFramesPerPass = std::int64_t(1) << 24;
 
+void scaleChannel(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride, float gain) {
+    for (std::int64_t k = 0; k < frameCount; ++k) samples[channel + k * stride] *= gain;
+}
+
+// The reference arithmetic: each stage's preamp, then each of its sections' block step in turn.
 void runOneByOne(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                 const std::unique_ptr<BiquadFilter>* filters, const BiquadFloatCoefficients* coefficients,
-                 std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        filters[i]->processBlock(samples, frameCount, channel, stride, coefficients[i]);
+                 const CascadeStage* stages, std::size_t stageCount) {
+    for (std::size_t s = 0; s < stageCount; ++s) {
+        const CascadeStage& stage = stages[s];
+        if (stage.preamp != 1.0f) scaleChannel(samples, frameCount, channel, stride, stage.preamp);
+        const BiquadFloatCoefficients* coefficients = stage.coefficientsFor(channel);
+        for (std::size_t i = 0; i < stage.count; ++i) {
+            stage.filters[i]->processBlock(samples, frameCount, channel, stride, coefficients[i]);
+        }
     }
 }
 
-#else
-
-// Sections sit side by side in vector lanes (section s in lane s % 4 of vector s / 4), and
-// section s works on sample t - 2s at step t: it takes what section s - 1 produced two steps
-// earlier. Every lane runs the same single-precision operations in the same order as the scalar
-// block step, so the results are bit for bit those of running the sections one after another,
-// while the sections' recurrences overlap instead of waiting for each other.
-constexpr int lanes = 4;
-constexpr int lag = 2;
-
-inline __m128 select(__m128 mask, __m128 a, __m128 b) {
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+int largestPowerOfTwoUpTo(std::int64_t n) {
+    int p = 1;
+    while (p * 2 <= n) p *= 2;
+    return p;
 }
 
-// [previous lane 3, current lanes 0..2]
-inline __m128 shiftIn(__m128 previous, __m128 current) {
-    const __m128 t = _mm_shuffle_ps(previous, current, _MM_SHUFFLE(0, 0, 3, 3));
-    return _mm_shuffle_ps(t, current, _MM_SHUFFLE(2, 1, 2, 0));
+bool allFinite(const BiquadFilter::ChannelState& s) {
+    return std::isfinite(s.x1) && std::isfinite(s.x2) && std::isfinite(s.y1) && std::isfinite(s.y2);
 }
 
-inline __m128 shiftInScalar(float x, __m128 current) {
-    const __m128 shifted = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(current), 4));
-    return _mm_move_ss(shifted, _mm_set_ss(x));
-}
+// Walks the sections of the stages in order while they are laid into lanes.
+class SectionFeed {
+public:
+    SectionFeed(const CascadeStage* stages, std::size_t stageCount) : stages_(stages), stageCount_(stageCount) {}
 
-inline float laneOf(__m128 v, int lane) {
-    alignas(16) float out[lanes];
-    _mm_store_ps(out, v);
-    return out[lane];
-}
-
-template <int V>
-struct SkewedCascade {
-    __m128 b0[V], b1[V], b2[V], a1[V], a2[V];
-    __m128 x1[V], x2[V], y1[V], y2[V];
-    __m128 out1[V], out2[V];  // every lane's output of the last two steps
-    int count = 0;
-
-    void load(const std::unique_ptr<BiquadFilter>* filters, const BiquadFloatCoefficients* c, int sections,
-              std::int64_t channel) {
-        count = sections;
-        alignas(16) float f[9][V * lanes];
-        for (int s = 0; s < V * lanes; ++s) {
-            const BiquadFloatCoefficients k = s < sections ? c[s] : BiquadFloatCoefficients();
-            const BiquadFilter::ChannelState st =
-                s < sections ? filters[s]->channelState(channel) : BiquadFilter::ChannelState{};
-            f[0][s] = k.b0;
-            f[1][s] = k.b1;
-            f[2][s] = k.b2;
-            f[3][s] = k.a1;
-            f[4][s] = k.a2;
-            f[5][s] = st.x1;
-            f[6][s] = st.x2;
-            f[7][s] = st.y1;
-            f[8][s] = st.y2;
+    bool done() const { return stage_ == stageCount_; }
+    // Whether every section of the current stage has been taken (always so for an empty stage).
+    bool atStageEnd() const { return index_ == stages_[stage_].count; }
+    const CascadeStage& stage() const { return stages_[stage_]; }
+    void nextStage() {
+        ++stage_;
+        index_ = 0;
+    }
+    // Sections left before the next bare-gain stage (or the end).
+    std::size_t sectionsInSegment() const {
+        std::size_t n = stages_[stage_].count - index_;
+        for (std::size_t j = stage_ + 1; j < stageCount_ && !stages_[j].isGainOnly(); ++j) n += stages_[j].count;
+        return n;
+    }
+    // Fills lane row s with the next section for channels first .. first + channels - 1.
+    BiquadFilter* take(CascadeLanes& lanes, int s, std::int64_t first, int channels) {
+        while (atStageEnd()) nextStage();
+        const CascadeStage& st = stages_[stage_];
+        BiquadFilter* filter = st.filters[index_].get();
+        for (int c = 0; c < channels; ++c) {
+            const int k = s * channels + c;
+            const BiquadFloatCoefficients& co = st.coefficientsFor(first + c)[index_];
+            lanes.b0[k] = co.b0;
+            lanes.b1[k] = co.b1;
+            lanes.b2[k] = co.b2;
+            lanes.a1[k] = co.a1;
+            lanes.a2[k] = co.a2;
+            lanes.gain[k] = index_ == 0 ? st.preamp : 1.0f;
+            lanes.gained[k] = lanes.gain[k] != 1.0f ? -1 : 0;
+            const BiquadFilter::ChannelState state = filter->channelState(first + c);
+            lanes.x1[k] = state.x1;
+            lanes.x2[k] = state.x2;
+            lanes.y1[k] = state.y1;
+            lanes.y2[k] = state.y2;
+            lanes.start[k] = CascadeLanes::lag * s;
         }
-        for (int v = 0; v < V; ++v) {
-            b0[v] = _mm_load_ps(&f[0][v * lanes]);
-            b1[v] = _mm_load_ps(&f[1][v * lanes]);
-            b2[v] = _mm_load_ps(&f[2][v * lanes]);
-            a1[v] = _mm_load_ps(&f[3][v * lanes]);
-            a2[v] = _mm_load_ps(&f[4][v * lanes]);
-            x1[v] = _mm_load_ps(&f[5][v * lanes]);
-            x2[v] = _mm_load_ps(&f[6][v * lanes]);
-            y1[v] = _mm_load_ps(&f[7][v * lanes]);
-            y2[v] = _mm_load_ps(&f[8][v * lanes]);
-            out1[v] = _mm_setzero_ps();
-            out2[v] = _mm_setzero_ps();
-        }
+        ++index_;
+        return filter;
     }
 
-    void store(const std::unique_ptr<BiquadFilter>* filters, std::int64_t channel) const {
-        alignas(16) float f[4][V * lanes];
-        for (int v = 0; v < V; ++v) {
-            _mm_store_ps(&f[0][v * lanes], x1[v]);
-            _mm_store_ps(&f[1][v * lanes], x2[v]);
-            _mm_store_ps(&f[2][v * lanes], y1[v]);
-            _mm_store_ps(&f[3][v * lanes], y2[v]);
-        }
-        for (int s = 0; s < count; ++s) {
-            BiquadFilter::ChannelState st{f[0][s], f[1][s], f[2][s], f[3][s]};
-            const bool finite =
-                std::isfinite(st.x1) && std::isfinite(st.x2) && std::isfinite(st.y1) && std::isfinite(st.y2);
-            filters[s]->setChannelState(channel, finite ? st : BiquadFilter::ChannelState{});
-        }
-    }
-
-    // One step; returns the vector holding the last section's output.
-    template <bool Masked>
-    inline void step(float input, const __m128* masks) {
-        for (int v = V - 1; v >= 0; --v) {
-            const __m128 x = v == 0 ? shiftInScalar(input, out2[0]) : shiftIn(out2[v - 1], out2[v]);
-            const __m128 p0 = _mm_mul_ps(b0[v], x);
-            const __m128 p1 = _mm_mul_ps(b1[v], x1[v]);
-            const __m128 p2 = _mm_mul_ps(b2[v], x2[v]);
-            const __m128 p3 = _mm_mul_ps(a1[v], y1[v]);
-            const __m128 p4 = _mm_mul_ps(a2[v], y2[v]);
-            const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_add_ps(_mm_add_ps(p0, p1), p2), p3), p4);
-            if constexpr (Masked) {
-                const __m128 m = masks[v];
-                x2[v] = select(m, x1[v], x2[v]);
-                x1[v] = select(m, x, x1[v]);
-                y2[v] = select(m, y1[v], y2[v]);
-                y1[v] = select(m, y, y1[v]);
-            } else {
-                x2[v] = x1[v];
-                x1[v] = x;
-                y2[v] = y1[v];
-                y1[v] = y;
-            }
-            out2[v] = out1[v];
-            out1[v] = y;
-        }
-    }
-
-    void masksFor(std::int64_t t, std::int64_t frameCount, __m128* masks) const {
-        for (int v = 0; v < V; ++v) {
-            alignas(16) std::int32_t m[lanes];
-            for (int l = 0; l < lanes; ++l) {
-                const std::int64_t index = t - std::int64_t(lag) * (v * lanes + l);
-                m[l] = index >= 0 && index < frameCount ? -1 : 0;
-            }
-            masks[v] = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(m)));
-        }
-    }
-
-    void run(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride, float preamp) {
-        const int last = count - 1;
-        const std::int64_t lead = std::int64_t(lag) * last;
-        const std::int64_t steps = frameCount + lead;
-        float* in = samples + channel;
-        const int outVector = last / lanes;
-        const int outLane = last % lanes;
-        __m128 masks[V];
-        auto maskedStep = [&](std::int64_t t) {
-            const float x = t < frameCount ? in[t * stride] * preamp : 0.0f;
-            masksFor(t, frameCount, masks);
-            step<true>(x, masks);
-            const std::int64_t done = t - lead;
-            if (done >= 0 && done < frameCount) in[done * stride] = laneOf(out1[outVector], outLane);
-        };
-        std::int64_t t = 0;
-        for (; t < std::min(lead, steps); ++t) maskedStep(t);
-        if (t < frameCount) {
-            const float* read = in + t * stride;
-            float* write = in + (t - lead) * stride;
-            for (; t < frameCount; ++t, read += stride, write += stride) {
-                step<false>(*read * preamp, masks);
-                *write = laneOf(out1[outVector], outLane);
-            }
-        }
-        for (; t < steps; ++t) maskedStep(t);
-    }
+private:
+    const CascadeStage* stages_;
+    std::size_t stageCount_;
+    std::size_t stage_ = 0;
+    std::size_t index_ = 0;
 };
 
-template <int V>
-void runSkewed(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride, float preamp,
-               const std::unique_ptr<BiquadFilter>* filters, const BiquadFloatCoefficients* coefficients, int count) {
-    SkewedCascade<V> cascade;
-    cascade.load(filters, coefficients, count, channel);
-    cascade.run(samples, frameCount, channel, stride, preamp);
-    cascade.store(filters, channel);
+// Lanes past the last section up to a whole vector: no effect, never started.
+void padLanes(CascadeLanes& lanes, int used, int width) {
+    const int end = (used + width - 1) / width * width;
+    for (int k = used; k < end; ++k) {
+        lanes.b0[k] = lanes.b1[k] = lanes.b2[k] = lanes.a1[k] = lanes.a2[k] = 0.0f;
+        lanes.gain[k] = 1.0f;
+        lanes.gained[k] = 0;
+        lanes.x1[k] = lanes.x2[k] = lanes.y1[k] = lanes.y2[k] = 0.0f;
+        lanes.start[k] = CascadeLanes::neverStarts;
+    }
 }
 
-#endif
+// Hands each section its memories back; memories that are not finite start again from zero.
+void saveLanes(const CascadeLanes& lanes, BiquadFilter* const* filters, std::int64_t first) {
+    for (int s = 0; s < lanes.sections; ++s) {
+        for (int c = 0; c < lanes.channels; ++c) {
+            const int k = s * lanes.channels + c;
+            const BiquadFilter::ChannelState state{lanes.x1[k], lanes.x2[k], lanes.y1[k], lanes.y2[k]};
+            filters[s]->setChannelState(first + c, allFinite(state) ? state : BiquadFilter::ChannelState{});
+        }
+    }
+}
 
 }  // namespace
 
-void SectionCascade::run(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                         float preamp, const std::unique_ptr<BiquadFilter>* filters,
-                         const BiquadFloatCoefficients* coefficients, std::size_t count) {
-#if defined(__SSE2__)
-    constexpr std::size_t maxPerPass = 3 * lanes;
-    if (count == 0) {
-        if (preamp != 1.0f) {
-            for (std::int64_t k = 0; k < frameCount; ++k) samples[channel + k * stride] *= preamp;
+SectionCascade::SectionCascade(SimdPath path) : kernels_(&DspKernels::forPath(path)) {}
+
+void SectionCascade::setPath(SimdPath path) {
+    kernels_ = &DspKernels::forPath(path);
+}
+
+void SectionCascade::run(float* samples, std::int64_t frameCount, std::int64_t channelCount, const std::uint8_t* active,
+                         const CascadeStage* stages, std::size_t stageCount) const {
+    std::int64_t first = 0;
+    while (first < channelCount) {
+        if (!active[first]) {
+            ++first;
+            continue;
+        }
+        std::int64_t end = first + 1;
+        while (end < channelCount && active[end]) ++end;
+        runAdjacent(samples, frameCount, channelCount, first, end - first, stages, stageCount);
+        first = end;
+    }
+}
+
+void SectionCascade::runChannel(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                                const CascadeStage* stages, std::size_t stageCount) const {
+    runAdjacent(samples, frameCount, stride, channel, 1, stages, stageCount);
+}
+
+void SectionCascade::runAdjacent(float* samples, std::int64_t frameCount, std::int64_t stride, std::int64_t first,
+                                 std::int64_t count, const CascadeStage* stages, std::size_t stageCount) const {
+    if (kernels_->cascadePass == nullptr || frameCount <= 0) {
+        for (std::int64_t c = first; c < first + count; ++c) {
+            runOneByOne(samples, frameCount, c, stride, stages, stageCount);
         }
         return;
     }
-    if (frameCount <= 0) {
-        // Nothing to filter; the sections still drop any non-finite state, as the block step does.
-        for (std::size_t i = 0; i < count; ++i) filters[i]->processBlock(samples, 0, channel, stride, coefficients[i]);
-        return;
+    while (count > 0) {
+        const int channels = largestPowerOfTwoUpTo(std::min<std::int64_t>(count, kernels_->maxPassChannels));
+        runGroup(samples, frameCount, stride, first, channels, stages, stageCount);
+        first += channels;
+        count -= channels;
     }
-    std::size_t done = 0;
-    while (done < count) {
-        const int n = static_cast<int>(std::min(maxPerPass, count - done));
-        const float gain = done == 0 ? preamp : 1.0f;
-        if (n <= 4) {
-            runSkewed<1>(samples, frameCount, channel, stride, gain, filters + done, coefficients + done, n);
-        } else if (n <= 8) {
-            runSkewed<2>(samples, frameCount, channel, stride, gain, filters + done, coefficients + done, n);
-        } else {
-            runSkewed<3>(samples, frameCount, channel, stride, gain, filters + done, coefficients + done, n);
+}
+
+void SectionCascade::runGroup(float* samples, std::int64_t frameCount, std::int64_t stride, std::int64_t first,
+                              int channels, const CascadeStage* stages, std::size_t stageCount) const {
+    const std::size_t maxSections = std::size_t(maxPassVectors * kernels_->laneWidth / channels);
+    CascadeLanes lanes;
+    BiquadFilter* filters[CascadeLanes::capacity];
+    SectionFeed feed(stages, stageCount);
+    while (!feed.done()) {
+        if (feed.atStageEnd()) {
+            const CascadeStage& stage = feed.stage();
+            if (stage.isGainOnly()) {
+                for (int c = 0; c < channels; ++c) scaleChannel(samples, frameCount, first + c, stride, stage.preamp);
+            }
+            feed.nextStage();
+            continue;
         }
-        done += static_cast<std::size_t>(n);
+        // The sections up to the next bare gain, in passes of about equal length.
+        std::size_t left = feed.sectionsInSegment();
+        const std::size_t passes = (left + maxSections - 1) / maxSections;
+        const std::size_t perPass = (left + passes - 1) / passes;
+        while (left > 0) {
+            const int sections = static_cast<int>(std::min(perPass, left));
+            left -= std::size_t(sections);
+            for (int s = 0; s < sections; ++s) filters[s] = feed.take(lanes, s, first, channels);
+            padLanes(lanes, sections * channels, kernels_->laneWidth);
+            lanes.sections = sections;
+            lanes.channels = channels;
+            for (std::int64_t done = 0; done < frameCount; done += maxFramesPerPass) {
+                kernels_->cascadePass(lanes, samples + first + done * stride,
+                                      std::min(maxFramesPerPass, frameCount - done), stride);
+            }
+            saveLanes(lanes, filters, first);
+        }
     }
-#else
-    if (preamp != 1.0f) {
-        for (std::int64_t k = 0; k < frameCount; ++k) samples[channel + k * stride] *= preamp;
-    }
-    runOneByOne(samples, frameCount, channel, stride, filters, coefficients, count);
-#endif
 }
 
 }  // namespace sorvane

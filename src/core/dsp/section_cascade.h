@@ -1,24 +1,39 @@
-// Runs several biquad sections in series over one channel of an interleaved block, in place, with
-// exactly the arithmetic of running each section's block step one after another.
+// Runs the sections of several equalisers in series over the channels of an interleaved block, in
+// place, with exactly the arithmetic of running each section's block step one after another.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
-#include "core/dsp/biquad_filter.h"
+#include "core/dsp/cascade_stage.h"
+#include "core/dsp/dsp_kernels.h"
+#include "core/dsp/simd_path.h"
 
 namespace sorvane {
 
 class SectionCascade final {
 public:
-    SectionCascade() = delete;
+    explicit SectionCascade(SimdPath path = fastestSimdPath());
 
-    // Multiplies the channel by preamp (skipped when exactly 1), then runs filters[i] with
-    // coefficients[i] for i in order. Render side: no allocation, no lock.
-    static void run(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride, float preamp,
-                    const std::unique_ptr<BiquadFilter>* filters, const BiquadFloatCoefficients* coefficients,
-                    std::size_t count);
+    // Main thread, before rendering: the widest available path up to the one asked for.
+    void setPath(SimdPath path);
+    SimdPath path() const { return kernels_->path; }
+
+    // Runs stages in order over every channel whose entry in active is non-zero. On the vector paths
+    // one pass covers every section of adjacent active channels. Render side: no allocation, no lock.
+    void run(float* samples, std::int64_t frameCount, std::int64_t channelCount, const std::uint8_t* active,
+             const CascadeStage* stages, std::size_t stageCount) const;
+    // The same over one channel of a block whose frames are stride samples apart.
+    void runChannel(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
+                    const CascadeStage* stages, std::size_t stageCount) const;
+
+private:
+    void runAdjacent(float* samples, std::int64_t frameCount, std::int64_t stride, std::int64_t first,
+                     std::int64_t count, const CascadeStage* stages, std::size_t stageCount) const;
+    void runGroup(float* samples, std::int64_t frameCount, std::int64_t stride, std::int64_t first, int channels,
+                  const CascadeStage* stages, std::size_t stageCount) const;
+
+    const DspKernels* kernels_;
 };
 
 }  // namespace sorvane

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/dsp/section_cascade.h"
 #include "core/models/ten_band_layout.h"
 
 namespace sorvane {
@@ -240,11 +239,21 @@ void TenBandEQ::endRenderBlock() {
 
 void TenBandEQ::processBlockDirect(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
                                    const ChannelBank* bank) {
-    const BiquadFloatCoefficients* sections =
-        bank != nullptr && channel < static_cast<std::int64_t>(bank->perChannel.size())
-            ? bank->perChannel[static_cast<std::size_t>(channel)].data()
-            : snapshotScratch_.data();
-    SectionCascade::run(samples, frameCount, channel, stride, 1.0f, filters_.data(), sections, bandCount);
+    const CascadeStage stage = renderStage(bank);
+    cascade_.runChannel(samples, frameCount, channel, stride, &stage, 1);
+}
+
+CascadeStage TenBandEQ::renderStage(const ChannelBank* bank) const {
+    static_assert(sizeof(BandSections) == bandCount * sizeof(BiquadFloatCoefficients), "rows must be contiguous");
+    CascadeStage stage;
+    stage.filters = filters_.data();
+    stage.count = bandCount;
+    stage.shared = snapshotScratch_.data();
+    if (bank != nullptr && !bank->perChannel.empty()) {
+        stage.rows = bank->perChannel.front().data();
+        stage.rowCount = bank->perChannel.size();
+    }
+    return stage;
 }
 
 void TenBandEQ::resetChannelState(std::int64_t channel) {

@@ -13,6 +13,8 @@
 
 #include "core/dsp/bank_retention.h"
 #include "core/dsp/biquad_filter.h"
+#include "core/dsp/cascade_stage.h"
+#include "core/dsp/section_cascade.h"
 #include "core/dsp/uptime_clock.h"
 #include "core/models/eq_band_state.h"
 
@@ -72,6 +74,9 @@ public:
     std::pair<bool, const ChannelBank*> beginRenderBlock();
     void processBlockDirect(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
                             const ChannelBank* bank);
+    // Render side, inside a block that is not bypassed: the bands as one stage of a longer cascade,
+    // with the bank's row for the channels it has and the block's band coefficients for the others.
+    CascadeStage renderStage(const ChannelBank* bank) const;
     void resetChannelState(std::int64_t channel);
     void endRenderBlock();
 
@@ -94,6 +99,7 @@ private:
     double sampleRate_;
     BandSections snapshotScratch_{};
     std::optional<std::vector<BiquadCoefficients>> currentCoefficientsCache_;
+    SectionCascade cascade_;
 };
 
 }  // namespace sorvane
