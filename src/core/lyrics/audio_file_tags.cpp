@@ -1,6 +1,6 @@
 #include "core/lyrics/audio_file_tags.h"
 
-#include "core/lyrics/utf8_text.h"
+#include "core/support/unicode_text.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -27,7 +27,7 @@ bool isLyricsKey(std::string_view key) {
 }
 
 bool isUsableValue(const std::string& value) {
-    return !value.empty() && value.size() <= AudioFileTags::maximumValueBytes && utf8_text::isValid(value);
+    return !value.empty() && value.size() <= AudioFileTags::maximumValueBytes && support::isValidUtf8(value);
 }
 
 void appendItems(const AVDictionary* dictionary, std::vector<AudioFileTags::Item>& items) {

@@ -1,8 +1,8 @@
 #include "core/lyrics/local_lyrics_sources.h"
 
 #include "core/lyrics/lyrics_text_reader.h"
-#include "core/lyrics/utf8_text.h"
 #include "core/support/atomic_file.h"
+#include "core/support/unicode_text.h"
 
 namespace sorvane {
 
@@ -35,7 +35,7 @@ std::vector<LyricLine> LocalLyricsSources::readTimedOrPlain(std::string_view tex
 
 std::optional<std::string> LocalLyricsSources::readTextFile(const std::filesystem::path& file, std::size_t limit) {
     std::optional<std::string> text = support::AtomicFile::read(file, limit);
-    if (!text || !utf8_text::isValid(*text)) return std::nullopt;
+    if (!text || !support::isValidUtf8(*text)) return std::nullopt;
     // A byte order mark is an encoding signature, not text.
     if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
     if (text->empty()) return std::nullopt;

@@ -62,16 +62,20 @@ std::string trimmedHorizontalWhitespace(std::string_view text) {
     return toUtf8(unicode.tempSubStringBetween(start, end));
 }
 
-std::string validUtf8(std::string_view text) {
+bool isValidUtf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-    int32_t at = 0;
+    const auto length = static_cast<int64_t>(text.size());
+    int64_t at = 0;
     while (at < length) {
         UChar32 c = 0;
         U8_NEXT(bytes, at, length, c);
-        if (c < 0) return toUtf8(fromUtf8(text));
+        if (c < 0) return false;
     }
-    return std::string(text);
+    return true;
+}
+
+std::string validUtf8(std::string_view text) {
+    return isValidUtf8(text) ? std::string(text) : toUtf8(fromUtf8(text));
 }
 
 std::optional<std::string> optionalValidUtf8(const std::optional<std::string>& text) {

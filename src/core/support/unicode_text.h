@@ -14,6 +14,8 @@ std::string lowerCased(std::string_view text);
 std::string canonicallyNormalized(std::string_view text);
 // `text` without leading and trailing horizontal white space (space separators and the tab; line breaks stay).
 std::string trimmedHorizontalWhitespace(std::string_view text);
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isValidUtf8(std::string_view text);
 // `text` unchanged when it is valid UTF-8, otherwise with each ill-formed sequence replaced by U+FFFD.
 // For text that enters a record from outside (file names, tags), so no document fails to save over it.
 std::string validUtf8(std::string_view text);

@@ -371,7 +371,7 @@ TEST(BandProminenceAnalyzer, SilenceGateAndTrackModeLimits) {
         analyzer.start(c.rate);
         analyzer.setMode(c.mode);
         const std::vector<float> seven(7 * kWindow, c.dc);  // as much as the tap's ring holds
-        analyzer.tap().write(seven.data(), 7 * kWindow, 1);
+        analyzer.tap()->write(seven.data(), 7 * kWindow, 1);
         analyzer.drainNow();
         EXPECT_NEAR(analyzer.snapshot().analyzedSeconds, c.analysedOfSeven * kWindow / c.rate, 1e-9);
     }
