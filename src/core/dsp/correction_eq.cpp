@@ -98,7 +98,7 @@ std::shared_ptr<CorrectionEQ::FilterBank> CorrectionEQ::currentBank() const {
     return bank ? bank : sharedEmptyBank();
 }
 
-std::pair<CorrectionEQ::FilterBank*, bool> CorrectionEQ::beginRenderBlock() {
+RenderBlockBank<CorrectionEQ::FilterBank> CorrectionEQ::beginRenderBlock() {
     FilterBank* bank = banks_.enterBlock();
     if (bank == nullptr) bank = sharedEmptyBank().get();
     blockBank_ = bank;

@@ -14,6 +14,7 @@
 #include "core/dsp/biquad_filter.h"
 #include "core/dsp/biquad_kind.h"
 #include "core/dsp/cascade_stage.h"
+#include "core/dsp/render_block_bank.h"
 #include "core/dsp/section_cascade.h"
 #include "core/dsp/uptime_clock.h"
 #include "core/models/headphone_profile.h"
@@ -54,7 +55,7 @@ public:
     const std::vector<BankRetention<FilterBank>::Retained>& retainedBanks() const { return banks_.retained(); }
 
     // Render side: once per block, then processBlock per channel, then endRenderBlock.
-    std::pair<FilterBank*, bool> beginRenderBlock();
+    RenderBlockBank<FilterBank> beginRenderBlock();
     void processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
                       FilterBank* bank, bool bypassed);
     // Render side: what processBlock runs, as one stage of a longer cascade (empty when it runs nothing).

@@ -225,10 +225,14 @@ void RouteDSPChain::processInterleaved(float* samples, std::int64_t frameCount) 
     }
 
     const auto custom = customEQ_.beginRenderBlock();
-    p.customBypassed = custom.first;
-    p.channelBank = custom.second;
-    std::tie(p.correctionBank, p.correctionBypassed) = correctionEQ_.beginRenderBlock();
-    std::tie(p.userBank, p.userBypassed) = userParametricEQ_.beginRenderBlock();
+    p.customBypassed = custom.bypassed;
+    p.channelBank = custom.bank;
+    const auto correction = correctionEQ_.beginRenderBlock();
+    p.correctionBank = correction.bank;
+    p.correctionBypassed = correction.bypassed;
+    const auto user = userParametricEQ_.beginRenderBlock();
+    p.userBank = user.bank;
+    p.userBypassed = user.bypassed;
     p.scale = p.trim * p.ceiling;
 
     const bool passthrough = p.customBypassed && p.correctionBypassed && p.userBypassed && p.gain == 1.0f &&

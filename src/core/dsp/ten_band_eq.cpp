@@ -225,12 +225,12 @@ void TenBandEQ::rebuildChannelBank() {
     banks_.publish(std::make_shared<const ChannelBank>(std::move(rows)));
 }
 
-std::pair<bool, const TenBandEQ::ChannelBank*> TenBandEQ::beginRenderBlock() {
-    if (bypassFlag_.load(std::memory_order_relaxed)) return {true, nullptr};
+RenderBlockBank<const TenBandEQ::ChannelBank> TenBandEQ::beginRenderBlock() {
+    if (bypassFlag_.load(std::memory_order_relaxed)) return {nullptr, true};
     for (std::size_t i = 0; i < bandCount; ++i) snapshotScratch_[i] = filters_[i]->activeFloatSnapshot();
     const ChannelBank* bank = banks_.enterBlock();
     if (bank != nullptr && bank->perChannel.empty()) bank = nullptr;
-    return {false, bank};
+    return {bank, false};
 }
 
 void TenBandEQ::endRenderBlock() {

@@ -1,6 +1,6 @@
 #include "core/models/route_activity_policy.h"
 
-namespace sorvane::RouteActivityPolicy {
+namespace sorvane::route_activity_policy {
 
 RouteActivityTransition transition(RouteHealth currentHealth, bool isLive, bool isRunningOutput) {
     if (isLive) return isRunningOutput ? RouteActivityTransition::none : RouteActivityTransition::autoPause;
@@ -8,4 +8,4 @@ RouteActivityTransition transition(RouteHealth currentHealth, bool isLive, bool 
     return RouteActivityTransition::none;
 }
 
-}  // namespace sorvane::RouteActivityPolicy
+}  // namespace sorvane::route_activity_policy

@@ -4,10 +4,10 @@
 #include "core/models/route_activity_transition.h"
 #include "core/models/route_health.h"
 
-namespace sorvane::RouteActivityPolicy {
+namespace sorvane::route_activity_policy {
 
 // A live route whose application produces no output pauses; a route that is not live, is paused and
 // whose application produces output resumes; everything else stays as it is.
 RouteActivityTransition transition(RouteHealth currentHealth, bool isLive, bool isRunningOutput);
 
-}  // namespace sorvane::RouteActivityPolicy
+}  // namespace sorvane::route_activity_policy

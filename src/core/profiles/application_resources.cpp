@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-namespace sorvane::ApplicationResources {
+namespace sorvane::application_resources {
 namespace {
 
 std::filesystem::path executableFolder() {
@@ -33,4 +33,4 @@ std::vector<std::filesystem::path> candidateFolders() {
     return folders;
 }
 
-}  // namespace sorvane::ApplicationResources
+}  // namespace sorvane::application_resources

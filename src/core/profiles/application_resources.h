@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace sorvane::ApplicationResources {
+namespace sorvane::application_resources {
 
 // Candidate resource folders in look-up order: "resources" beside the executable, the installed data
 // folder "<prefix>/share/zephra/resources" for an executable in "<prefix>/bin", and, only for an
@@ -11,4 +11,4 @@ namespace sorvane::ApplicationResources {
 // that cannot be determined are left out; existence is not checked.
 std::vector<std::filesystem::path> candidateFolders();
 
-}  // namespace sorvane::ApplicationResources
+}  // namespace sorvane::application_resources

@@ -35,7 +35,7 @@ BundledProfileCatalog::BundledProfileCatalog(std::vector<std::filesystem::path> 
     : resourceFolders_(std::move(resourceFolders)) {}
 
 BundledProfileCatalog& BundledProfileCatalog::shared() {
-    static BundledProfileCatalog catalog(ApplicationResources::candidateFolders());
+    static BundledProfileCatalog catalog(application_resources::candidateFolders());
     return catalog;
 }
 
@@ -91,7 +91,7 @@ std::vector<HeadphoneProfile> BundledProfileCatalog::decodeAllProfiles() const {
     keyed.reserve(decoded.size());
     for (HeadphoneProfile& profile : decoded) {
         if (!seen.insert(profile.id).second) continue;
-        std::string key = CatalogText::caseInsensitiveSortKey(profile.modelName);
+        std::string key = catalog_text::caseInsensitiveSortKey(profile.modelName);
         keyed.emplace_back(std::move(key), std::move(profile));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

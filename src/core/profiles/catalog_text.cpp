@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-namespace sorvane::CatalogText {
+namespace sorvane::catalog_text {
 namespace {
 
 icu::UnicodeString toUnicode(std::string_view text) {
@@ -113,4 +113,4 @@ std::string caseInsensitiveSortKey(std::string_view text) {
     return key;
 }
 
-}  // namespace sorvane::CatalogText
+}  // namespace sorvane::catalog_text

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Trimming and case mapping are in core/support/unicode_text.h.
-namespace sorvane::CatalogText {
+namespace sorvane::catalog_text {
 
 // The user-perceived characters (extended grapheme clusters) of the text, in order.
 std::vector<std::string> graphemes(std::string_view text);
@@ -25,4 +25,4 @@ std::string fold(std::string_view text);
 // keys as byte strings orders their texts as a localized case-insensitive comparison does.
 std::string caseInsensitiveSortKey(std::string_view text);
 
-}  // namespace sorvane::CatalogText
+}  // namespace sorvane::catalog_text

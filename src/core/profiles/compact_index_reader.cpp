@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace sorvane::CompactIndexReader {
+namespace sorvane::compact_index_reader {
 namespace {
 
 // Whether the bytes are well-formed UTF-8 (no overlongs, surrogates or values beyond U+10FFFF).
@@ -143,4 +143,4 @@ std::optional<IndexFile> read(std::string_view json) {
     return file;
 }
 
-}  // namespace sorvane::CompactIndexReader
+}  // namespace sorvane::compact_index_reader

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-namespace sorvane::CompactIndexReader {
+namespace sorvane::compact_index_reader {
 
 // Accepts only text whose meaning as JSON is unambiguous, and gives no value for anything else, which
 // then goes to the general JSON reader.
 std::optional<IndexFile> read(std::string_view json);
 
-}  // namespace sorvane::CompactIndexReader
+}  // namespace sorvane::compact_index_reader

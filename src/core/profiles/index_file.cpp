@@ -234,7 +234,7 @@ private:
 }  // namespace
 
 std::optional<IndexFile> IndexFile::decode(std::string_view json) {
-    if (std::optional<IndexFile> compact = CompactIndexReader::read(json)) return compact;
+    if (std::optional<IndexFile> compact = compact_index_reader::read(json)) return compact;
     return decodeAnyLayout(json);
 }
 

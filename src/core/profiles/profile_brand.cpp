@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace sorvane::ProfileBrand {
+namespace sorvane::profile_brand {
 namespace {
 
 // Lower-case first word of a model name → the brand's display name.
@@ -57,7 +57,7 @@ std::vector<std::string_view> spaceSeparatedPieces(std::string_view text) {
 }
 
 std::string firstGrapheme(std::string_view text) {
-    std::vector<std::string> characters = CatalogText::graphemes(text);
+    std::vector<std::string> characters = catalog_text::graphemes(text);
     return characters.empty() ? std::string() : characters.front();
 }
 
@@ -80,9 +80,9 @@ std::string monogram(std::string_view brandName) {
     if (pieces.size() >= 2) return support::upperCased(firstGrapheme(pieces[0]) + firstGrapheme(pieces[1]));
     std::string letters;
     int taken = 0;
-    for (const std::string& character : CatalogText::graphemes(brandName)) {
+    for (const std::string& character : catalog_text::graphemes(brandName)) {
         if (taken == 2) break;
-        if (!CatalogText::isLetterOrNumber(character)) continue;
+        if (!catalog_text::isLetterOrNumber(character)) continue;
         letters += character;
         ++taken;
     }
@@ -91,7 +91,7 @@ std::string monogram(std::string_view brandName) {
 
 std::int64_t popularRank(std::string_view brandName) {
     for (size_t position = 0; position < popularBrands.size(); ++position) {
-        if (CatalogText::equalsIgnoringCase(popularBrands[position], brandName)) {
+        if (catalog_text::equalsIgnoringCase(popularBrands[position], brandName)) {
             return static_cast<std::int64_t>(position);
         }
     }
@@ -102,4 +102,4 @@ bool isPopular(std::string_view brandName) {
     return popularRank(brandName) != ProfileBrandGroup::notPopularRank;
 }
 
-}  // namespace sorvane::ProfileBrand
+}  // namespace sorvane::profile_brand

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace sorvane::ProfileBrand {
+namespace sorvane::profile_brand {
 
 // Brand names in rank order: position 0 ranks highest.
 inline constexpr std::array<std::string_view, 26> popularBrands = {
@@ -23,4 +23,4 @@ bool isPopular(std::string_view brandName);
 // ProfileBrandGroup::notPopularRank when there is none.
 std::int64_t popularRank(std::string_view brandName);
 
-}  // namespace sorvane::ProfileBrand
+}  // namespace sorvane::profile_brand

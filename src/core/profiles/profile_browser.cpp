@@ -20,7 +20,7 @@ template <class NameOf>
 std::vector<std::size_t> modelOrder(std::size_t count, NameOf nameOf) {
     std::vector<std::string> keys;
     keys.reserve(count);
-    for (std::size_t n = 0; n < count; ++n) keys.push_back(CatalogText::caseInsensitiveSortKey(nameOf(n)));
+    for (std::size_t n = 0; n < count; ++n) keys.push_back(catalog_text::caseInsensitiveSortKey(nameOf(n)));
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
@@ -58,7 +58,7 @@ const std::vector<ProfileBrowser::SearchProfile>& ProfileBrowser::fallbackSearch
 }
 
 std::string ProfileBrowser::fold(std::string_view text) {
-    return CatalogText::fold(text);
+    return catalog_text::fold(text);
 }
 
 std::string ProfileBrowser::normalisedQuery(std::string_view query) {
@@ -90,7 +90,7 @@ ProfileBrowser::Loaded ProfileBrowser::loadFromIndex(BundledProfileCatalog::Inde
     rows.reserve(entries.size());
     for (std::size_t position : order) {
         const IndexEntry& entry = entries[position];
-        addToBrand(entriesByBrand, counts, ProfileBrand::brand(entry.m), entry);
+        addToBrand(entriesByBrand, counts, profile_brand::brand(entry.m), entry);
         rows.push_back({fold(entry.m + " " + entry.p.value_or("") + " " + entry.w.value_or("")), entry});
     }
     fillCounts(entriesByBrand, counts);
@@ -113,7 +113,7 @@ ProfileBrowser::Loaded ProfileBrowser::loadFromWholeCatalog() const {
     pairs.reserve(decoded.size());
     for (std::size_t position : order) {
         const HeadphoneProfile& profile = decoded[position];
-        addToBrand(profilesByBrand, counts, ProfileBrand::brand(profile.modelName), profile);
+        addToBrand(profilesByBrand, counts, profile_brand::brand(profile.modelName), profile);
         pairs.push_back({searchText(profile), profile});
     }
     fillCounts(profilesByBrand, counts);
@@ -138,8 +138,8 @@ ProfileBrowser::brandGroups(const std::vector<std::pair<std::string, std::int64_
     std::vector<ProfileBrandGroup> groups;
     groups.reserve(counts.size());
     for (const auto& [name, count] : counts) {
-        const std::int64_t rank = ProfileBrand::popularRank(name);
-        groups.push_back({name, ProfileBrand::monogram(name), count, rank != ProfileBrandGroup::notPopularRank, rank});
+        const std::int64_t rank = profile_brand::popularRank(name);
+        groups.push_back({name, profile_brand::monogram(name), count, rank != ProfileBrandGroup::notPopularRank, rank});
     }
     return groups;
 }

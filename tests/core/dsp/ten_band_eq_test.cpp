@@ -114,7 +114,7 @@ TEST_F(TenBandEQFixture, QVectorIsAppliedClampedAndChecked) {
 TEST_F(TenBandEQFixture, RebuildRedesignsClearsStateAndIgnoresBadRates) {
     eq.setGain(6, 5);
     std::vector<float> block(2 * 64, 0.5f);
-    auto [bypassed, bank] = eq.beginRenderBlock();
+    auto [bank, bypassed] = eq.beginRenderBlock();
     ASSERT_FALSE(bypassed);
     eq.processBlockDirect(block.data(), 64, 0, 2, bank);
     eq.endRenderBlock();
@@ -148,7 +148,7 @@ TEST(TenBandEQNyquistTest, BandsNearOrAboveNyquistAreIdentity) {
             for (std::size_t k = 0; k < block.size(); ++k) {
                 block[k] = 0.01f * float(std::sin(0.3 * double(k + n * 512)));
             }
-            auto [bypassed, bank] = eq.beginRenderBlock();
+            auto [bank, bypassed] = eq.beginRenderBlock();
             eq.processBlockDirect(block.data(), 512, 0, 1, bank);
             eq.endRenderBlock();
             for (float v : block) peak = std::max(peak, std::fabs(v));
@@ -246,7 +246,7 @@ TEST_F(TenBandEQFixture, ReplacedBanksAreRetiredAfterTheGracePeriod) {
 // A render block that stalls keeps its bank alive however long the main thread keeps publishing.
 TEST_F(TenBandEQFixture, StalledRenderBlockKeepsItsBankAlive) {
     eq.setChannelDelta(3, 0, 1);
-    auto [bypassed, held] = eq.beginRenderBlock();
+    auto [held, bypassed] = eq.beginRenderBlock();
     ASSERT_FALSE(bypassed);
     ASSERT_NE(held, nullptr);
     std::weak_ptr<const TenBandEQ::ChannelBank> watch = eq.currentChannelBank();
@@ -273,7 +273,7 @@ TEST_F(TenBandEQFixture, RenderUsesBankRowsOrBandCoefficients) {
     TenBandEQ wide(3, 48000);
     wide.setGain(6, 5);
     wide.setChannelDelta(-6, 5, 1);
-    auto [bypassed, bank] = wide.beginRenderBlock();
+    auto [bank, bypassed] = wide.beginRenderBlock();
     ASSERT_NE(bank, nullptr);
     ASSERT_EQ(bank->perChannel.size(), 3u);
     for (int ch = 0; ch < 3; ++ch) wide.processBlockDirect(withBank.data(), 256, ch, 3, bank);
@@ -310,7 +310,7 @@ TEST_F(TenBandEQFixture, BypassedBlockTakesNothing) {
     eq.setGain(3, 0);
     eq.setChannelDelta(2, 0, 0);
     eq.setBypassed(true);
-    auto [bypassed, bank] = eq.beginRenderBlock();
+    auto [bank, bypassed] = eq.beginRenderBlock();
     EXPECT_TRUE(bypassed);
     EXPECT_EQ(bank, nullptr);
     eq.endRenderBlock();

@@ -8,10 +8,10 @@ namespace {
 TEST(RouteActivityPolicy, PausesSilentLiveRoutesAndResumesOnlyPausedOnes) {
     for (RouteHealth health : allRouteHealths) {
         SCOPED_TRACE(rawValue(health));
-        EXPECT_EQ(RouteActivityPolicy::transition(health, true, false), RouteActivityTransition::autoPause);
-        EXPECT_EQ(RouteActivityPolicy::transition(health, true, true), RouteActivityTransition::none);
-        EXPECT_EQ(RouteActivityPolicy::transition(health, false, false), RouteActivityTransition::none);
-        EXPECT_EQ(RouteActivityPolicy::transition(health, false, true),
+        EXPECT_EQ(route_activity_policy::transition(health, true, false), RouteActivityTransition::autoPause);
+        EXPECT_EQ(route_activity_policy::transition(health, true, true), RouteActivityTransition::none);
+        EXPECT_EQ(route_activity_policy::transition(health, false, false), RouteActivityTransition::none);
+        EXPECT_EQ(route_activity_policy::transition(health, false, true),
                   health == RouteHealth::paused ? RouteActivityTransition::autoResume : RouteActivityTransition::none);
     }
 }

@@ -30,7 +30,7 @@ TEST(ProfileBrand, DerivesBrandFromFirstWord) {
         {"\u3000Moondrop\u00a0Aria", "Moondrop\u00a0Aria"},  // only U+0020 separates words
     };
     for (const BrandCase& c : cases) {
-        EXPECT_EQ(ProfileBrand::brand(c.modelName), c.brand) << c.modelName;
+        EXPECT_EQ(profile_brand::brand(c.modelName), c.brand) << c.modelName;
     }
 }
 
@@ -49,18 +49,18 @@ TEST(ProfileBrand, MonogramTakesInitialsOrFirstTwoLettersOrDigits) {
         {"e\u0301clair", "E\u0301C"},  // a decomposed accent stays with its letter
     };
     for (const BrandCase& c : cases) {
-        EXPECT_EQ(ProfileBrand::monogram(c.modelName), c.brand) << c.modelName;
+        EXPECT_EQ(profile_brand::monogram(c.modelName), c.brand) << c.modelName;
     }
 }
 
 TEST(ProfileBrand, PopularityIgnoresCaseButNotSpacing) {
-    EXPECT_TRUE(ProfileBrand::isPopular("sony"));
-    EXPECT_TRUE(ProfileBrand::isPopular("SONY"));
-    EXPECT_FALSE(ProfileBrand::isPopular("Sony "));
-    EXPECT_EQ(ProfileBrand::popularRank("Sony"), 0);
-    EXPECT_EQ(ProfileBrand::popularRank("skullcandy"), 25);
-    EXPECT_EQ(ProfileBrand::popularRank("Tin HiFi"), ProfileBrandGroup::notPopularRank);
-    EXPECT_FALSE(ProfileBrand::isPopular("Tin HiFi"));
+    EXPECT_TRUE(profile_brand::isPopular("sony"));
+    EXPECT_TRUE(profile_brand::isPopular("SONY"));
+    EXPECT_FALSE(profile_brand::isPopular("Sony "));
+    EXPECT_EQ(profile_brand::popularRank("Sony"), 0);
+    EXPECT_EQ(profile_brand::popularRank("skullcandy"), 25);
+    EXPECT_EQ(profile_brand::popularRank("Tin HiFi"), ProfileBrandGroup::notPopularRank);
+    EXPECT_FALSE(profile_brand::isPopular("Tin HiFi"));
 }
 
 }  // namespace
