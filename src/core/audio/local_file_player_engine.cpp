@@ -30,7 +30,7 @@ LocalFilePlayerEngine::PlayError LocalFilePlayerEngine::PlayError::render(AudioO
 
 LocalFilePlayerEngine::LocalFilePlayerEngine(AudioHardware& hardware, RouteAudioFormat routeFormat,
                                              std::shared_ptr<RouteDSPChain> dspChain, std::int64_t bufferFrameCapacity,
-                                             MainExecutor onMain)
+                                             support::MainExecutor onMain)
     : routeFormat_(std::move(routeFormat)),
       dspChain_(std::move(dspChain)),
       outChannels_(std::max<std::int64_t>(routeFormat_.channelCount, 1)),

@@ -17,6 +17,7 @@
 #include "core/audio/player_block_processor.h"
 #include "core/audio/route_audio_format.h"
 #include "core/audio/track_info.h"
+#include "core/support/executors.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {
@@ -32,7 +33,6 @@ class SerialQueue;
 class LocalFilePlayerEngine {
 public:
     using TrackInfo = sorvane::TrackInfo;
-    using MainExecutor = std::function<void(std::function<void()>)>;
 
     // Its description: "fileOpenFailed(<message>)" or "render(<renderer error>)".
     class PlayError final : public DescribedError {
@@ -62,7 +62,7 @@ public:
     // `onMain` posts the end-of-track handler to the main thread.
     LocalFilePlayerEngine(AudioHardware& hardware, RouteAudioFormat routeFormat,
                           std::shared_ptr<RouteDSPChain> dspChain, std::int64_t bufferFrameCapacity,
-                          MainExecutor onMain);
+                          support::MainExecutor onMain);
     // Stops as stop() does. Never call from the feeder queue.
     ~LocalFilePlayerEngine();
     LocalFilePlayerEngine(const LocalFilePlayerEngine&) = delete;
@@ -120,7 +120,7 @@ private:
     const std::int64_t outChannels_;
     const std::shared_ptr<AudioRingBuffer> ringBuffer_;
     AudioOutputRenderer renderer_;
-    MainExecutor onMain_;
+    support::MainExecutor onMain_;
     PlayerBlockProcessor processor_;
 
     // Feeder-queue state.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/dsp/uptime_clock.h"
+#include "core/support/executors.h"
 
 namespace sorvane {
 
@@ -27,7 +27,7 @@ public:
 
     static constexpr double gracePeriodSeconds = 1.0;
 
-    explicit BankRetention(UptimeClock clock) : clock_(std::move(clock)) {}
+    explicit BankRetention(support::MonotonicClock clock) : clock_(std::move(clock)) {}
     BankRetention(const BankRetention&) = delete;
     BankRetention& operator=(const BankRetention&) = delete;
 
@@ -82,7 +82,7 @@ private:
         retained_ = std::move(kept);
     }
 
-    UptimeClock clock_;
+    support::MonotonicClock clock_;
     std::vector<Retained> retained_;
     std::atomic<Bank*> active_{nullptr};
     std::atomic<std::uint64_t> renderEpoch_{0};

@@ -41,7 +41,7 @@ CorrectionEQ::FilterBank::FilterBank(bool hasProfile_, float preampLinear_,
       filters(std::move(filters_)),
       coefficients(snapshotsOf(filters)) {}
 
-CorrectionEQ::CorrectionEQ(std::int64_t channelCount, double sampleRate, UptimeClock clock)
+CorrectionEQ::CorrectionEQ(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock)
     : channelCount_(std::max<std::int64_t>(1, channelCount)), banks_(std::move(clock)), sampleRate_(sampleRate) {
     publish(std::make_shared<FilterBank>(false, 1.0f, std::vector<std::unique_ptr<BiquadFilter>>{}));
 }

@@ -16,9 +16,9 @@
 #include "core/dsp/cascade_stage.h"
 #include "core/dsp/render_block_bank.h"
 #include "core/dsp/section_cascade.h"
-#include "core/dsp/uptime_clock.h"
 #include "core/models/headphone_profile.h"
 #include "core/models/parametric_filter.h"
+#include "core/support/executors.h"
 
 namespace sorvane {
 
@@ -36,7 +36,7 @@ public:
         const std::vector<BiquadFloatCoefficients> coefficients;
     };
 
-    CorrectionEQ(std::int64_t channelCount, double sampleRate, UptimeClock clock = systemUptimeClock());
+    CorrectionEQ(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock = support::steadyClock());
     CorrectionEQ(const CorrectionEQ&) = delete;
     CorrectionEQ& operator=(const CorrectionEQ&) = delete;
 

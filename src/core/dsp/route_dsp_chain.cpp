@@ -77,7 +77,7 @@ struct RouteDSPChain::BlockParameters {
     bool userBypassed = false;
 };
 
-RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, UptimeClock clock)
+RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock)
     : channelCount_(std::max<std::int64_t>(1, channelCount)),
       customEQ_(channelCount_, sampleRate, clock),
       correctionEQ_(channelCount_, sampleRate, clock),
@@ -95,18 +95,15 @@ RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, Uptim
       kernels_(&DspKernels::forPath(cascade_.path())),
       channelActive_(static_cast<std::size_t>(channelCount_), 1),
       channelSilentBlocks_(static_cast<std::size_t>(channelCount_), 0),
-      self_(std::make_shared<RouteDSPChain*>(this)) {
-    const std::weak_ptr<RouteDSPChain*> weakSelf = self_;
-    auto recompute = [weakSelf] {
-        if (const auto self = weakSelf.lock()) (*self)->recomputeSafetyCeiling();
-    };
+      lifetime_(*this) {
+    const auto recompute = lifetime_.guard([](RouteDSPChain& chain) { chain.recomputeSafetyCeiling(); });
     customEQ_.setOnChange(recompute);
     correctionEQ_.setOnChange(recompute);
     userParametricEQ_.setOnChange(recompute);
 }
 
 RouteDSPChain::~RouteDSPChain() {
-    self_.reset();
+    lifetime_.end();
 }
 
 float RouteDSPChain::gainLinearFloat() const {

@@ -16,9 +16,10 @@
 #include "core/dsp/section_cascade.h"
 #include "core/dsp/simd_path.h"
 #include "core/dsp/ten_band_eq.h"
-#include "core/dsp/uptime_clock.h"
 #include "core/models/genre_preset.h"
 #include "core/models/headphone_profile.h"
+#include "core/support/executors.h"
+#include "core/support/lifetime_token.h"
 
 namespace sorvane {
 
@@ -28,7 +29,7 @@ public:
     static const double outputMakeupLinear;
     static const float outputMakeupLinearFloat;
 
-    RouteDSPChain(std::int64_t channelCount, double sampleRate, UptimeClock clock = systemUptimeClock());
+    RouteDSPChain(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock = support::steadyClock());
     ~RouteDSPChain();
     RouteDSPChain(const RouteDSPChain&) = delete;
     RouteDSPChain& operator=(const RouteDSPChain&) = delete;
@@ -129,7 +130,7 @@ private:
     bool wasPassthrough_ = false;
 
     // Lets the equalisers' change callbacks reach the chain without keeping it alive.
-    std::shared_ptr<RouteDSPChain*> self_;
+    support::LifetimeToken<RouteDSPChain> lifetime_;
 };
 
 }  // namespace sorvane

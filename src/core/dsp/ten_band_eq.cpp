@@ -35,7 +35,7 @@ double deltaAt(const std::vector<double>& row, std::size_t band) {
 
 }  // namespace
 
-TenBandEQ::TenBandEQ(std::int64_t channelCount, double sampleRate, UptimeClock clock)
+TenBandEQ::TenBandEQ(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock)
     : channelCount_(std::max<std::int64_t>(1, channelCount)), banks_(std::move(clock)), sampleRate_(sampleRate) {
     bands_.reserve(bandCount);
     filters_.reserve(bandCount);

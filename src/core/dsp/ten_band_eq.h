@@ -16,8 +16,8 @@
 #include "core/dsp/cascade_stage.h"
 #include "core/dsp/render_block_bank.h"
 #include "core/dsp/section_cascade.h"
-#include "core/dsp/uptime_clock.h"
 #include "core/models/eq_band_state.h"
+#include "core/support/executors.h"
 
 namespace sorvane {
 
@@ -35,7 +35,7 @@ public:
     };
     using DeltaTable = std::vector<std::vector<double>>;
 
-    TenBandEQ(std::int64_t channelCount, double sampleRate, UptimeClock clock = systemUptimeClock());
+    TenBandEQ(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock = support::steadyClock());
     TenBandEQ(const TenBandEQ&) = delete;
     TenBandEQ& operator=(const TenBandEQ&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 // How Qt-free code reaches the main thread and tells time: the application passes queued calls onto
 // the Qt main thread and a steady clock; tests pass a queue they drain and a clock they move.
+#include <chrono>
 #include <functional>
 
 namespace sorvane::support {
@@ -13,5 +14,10 @@ using DelayedMainExecutor = std::function<void(double delaySeconds, std::functio
 
 // Seconds on a clock that never goes backwards (not wall time).
 using MonotonicClock = std::function<double()>;
+
+// The machine's steady clock in seconds.
+inline MonotonicClock steadyClock() {
+    return [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+}
 
 }  // namespace sorvane::support

@@ -30,7 +30,7 @@ TEST(LocalFilePlayerEngine, FeederIntervalFollowsTheFileRate) {
     }
 }
 
-class PlayerEngineTest : public ::testing::Test {
+class LocalFilePlayerEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = testing::makeTestDirectory("player-engine");
@@ -109,7 +109,7 @@ protected:
     int tracksEnded_ = 0;
 };
 
-TEST_F(PlayerEngineTest, StartsSilentAndRestartsTheRendererOnlyForANewRate) {
+TEST_F(LocalFilePlayerEngineTest, StartsSilentAndRestartsTheRendererOnlyForANewRate) {
     auto& engine = makeEngine();
     EXPECT_EQ(engine.currentTrack(), std::nullopt);
     EXPECT_FALSE(engine.isPlaying());
@@ -153,7 +153,7 @@ TEST_F(PlayerEngineTest, StartsSilentAndRestartsTheRendererOnlyForANewRate) {
     EXPECT_EQ(unitStarts(), 3);
 }
 
-TEST_F(PlayerEngineTest, MapsFileChannelsOntoTheRoute) {
+TEST_F(LocalFilePlayerEngineTest, MapsFileChannelsOntoTheRoute) {
     struct Case {
         int fileChannels;
         std::int64_t routeChannels;
@@ -189,7 +189,7 @@ TEST_F(PlayerEngineTest, MapsFileChannelsOntoTheRoute) {
     }
 }
 
-TEST_F(PlayerEngineTest, ReportsTheEndOfATrackOnceOnTheMainThread) {
+TEST_F(LocalFilePlayerEngineTest, ReportsTheEndOfATrackOnceOnTheMainThread) {
     auto& engine = makeEngine();
     engine.play(fixture("short.wav", 48000, 2, 6000));
     ASSERT_TRUE(waitForMainTask());
@@ -206,7 +206,7 @@ TEST_F(PlayerEngineTest, ReportsTheEndOfATrackOnceOnTheMainThread) {
     EXPECT_FALSE(engine.isPlaying());
 }
 
-TEST_F(PlayerEngineTest, SeeksWithinTheFileAndRefusesNonFiniteTimes) {
+TEST_F(LocalFilePlayerEngineTest, SeeksWithinTheFileAndRefusesNonFiniteTimes) {
     auto& engine = makeEngine();
     engine.play(fixture("long.wav", 48000, 2, 96000));
     engine.pause();
@@ -239,7 +239,7 @@ TEST_F(PlayerEngineTest, SeeksWithinTheFileAndRefusesNonFiniteTimes) {
     }
 }
 
-TEST_F(PlayerEngineTest, ClampsTheVolume) {
+TEST_F(LocalFilePlayerEngineTest, ClampsTheVolume) {
     auto& engine = makeEngine();
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, float> cases[] = {{2, 1.5f},   {-1, 0.0f},   {0.7, 0.7f}, {std::nan(""), 0.0f},
@@ -250,7 +250,7 @@ TEST_F(PlayerEngineTest, ClampsTheVolume) {
     }
 }
 
-TEST_F(PlayerEngineTest, AFileThatCannotBeOpenedKeepsThePreviousTrackPlaying) {
+TEST_F(LocalFilePlayerEngineTest, AFileThatCannotBeOpenedKeepsThePreviousTrackPlaying) {
     auto& engine = makeEngine();
     const auto good = fixture("good.wav", 48000, 2, 96000);
     tap_->resetFramesObserved();
@@ -278,7 +278,7 @@ TEST_F(PlayerEngineTest, AFileThatCannotBeOpenedKeepsThePreviousTrackPlaying) {
     waitForFed(12288);  // the previous track is still being fed
 }
 
-TEST_F(PlayerEngineTest, ReportsRendererFailures) {
+TEST_F(LocalFilePlayerEngineTest, ReportsRendererFailures) {
     auto& engine = makeEngine();
     hardware_.failCall(Call::startOutputUnit, hardware_status::paramError, SimulatedAudioHardware::kAnyObject, 1);
     try {
@@ -304,7 +304,7 @@ TEST_F(PlayerEngineTest, ReportsRendererFailures) {
 
 // The output refuses the new file's rate: the error is a render error, and the engine either plays
 // on at the previous rate or, when the output refuses that too, plays nothing.
-TEST_F(PlayerEngineTest, ARefusedRateLeavesTheEngineConsistent) {
+TEST_F(LocalFilePlayerEngineTest, ARefusedRateLeavesTheEngineConsistent) {
     struct Case {
         int refusals;
         bool playsOn;
@@ -345,7 +345,7 @@ TEST_F(PlayerEngineTest, ARefusedRateLeavesTheEngineConsistent) {
 
 // The engine shares the analyser's tap: the analyser may go while the feeder is writing, and the
 // feeder goes on writing into a tap that is still alive.
-TEST_F(PlayerEngineTest, AnAnalyserDestroyedWhileItsEngineWritesLeavesTheTapAlive) {
+TEST_F(LocalFilePlayerEngineTest, AnAnalyserDestroyedWhileItsEngineWritesLeavesTheTapAlive) {
     auto& engine = makeEngine();
     auto analyzer = std::make_unique<BandProminenceAnalyzer>();
     engine.analysisTap = analyzer->tap();
@@ -369,7 +369,7 @@ TEST_F(PlayerEngineTest, AnAnalyserDestroyedWhileItsEngineWritesLeavesTheTapAliv
     EXPECT_TRUE(tap.expired());
 }
 
-TEST_F(PlayerEngineTest, StopKeepsTheLastTrackAndPlaysAgainAfterwards) {
+TEST_F(LocalFilePlayerEngineTest, StopKeepsTheLastTrackAndPlaysAgainAfterwards) {
     auto& engine = makeEngine();
     engine.play(fixture("a.wav", 48000, 2, 96000));
     engine.seek(0.5);
