@@ -159,6 +159,7 @@ enum class HardwareProperty : std::uint32_t {
     devices = static_cast<std::uint32_t>(fourCharCode("dev#")),                 // system object
     defaultOutputDevice = static_cast<std::uint32_t>(fourCharCode("dOut")),     // system object
     processIsRunningOutput = static_cast<std::uint32_t>(fourCharCode("piro")),  // a process object
+    deviceIsAlive = static_cast<std::uint32_t>(fourCharCode("livn")),  // a device object: notified when it goes away
 };
 
 // Scopes of an output unit property.

@@ -177,6 +177,7 @@ private:
 struct SimulatedAudioHardware::Impl {
     struct Process {
         ProcessSetup setup;
+        std::optional<std::string> name;
     };
     struct Device {
         DeviceSetup setup;
@@ -401,13 +402,19 @@ SimulatedAudioHardware::~SimulatedAudioHardware() {
 AudioObjectId SimulatedAudioHardware::addProcess(ProcessSetup setup) {
     std::lock_guard lock(impl_->mutex);
     auto id = static_cast<AudioObjectId>(impl_->newId());
-    impl_->processes[id] = Impl::Process{std::move(setup)};
+    impl_->processes[id] = Impl::Process{std::move(setup), std::nullopt};
     return id;
 }
 
 void SimulatedAudioHardware::removeProcess(AudioObjectId process) {
     std::lock_guard lock(impl_->mutex);
     impl_->processes.erase(process);
+}
+
+void SimulatedAudioHardware::setProcessName(AudioObjectId process, std::optional<std::string> name) {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->processes.find(process);
+    if (it != impl_->processes.end()) it->second.name = std::move(name);
 }
 
 void SimulatedAudioHardware::setProcessRunningOutput(AudioObjectId process, bool running) {
@@ -725,6 +732,8 @@ HardwareResult<std::string> SimulatedAudioHardware::objectName(AudioObjectId dev
         return HardwareResult<std::string>::success(it->second.setup.name);
     if (auto it = impl_->aggregates.find(device); it != impl_->aggregates.end())
         return HardwareResult<std::string>::success(it->second.description.name);
+    if (auto it = impl_->processes.find(device); it != impl_->processes.end())
+        return HardwareResult<std::string>{hs::noError, it->second.name};
     return Impl::faulted<std::string>(hs::badObject);
 }
 

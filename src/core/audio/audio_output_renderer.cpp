@@ -39,6 +39,12 @@ const char* caseName(AudioOutputRenderer::StartError::Case kind) {
 
 }  // namespace
 
+// Shared with the device listener, which may still be on its way when the renderer stops.
+struct AudioOutputRenderer::DeviceWatch {
+    std::atomic<bool> armed{true};
+    std::function<void()> onLost;
+};
+
 AudioOutputRenderer::StartError::StartError(Case kind, HardwareStatus status)
     : kind_(kind), status_(kind == Case::auComponentNotFound ? 0 : status) {
     description_ = caseName(kind);
@@ -103,9 +109,35 @@ void AudioOutputRenderer::start(double sampleRate) {
     if (auto s = hardware_.initializeOutputUnit(*audioUnit_)) fail(Case::initFailed, s);
     if (auto s = hardware_.startOutputUnit(*audioUnit_)) fail(Case::startFailed, s);
     isRunning_ = true;
+    watchDevice();
+}
+
+void AudioOutputRenderer::watchDevice() {
+    if (!onDeviceLost) return;
+    auto watch = std::make_shared<DeviceWatch>();
+    watch->onLost = onDeviceLost;
+    auto listener = std::make_shared<const PropertyListener>([watch](AudioObjectId, HardwareProperty) {
+        if (watch->armed.exchange(false)) watch->onLost();
+    });
+    auto inline_ = [](std::function<void()> task) { task(); };
+    if (hardware_.addPropertyListener(outputDeviceID_, HardwareProperty::deviceIsAlive, inline_, listener) !=
+        hardware_status::noError) {
+        return;
+    }
+    deviceWatch_ = std::move(watch);
+    deviceListener_ = std::move(listener);
+}
+
+void AudioOutputRenderer::unwatchDevice() {
+    if (!deviceWatch_) return;
+    deviceWatch_->armed.store(false);
+    hardware_.removePropertyListener(outputDeviceID_, HardwareProperty::deviceIsAlive, deviceListener_);
+    deviceWatch_.reset();
+    deviceListener_.reset();
 }
 
 void AudioOutputRenderer::stop() {
+    unwatchDevice();
     if (audioUnit_) {
         if (isRunning_) {
             fadeOutRequested_.store(true, std::memory_order_relaxed);

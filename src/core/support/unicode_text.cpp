@@ -24,6 +24,10 @@ bool isHorizontalWhitespace(UChar32 c) {
 
 }  // namespace
 
+std::string validUtf8(std::string_view text) {
+    return toUtf8(fromUtf8(text));
+}
+
 std::string upperCased(std::string_view text) {
     icu::UnicodeString unicode = fromUtf8(text);
     unicode.toUpper(icu::Locale::getRoot());

@@ -6,6 +6,8 @@
 
 namespace sorvane::support {
 
+// `text` with every ill-formed UTF-8 sequence replaced by U+FFFD; well-formed text is unchanged.
+std::string validUtf8(std::string_view text);
 // Default (root-locale) Unicode upper- and lower-casing.
 std::string upperCased(std::string_view text);
 std::string lowerCased(std::string_view text);

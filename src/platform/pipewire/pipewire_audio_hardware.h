@@ -3,16 +3,19 @@
 // sinks, a tap is a private null sink that the process's streams are moved into, an aggregate
 // device a capture stream on that sink's monitor and an output unit a playback stream.
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <shared_mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "core/audio/application_identity.h"
+#include "core/support/application_identity.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {
@@ -34,7 +37,9 @@ public:
     // PipeWire's real-time data thread.
     //
     // Connects to the session's PipeWire server. When none answers within the timeout the
-    // object still exists, and every call fails with hardware_status::notRunning.
+    // object still exists, and every call fails with hardware_status::notRunning until a server
+    // answers. A server that goes away empties the lists (listeners are told, as when every
+    // process and device vanished); the layer connects again with growing pauses and lists anew.
     PipeWireAudioHardware();
     explicit PipeWireAudioHardware(Options options);
     ~PipeWireAudioHardware() override;
@@ -103,7 +108,12 @@ private:
     struct OutputUnit;
     struct Registration;
     class Locked;
+    class CallScope;
 
+    void reconnectWhileLost();
+    void adopt(std::unique_ptr<PipeWireGraph> fresh);
+    void forgetLostGraphObjects();
+    OutputUnit* findUnit(const CallScope& scope, OutputUnitId unit);
     void onGraphChanged();
     Snapshot buildSnapshot();
     void notifyDifferences(const Snapshot& before, const Snapshot& after);
@@ -125,8 +135,9 @@ private:
     HardwareStatus teardownUnit(OutputUnit& unit);
 
     Options options_;
+    // Calls hold it shared for their duration; replacing graph_ holds it exclusively.
+    std::shared_mutex generation_;
     std::unique_ptr<PipeWireGraph> graph_;
-    std::string group_;
 
     // Guarded by the graph's loop lock.
     std::unique_ptr<Snapshot> snapshot_;
@@ -139,9 +150,16 @@ private:
     std::map<AudioObjectId, std::unique_ptr<Aggregate>> aggregates_;
     std::map<OutputUnitId, std::unique_ptr<OutputUnit>> units_;
     std::map<AudioObjectId, std::uint32_t> bufferFrames_;
+    std::map<std::uint32_t, std::map<std::string, std::string>> outputClients_;  // client id -> its stream's properties
 
     std::mutex registrationsMutex_;
     std::vector<Registration> registrations_;
+
+    std::mutex reconnectMutex_;
+    std::condition_variable reconnectWake_;
+    bool serverLost_ = false;
+    bool closing_ = false;
+    std::thread reconnector_;
 };
 
 }  // namespace sorvane

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/support/unicode_text.h"
+
 namespace sorvane {
 
 namespace {
@@ -17,7 +19,10 @@ PipeWireGraph::Properties toProperties(const spa_dict* dict) {
     if (dict == nullptr) return props;
     const spa_dict_item* item;
     spa_dict_for_each(item, dict) {
-        if (item->key != nullptr && item->value != nullptr) props[item->key] = item->value;
+        // Clients name themselves: their bytes need not be UTF-8.
+        if (item->key != nullptr && item->value != nullptr) {
+            props[support::validUtf8(item->key)] = support::validUtf8(item->value);
+        }
     }
     return props;
 }
@@ -38,7 +43,7 @@ std::uint64_t parseUnsigned(const std::optional<std::string>& text) {
 }
 
 bool isTrackedNodeClass(const std::string& mediaClass) {
-    return mediaClass == "Stream/Output/Audio" || mediaClass == "Audio/Sink";
+    return mediaClass == "Stream/Output/Audio" || mediaClass == "Stream/Input/Audio" || mediaClass == "Audio/Sink";
 }
 
 void ensurePipeWireInitialised() {

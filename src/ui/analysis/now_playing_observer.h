@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "core/audio/application_identity.h"
+#include "core/support/application_identity.h"
 #include "ui/analysis/now_playing_track.h"
 
 namespace sorvane {

@@ -131,5 +131,27 @@ TEST_F(RouteEngineTest, PreferredIOBufferReachesBothSides) {
     EXPECT_EQ(hw.deviceBufferFrameSize(engine->capture().aggregateDeviceID()), 512u);
 }
 
+// The output device going away while the route runs is reported at once, and only once; after
+// stop() the engine listens no more.
+TEST_F(RouteEngineTest, OutputDeviceThatGoesAwayIsReportedOnceThroughTheFailureHandler) {
+    auto engine = makeEngine(2, std::nullopt);
+    std::vector<std::string> failures;
+    engine->setFailureHandler(
+        [&](const RouteAudioEngine::RunError& error) { failures.push_back(error.description()); });
+    hw.notify(device, HardwareProperty::deviceIsAlive);
+    EXPECT_TRUE(failures.empty()) << "reported before start";
+
+    engine->start();
+    EXPECT_EQ(hw.listenerCount(device, HardwareProperty::deviceIsAlive), 1u);
+    hw.removeDevice(device);
+    hw.notify(device, HardwareProperty::deviceIsAlive);
+    hw.notify(device, HardwareProperty::deviceIsAlive);
+    EXPECT_EQ(failures, std::vector<std::string>{"render(outputDeviceLost)"});
+
+    engine->stop();
+    EXPECT_EQ(hw.listenerCount(device, HardwareProperty::deviceIsAlive), 0u);
+    EXPECT_TRUE(hw.liveTaps().empty());
+}
+
 }  // namespace
 }  // namespace sorvane
