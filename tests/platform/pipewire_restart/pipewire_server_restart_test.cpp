@@ -72,8 +72,8 @@ TEST_F(PipeWireServerRestartTest, LiveRouteFailsListsEmptyAndTheLayerListsTheNew
     const auto stopStarted = Clock::now();
     engine.stop();
     EXPECT_LT(Clock::now() - stopStarted, std::chrono::seconds(2));
-    EXPECT_TRUE(waitUntil([&] { return hardware_->connectionStatus() == hardware_status::noError; },
-                          std::chrono::seconds(10)));
+    EXPECT_TRUE(
+        waitUntil([&] { return hardware_->connectionStatus() == hardware_status::noError; }, std::chrono::seconds(10)));
     AudioObjectId speakersB = waitForDevice("zephra.speakers.b");
     ASSERT_NE(speakersB, 0u);
     EXPECT_EQ(deviceWithUID(routeSpeakers.nodeName()), 0u) << "that sink lived on the old server";
