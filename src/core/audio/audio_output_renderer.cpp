@@ -86,9 +86,9 @@ void AudioOutputRenderer::start(double sampleRate) {
     if (auto s = hardware_.setOutputUnitEnableIO(*audioUnit_, AudioUnitScope::input, 1, false))
         fail(Case::enableIOFailed, s);
     if (auto s = hardware_.setOutputUnitDevice(*audioUnit_, outputDeviceID_)) fail(Case::setDeviceFailed, s);
-    if (sourceDeviceID) hardware_.setOutputUnitSourceDevice(*audioUnit_, *sourceDeviceID);
+    if (sourceDeviceID) (void)hardware_.setOutputUnitSourceDevice(*audioUnit_, *sourceDeviceID);
     if (preferredIOBufferFrames) IOBufferPolicy::apply(hardware_, *preferredIOBufferFrames, outputDeviceID_);
-    hardware_.setOutputUnitMaximumFramesPerSlice(*audioUnit_, kMaxFramesPerSlice);
+    (void)hardware_.setOutputUnitMaximumFramesPerSlice(*audioUnit_, kMaxFramesPerSlice);
 
     // A rate that is not a positive finite number is refused like a format the unit cannot take.
     if (!std::isfinite(sampleRate) || sampleRate <= 0) fail(Case::setStreamFormatFailed, hardware_status::paramError);
@@ -131,7 +131,7 @@ void AudioOutputRenderer::watchDevice() {
 void AudioOutputRenderer::unwatchDevice() {
     if (!deviceWatch_) return;
     deviceWatch_->armed.store(false);
-    hardware_.removePropertyListener(outputDeviceID_, HardwareProperty::deviceIsAlive, deviceListener_);
+    (void)hardware_.removePropertyListener(outputDeviceID_, HardwareProperty::deviceIsAlive, deviceListener_);
     deviceWatch_.reset();
     deviceListener_.reset();
 }
@@ -142,10 +142,10 @@ void AudioOutputRenderer::stop() {
         if (isRunning_) {
             fadeOutRequested_.store(true, std::memory_order_relaxed);
             if (fadeOutWait_) fadeOutWait_();
-            hardware_.stopOutputUnit(*audioUnit_);
+            (void)hardware_.stopOutputUnit(*audioUnit_);
         }
-        hardware_.uninitializeOutputUnit(*audioUnit_);
-        hardware_.disposeOutputUnit(*audioUnit_);
+        (void)hardware_.uninitializeOutputUnit(*audioUnit_);
+        (void)hardware_.disposeOutputUnit(*audioUnit_);
         audioUnit_.reset();
     }
     ioScratch_.reset();

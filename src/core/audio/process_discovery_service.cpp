@@ -34,10 +34,10 @@ ProcessDiscoveryService::ProcessDiscoveryService(AudioHardware& hardware, MainEx
 ProcessDiscoveryService::~ProcessDiscoveryService() {
     self_.reset();
     if (listenerInstalled_) {
-        hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listenerBlock_);
+        (void)hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listenerBlock_);
     }
     for (const AudioObjectId object : runningOutputListeners_) {
-        hardware_.removePropertyListener(object, HardwareProperty::processIsRunningOutput, listenerBlock_);
+        (void)hardware_.removePropertyListener(object, HardwareProperty::processIsRunningOutput, listenerBlock_);
     }
 }
 
@@ -91,7 +91,7 @@ void ProcessDiscoveryService::syncRunningOutputListeners(const std::vector<Audio
             ++it;
             continue;
         }
-        hardware_.removePropertyListener(*it, HardwareProperty::processIsRunningOutput, listenerBlock_);
+        (void)hardware_.removePropertyListener(*it, HardwareProperty::processIsRunningOutput, listenerBlock_);
         it = runningOutputListeners_.erase(it);
     }
     for (const AudioObjectId object : current) {

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <sstream>
 
+#include "core/support/uuid.h"
 #include "platform/pipewire/pipewire_graph.h"
 #include "platform/pipewire/pipewire_stream.h"
 
@@ -89,25 +89,6 @@ std::optional<std::string> jsonName(const std::string& text) {
     return std::nullopt;
 }
 
-std::string newUuid() {
-    static std::mutex mutex;
-    static std::mt19937_64 generator{std::random_device{}()};
-    std::uint64_t high;
-    std::uint64_t low;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        high = generator();
-        low = generator();
-    }
-    high = (high & 0xffffffffffff0fffULL) | 0x0000000000004000ULL;
-    low = (low & 0x3fffffffffffffffULL) | 0x8000000000000000ULL;
-    char text[37];
-    std::snprintf(text, sizeof(text), "%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(high >> 32),
-                  static_cast<unsigned>((high >> 16) & 0xffff), static_cast<unsigned>(high & 0xffff),
-                  static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xffffffffffffULL));
-    return text;
-}
-
 // A node name from a tap's display name: letters, digits, '.', '-' and '_' kept, the rest '_'.
 std::string sanitizedName(const std::string& text) {
     std::string name;
@@ -165,7 +146,8 @@ struct PipeWireAudioHardware::Snapshot {
     AudioObjectId defaultDevice = 0;
 };
 
-struct PipeWireAudioHardware::Tap {
+// A process tap: the null sink a process's output streams are moved into.
+struct PipeWireAudioHardware::TapSink {
     AudioObjectId id = 0;
     std::string uid;
     std::uint32_t nodeId = 0;
@@ -178,7 +160,8 @@ struct PipeWireAudioHardware::Tap {
     std::set<std::uint32_t> movedNodes;
 };
 
-struct PipeWireAudioHardware::Aggregate {
+// An aggregate device: the capture stream on a tap sink's monitor, whose callback runs the IO procedure.
+struct PipeWireAudioHardware::MonitorCaptureStream {
     AudioObjectId id = 0;
     AudioObjectId tap = 0;
     std::string group;          // shared with the unit that plays it, and with nothing else
@@ -188,7 +171,8 @@ struct PipeWireAudioHardware::Aggregate {
     IOProcId running = 0;
 };
 
-struct PipeWireAudioHardware::OutputUnit {
+// An output unit: the playback stream to a device, whose callback runs the render callback.
+struct PipeWireAudioHardware::PlaybackStream {
     OutputUnitId id = 0;
     AudioObjectId device = 0;
     std::optional<AudioStreamFormat> format;
@@ -354,7 +338,7 @@ void PipeWireAudioHardware::forgetLostGraphObjects() {
     streamIds_.clear();
 }
 
-PipeWireAudioHardware::OutputUnit* PipeWireAudioHardware::findUnit(const CallScope& scope, OutputUnitId unit) {
+PipeWireAudioHardware::PlaybackStream* PipeWireAudioHardware::findUnit(const CallScope& scope, OutputUnitId unit) {
     if (!scope.hasGraph()) return nullptr;
     auto it = units_.find(unit);
     return it == units_.end() ? nullptr : it->second.get();
@@ -401,7 +385,8 @@ PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
 
     std::map<std::uint32_t, std::vector<const PipeWireGraph::Node*>> streamsByClient;
     for (const auto& [id, node] : graph_->nodes()) {
-        if (node->mediaClass == "Stream/Output/Audio" && node->clientId != 0) {
+        // Only once its info (with the client's full properties) is in: identity never changes later.
+        if (node->mediaClass == "Stream/Output/Audio" && node->clientId != 0 && node->infoSeen) {
             streamsByClient[node->clientId].push_back(node.get());
         }
     }
@@ -549,7 +534,7 @@ void PipeWireAudioHardware::moveStreamsIntoTaps() {
 
 // Deleting the entry returns each stream to its own target or the default sink, and makes the
 // session manager forget the tap as the stream's remembered target.
-void PipeWireAudioHardware::releaseTapStreams(Tap& tap) {
+void PipeWireAudioHardware::releaseTapStreams(TapSink& tap) {
     tap.pids.clear();
     tap.clientIds.clear();
     for (std::uint32_t nodeId : tap.movedNodes) {
@@ -785,7 +770,7 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::createProcessTap(const Proc
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     if (description.exclusive) return Result::failure(hardware_status::unsupportedOperation);
-    auto tap = std::make_unique<Tap>();
+    auto tap = std::make_unique<TapSink>();
     for (AudioObjectId processId : description.processes) {
         const ProcessRecord* process = findProcess(processId);
         if (process == nullptr) return Result::failure(hardware_status::badObject);
@@ -803,7 +788,7 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::createProcessTap(const Proc
         tap->channels = device->channels;
         tap->positions = device->positions;
     }
-    tap->uid = newUuid();
+    tap->uid = support::Uuid::random().toString();
     tap->nodeName = tapNodeName(description.name);
 
     Properties props{
@@ -842,7 +827,7 @@ HardwareStatus PipeWireAudioHardware::destroyProcessTap(AudioObjectId tapId) {
     if (!scope.hasGraph()) return hardware_status::notRunning;
     auto it = taps_.find(tapId);
     if (it == taps_.end()) return hardware_status::badObject;
-    std::unique_ptr<Tap> tap = std::move(it->second);
+    std::unique_ptr<TapSink> tap = std::move(it->second);
     taps_.erase(it);
     if (!graph_->isConnected()) return hardware_status::noError;
     releaseTapStreams(*tap);
@@ -876,13 +861,13 @@ PipeWireAudioHardware::createAggregateDevice(const AggregateDeviceDescription& d
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     if (description.taps.size() != 1) return Result::failure(hardware_status::unsupportedOperation);
-    Tap* tap = nullptr;
+    TapSink* tap = nullptr;
     for (auto& [id, candidate] : taps_) {
         if (candidate->uid == description.taps.front().uid) tap = candidate.get();
     }
     if (tap == nullptr) return Result::failure(hardware_status::badObject);
 
-    auto aggregate = std::make_unique<Aggregate>();
+    auto aggregate = std::make_unique<MonitorCaptureStream>();
     aggregate->id = nextObjectId_++;
     aggregate->tap = tap->id;
     aggregate->group = kRouteGroupPrefix + tap->uid;
@@ -912,20 +897,20 @@ PipeWireAudioHardware::createAggregateDevice(const AggregateDeviceDescription& d
 }
 
 // A capture stream whose follower plays keeps running (without procedure): it is what runs the follower.
-void PipeWireAudioHardware::stopAggregate(Aggregate& aggregate) {
+void PipeWireAudioHardware::stopAggregate(MonitorCaptureStream& aggregate) {
     if (aggregate.running == 0) return;
-    OutputUnit* follower = followerOf(aggregate);
+    PlaybackStream* follower = followerOf(aggregate);
     if (follower == nullptr || !follower->running) aggregate.stream->setActive(false);
     aggregate.stream->setCaptureProcedure(nullptr);
     aggregate.running = 0;
 }
 
-PipeWireAudioHardware::Aggregate* PipeWireAudioHardware::sourceOf(const OutputUnit& unit) {
+PipeWireAudioHardware::MonitorCaptureStream* PipeWireAudioHardware::sourceOf(const PlaybackStream& unit) {
     auto it = aggregates_.find(unit.source);
     return it == aggregates_.end() || it->second->follower != unit.id ? nullptr : it->second.get();
 }
 
-PipeWireAudioHardware::OutputUnit* PipeWireAudioHardware::followerOf(const Aggregate& aggregate) {
+PipeWireAudioHardware::PlaybackStream* PipeWireAudioHardware::followerOf(const MonitorCaptureStream& aggregate) {
     auto it = units_.find(aggregate.follower);
     return it == units_.end() ? nullptr : it->second.get();
 }
@@ -936,7 +921,7 @@ HardwareStatus PipeWireAudioHardware::destroyAggregateDevice(AudioObjectId devic
     auto it = aggregates_.find(device);
     if (it == aggregates_.end()) return hardware_status::badDevice;
     // Nothing runs the follower once its source is gone: it stops rather than stall the output device.
-    if (OutputUnit* follower = followerOf(*it->second)) stopUnit(*follower);
+    if (PlaybackStream* follower = followerOf(*it->second)) stopUnit(*follower);
     stopAggregate(*it->second);
     it->second->stream.reset();
     aggregates_.erase(it);
@@ -966,7 +951,7 @@ HardwareStatus PipeWireAudioHardware::destroyIOProc(AudioObjectId device, IOProc
     if (!scope.hasGraph()) return hardware_status::notRunning;
     auto it = aggregates_.find(device);
     if (it == aggregates_.end()) return hardware_status::badDevice;
-    Aggregate& aggregate = *it->second;
+    MonitorCaptureStream& aggregate = *it->second;
     if (aggregate.procedures.count(proc) == 0) return hardware_status::badObject;
     if (aggregate.running == proc) stopAggregate(aggregate);
     aggregate.procedures.erase(proc);
@@ -978,7 +963,7 @@ HardwareStatus PipeWireAudioHardware::startDevice(AudioObjectId device, IOProcId
     if (!scope.connected()) return hardware_status::notRunning;
     auto it = aggregates_.find(device);
     if (it == aggregates_.end()) return hardware_status::badDevice;
-    Aggregate& aggregate = *it->second;
+    MonitorCaptureStream& aggregate = *it->second;
     auto procedure = aggregate.procedures.find(proc);
     if (procedure == aggregate.procedures.end()) return hardware_status::badObject;
     if (aggregate.running == proc) return hardware_status::noError;
@@ -1014,7 +999,7 @@ HardwareResult<OutputUnitId> PipeWireAudioHardware::newOutputUnit() {
     using Result = HardwareResult<OutputUnitId>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    auto unit = std::make_unique<OutputUnit>();
+    auto unit = std::make_unique<PlaybackStream>();
     unit->id = nextHandle_++;
     OutputUnitId id = unit->id;
     units_[id] = std::move(unit);
@@ -1034,7 +1019,7 @@ HardwareStatus PipeWireAudioHardware::setOutputUnitEnableIO(OutputUnitId unit, A
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitDevice(OutputUnitId unit, AudioObjectId device) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     if (!graph_->isConnected()) return hardware_status::notRunning;
     if (findDevice(device) == nullptr) return hardware_status::badDevice;
@@ -1045,7 +1030,7 @@ HardwareStatus PipeWireAudioHardware::setOutputUnitDevice(OutputUnitId unit, Aud
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     if (frames == 0) return hardware_status::paramError;
     record->maximumFrames = frames;
@@ -1054,7 +1039,7 @@ HardwareStatus PipeWireAudioHardware::setOutputUnitMaximumFramesPerSlice(OutputU
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     if (!isPlayableFormat(format)) return hardware_status::paramError;
     if (record->stream) return hardware_status::illegalOperation;
@@ -1064,7 +1049,7 @@ HardwareStatus PipeWireAudioHardware::setOutputUnitStreamFormat(OutputUnitId uni
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     if (aggregates_.count(aggregateDevice) == 0) return hardware_status::badDevice;
     if (record->stream) return hardware_status::illegalOperation;
@@ -1074,7 +1059,7 @@ HardwareStatus PipeWireAudioHardware::setOutputUnitSourceDevice(OutputUnitId uni
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     if (record->running) return hardware_status::illegalOperation;
     record->callback = callback ? std::make_unique<RenderCallback>(std::move(callback)) : nullptr;
@@ -1083,7 +1068,7 @@ HardwareStatus PipeWireAudioHardware::setOutputUnitRenderCallback(OutputUnitId u
 
 HardwareStatus PipeWireAudioHardware::initializeOutputUnit(OutputUnitId unit) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     if (!graph_->isConnected()) return hardware_status::notRunning;
     if (record->stream) return hardware_status::noError;
@@ -1134,13 +1119,13 @@ HardwareStatus PipeWireAudioHardware::initializeOutputUnit(OutputUnitId unit) {
 
 HardwareStatus PipeWireAudioHardware::startOutputUnit(OutputUnitId unit) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     if (!graph_->isConnected()) return hardware_status::notRunning;
     if (!record->stream) return hardware_status::illegalOperation;
     if (record->running) return hardware_status::noError;
     if (findDevice(record->device) == nullptr) return hardware_status::badDevice;
-    Aggregate* source = record->triggered ? sourceOf(*record) : nullptr;
+    MonitorCaptureStream* source = record->triggered ? sourceOf(*record) : nullptr;
     if (record->triggered && source == nullptr) return hardware_status::badDevice;  // nothing would run it
     if (source != nullptr) {
         if (source->running == 0 && source->stream->setActive(true) != hardware_status::noError) {
@@ -1159,10 +1144,10 @@ HardwareStatus PipeWireAudioHardware::startOutputUnit(OutputUnitId unit) {
     return hardware_status::noError;
 }
 
-void PipeWireAudioHardware::stopUnit(OutputUnit& unit) {
+void PipeWireAudioHardware::stopUnit(PlaybackStream& unit) {
     if (!unit.running) return;
     unit.stream->setActive(false);
-    if (Aggregate* source = unit.triggered ? sourceOf(unit) : nullptr) {
+    if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {
         // The server takes the stream out of the graph on the roundtrip; until then the graph
         // still waits for it in every cycle, so the capture keeps running it.
         graph_->roundtrip(options_.timeout);
@@ -1173,22 +1158,22 @@ void PipeWireAudioHardware::stopUnit(OutputUnit& unit) {
 }
 
 // Stops running the follower, and pauses the capture stream when it only ran for the follower.
-void PipeWireAudioHardware::releaseFollower(Aggregate& aggregate) {
+void PipeWireAudioHardware::releaseFollower(MonitorCaptureStream& aggregate) {
     aggregate.stream->setFollower(nullptr);
     if (aggregate.running == 0) aggregate.stream->setActive(false);
 }
 
 HardwareStatus PipeWireAudioHardware::stopOutputUnit(OutputUnitId unit) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     stopUnit(*record);
     return hardware_status::noError;
 }
 
-HardwareStatus PipeWireAudioHardware::teardownUnit(OutputUnit& unit) {
+HardwareStatus PipeWireAudioHardware::teardownUnit(PlaybackStream& unit) {
     stopUnit(unit);
-    if (Aggregate* source = unit.triggered ? sourceOf(unit) : nullptr) {
+    if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {
         source->stream->holdUntilFollowerRuns(false);
         source->follower = 0;
     }
@@ -1199,14 +1184,14 @@ HardwareStatus PipeWireAudioHardware::teardownUnit(OutputUnit& unit) {
 
 HardwareStatus PipeWireAudioHardware::uninitializeOutputUnit(OutputUnitId unit) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     return teardownUnit(*record);
 }
 
 HardwareStatus PipeWireAudioHardware::disposeOutputUnit(OutputUnitId unit) {
     CallScope scope(*this);
-    OutputUnit* record = findUnit(scope, unit);
+    PlaybackStream* record = findUnit(scope, unit);
     if (record == nullptr) return scope.missingObjectStatus();
     teardownUnit(*record);
     units_.erase(unit);

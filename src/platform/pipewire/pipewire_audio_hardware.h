@@ -103,9 +103,9 @@ private:
     struct ProcessRecord;
     struct DeviceRecord;
     struct Snapshot;
-    struct Tap;
-    struct Aggregate;
-    struct OutputUnit;
+    struct TapSink;
+    struct MonitorCaptureStream;
+    struct PlaybackStream;
     struct Registration;
     class Locked;
     class CallScope;
@@ -113,13 +113,13 @@ private:
     void reconnectWhileLost();
     void adopt(std::unique_ptr<PipeWireGraph> fresh);
     void forgetLostGraphObjects();
-    OutputUnit* findUnit(const CallScope& scope, OutputUnitId unit);
+    PlaybackStream* findUnit(const CallScope& scope, OutputUnitId unit);
     void onGraphChanged();
     Snapshot buildSnapshot();
     void notifyDifferences(const Snapshot& before, const Snapshot& after);
     void notify(AudioObjectId object, HardwareProperty property);
     void moveStreamsIntoTaps();
-    void releaseTapStreams(Tap& tap);
+    void releaseTapStreams(TapSink& tap);
     const ProcessRecord* findProcess(AudioObjectId id) const;
     const DeviceRecord* findDevice(AudioObjectId id) const;
     const DeviceRecord* findDeviceByStream(AudioObjectId stream) const;
@@ -127,12 +127,12 @@ private:
     AudioObjectId idFor(std::map<std::uint64_t, AudioObjectId>& ids, std::uint64_t serial);
     std::uint32_t graphRate() const;
     std::string latencyProperty(std::uint32_t frames) const;
-    void stopAggregate(Aggregate& aggregate);
-    Aggregate* sourceOf(const OutputUnit& unit);
-    OutputUnit* followerOf(const Aggregate& aggregate);
-    void releaseFollower(Aggregate& aggregate);
-    void stopUnit(OutputUnit& unit);
-    HardwareStatus teardownUnit(OutputUnit& unit);
+    void stopAggregate(MonitorCaptureStream& aggregate);
+    MonitorCaptureStream* sourceOf(const PlaybackStream& unit);
+    PlaybackStream* followerOf(const MonitorCaptureStream& aggregate);
+    void releaseFollower(MonitorCaptureStream& aggregate);
+    void stopUnit(PlaybackStream& unit);
+    HardwareStatus teardownUnit(PlaybackStream& unit);
 
     Options options_;
     // Calls hold it shared for their duration; replacing graph_ holds it exclusively.
@@ -146,9 +146,9 @@ private:
     std::map<std::uint64_t, AudioObjectId> streamIds_;
     AudioObjectId nextObjectId_ = 0x100;
     std::uint64_t nextHandle_ = 1;
-    std::map<AudioObjectId, std::unique_ptr<Tap>> taps_;
-    std::map<AudioObjectId, std::unique_ptr<Aggregate>> aggregates_;
-    std::map<OutputUnitId, std::unique_ptr<OutputUnit>> units_;
+    std::map<AudioObjectId, std::unique_ptr<TapSink>> taps_;
+    std::map<AudioObjectId, std::unique_ptr<MonitorCaptureStream>> aggregates_;
+    std::map<OutputUnitId, std::unique_ptr<PlaybackStream>> units_;
     std::map<AudioObjectId, std::uint32_t> bufferFrames_;
     std::map<std::uint32_t, std::map<std::string, std::string>> outputClients_;  // client id -> its stream's properties
 
