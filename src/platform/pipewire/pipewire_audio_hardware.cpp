@@ -120,32 +120,6 @@ bool isPlayableFormat(const AudioStreamFormat& format) {
 
 }  // namespace
 
-struct PipeWireAudioHardware::ProcessRecord {
-    AudioObjectId id = 0;
-    std::uint32_t clientId = 0;
-    std::optional<std::int32_t> pid;
-    bool running = false;
-    Properties props;  // the client's properties, overridden by its first stream's
-};
-
-struct PipeWireAudioHardware::DeviceRecord {
-    AudioObjectId id = 0;
-    AudioObjectId streamId = 0;
-    std::uint32_t nodeId = 0;
-    std::uint64_t serial = 0;
-    std::string name;
-    std::string description;
-    std::uint32_t channels = 2;
-    std::vector<std::string> positions;
-};
-
-struct PipeWireAudioHardware::Snapshot {
-    bool connected = false;
-    std::vector<ProcessRecord> processes;
-    std::vector<DeviceRecord> devices;
-    AudioObjectId defaultDevice = 0;
-};
-
 // A process tap: the null sink a process's output streams are moved into.
 struct PipeWireAudioHardware::TapSink {
     AudioObjectId id = 0;
@@ -460,32 +434,7 @@ void PipeWireAudioHardware::onGraphChanged() {
 }
 
 void PipeWireAudioHardware::notifyDifferences(const Snapshot& before, const Snapshot& after) {
-    auto processIds = [](const Snapshot& s) {
-        std::vector<AudioObjectId> ids;
-        for (const auto& p : s.processes) ids.push_back(p.id);
-        return ids;
-    };
-    auto deviceShape = [](const Snapshot& s) {
-        std::vector<std::tuple<AudioObjectId, std::string, std::uint32_t>> shape;
-        for (const auto& d : s.devices) shape.emplace_back(d.id, d.description, d.channels);
-        return shape;
-    };
-    if (processIds(before) != processIds(after)) notify(kAudioSystemObject, HardwareProperty::processObjectList);
-    for (const auto& process : after.processes) {
-        for (const auto& old : before.processes) {
-            if (old.id == process.id && old.running != process.running) {
-                notify(process.id, HardwareProperty::processIsRunningOutput);
-            }
-        }
-    }
-    if (deviceShape(before) != deviceShape(after)) notify(kAudioSystemObject, HardwareProperty::devices);
-    for (const auto& device : before.devices) {
-        auto stays = [&](const DeviceRecord& d) { return d.id == device.id; };
-        if (std::none_of(after.devices.begin(), after.devices.end(), stays)) {
-            notify(device.id, HardwareProperty::deviceIsAlive);
-        }
-    }
-    if (before.defaultDevice != after.defaultDevice) notify(kAudioSystemObject, HardwareProperty::defaultOutputDevice);
+    for (const auto& change : Snapshot::changes(before, after)) notify(change.object, change.property);
 }
 
 void PipeWireAudioHardware::notify(AudioObjectId object, HardwareProperty property) {

@@ -17,6 +17,7 @@
 
 #include "core/support/application_identity.h"
 #include "platform/audio_hardware.h"
+#include "platform/pipewire/pipewire_graph_snapshot.h"
 
 namespace sorvane {
 
@@ -100,9 +101,9 @@ public:
     HardwareStatus disposeOutputUnit(OutputUnitId unit) override;
 
 private:
-    struct ProcessRecord;
-    struct DeviceRecord;
-    struct Snapshot;
+    using Snapshot = PipeWireGraphSnapshot;
+    using ProcessRecord = Snapshot::Process;
+    using DeviceRecord = Snapshot::Device;
     struct TapSink;
     struct MonitorCaptureStream;
     struct PlaybackStream;
