@@ -11,6 +11,7 @@
 
 #include "core/support/uuid.h"
 #include "platform/pipewire/pipewire_graph.h"
+#include "platform/pipewire/pipewire_properties.h"
 #include "platform/pipewire/pipewire_stream.h"
 
 namespace sorvane {
@@ -30,21 +31,8 @@ constexpr const char* kRouteGroupPrefix = "com.sorvane.route.";
 constexpr const char* kSuspendTimeoutKey = "session.suspend-timeout-seconds";
 
 using Properties = PipeWireGraph::Properties;
-
-std::optional<std::string> lookup(const Properties& props, const char* key) {
-    auto it = props.find(key);
-    if (it == props.end() || it->second.empty()) return std::nullopt;
-    return it->second;
-}
-
-std::optional<std::int64_t> parseInteger(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(text->c_str(), &end, 10);
-    if (errno != 0 || end == text->c_str() || *end != '\0') return std::nullopt;
-    return value;
-}
+using pipewire_properties::lookup;
+using pipewire_properties::parseInteger;
 
 // "[ FL FR ]", "FL,FR" or "FL FR" into channel names.
 std::vector<std::string> parsePositions(const std::string& text) {
