@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "core/audio/route_audio_engine.h"
 #include "core/dsp/route_dsp_chain.h"
@@ -93,6 +94,44 @@ TEST_F(PipeWireServerRestartTest, LiveRouteFailsListsEmptyAndTheLayerListsTheNew
     EXPECT_NEAR(level, 0.5 * 0.25 / std::sqrt(2.0), 0.01);
     hardware_->removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listener);
     hardware_->removePropertyListener(kAudioSystemObject, HardwareProperty::devices, listener);
+}
+
+// With every real sink gone, the session manager still never makes a tap the default output.
+// (The speakers come back with a restart of the session.)
+TEST_F(PipeWireServerRestartTest, TapIsNeverTheDefaultOutputEvenAsTheLastSink) {
+    const char* restart = std::getenv("ZEPHRA_PIPEWIRE_RESTART");
+    if (restart == nullptr) GTEST_SKIP() << "needs scripts/pipewire-session.sh, which can restart its server";
+    const std::string sine = folder_.path() + "/sine.raw";
+    writeSineFile(sine, 0.25f, 440.0, 30.0);
+    auto app = playFile(sine, "zephra.speakers.a", "{ application.id = org.example.Tapped }");
+    AudioObjectId process = waitForProcess(app->pid());
+    ASSERT_NE(process, 0u);
+    ProcessTapDescription description;
+    description.processes = {process};
+    description.name = "Sorvane Tap org.example.Tapped";
+    description.isPrivate = true;
+    description.muteBehavior = ProcessTapDescription::MuteBehavior::muted;
+    auto tap = hardware_->createProcessTap(description);
+    ASSERT_TRUE(tap.ok());
+
+    for (const char* speakers : {"zephra.speakers.a", "zephra.speakers.b"}) {
+        ASSERT_TRUE(runCommand({"pw-cli", "destroy", speakers}).has_value()) << speakers;
+    }
+    // Only what the session manager puts in place of missing speakers (a dummy sink) may remain.
+    EXPECT_TRUE(
+        waitUntil([&] { return deviceWithUID("zephra.speakers.a") == 0 && deviceWithUID("zephra.speakers.b") == 0; },
+                  std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    auto defaultSink = runCommand({"pw-metadata", "-n", "default", "0", "default.audio.sink"});
+    ASSERT_TRUE(defaultSink.has_value());
+    EXPECT_EQ(defaultSink->find("com.sorvane.tap"), std::string::npos) << *defaultSink;
+    auto dump = runCommand({"pw-dump"});
+    ASSERT_TRUE(dump.has_value());
+    EXPECT_NE(dump->find("\"node.virtual\": true"), std::string::npos) << "the tap is marked virtual";
+
+    EXPECT_EQ(hardware_->destroyProcessTap(*tap.value), hardware_status::noError);
+    ChildProcess restarter({"sh", "-c", restart});
+    EXPECT_EQ(restarter.waitForExit(std::chrono::seconds(60)), std::optional<int>(0));
 }
 
 }  // namespace
