@@ -5,14 +5,16 @@ SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
+# make test (CI) treats warnings as errors; the developer targets do not.
+WERROR ?= OFF
 
-.PHONY: deps build check test sanitize tsan fuzz bench clean format format-check
+.PHONY: deps build check test sanitize tsan fuzz bench clean format format-check layering-check lint
 
 deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Quick loop for developers: the main build and its tests only.
@@ -23,7 +25,7 @@ check: build
 sanitize: deps
 	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DZEPHRA_SANITIZE=address,undefined -DZEPHRA_BUILD_FUZZ=ON -DZEPHRA_FUZZ_SECONDS=$(FUZZ_SECONDS) \
-	  -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=OFF
+	  -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=OFF -DZEPHRA_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L 'core|fuzz'
 
@@ -31,7 +33,7 @@ sanitize: deps
 # PipeWire layer's tests inside a private session (their real-time threads are PipeWire's).
 tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZEPHRA_SANITIZE=thread -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=ON
+	  -DZEPHRA_SANITIZE=thread -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=ON -DZEPHRA_WERROR=$(WERROR)
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'tsan'
 	bash scripts/pipewire-session.sh run -- ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'pipewire'
@@ -45,8 +47,17 @@ format: deps
 format-check: deps
 	bash scripts/check-format.sh
 
+# Includes that cross a layer boundary (core → ui or PipeWire, records → catalog, platform → audio engine).
+layering-check:
+	bash scripts/check-layering.sh
+
+# clang-tidy over the sources with the tree's .clang-tidy, on the main build's compile commands.
+lint: build
+	git ls-files 'src/*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD) --quiet
+
 # Everything CI checks; the main build's tests run last.
-test: format-check sanitize tsan build
+test: WERROR = ON
+test: format-check layering-check sanitize tsan build
 	bash scripts/run-ctest.sh $(BUILD) -j $(JOBS)
 
 bench: deps

@@ -4,6 +4,10 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace sorvane::support {
 namespace {
@@ -23,10 +27,6 @@ bool isHorizontalWhitespace(UChar32 c) {
 }
 
 }  // namespace
-
-std::string validUtf8(std::string_view text) {
-    return toUtf8(fromUtf8(text));
-}
 
 std::string upperCased(std::string_view text) {
     icu::UnicodeString unicode = fromUtf8(text);
@@ -60,6 +60,37 @@ std::string trimmedHorizontalWhitespace(std::string_view text) {
         end = previous;
     }
     return toUtf8(unicode.tempSubStringBetween(start, end));
+}
+
+bool isValidUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int64_t>(text.size());
+    int64_t at = 0;
+    while (at < length) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+std::string validUtf8(std::string_view text) {
+    return isValidUtf8(text) ? std::string(text) : toUtf8(fromUtf8(text));
+}
+
+std::optional<std::string> optionalValidUtf8(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return validUtf8(std::string_view(*text));
+}
+
+std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
+    icu::UnicodeString text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        text.append(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+    }
+    return toUtf8(text);
 }
 
 }  // namespace sorvane::support

@@ -1,13 +1,12 @@
 #pragma once
 // Locale-independent Unicode text services over UTF-8 strings (case mapping, normalisation, trimming),
 // built on ICU. Invalid UTF-8 is treated as U+FFFD.
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace sorvane::support {
 
-// `text` with every ill-formed UTF-8 sequence replaced by U+FFFD; well-formed text is unchanged.
-std::string validUtf8(std::string_view text);
 // Default (root-locale) Unicode upper- and lower-casing.
 std::string upperCased(std::string_view text);
 std::string lowerCased(std::string_view text);
@@ -15,5 +14,14 @@ std::string lowerCased(std::string_view text);
 std::string canonicallyNormalized(std::string_view text);
 // `text` without leading and trailing horizontal white space (space separators and the tab; line breaks stay).
 std::string trimmedHorizontalWhitespace(std::string_view text);
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isValidUtf8(std::string_view text);
+// `text` unchanged when it is valid UTF-8, otherwise with each ill-formed sequence replaced by U+FFFD.
+// For text that enters a record from outside (file names, tags), so no document fails to save over it.
+std::string validUtf8(std::string_view text);
+std::optional<std::string> optionalValidUtf8(const std::optional<std::string>& text);
+// UTF-16 bytes (no byte-order mark) of the given byte order as UTF-8; an unpaired surrogate becomes
+// U+FFFD and an odd last byte is dropped.
+std::string utf8FromUtf16(std::string_view bytes, bool bigEndian);
 
 }  // namespace sorvane::support
