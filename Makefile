@@ -29,12 +29,14 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L 'core|fuzz'
 
-# Real-time code under ThreadSanitizer.
+# Real-time code under ThreadSanitizer: the engines against the simulated layer, then the
+# PipeWire layer's tests inside a private session (their real-time threads are PipeWire's).
 tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZEPHRA_SANITIZE=thread -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=OFF -DZEPHRA_WERROR=$(WERROR)
+	  -DZEPHRA_SANITIZE=thread -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=ON -DZEPHRA_WERROR=$(WERROR)
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'tsan'
+	bash scripts/pipewire-session.sh run -- ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'pipewire'
 
 fuzz: sanitize
 

@@ -1,7 +1,8 @@
 // What a live route costs on a real PipeWire session (run inside scripts/pipewire-session.sh):
-// the latency it adds to an application's sound, in graph quanta, and the CPU time it takes
-// per second of audio. An impulse stream plays to a null sink whose monitor is recorded; clicks
-// are stamped with the driver's clock position, once played straight and once through a route.
+// the latency it adds to an application's sound, in graph quanta, and the CPU time a whole route
+// (capture, render chain with an active EQ, renderer) takes per second of audio. An impulse stream
+// plays to a null sink whose monitor is recorded; clicks are stamped with the driver's clock
+// position, once played straight and once through a route.
 #include <benchmark/benchmark.h>
 #include <pipewire/pipewire.h>
 #include <spa/node/io.h>
@@ -15,6 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/audio/output_device_lookup.h"
+#include "core/audio/route_audio_engine.h"
+#include "core/dsp/route_dsp_chain.h"
+#include "core/dsp/ten_band_eq.h"
 #include "pipewire_tools/layer_route.h"
 #include "pipewire_tools/session_tools.h"
 #include "platform/pipewire/pipewire_audio_hardware.h"
@@ -266,9 +271,20 @@ void RouteCpuPerAudioSecond(benchmark::State& state) {
         std::this_thread::sleep_for(window);
         double idle = processCpuSeconds() - before;
 
-        LayerRoute route(*rig.hardware, rig.process, "org.example.Impulse", rig.device, 1.0f);
-        if (route.start(rig.quantum) != hardware_status::noError) {
-            state.SkipWithError("the route did not start");
+        // The route as the desk runs it: its chain works on every block (an EQ with gains set).
+        auto format = OutputDeviceLookup::resolveRouteFormat(*rig.hardware, rig.sink->nodeName(), std::nullopt, true);
+        if (!format) {
+            state.SkipWithError("the bench sink has no route format");
+            return;
+        }
+        auto chain = std::make_shared<RouteDSPChain>(format->channelCount, static_cast<double>(kRate));
+        for (std::int64_t band = 0; band < 10; ++band) chain->customEQ().setGain(band % 2 == 0 ? 6.0 : -4.0, band);
+        chain->customEQ().setBypassed(false);
+        RouteAudioEngine route(*rig.hardware, "org.example.Impulse", rig.process, *format, chain, 16384, rig.quantum);
+        try {
+            route.start();
+        } catch (const RouteAudioEngine::StartError& error) {
+            state.SkipWithError(error.what());
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));

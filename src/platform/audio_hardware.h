@@ -1,6 +1,29 @@
 #pragma once
 // The audio hardware layer: processes, output devices, process taps, aggregate devices, IO
 // procedures and output units, as the audio engine uses them. Implemented on PipeWire and simulated in tests.
+//
+// Glossary: each term of this layer, and what it is on PipeWire (platform/pipewire/).
+//   process object     a client that has had a Stream/Output/Audio node and is still connected;
+//                      clients of the PulseAudio compatibility server are told apart by their
+//                      application.process.id
+//   pid                pipewire.sec.pid of the client; application.process.id for PulseAudio clients
+//   running output     one of the client's output stream nodes is running and not corked
+//   bundle identifier  ApplicationIdentity (core/support): Flatpak app id, application.id, the
+//                      desktop file that runs the binary, or the binary's name
+//   output device      an Audio/Sink node; its UID is node.name, its name node.description
+//   output stream      the sink's one stream of audio.channels channels in audio.position order
+//   default output     the sink named by default.audio.sink in the "default" metadata
+//   process tap        a tap sink: a private null sink ("Sorvane Tap " + bundle id) the process's
+//                      output streams are moved into (target.object in the "default" metadata);
+//                      never a default or fallback sink, marked virtual
+//   tap UID, format    a UUID made at creation; the graph rate and the tap sink's channels
+//   aggregate device   a monitor capture stream on the tap sink ("com.sorvane.aggregate." + tap UID)
+//   IO procedure       the monitor capture stream's process callback
+//   output unit        a playback stream to the device's node.name, run right after its source's
+//                      capture in each cycle (the two share a clock group no other route joins)
+//   IO buffer size     node.latency of our own streams; the range from clock.min/max-quantum
+//   property listener  registry, node and metadata events on the PipeWire loop, handed to a queue
+//   device is alive    the sink is still in the registry (and the server still connected)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,7 +76,7 @@ inline constexpr HardwareStatus componentNotFound = fourCharCode("!cmp");  // no
 // Result of a query: the status and, on success, the value. A status of 0 with no value means
 // the call succeeded but returned nothing (for example a null string reference).
 template <typename T>
-struct HardwareResult {
+struct [[nodiscard]] HardwareResult {
     HardwareStatus status = hardware_status::noError;
     std::optional<T> value;
 
@@ -159,6 +182,7 @@ enum class HardwareProperty : std::uint32_t {
     devices = static_cast<std::uint32_t>(fourCharCode("dev#")),                 // system object
     defaultOutputDevice = static_cast<std::uint32_t>(fourCharCode("dOut")),     // system object
     processIsRunningOutput = static_cast<std::uint32_t>(fourCharCode("piro")),  // a process object
+    deviceIsAlive = static_cast<std::uint32_t>(fourCharCode("livn")),  // a device object: notified when it goes away
 };
 
 // Scopes of an output unit property.
@@ -217,24 +241,26 @@ public:
     // The range of IO buffer sizes the device accepts.
     virtual HardwareResult<FrameSizeRange> bufferFrameSizeRange(AudioObjectId device) = 0;
     // Asks the device for an IO buffer size.
-    virtual HardwareStatus setBufferFrameSize(AudioObjectId device, std::uint32_t frames) = 0;
+    [[nodiscard]] virtual HardwareStatus setBufferFrameSize(AudioObjectId device, std::uint32_t frames) = 0;
     // The IO buffer size in force.
     virtual HardwareResult<std::uint32_t> bufferFrameSize(AudioObjectId device) = 0;
 
     // --- Property listeners -----------------------------------------------------------------
     // Registers `listener` for `property` of `object`; notifications are handed to `queue`.
     // The same listener pointer identifies the registration for removal.
-    virtual HardwareStatus addPropertyListener(AudioObjectId object, HardwareProperty property, ListenerQueue queue,
-                                               std::shared_ptr<const PropertyListener> listener) = 0;
+    [[nodiscard]] virtual HardwareStatus addPropertyListener(AudioObjectId object, HardwareProperty property,
+                                                             ListenerQueue queue,
+                                                             std::shared_ptr<const PropertyListener> listener) = 0;
     // Removes a registration made with the same object, property and listener pointer.
-    virtual HardwareStatus removePropertyListener(AudioObjectId object, HardwareProperty property,
-                                                  const std::shared_ptr<const PropertyListener>& listener) = 0;
+    [[nodiscard]] virtual HardwareStatus
+    removePropertyListener(AudioObjectId object, HardwareProperty property,
+                           const std::shared_ptr<const PropertyListener>& listener) = 0;
 
     // --- Process taps -----------------------------------------------------------------------
     // Creates a process tap; the value is the new tap object.
     virtual HardwareResult<AudioObjectId> createProcessTap(const ProcessTapDescription& description) = 0;
     // Destroys a tap (a muted process is heard normally again).
-    virtual HardwareStatus destroyProcessTap(AudioObjectId tap) = 0;
+    [[nodiscard]] virtual HardwareStatus destroyProcessTap(AudioObjectId tap) = 0;
     // The tap's UID; success with no value when the tap returns none.
     virtual HardwareResult<std::string> tapUID(AudioObjectId tap) = 0;
     // The format the tap delivers.
@@ -243,18 +269,18 @@ public:
     // --- Aggregate devices ------------------------------------------------------------------
     // Creates an aggregate device around the described taps; the value is the new device.
     virtual HardwareResult<AudioObjectId> createAggregateDevice(const AggregateDeviceDescription& description) = 0;
-    virtual HardwareStatus destroyAggregateDevice(AudioObjectId device) = 0;
+    [[nodiscard]] virtual HardwareStatus destroyAggregateDevice(AudioObjectId device) = 0;
 
     // --- IO procedures ----------------------------------------------------------------------
     // Registers an IO procedure on a device, run directly on its IO thread once started;
     // success with no value when no id was produced.
     virtual HardwareResult<IOProcId> createIOProc(AudioObjectId device, IOProcedure procedure) = 0;
     // Unregisters an IO procedure; the procedure is not running when this returns.
-    virtual HardwareStatus destroyIOProc(AudioObjectId device, IOProcId proc) = 0;
+    [[nodiscard]] virtual HardwareStatus destroyIOProc(AudioObjectId device, IOProcId proc) = 0;
     // Starts the device's IO with this procedure.
-    virtual HardwareStatus startDevice(AudioObjectId device, IOProcId proc) = 0;
+    [[nodiscard]] virtual HardwareStatus startDevice(AudioObjectId device, IOProcId proc) = 0;
     // Stops it; the procedure is not running when this returns.
-    virtual HardwareStatus stopDevice(AudioObjectId device, IOProcId proc) = 0;
+    [[nodiscard]] virtual HardwareStatus stopDevice(AudioObjectId device, IOProcId proc) = 0;
 
     // --- Output units -----------------------------------------------------------------------
     // Whether an output unit component for hardware devices exists.
@@ -262,32 +288,34 @@ public:
     // Makes a new output unit; success with no value when no instance was produced.
     virtual HardwareResult<OutputUnitId> newOutputUnit() = 0;
     // Enables (1) or disables (0) IO on one side: output scope element 0, input scope element 1.
-    virtual HardwareStatus setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope scope, std::uint32_t element,
-                                                 bool enable) = 0;
+    [[nodiscard]] virtual HardwareStatus setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope scope,
+                                                               std::uint32_t element, bool enable) = 0;
     // Binds the unit to an output device.
-    virtual HardwareStatus setOutputUnitDevice(OutputUnitId unit, AudioObjectId device) = 0;
+    [[nodiscard]] virtual HardwareStatus setOutputUnitDevice(OutputUnitId unit, AudioObjectId device) = 0;
     // Largest frame count one render callback may be asked for.
-    virtual HardwareStatus setOutputUnitMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) = 0;
+    [[nodiscard]] virtual HardwareStatus setOutputUnitMaximumFramesPerSlice(OutputUnitId unit,
+                                                                            std::uint32_t frames) = 0;
     // The format the render callback supplies (input scope, element 0).
-    virtual HardwareStatus setOutputUnitStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) = 0;
+    [[nodiscard]] virtual HardwareStatus setOutputUnitStreamFormat(OutputUnitId unit,
+                                                                   const AudioStreamFormat& format) = 0;
     // Tells the layer that the unit plays what the IO procedure of `aggregateDevice` captures, so
     // it can run the unit's cycles right after that device's. Before initializing the unit. A hint:
     // a layer that cannot use it ignores it, and the default does nothing.
-    virtual HardwareStatus setOutputUnitSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) {
+    [[nodiscard]] virtual HardwareStatus setOutputUnitSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) {
         (void)unit;
         (void)aggregateDevice;
         return hardware_status::noError;
     }
     // Installs the render callback.
-    virtual HardwareStatus setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) = 0;
-    virtual HardwareStatus initializeOutputUnit(OutputUnitId unit) = 0;
+    [[nodiscard]] virtual HardwareStatus setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) = 0;
+    [[nodiscard]] virtual HardwareStatus initializeOutputUnit(OutputUnitId unit) = 0;
     // Starts rendering: the callback runs on the device's IO thread.
-    virtual HardwareStatus startOutputUnit(OutputUnitId unit) = 0;
+    [[nodiscard]] virtual HardwareStatus startOutputUnit(OutputUnitId unit) = 0;
     // Stops rendering; the callback is not running when this returns.
-    virtual HardwareStatus stopOutputUnit(OutputUnitId unit) = 0;
-    virtual HardwareStatus uninitializeOutputUnit(OutputUnitId unit) = 0;
+    [[nodiscard]] virtual HardwareStatus stopOutputUnit(OutputUnitId unit) = 0;
+    [[nodiscard]] virtual HardwareStatus uninitializeOutputUnit(OutputUnitId unit) = 0;
     // Disposes of the unit (stopping it first if needed); the id is invalid afterwards.
-    virtual HardwareStatus disposeOutputUnit(OutputUnitId unit) = 0;
+    [[nodiscard]] virtual HardwareStatus disposeOutputUnit(OutputUnitId unit) = 0;
 };
 
 }  // namespace sorvane

@@ -177,6 +177,7 @@ private:
 struct SimulatedAudioHardware::Impl {
     struct Process {
         ProcessSetup setup;
+        std::optional<std::string> name;
     };
     struct Device {
         DeviceSetup setup;
@@ -401,13 +402,19 @@ SimulatedAudioHardware::~SimulatedAudioHardware() {
 AudioObjectId SimulatedAudioHardware::addProcess(ProcessSetup setup) {
     std::lock_guard lock(impl_->mutex);
     auto id = static_cast<AudioObjectId>(impl_->newId());
-    impl_->processes[id] = Impl::Process{std::move(setup)};
+    impl_->processes[id] = Impl::Process{std::move(setup), std::nullopt};
     return id;
 }
 
 void SimulatedAudioHardware::removeProcess(AudioObjectId process) {
     std::lock_guard lock(impl_->mutex);
     impl_->processes.erase(process);
+}
+
+void SimulatedAudioHardware::setProcessName(AudioObjectId process, std::optional<std::string> name) {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->processes.find(process);
+    if (it != impl_->processes.end()) it->second.name = std::move(name);
 }
 
 void SimulatedAudioHardware::setProcessRunningOutput(AudioObjectId process, bool running) {
@@ -715,7 +722,7 @@ HardwareResult<std::string> SimulatedAudioHardware::deviceUID(AudioObjectId devi
         return HardwareResult<std::string>::success(it->second.setup.uid);
     if (auto it = impl_->aggregates.find(device); it != impl_->aggregates.end())
         return HardwareResult<std::string>::success(it->second.description.uid);
-    return Impl::faulted<std::string>(hs::badObject);
+    return Impl::faulted<std::string>(hs::badDevice);
 }
 
 HardwareResult<std::string> SimulatedAudioHardware::objectName(AudioObjectId device) {
@@ -725,6 +732,8 @@ HardwareResult<std::string> SimulatedAudioHardware::objectName(AudioObjectId dev
         return HardwareResult<std::string>::success(it->second.setup.name);
     if (auto it = impl_->aggregates.find(device); it != impl_->aggregates.end())
         return HardwareResult<std::string>::success(it->second.description.name);
+    if (auto it = impl_->processes.find(device); it != impl_->processes.end())
+        return HardwareResult<std::string>{hs::noError, it->second.name};
     return Impl::faulted<std::string>(hs::badObject);
 }
 
@@ -805,7 +814,7 @@ HardwareStatus SimulatedAudioHardware::removePropertyListener(AudioObjectId obje
     auto it = std::find_if(all.begin(), all.end(), [&](const Impl::Listener& l) {
         return l.object == object && l.property == property && l.listener == listener;
     });
-    if (it == all.end()) return hs::unknownProperty;
+    if (it == all.end()) return hs::badObject;
     all.erase(it);
     return hs::noError;
 }
@@ -882,7 +891,7 @@ HardwareStatus SimulatedAudioHardware::destroyAggregateDevice(AudioObjectId devi
         std::lock_guard lock(impl_->mutex);
         if (auto f = impl_->enter(Call::destroyAggregateDevice, device)) return *f;
         auto it = impl_->aggregates.find(device);
-        if (it == impl_->aggregates.end()) return hs::badObject;
+        if (it == impl_->aggregates.end()) return hs::badDevice;
         for (auto& [p, r] : it->second.running) threads.push_back(std::move(r.thread));
         impl_->aggregates.erase(it);
     }
@@ -1036,7 +1045,8 @@ HardwareStatus SimulatedAudioHardware::initializeOutputUnit(OutputUnitId unit) {
     if (auto f = impl_->enter(Call::initializeOutputUnit, static_cast<AudioObjectId>(unit))) return *f;
     auto it = impl_->units.find(unit);
     if (it == impl_->units.end()) return hs::badObject;
-    if (it->second.device == 0 || !it->second.format || !impl_->devices.count(it->second.device)) return hs::notRunning;
+    if (!it->second.format) return hs::paramError;
+    if (it->second.device == 0 || !impl_->devices.count(it->second.device)) return hs::badDevice;
     it->second.initialized = true;
     return hs::noError;
 }
@@ -1047,7 +1057,7 @@ HardwareStatus SimulatedAudioHardware::startOutputUnit(OutputUnitId unit) {
     auto it = impl_->units.find(unit);
     if (it == impl_->units.end()) return hs::badObject;
     auto& u = it->second;
-    if (!u.initialized || !u.callback) return hs::notRunning;
+    if (!u.initialized || !u.callback) return hs::illegalOperation;
     if (u.job) return hs::noError;
     auto& device = impl_->devices.at(u.device);
     auto job = std::make_shared<RenderJob>();

@@ -94,6 +94,8 @@ public:
     AudioObjectId addProcess(ProcessSetup setup);
     void removeProcess(AudioObjectId process);
     void setProcessRunningOutput(AudioObjectId process, bool running);
+    // The name objectName reports for the process (none at first: success without a value).
+    void setProcessName(AudioObjectId process, std::optional<std::string> name);
     AudioObjectId addDevice(DeviceSetup setup);  // the first device added becomes the default
     void removeDevice(AudioObjectId device);
     void setDefaultOutputDevice(AudioObjectId device);

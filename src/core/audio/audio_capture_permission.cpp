@@ -37,7 +37,7 @@ AudioCapturePermission::Status AudioCapturePermission::request(AudioHardware& ha
     auto created = hardware.createProcessTap(probe);
     Status answer = Status::denied;
     if (created.status == hardware_status::noError) {
-        if (created.value) hardware.destroyProcessTap(*created.value);
+        if (created.value) (void)hardware.destroyProcessTap(*created.value);
         answer = Status::granted;
     }
     writeDefaults(kDefaultsKey, rawValue(answer));

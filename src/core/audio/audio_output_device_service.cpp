@@ -36,10 +36,11 @@ AudioOutputDeviceService::AudioOutputDeviceService(AudioHardware& hardware, Main
 AudioOutputDeviceService::~AudioOutputDeviceService() {
     self_.reset();
     if (devicesListenerInstalled_) {
-        hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::devices, listenerBlock_);
+        (void)hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::devices, listenerBlock_);
     }
     if (defaultOutputListenerInstalled_) {
-        hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::defaultOutputDevice, listenerBlock_);
+        (void)hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::defaultOutputDevice,
+                                               listenerBlock_);
     }
 }
 

@@ -39,6 +39,12 @@ const char* caseName(AudioOutputRenderer::StartError::Case kind) {
 
 }  // namespace
 
+// Shared with the device listener, which may still be on its way when the renderer stops.
+struct AudioOutputRenderer::DeviceWatch {
+    std::atomic<bool> armed{true};
+    std::function<void()> onLost;
+};
+
 AudioOutputRenderer::StartError::StartError(Case kind, HardwareStatus status)
     : kind_(kind), status_(kind == Case::auComponentNotFound ? 0 : status) {
     description_ = caseName(kind);
@@ -80,9 +86,9 @@ void AudioOutputRenderer::start(double sampleRate) {
     if (auto s = hardware_.setOutputUnitEnableIO(*audioUnit_, AudioUnitScope::input, 1, false))
         fail(Case::enableIOFailed, s);
     if (auto s = hardware_.setOutputUnitDevice(*audioUnit_, outputDeviceID_)) fail(Case::setDeviceFailed, s);
-    if (sourceDeviceID) hardware_.setOutputUnitSourceDevice(*audioUnit_, *sourceDeviceID);
+    if (sourceDeviceID) (void)hardware_.setOutputUnitSourceDevice(*audioUnit_, *sourceDeviceID);
     if (preferredIOBufferFrames) IOBufferPolicy::apply(hardware_, *preferredIOBufferFrames, outputDeviceID_);
-    hardware_.setOutputUnitMaximumFramesPerSlice(*audioUnit_, kMaxFramesPerSlice);
+    (void)hardware_.setOutputUnitMaximumFramesPerSlice(*audioUnit_, kMaxFramesPerSlice);
 
     // A rate that is not a positive finite number is refused like a format the unit cannot take.
     if (!std::isfinite(sampleRate) || sampleRate <= 0) fail(Case::setStreamFormatFailed, hardware_status::paramError);
@@ -103,17 +109,43 @@ void AudioOutputRenderer::start(double sampleRate) {
     if (auto s = hardware_.initializeOutputUnit(*audioUnit_)) fail(Case::initFailed, s);
     if (auto s = hardware_.startOutputUnit(*audioUnit_)) fail(Case::startFailed, s);
     isRunning_ = true;
+    watchDevice();
+}
+
+void AudioOutputRenderer::watchDevice() {
+    if (!onDeviceLost) return;
+    auto watch = std::make_shared<DeviceWatch>();
+    watch->onLost = onDeviceLost;
+    auto listener = std::make_shared<const PropertyListener>([watch](AudioObjectId, HardwareProperty) {
+        if (watch->armed.exchange(false)) watch->onLost();
+    });
+    auto inline_ = [](std::function<void()> task) { task(); };
+    if (hardware_.addPropertyListener(outputDeviceID_, HardwareProperty::deviceIsAlive, inline_, listener) !=
+        hardware_status::noError) {
+        return;
+    }
+    deviceWatch_ = std::move(watch);
+    deviceListener_ = std::move(listener);
+}
+
+void AudioOutputRenderer::unwatchDevice() {
+    if (!deviceWatch_) return;
+    deviceWatch_->armed.store(false);
+    (void)hardware_.removePropertyListener(outputDeviceID_, HardwareProperty::deviceIsAlive, deviceListener_);
+    deviceWatch_.reset();
+    deviceListener_.reset();
 }
 
 void AudioOutputRenderer::stop() {
+    unwatchDevice();
     if (audioUnit_) {
         if (isRunning_) {
             fadeOutRequested_.store(true, std::memory_order_relaxed);
             if (fadeOutWait_) fadeOutWait_();
-            hardware_.stopOutputUnit(*audioUnit_);
+            (void)hardware_.stopOutputUnit(*audioUnit_);
         }
-        hardware_.uninitializeOutputUnit(*audioUnit_);
-        hardware_.disposeOutputUnit(*audioUnit_);
+        (void)hardware_.uninitializeOutputUnit(*audioUnit_);
+        (void)hardware_.disposeOutputUnit(*audioUnit_);
         audioUnit_.reset();
     }
     ioScratch_.reset();

@@ -63,6 +63,9 @@ public:
     std::optional<std::uint32_t> preferredIOBufferFrames;
     // The aggregate device whose capture fills the ring, told to the unit at start; none when unknown.
     std::optional<AudioObjectId> sourceDeviceID;
+    // Called once when the output device goes away while the renderer runs, on the thread the
+    // hardware layer notifies on: it only hands over, and the owner then calls stop().
+    std::function<void()> onDeviceLost;
 
     // Builds, configures and starts the output unit at sampleRate. Does nothing while running.
     // Throws StartError; a failure after the unit exists leaves the renderer idle.
@@ -79,6 +82,8 @@ private:
     void declick(float* buffer, std::int64_t frameCount, std::int64_t framesRead);
     void applyMasterFade(float* buffer, std::int64_t frameCount);
     [[noreturn]] void fail(StartError::Case kind, HardwareStatus status);
+    void watchDevice();
+    void unwatchDevice();
 
     AudioHardware& hardware_;
     const AudioObjectId outputDeviceID_;
@@ -96,6 +101,9 @@ private:
     float resumeStep_ = 1.0f / 144.0f;
     std::atomic<bool> fadeOutRequested_{false};
     std::function<void()> fadeOutWait_;
+    struct DeviceWatch;
+    std::shared_ptr<DeviceWatch> deviceWatch_;
+    std::shared_ptr<const PropertyListener> deviceListener_;
 };
 
 }  // namespace sorvane

@@ -34,10 +34,10 @@ ProcessDiscoveryService::ProcessDiscoveryService(AudioHardware& hardware, MainEx
 ProcessDiscoveryService::~ProcessDiscoveryService() {
     self_.reset();
     if (listenerInstalled_) {
-        hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listenerBlock_);
+        (void)hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listenerBlock_);
     }
     for (const AudioObjectId object : runningOutputListeners_) {
-        hardware_.removePropertyListener(object, HardwareProperty::processIsRunningOutput, listenerBlock_);
+        (void)hardware_.removePropertyListener(object, HardwareProperty::processIsRunningOutput, listenerBlock_);
     }
 }
 
@@ -91,7 +91,7 @@ void ProcessDiscoveryService::syncRunningOutputListeners(const std::vector<Audio
             ++it;
             continue;
         }
-        hardware_.removePropertyListener(*it, HardwareProperty::processIsRunningOutput, listenerBlock_);
+        (void)hardware_.removePropertyListener(*it, HardwareProperty::processIsRunningOutput, listenerBlock_);
         it = runningOutputListeners_.erase(it);
     }
     for (const AudioObjectId object : current) {
@@ -109,7 +109,7 @@ std::optional<ProcessDiscoveryService::Entry> ProcessDiscoveryService::describe(
     const auto bundle = hardware_.processBundleID(object);
     const std::string halBundleID = bundle.ok() ? *bundle.value : std::string();
     const auto running = hardware_.processIsRunningOutput(object);
-    Entry entry{object, *pid.value, halBundleID, displayNameFor(*pid.value, halBundleID),
+    Entry entry{object, *pid.value, halBundleID, displayNameFor(object, *pid.value, halBundleID),
                 running.ok() && *running.value};
     if (const auto webApp = ProcessCategory::safariWebAppIdentity(halBundleID, entry.displayName)) {
         entry.displayName = webApp->site;
@@ -118,13 +118,17 @@ std::optional<ProcessDiscoveryService::Entry> ProcessDiscoveryService::describe(
     return entry;
 }
 
-std::string ProcessDiscoveryService::displayNameFor(std::int32_t pid, const std::string& halBundleID) const {
+// A name the hardware knows for the process (its desktop entry's, or the one it gives itself)
+// comes before its bundle identifier; the pid only when there is neither.
+std::string ProcessDiscoveryService::displayNameFor(AudioObjectId object, std::int32_t pid,
+                                                    const std::string& halBundleID) const {
     const auto app = runningApplication_ ? runningApplication_(pid) : std::nullopt;
     if (app) {
         if (app->localizedName) return *app->localizedName;
         if (app->bundleID) return *app->bundleID;
         return halBundleID;
     }
+    if (auto name = hardware_.objectName(object); name.ok() && !name.value->empty()) return *name.value;
     return halBundleID.empty() ? "PID " + std::to_string(pid) : halBundleID;
 }
 

@@ -36,7 +36,7 @@ public:
     static constexpr double kCoalescingInterval = 0.3;
 
     // `uptime` is the monotonic clock that spaces refreshes; `runningApplication` names processes
-    // (without it a process is named by its bundle identifier or its pid).
+    // (without it a process is named by the name the hardware knows, its bundle identifier or its pid).
     ProcessDiscoveryService(AudioHardware& hardware, MainExecutor onMain, DelayedMainExecutor onMainAfter, Clock uptime,
                             RunningApplicationLookup runningApplication = {});
     ~ProcessDiscoveryService();
@@ -56,7 +56,7 @@ private:
     void scheduleCoalescedRefresh();
     void syncRunningOutputListeners(const std::vector<AudioObjectId>& objects);
     std::optional<Entry> describe(AudioObjectId object) const;
-    std::string displayNameFor(std::int32_t pid, const std::string& halBundleID) const;
+    std::string displayNameFor(AudioObjectId object, std::int32_t pid, const std::string& halBundleID) const;
 
     AudioHardware& hardware_;
     MainExecutor onMain_;

@@ -121,7 +121,7 @@ double ProcessTapEngine::start(std::shared_ptr<RouteDSPChain> dspChain) {
     ioProcID_ = *proc.value;
 
     if (auto status = hardware_.startDevice(aggregateDeviceID_, *ioProcID_)) {
-        hardware_.destroyIOProc(aggregateDeviceID_, *ioProcID_);
+        (void)hardware_.destroyIOProc(aggregateDeviceID_, *ioProcID_);
         ioProcID_.reset();
         undoAndThrow(Case::deviceStartFailed, status);
     }
@@ -137,11 +137,11 @@ void ProcessTapEngine::undoAndThrow(StartError::Case kind, HardwareStatus status
 
 void ProcessTapEngine::destroyAggregateAndTap() {
     if (aggregateDeviceID_ != kAudioObjectUnknown) {
-        hardware_.destroyAggregateDevice(aggregateDeviceID_);
+        (void)hardware_.destroyAggregateDevice(aggregateDeviceID_);
         aggregateDeviceID_ = kAudioObjectUnknown;
     }
     if (tapID_ != kAudioObjectUnknown) {
-        hardware_.destroyProcessTap(tapID_);
+        (void)hardware_.destroyProcessTap(tapID_);
         tapID_ = kAudioObjectUnknown;
     }
 }
@@ -149,12 +149,12 @@ void ProcessTapEngine::destroyAggregateAndTap() {
 void ProcessTapEngine::stop() {
     if (isRunning_) {
         if (ioProcID_) {
-            hardware_.stopDevice(aggregateDeviceID_, *ioProcID_);
-            hardware_.destroyIOProc(aggregateDeviceID_, *ioProcID_);
+            (void)hardware_.stopDevice(aggregateDeviceID_, *ioProcID_);
+            (void)hardware_.destroyIOProc(aggregateDeviceID_, *ioProcID_);
             ioProcID_.reset();
         }
     } else if (ioProcID_ && aggregateDeviceID_ != kAudioObjectUnknown) {
-        hardware_.destroyIOProc(aggregateDeviceID_, *ioProcID_);
+        (void)hardware_.destroyIOProc(aggregateDeviceID_, *ioProcID_);
     }
     ioProcID_.reset();
     destroyAggregateAndTap();

@@ -46,6 +46,14 @@ void RouteAudioEngine::start() {
     }
 }
 
+void RouteAudioEngine::setFailureHandler(FailureHandler handler) {
+    if (!handler) {
+        renderer_.onDeviceLost = nullptr;
+        return;
+    }
+    renderer_.onDeviceLost = [handler = std::move(handler)] { handler(RunError("render(outputDeviceLost)")); };
+}
+
 void RouteAudioEngine::stop() {
     renderer_.stop();
     capture_.stop();

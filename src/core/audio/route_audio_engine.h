@@ -3,6 +3,7 @@
 // and the output renderer that plays it, started and stopped as a unit in a fixed order.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,13 @@ public:
         std::variant<ProcessTapEngine::StartError, AudioOutputRenderer::StartError> inner_;
     };
 
+    // A failure of a running route: "render(outputDeviceLost)" when its output device went away.
+    class RunError final : public DescribedError {
+    public:
+        explicit RunError(std::string description) : DescribedError(std::move(description)) {}
+    };
+    using FailureHandler = std::function<void(const RunError&)>;
+
     // Builds the ring (routeFormat.channelCount x bufferFrameCapacity frames) and both sides;
     // starts nothing.
     RouteAudioEngine(AudioHardware& hardware, std::string bundleID, AudioObjectId processObjectID,
@@ -52,6 +60,9 @@ public:
     void start();
     // Output, then capture, then empties the ring.
     void stop();
+    // Called at most once per start when the running route fails, on the thread the hardware
+    // layer notifies on: it hands over, and the owner stops the route. Set before start().
+    void setFailureHandler(FailureHandler handler);
 
     std::shared_ptr<AnalysisTap> analysisTap() const { return capture_.analysisTap; }
     void setAnalysisTap(std::shared_ptr<AnalysisTap> tap) { capture_.analysisTap = std::move(tap); }

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <sstream>
 
+#include "core/support/uuid.h"
 #include "platform/pipewire/pipewire_graph.h"
+#include "platform/pipewire/pipewire_properties.h"
 #include "platform/pipewire/pipewire_stream.h"
 
 namespace sorvane {
@@ -19,27 +20,19 @@ namespace {
 
 constexpr const char* kOwnNodePrefix = "com.sorvane.";
 constexpr const char* kTapNodePrefix = "com.sorvane.tap.";
+constexpr const char* kTapMediaClass = "Stream/Input/Audio";
+constexpr const char* kPulseClientApi = "pipewire-pulse";
 constexpr std::uint32_t kDefaultRate = 48000;
+// One clock group per route: its capture and playback streams. Tap sinks join no group; taps of
+// different routes in one group crash the server.
+constexpr const char* kRouteGroupPrefix = "com.sorvane.route.";
 // WirePlumber 0.4 suspends a node idle for this long from a timer that outlives the node; a node
 // destroyed within that time crashes it. Our nodes go idle and away together, so they opt out.
 constexpr const char* kSuspendTimeoutKey = "session.suspend-timeout-seconds";
 
 using Properties = PipeWireGraph::Properties;
-
-std::optional<std::string> lookup(const Properties& props, const char* key) {
-    auto it = props.find(key);
-    if (it == props.end() || it->second.empty()) return std::nullopt;
-    return it->second;
-}
-
-std::optional<std::int64_t> parseInteger(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(text->c_str(), &end, 10);
-    if (errno != 0 || end == text->c_str() || *end != '\0') return std::nullopt;
-    return value;
-}
+using pipewire_properties::lookup;
+using pipewire_properties::parseInteger;
 
 // "[ FL FR ]", "FL,FR" or "FL FR" into channel names.
 std::vector<std::string> parsePositions(const std::string& text) {
@@ -84,25 +77,6 @@ std::optional<std::string> jsonName(const std::string& text) {
     return std::nullopt;
 }
 
-std::string newUuid() {
-    static std::mutex mutex;
-    static std::mt19937_64 generator{std::random_device{}()};
-    std::uint64_t high;
-    std::uint64_t low;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        high = generator();
-        low = generator();
-    }
-    high = (high & 0xffffffffffff0fffULL) | 0x0000000000004000ULL;
-    low = (low & 0x3fffffffffffffffULL) | 0x8000000000000000ULL;
-    char text[37];
-    std::snprintf(text, sizeof(text), "%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(high >> 32),
-                  static_cast<unsigned>((high >> 16) & 0xffff), static_cast<unsigned>(high & 0xffff),
-                  static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xffffffffffffULL));
-    return text;
-}
-
 // A node name from a tap's display name: letters, digits, '.', '-' and '_' kept, the rest '_'.
 std::string sanitizedName(const std::string& text) {
     std::string name;
@@ -110,6 +84,17 @@ std::string sanitizedName(const std::string& text) {
         name.push_back(std::isalnum(c) || c == '.' || c == '-' || c == '_' ? static_cast<char>(std::tolower(c)) : '_');
     }
     return name;
+}
+
+// The pid of the application behind a client: the one the server saw connect, except for clients
+// of the PulseAudio compatibility server, which all carry that server's pid and the application's
+// own in application.process.id.
+std::optional<std::int32_t> clientPid(const Properties& client) {
+    const bool viaPulseServer = lookup(client, PW_KEY_CLIENT_API) == std::optional<std::string>(kPulseClientApi);
+    auto pid = parseInteger(lookup(client, viaPulseServer ? PW_KEY_APP_PROCESS_ID : PW_KEY_SEC_PID));
+    if (!pid && !viaPulseServer) pid = parseInteger(lookup(client, PW_KEY_APP_PROCESS_ID));
+    if (!pid || *pid <= 0 || *pid > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(*pid);
 }
 
 bool isPlayableFormat(const AudioStreamFormat& format) {
@@ -123,33 +108,8 @@ bool isPlayableFormat(const AudioStreamFormat& format) {
 
 }  // namespace
 
-struct PipeWireAudioHardware::ProcessRecord {
-    AudioObjectId id = 0;
-    std::uint32_t clientId = 0;
-    std::optional<std::int32_t> pid;
-    bool running = false;
-    Properties props;  // the client's properties, overridden by its first stream's
-};
-
-struct PipeWireAudioHardware::DeviceRecord {
-    AudioObjectId id = 0;
-    AudioObjectId streamId = 0;
-    std::uint32_t nodeId = 0;
-    std::uint64_t serial = 0;
-    std::string name;
-    std::string description;
-    std::uint32_t channels = 2;
-    std::vector<std::string> positions;
-};
-
-struct PipeWireAudioHardware::Snapshot {
-    bool connected = false;
-    std::vector<ProcessRecord> processes;
-    std::vector<DeviceRecord> devices;
-    AudioObjectId defaultDevice = 0;
-};
-
-struct PipeWireAudioHardware::Tap {
+// A process tap: the null sink a process's output streams are moved into.
+struct PipeWireAudioHardware::TapSink {
     AudioObjectId id = 0;
     std::string uid;
     std::uint32_t nodeId = 0;
@@ -162,16 +122,19 @@ struct PipeWireAudioHardware::Tap {
     std::set<std::uint32_t> movedNodes;
 };
 
-struct PipeWireAudioHardware::Aggregate {
+// An aggregate device: the capture stream on a tap sink's monitor, whose callback runs the IO procedure.
+struct PipeWireAudioHardware::MonitorCaptureStream {
     AudioObjectId id = 0;
     AudioObjectId tap = 0;
+    std::string group;          // shared with the unit that plays it, and with nothing else
     OutputUnitId follower = 0;  // the unit whose stream runs right after each capture cycle
     std::map<IOProcId, std::unique_ptr<IOProcedure>> procedures;
     std::unique_ptr<PipeWireStream> stream;
     IOProcId running = 0;
 };
 
-struct PipeWireAudioHardware::OutputUnit {
+// An output unit: the playback stream to a device, whose callback runs the render callback.
+struct PipeWireAudioHardware::PlaybackStream {
     OutputUnitId id = 0;
     AudioObjectId device = 0;
     std::optional<AudioStreamFormat> format;
@@ -190,6 +153,31 @@ struct PipeWireAudioHardware::Registration {
     std::shared_ptr<const PropertyListener> listener;
 };
 
+// Holds the layer for one call: the graph generation (shared: a reconnect waits until the call
+// is over) and the graph's loop lock.
+class PipeWireAudioHardware::CallScope {
+public:
+    explicit CallScope(PipeWireAudioHardware& layer) : generation_(layer.generation_), graph_(layer.graph_.get()) {
+        if (graph_ != nullptr) graph_->lock();
+    }
+    ~CallScope() {
+        if (graph_ != nullptr) graph_->unlock();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+    bool hasGraph() const { return graph_ != nullptr; }
+    bool connected() const { return graph_ != nullptr && graph_->isConnected(); }
+    // What a call on an object that is not there answers.
+    HardwareStatus missingObjectStatus() const {
+        return hasGraph() ? hardware_status::badObject : hardware_status::notRunning;
+    }
+
+private:
+    std::shared_lock<std::shared_mutex> generation_;
+    PipeWireGraph* graph_;
+};
+
 // Holds the graph's loop lock for one call.
 class PipeWireAudioHardware::Locked {
 public:
@@ -205,19 +193,25 @@ private:
 PipeWireAudioHardware::PipeWireAudioHardware() : PipeWireAudioHardware(Options{}) {}
 
 PipeWireAudioHardware::PipeWireAudioHardware(Options options)
-    : options_(std::move(options)),
-      group_("com.sorvane.zephra." + std::to_string(::getpid())),
-      snapshot_(std::make_unique<Snapshot>()) {
+    : options_(std::move(options)), snapshot_(std::make_unique<Snapshot>()) {
     if (!options_.identity) options_.identity = std::make_shared<ApplicationIdentity>();
     auto connected = PipeWireGraph::connect(options_.timeout);
-    if (!connected.ok()) return;
-    graph_ = std::move(*connected.value);
-    Locked lock(*graph_);
-    *snapshot_ = buildSnapshot();
-    graph_->setChangeHandler([this] { onGraphChanged(); });
+    if (connected.ok()) {
+        adopt(std::move(*connected.value));
+    } else {
+        serverLost_ = true;
+    }
+    reconnector_ = std::thread([this] { reconnectWhileLost(); });
 }
 
 PipeWireAudioHardware::~PipeWireAudioHardware() {
+    {
+        std::lock_guard<std::mutex> guard(reconnectMutex_);
+        closing_ = true;
+    }
+    reconnectWake_.notify_all();
+    reconnector_.join();
+    std::unique_lock<std::shared_mutex> generation(generation_);
     if (!graph_) return;
     Locked lock(*graph_);
     graph_->setChangeHandler(nullptr);
@@ -237,9 +231,79 @@ PipeWireAudioHardware::~PipeWireAudioHardware() {
 }
 
 HardwareStatus PipeWireAudioHardware::connectionStatus() {
-    if (!graph_) return hardware_status::notRunning;
+    CallScope scope(*this);
+    return scope.connected() ? hardware_status::noError : hardware_status::notRunning;
+}
+
+// --- Connection ---------------------------------------------------------------------------------
+
+// Runs on its own thread: while the server is gone, connects again after 0.1 s, 0.2 s, ... (at
+// most 3.2 s apart), and adopts the first graph that answers.
+void PipeWireAudioHardware::reconnectWhileLost() {
+    constexpr auto kFirstDelay = std::chrono::milliseconds(100);
+    constexpr auto kLongestDelay = std::chrono::milliseconds(3200);
+    auto delay = kFirstDelay;
+    std::unique_lock<std::mutex> guard(reconnectMutex_);
+    while (true) {
+        reconnectWake_.wait(guard, [this] { return closing_ || serverLost_; });
+        if (closing_) return;
+        guard.unlock();
+        auto connected = PipeWireGraph::connect(options_.timeout);
+        guard.lock();
+        if (closing_) return;
+        if (!connected.ok()) {
+            reconnectWake_.wait_for(guard, delay, [this] { return closing_; });
+            delay = std::min(delay * 2, kLongestDelay);
+            continue;
+        }
+        serverLost_ = false;
+        delay = kFirstDelay;
+        guard.unlock();
+        adopt(std::move(*connected.value));
+        guard.lock();
+    }
+}
+
+// Makes `fresh` the graph every call works on. What lived on the previous (lost) graph is gone on
+// the server too: its handles name nothing from now on, and its streams run no callback again.
+void PipeWireAudioHardware::adopt(std::unique_ptr<PipeWireGraph> fresh) {
+    std::unique_lock<std::shared_mutex> generation(generation_);
+    if (graph_) {
+        Locked lock(*graph_);
+        graph_->setChangeHandler(nullptr);
+        forgetLostGraphObjects();
+    }
+    graph_ = std::move(fresh);
     Locked lock(*graph_);
-    return graph_->isConnected() ? hardware_status::noError : hardware_status::notRunning;
+    Snapshot previous = std::move(*snapshot_);
+    *snapshot_ = buildSnapshot();
+    graph_->setChangeHandler([this] { onGraphChanged(); });
+    notifyDifferences(previous, *snapshot_);
+}
+
+void PipeWireAudioHardware::forgetLostGraphObjects() {
+    for (auto& [id, aggregate] : aggregates_) {
+        aggregate->stream->setFollower(nullptr);
+        aggregate->stream->setCaptureProcedure(nullptr);
+    }
+    for (auto& [id, unit] : units_) {
+        if (unit->stream) unit->stream->setRenderCallback(nullptr);
+    }
+    units_.clear();
+    aggregates_.clear();
+    taps_.clear();
+    bufferFrames_.clear();
+    outputClients_.clear();
+    // A restarted server counts its serials from the start again.
+    processIds_.clear();
+    deviceIds_.clear();
+    streamIds_.clear();
+}
+
+PipeWireAudioHardware::PlaybackStream* PipeWireAudioHardware::findUnit(const CallScope& scope, OutputUnitId unit) {
+    if (!scope.hasGraph()) return nullptr;
+    auto it = units_.find(unit);
+    return it == units_.end() ? nullptr : it->second.get();
 }
 
 // --- Model --------------------------------------------------------------------------------------
@@ -283,24 +347,33 @@ PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
 
     std::map<std::uint32_t, std::vector<const PipeWireGraph::Node*>> streamsByClient;
     for (const auto& [id, node] : graph_->nodes()) {
-        if (node->mediaClass == "Stream/Output/Audio" && node->clientId != 0) {
+        // Only once its info (with the client's full properties) is in: identity never changes later.
+        if (node->mediaClass == "Stream/Output/Audio" && node->clientId != 0 && node->infoSeen) {
             streamsByClient[node->clientId].push_back(node.get());
         }
     }
+    // A client that has had an output stream stays a process while it is connected, with the
+    // properties of its streams: a player that closes its stream on pause is paused, not gone.
+    for (auto it = outputClients_.begin(); it != outputClients_.end();) {
+        it = graph_->clients().count(it->first) == 0 ? outputClients_.erase(it) : std::next(it);
+    }
+    for (const auto& [clientId, nodes] : streamsByClient) {
+        if (graph_->clients().count(clientId) != 0) outputClients_[clientId] = nodes.front()->props;
+    }
     for (const auto& [clientId, client] : graph_->clients()) {
-        auto streams = streamsByClient.find(clientId);
-        if (streams == streamsByClient.end()) continue;
+        auto streamProps = outputClients_.find(clientId);
+        if (streamProps == outputClients_.end()) continue;
         ProcessRecord process;
         process.id = idFor(processIds_, client->serial != 0 ? client->serial : clientId);
         process.clientId = clientId;
         process.props = client->props;
-        for (const auto& [key, value] : streams->second.front()->props) process.props[key] = value;
-        auto pid = parseInteger(lookup(client->props, PW_KEY_SEC_PID));
-        if (!pid) pid = parseInteger(lookup(client->props, PW_KEY_APP_PROCESS_ID));
-        if (pid && *pid > 0 && *pid <= INT32_MAX) process.pid = static_cast<std::int32_t>(*pid);
-        for (const auto* node : streams->second) {
-            bool corked = lookup(node->props, "pulse.corked").value_or("false") == "true";
-            if (node->running && !corked) process.running = true;
+        for (const auto& [key, value] : streamProps->second) process.props[key] = value;
+        process.pid = clientPid(client->props);
+        if (auto streams = streamsByClient.find(clientId); streams != streamsByClient.end()) {
+            for (const auto* node : streams->second) {
+                bool corked = lookup(node->props, "pulse.corked").value_or("false") == "true";
+                if (node->running && !corked) process.running = true;
+            }
         }
         snapshot.processes.push_back(std::move(process));
     }
@@ -339,29 +412,17 @@ void PipeWireAudioHardware::onGraphChanged() {
     *snapshot_ = std::move(next);
     moveStreamsIntoTaps();
     notifyDifferences(previous, *snapshot_);
+    if (!graph_->isConnected()) {
+        {
+            std::lock_guard<std::mutex> guard(reconnectMutex_);
+            serverLost_ = true;
+        }
+        reconnectWake_.notify_all();
+    }
 }
 
 void PipeWireAudioHardware::notifyDifferences(const Snapshot& before, const Snapshot& after) {
-    auto processIds = [](const Snapshot& s) {
-        std::vector<AudioObjectId> ids;
-        for (const auto& p : s.processes) ids.push_back(p.id);
-        return ids;
-    };
-    auto deviceShape = [](const Snapshot& s) {
-        std::vector<std::tuple<AudioObjectId, std::string, std::uint32_t>> shape;
-        for (const auto& d : s.devices) shape.emplace_back(d.id, d.description, d.channels);
-        return shape;
-    };
-    if (processIds(before) != processIds(after)) notify(kAudioSystemObject, HardwareProperty::processObjectList);
-    for (const auto& process : after.processes) {
-        for (const auto& old : before.processes) {
-            if (old.id == process.id && old.running != process.running) {
-                notify(process.id, HardwareProperty::processIsRunningOutput);
-            }
-        }
-    }
-    if (deviceShape(before) != deviceShape(after)) notify(kAudioSystemObject, HardwareProperty::devices);
-    if (before.defaultDevice != after.defaultDevice) notify(kAudioSystemObject, HardwareProperty::defaultOutputDevice);
+    for (const auto& change : Snapshot::changes(before, after)) notify(change.object, change.property);
 }
 
 void PipeWireAudioHardware::notify(AudioObjectId object, HardwareProperty property) {
@@ -393,9 +454,8 @@ void PipeWireAudioHardware::moveStreamsIntoTaps() {
             if (!belongs) {
                 auto client = graph_->clients().find(node->clientId);
                 if (client != graph_->clients().end()) {
-                    auto pid = parseInteger(lookup(client->second->props, PW_KEY_SEC_PID));
-                    if (!pid) pid = parseInteger(lookup(client->second->props, PW_KEY_APP_PROCESS_ID));
-                    belongs = pid && tap->pids.count(static_cast<std::int32_t>(*pid)) != 0;
+                    auto pid = clientPid(client->second->props);
+                    belongs = pid && tap->pids.count(*pid) != 0;
                 }
             }
             if (!belongs) continue;
@@ -411,7 +471,7 @@ void PipeWireAudioHardware::moveStreamsIntoTaps() {
 
 // Deleting the entry returns each stream to its own target or the default sink, and makes the
 // session manager forget the tap as the stream's remembered target.
-void PipeWireAudioHardware::releaseTapStreams(Tap& tap) {
+void PipeWireAudioHardware::releaseTapStreams(TapSink& tap) {
     tap.pids.clear();
     tap.clientIds.clear();
     for (std::uint32_t nodeId : tap.movedNodes) {
@@ -448,19 +508,10 @@ const PipeWireAudioHardware::DeviceRecord* PipeWireAudioHardware::findDeviceBySt
 
 // --- Processes ----------------------------------------------------------------------------------
 
-#define ZEPHRA_REQUIRE_CONNECTION(Result)                                                                              \
-    if (!graph_) return Result::failure(hardware_status::notRunning);                                                  \
-    Locked lock(*graph_);                                                                                              \
-    if (!graph_->isConnected()) return Result::failure(hardware_status::notRunning)
-
-#define ZEPHRA_REQUIRE_CONNECTION_STATUS()                                                                             \
-    if (!graph_) return hardware_status::notRunning;                                                                   \
-    Locked lock(*graph_);                                                                                              \
-    if (!graph_->isConnected()) return hardware_status::notRunning
-
 HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::processObjectList() {
     using Result = HardwareResult<std::vector<AudioObjectId>>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     std::vector<AudioObjectId> ids;
     for (const auto& process : snapshot_->processes) ids.push_back(process.id);
     return Result::success(std::move(ids));
@@ -468,7 +519,8 @@ HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::processObjectL
 
 HardwareResult<std::int32_t> PipeWireAudioHardware::processPID(AudioObjectId process) {
     using Result = HardwareResult<std::int32_t>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     const ProcessRecord* record = findProcess(process);
     if (record == nullptr) return Result::failure(hardware_status::badObject);
     if (!record->pid) return Result::failure(hardware_status::unknownProperty);
@@ -479,7 +531,8 @@ HardwareResult<std::string> PipeWireAudioHardware::processBundleID(AudioObjectId
     using Result = HardwareResult<std::string>;
     Properties props;
     {
-        ZEPHRA_REQUIRE_CONNECTION(Result);
+        CallScope scope(*this);
+        if (!scope.connected()) return Result::failure(hardware_status::notRunning);
         const ProcessRecord* record = findProcess(process);
         if (record == nullptr) return Result::failure(hardware_status::badObject);
         props = record->props;
@@ -491,7 +544,8 @@ HardwareResult<std::string> PipeWireAudioHardware::processBundleID(AudioObjectId
 
 HardwareResult<bool> PipeWireAudioHardware::processIsRunningOutput(AudioObjectId process) {
     using Result = HardwareResult<bool>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     const ProcessRecord* record = findProcess(process);
     if (record == nullptr) return Result::failure(hardware_status::badObject);
     return Result::success(record->running);
@@ -501,7 +555,8 @@ HardwareResult<bool> PipeWireAudioHardware::processIsRunningOutput(AudioObjectId
 
 HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::deviceList() {
     using Result = HardwareResult<std::vector<AudioObjectId>>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     std::vector<AudioObjectId> ids;
     for (const auto& device : snapshot_->devices) ids.push_back(device.id);
     return Result::success(std::move(ids));
@@ -509,13 +564,15 @@ HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::deviceList() {
 
 HardwareResult<AudioObjectId> PipeWireAudioHardware::defaultOutputDevice() {
     using Result = HardwareResult<AudioObjectId>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     return Result::success(snapshot_->defaultDevice);
 }
 
 HardwareResult<AudioObjectId> PipeWireAudioHardware::translateUIDToDevice(const std::string& uid) {
     using Result = HardwareResult<AudioObjectId>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     for (const auto& device : snapshot_->devices) {
         if (device.name == uid) return Result::success(device.id);
     }
@@ -524,7 +581,8 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::translateUIDToDevice(const 
 
 HardwareResult<std::string> PipeWireAudioHardware::deviceUID(AudioObjectId device) {
     using Result = HardwareResult<std::string>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     const DeviceRecord* record = findDevice(device);
     if (record == nullptr) return Result::failure(hardware_status::badDevice);
     return Result::success(record->name);
@@ -532,19 +590,24 @@ HardwareResult<std::string> PipeWireAudioHardware::deviceUID(AudioObjectId devic
 
 HardwareResult<std::string> PipeWireAudioHardware::objectName(AudioObjectId object) {
     using Result = HardwareResult<std::string>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
-    if (const DeviceRecord* device = findDevice(object)) return Result::success(device->description);
-    if (const ProcessRecord* process = findProcess(object)) {
-        auto name = lookup(process->props, PW_KEY_APP_NAME);
-        if (!name) return Result{hardware_status::noError, std::nullopt};
-        return Result::success(*name);
+    Properties props;
+    {
+        CallScope scope(*this);
+        if (!scope.connected()) return Result::failure(hardware_status::notRunning);
+        if (const DeviceRecord* device = findDevice(object)) return Result::success(device->description);
+        const ProcessRecord* process = findProcess(object);
+        if (process == nullptr) return Result::failure(hardware_status::badObject);
+        props = process->props;
     }
-    return Result::failure(hardware_status::badObject);
+    std::string name = options_.identity->displayName(props);
+    if (name.empty()) return Result{hardware_status::noError, std::nullopt};
+    return Result::success(std::move(name));
 }
 
 HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::deviceOutputStreams(AudioObjectId device) {
     using Result = HardwareResult<std::vector<AudioObjectId>>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     const DeviceRecord* record = findDevice(device);
     if (record == nullptr) return Result::failure(hardware_status::badDevice);
     return Result::success({record->streamId});
@@ -552,7 +615,8 @@ HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::deviceOutputSt
 
 HardwareResult<AudioStreamFormat> PipeWireAudioHardware::streamVirtualFormat(AudioObjectId stream) {
     using Result = HardwareResult<AudioStreamFormat>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     const DeviceRecord* record = findDeviceByStream(stream);
     if (record == nullptr) return Result::failure(hardware_status::badStream);
     return Result::success(AudioStreamFormat::interleavedFloat32(graphRate(), record->channels));
@@ -562,7 +626,8 @@ HardwareResult<AudioStreamFormat> PipeWireAudioHardware::streamVirtualFormat(Aud
 
 HardwareResult<FrameSizeRange> PipeWireAudioHardware::bufferFrameSizeRange(AudioObjectId device) {
     using Result = HardwareResult<FrameSizeRange>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     if (findDevice(device) == nullptr && aggregates_.count(device) == 0)
         return Result::failure(hardware_status::badDevice);
     auto minimum = parseInteger(graph_->setting("clock.min-quantum"));
@@ -572,7 +637,8 @@ HardwareResult<FrameSizeRange> PipeWireAudioHardware::bufferFrameSizeRange(Audio
 }
 
 HardwareStatus PipeWireAudioHardware::setBufferFrameSize(AudioObjectId device, std::uint32_t frames) {
-    ZEPHRA_REQUIRE_CONNECTION_STATUS();
+    CallScope scope(*this);
+    if (!scope.connected()) return hardware_status::notRunning;
     if (findDevice(device) == nullptr && aggregates_.count(device) == 0) return hardware_status::badDevice;
     if (frames == 0) return hardware_status::paramError;
     bufferFrames_[device] = frames;
@@ -589,7 +655,8 @@ HardwareStatus PipeWireAudioHardware::setBufferFrameSize(AudioObjectId device, s
 
 HardwareResult<std::uint32_t> PipeWireAudioHardware::bufferFrameSize(AudioObjectId device) {
     using Result = HardwareResult<std::uint32_t>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     if (findDevice(device) == nullptr && aggregates_.count(device) == 0)
         return Result::failure(hardware_status::badDevice);
     if (auto it = bufferFrames_.find(device); it != bufferFrames_.end()) return Result::success(it->second);
@@ -606,9 +673,12 @@ HardwareStatus PipeWireAudioHardware::addPropertyListener(AudioObjectId object, 
                                                           std::shared_ptr<const PropertyListener> listener) {
     if (!queue || !listener || !*listener) return hardware_status::paramError;
     {
-        ZEPHRA_REQUIRE_CONNECTION_STATUS();
+        CallScope scope(*this);
+        if (!scope.connected()) return hardware_status::notRunning;
         if (property == HardwareProperty::processIsRunningOutput) {
             if (findProcess(object) == nullptr) return hardware_status::badObject;
+        } else if (property == HardwareProperty::deviceIsAlive) {
+            if (findDevice(object) == nullptr) return hardware_status::badObject;
         } else if (object != kAudioSystemObject) {
             return findProcess(object) != nullptr || findDevice(object) != nullptr ? hardware_status::unknownProperty
                                                                                    : hardware_status::badObject;
@@ -634,9 +704,10 @@ HardwareStatus PipeWireAudioHardware::removePropertyListener(AudioObjectId objec
 
 HardwareResult<AudioObjectId> PipeWireAudioHardware::createProcessTap(const ProcessTapDescription& description) {
     using Result = HardwareResult<AudioObjectId>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     if (description.exclusive) return Result::failure(hardware_status::unsupportedOperation);
-    auto tap = std::make_unique<Tap>();
+    auto tap = std::make_unique<TapSink>();
     for (AudioObjectId processId : description.processes) {
         const ProcessRecord* process = findProcess(processId);
         if (process == nullptr) return Result::failure(hardware_status::badObject);
@@ -654,16 +725,20 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::createProcessTap(const Proc
         tap->channels = device->channels;
         tap->positions = device->positions;
     }
-    tap->uid = newUuid();
+    tap->uid = support::Uuid::random().toString();
     tap->nodeName = tapNodeName(description.name);
 
     Properties props{
         {"factory.name", "support.null-audio-sink"},
         {PW_KEY_NODE_NAME, tap->nodeName},
         {PW_KEY_NODE_DESCRIPTION, description.name},
-        {PW_KEY_MEDIA_CLASS, "Audio/Sink"},
+        // A sink to the streams moved into it, but not of the device class: the session manager
+        // never makes it the default output or the fallback for other streams, even when it is
+        // the last sink left, and does not link it anywhere by itself.
+        {PW_KEY_MEDIA_CLASS, kTapMediaClass},
+        {PW_KEY_NODE_AUTOCONNECT, "false"},
+        {"state.restore-props", "false"},
         {PW_KEY_AUDIO_CHANNELS, std::to_string(tap->channels)},
-        {PW_KEY_NODE_GROUP, group_},
         {PW_KEY_NODE_VIRTUAL, "true"},
         {PW_KEY_PRIORITY_SESSION, "0"},
         {PW_KEY_PRIORITY_DRIVER, "1"},
@@ -685,11 +760,11 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::createProcessTap(const Proc
 }
 
 HardwareStatus PipeWireAudioHardware::destroyProcessTap(AudioObjectId tapId) {
-    if (!graph_) return hardware_status::notRunning;
-    Locked lock(*graph_);
+    CallScope scope(*this);
+    if (!scope.hasGraph()) return hardware_status::notRunning;
     auto it = taps_.find(tapId);
     if (it == taps_.end()) return hardware_status::badObject;
-    std::unique_ptr<Tap> tap = std::move(it->second);
+    std::unique_ptr<TapSink> tap = std::move(it->second);
     taps_.erase(it);
     if (!graph_->isConnected()) return hardware_status::noError;
     releaseTapStreams(*tap);
@@ -699,7 +774,8 @@ HardwareStatus PipeWireAudioHardware::destroyProcessTap(AudioObjectId tapId) {
 
 HardwareResult<std::string> PipeWireAudioHardware::tapUID(AudioObjectId tapId) {
     using Result = HardwareResult<std::string>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     auto it = taps_.find(tapId);
     if (it == taps_.end()) return Result::failure(hardware_status::badObject);
     return Result::success(it->second->uid);
@@ -707,7 +783,8 @@ HardwareResult<std::string> PipeWireAudioHardware::tapUID(AudioObjectId tapId) {
 
 HardwareResult<AudioStreamFormat> PipeWireAudioHardware::tapFormat(AudioObjectId tapId) {
     using Result = HardwareResult<AudioStreamFormat>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     auto it = taps_.find(tapId);
     if (it == taps_.end()) return Result::failure(hardware_status::badObject);
     return Result::success(AudioStreamFormat::interleavedFloat32(graphRate(), it->second->channels));
@@ -718,17 +795,19 @@ HardwareResult<AudioStreamFormat> PipeWireAudioHardware::tapFormat(AudioObjectId
 HardwareResult<AudioObjectId>
 PipeWireAudioHardware::createAggregateDevice(const AggregateDeviceDescription& description) {
     using Result = HardwareResult<AudioObjectId>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     if (description.taps.size() != 1) return Result::failure(hardware_status::unsupportedOperation);
-    Tap* tap = nullptr;
+    TapSink* tap = nullptr;
     for (auto& [id, candidate] : taps_) {
         if (candidate->uid == description.taps.front().uid) tap = candidate.get();
     }
     if (tap == nullptr) return Result::failure(hardware_status::badObject);
 
-    auto aggregate = std::make_unique<Aggregate>();
+    auto aggregate = std::make_unique<MonitorCaptureStream>();
     aggregate->id = nextObjectId_++;
     aggregate->tap = tap->id;
+    aggregate->group = kRouteGroupPrefix + tap->uid;
     PipeWireStream::Config config;
     config.direction = PipeWireStream::Direction::capture;
     config.channels = tap->channels;
@@ -740,7 +819,7 @@ PipeWireAudioHardware::createAggregateDevice(const AggregateDeviceDescription& d
         {PW_KEY_MEDIA_NAME, description.name},
         {PW_KEY_TARGET_OBJECT, std::to_string(tap->serial)},
         {PW_KEY_STREAM_CAPTURE_SINK, "true"},
-        {PW_KEY_NODE_GROUP, group_},
+        {PW_KEY_NODE_GROUP, aggregate->group},
         {PW_KEY_NODE_DONT_RECONNECT, "true"},
         {"state.restore-target", "false"},
         {"state.restore-props", "false"},
@@ -755,31 +834,31 @@ PipeWireAudioHardware::createAggregateDevice(const AggregateDeviceDescription& d
 }
 
 // A capture stream whose follower plays keeps running (without procedure): it is what runs the follower.
-void PipeWireAudioHardware::stopAggregate(Aggregate& aggregate) {
+void PipeWireAudioHardware::stopAggregate(MonitorCaptureStream& aggregate) {
     if (aggregate.running == 0) return;
-    OutputUnit* follower = followerOf(aggregate);
+    PlaybackStream* follower = followerOf(aggregate);
     if (follower == nullptr || !follower->running) aggregate.stream->setActive(false);
     aggregate.stream->setCaptureProcedure(nullptr);
     aggregate.running = 0;
 }
 
-PipeWireAudioHardware::Aggregate* PipeWireAudioHardware::sourceOf(const OutputUnit& unit) {
+PipeWireAudioHardware::MonitorCaptureStream* PipeWireAudioHardware::sourceOf(const PlaybackStream& unit) {
     auto it = aggregates_.find(unit.source);
     return it == aggregates_.end() || it->second->follower != unit.id ? nullptr : it->second.get();
 }
 
-PipeWireAudioHardware::OutputUnit* PipeWireAudioHardware::followerOf(const Aggregate& aggregate) {
+PipeWireAudioHardware::PlaybackStream* PipeWireAudioHardware::followerOf(const MonitorCaptureStream& aggregate) {
     auto it = units_.find(aggregate.follower);
     return it == units_.end() ? nullptr : it->second.get();
 }
 
 HardwareStatus PipeWireAudioHardware::destroyAggregateDevice(AudioObjectId device) {
-    if (!graph_) return hardware_status::notRunning;
-    Locked lock(*graph_);
+    CallScope scope(*this);
+    if (!scope.hasGraph()) return hardware_status::notRunning;
     auto it = aggregates_.find(device);
     if (it == aggregates_.end()) return hardware_status::badDevice;
     // Nothing runs the follower once its source is gone: it stops rather than stall the output device.
-    if (OutputUnit* follower = followerOf(*it->second)) stopUnit(*follower);
+    if (PlaybackStream* follower = followerOf(*it->second)) stopUnit(*follower);
     stopAggregate(*it->second);
     it->second->stream.reset();
     aggregates_.erase(it);
@@ -792,7 +871,8 @@ HardwareStatus PipeWireAudioHardware::destroyAggregateDevice(AudioObjectId devic
 HardwareResult<IOProcId> PipeWireAudioHardware::createIOProc(AudioObjectId device, IOProcedure procedure) {
     using Result = HardwareResult<IOProcId>;
     if (!procedure) return Result::failure(hardware_status::paramError);
-    ZEPHRA_REQUIRE_CONNECTION(Result);
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
     auto it = aggregates_.find(device);
     if (it == aggregates_.end()) {
         return Result::failure(findDevice(device) != nullptr ? hardware_status::unsupportedOperation
@@ -804,11 +884,11 @@ HardwareResult<IOProcId> PipeWireAudioHardware::createIOProc(AudioObjectId devic
 }
 
 HardwareStatus PipeWireAudioHardware::destroyIOProc(AudioObjectId device, IOProcId proc) {
-    if (!graph_) return hardware_status::notRunning;
-    Locked lock(*graph_);
+    CallScope scope(*this);
+    if (!scope.hasGraph()) return hardware_status::notRunning;
     auto it = aggregates_.find(device);
     if (it == aggregates_.end()) return hardware_status::badDevice;
-    Aggregate& aggregate = *it->second;
+    MonitorCaptureStream& aggregate = *it->second;
     if (aggregate.procedures.count(proc) == 0) return hardware_status::badObject;
     if (aggregate.running == proc) stopAggregate(aggregate);
     aggregate.procedures.erase(proc);
@@ -816,10 +896,11 @@ HardwareStatus PipeWireAudioHardware::destroyIOProc(AudioObjectId device, IOProc
 }
 
 HardwareStatus PipeWireAudioHardware::startDevice(AudioObjectId device, IOProcId proc) {
-    ZEPHRA_REQUIRE_CONNECTION_STATUS();
+    CallScope scope(*this);
+    if (!scope.connected()) return hardware_status::notRunning;
     auto it = aggregates_.find(device);
     if (it == aggregates_.end()) return hardware_status::badDevice;
-    Aggregate& aggregate = *it->second;
+    MonitorCaptureStream& aggregate = *it->second;
     auto procedure = aggregate.procedures.find(proc);
     if (procedure == aggregate.procedures.end()) return hardware_status::badObject;
     if (aggregate.running == proc) return hardware_status::noError;
@@ -836,8 +917,8 @@ HardwareStatus PipeWireAudioHardware::startDevice(AudioObjectId device, IOProcId
 }
 
 HardwareStatus PipeWireAudioHardware::stopDevice(AudioObjectId device, IOProcId proc) {
-    if (!graph_) return hardware_status::notRunning;
-    Locked lock(*graph_);
+    CallScope scope(*this);
+    if (!scope.hasGraph()) return hardware_status::notRunning;
     auto it = aggregates_.find(device);
     if (it == aggregates_.end()) return hardware_status::badDevice;
     if (it->second->procedures.count(proc) == 0) return hardware_status::badObject;
@@ -853,83 +934,89 @@ bool PipeWireAudioHardware::hasOutputUnitComponent() {
 
 HardwareResult<OutputUnitId> PipeWireAudioHardware::newOutputUnit() {
     using Result = HardwareResult<OutputUnitId>;
-    ZEPHRA_REQUIRE_CONNECTION(Result);
-    auto unit = std::make_unique<OutputUnit>();
+    CallScope scope(*this);
+    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
+    auto unit = std::make_unique<PlaybackStream>();
     unit->id = nextHandle_++;
     OutputUnitId id = unit->id;
     units_[id] = std::move(unit);
     return Result::success(id);
 }
 
-#define ZEPHRA_FIND_UNIT(variable)                                                                                     \
-    if (!graph_) return hardware_status::notRunning;                                                                   \
-    Locked lock(*graph_);                                                                                              \
-    auto variable##Entry = units_.find(unit);                                                                          \
-    if (variable##Entry == units_.end()) return hardware_status::badObject;                                            \
-    OutputUnit& variable = *variable##Entry->second
-
-HardwareStatus PipeWireAudioHardware::setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope scope,
+HardwareStatus PipeWireAudioHardware::setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope unitScope,
                                                             std::uint32_t element, bool enable) {
-    ZEPHRA_FIND_UNIT(record);
-    (void)record;
-    bool outputSide = scope == AudioUnitScope::output && element == 0;
-    bool inputSide = scope == AudioUnitScope::input && element == 1;
+    CallScope scope(*this);
+    if (findUnit(scope, unit) == nullptr) return scope.missingObjectStatus();
+    bool outputSide = unitScope == AudioUnitScope::output && element == 0;
+    bool inputSide = unitScope == AudioUnitScope::input && element == 1;
     if (!outputSide && !inputSide) return hardware_status::paramError;
     if (outputSide != enable) return hardware_status::unsupportedOperation;  // output only, never input
     return hardware_status::noError;
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitDevice(OutputUnitId unit, AudioObjectId device) {
-    ZEPHRA_FIND_UNIT(record);
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
     if (!graph_->isConnected()) return hardware_status::notRunning;
     if (findDevice(device) == nullptr) return hardware_status::badDevice;
-    if (record.stream) return hardware_status::illegalOperation;
-    record.device = device;
+    if (record->stream) return hardware_status::illegalOperation;
+    record->device = device;
     return hardware_status::noError;
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) {
-    ZEPHRA_FIND_UNIT(record);
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
     if (frames == 0) return hardware_status::paramError;
-    record.maximumFrames = frames;
+    record->maximumFrames = frames;
     return hardware_status::noError;
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) {
-    ZEPHRA_FIND_UNIT(record);
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
     if (!isPlayableFormat(format)) return hardware_status::paramError;
-    if (record.stream) return hardware_status::illegalOperation;
-    record.format = format;
+    if (record->stream) return hardware_status::illegalOperation;
+    record->format = format;
     return hardware_status::noError;
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) {
-    ZEPHRA_FIND_UNIT(record);
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
     if (aggregates_.count(aggregateDevice) == 0) return hardware_status::badDevice;
-    if (record.stream) return hardware_status::illegalOperation;
-    record.source = aggregateDevice;
+    if (record->stream) return hardware_status::illegalOperation;
+    record->source = aggregateDevice;
     return hardware_status::noError;
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) {
-    ZEPHRA_FIND_UNIT(record);
-    if (record.running) return hardware_status::illegalOperation;
-    record.callback = callback ? std::make_unique<RenderCallback>(std::move(callback)) : nullptr;
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
+    if (record->running) return hardware_status::illegalOperation;
+    record->callback = callback ? std::make_unique<RenderCallback>(std::move(callback)) : nullptr;
     return hardware_status::noError;
 }
 
 HardwareStatus PipeWireAudioHardware::initializeOutputUnit(OutputUnitId unit) {
-    ZEPHRA_FIND_UNIT(record);
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
     if (!graph_->isConnected()) return hardware_status::notRunning;
-    if (record.stream) return hardware_status::noError;
-    if (!record.format) return hardware_status::paramError;
-    const DeviceRecord* device = findDevice(record.device);
+    if (record->stream) return hardware_status::noError;
+    if (!record->format) return hardware_status::paramError;
+    const DeviceRecord* device = findDevice(record->device);
     if (device == nullptr) return hardware_status::badDevice;
 
     PipeWireStream::Config config;
     config.direction = PipeWireStream::Direction::playback;
-    config.channels = record.format->channelsPerFrame;
-    config.rate = static_cast<std::uint32_t>(std::lround(record.format->sampleRate));
+    config.channels = record->format->channelsPerFrame;
+    config.rate = static_cast<std::uint32_t>(std::lround(record->format->sampleRate));
     if (device->positions.size() == config.channels) {
         config.positions = device->positions;
     } else if (config.channels == 2) {
@@ -938,22 +1025,22 @@ HardwareStatus PipeWireAudioHardware::initializeOutputUnit(OutputUnitId unit) {
         config.positions = {"MONO"};
     }
     config.props = {
-        {PW_KEY_NODE_NAME, "com.sorvane.output." + std::to_string(record.id)},
+        {PW_KEY_NODE_NAME, "com.sorvane.output." + std::to_string(record->id)},
         {PW_KEY_NODE_DESCRIPTION, "Zephra Output"},
         {PW_KEY_MEDIA_NAME, "Zephra Output"},
         {PW_KEY_TARGET_OBJECT, device->name},
-        {PW_KEY_NODE_GROUP, group_},
         {PW_KEY_NODE_DONT_RECONNECT, "true"},
         {"state.restore-target", "false"},
         {"state.restore-props", "false"},
         {kSuspendTimeoutKey, "0"},
     };
-    if (auto frames = bufferFrames_.find(record.device); frames != bufferFrames_.end()) {
+    if (auto frames = bufferFrames_.find(record->device); frames != bufferFrames_.end()) {
         config.props[PW_KEY_NODE_LATENCY] = latencyProperty(frames->second);
     }
     // Played right after its source's capture in every cycle, the ring between them adds no
     // quantum: otherwise the graph may run the output first and it plays the previous cycle.
-    auto source = aggregates_.find(record.source);
+    auto source = aggregates_.find(record->source);
+    if (source != aggregates_.end()) config.props[PW_KEY_NODE_GROUP] = source->second->group;
     config.triggered = source != aggregates_.end() && followerOf(*source->second) == nullptr;
     if (config.triggered) source->second->stream->holdUntilFollowerRuns(true);
     auto stream = PipeWireStream::create(*graph_, config, options_.timeout);
@@ -961,41 +1048,43 @@ HardwareStatus PipeWireAudioHardware::initializeOutputUnit(OutputUnitId unit) {
         if (config.triggered) source->second->stream->holdUntilFollowerRuns(false);
         return stream.status;
     }
-    record.stream = std::move(*stream.value);
-    record.triggered = config.triggered;
-    if (record.triggered) source->second->follower = record.id;
+    record->stream = std::move(*stream.value);
+    record->triggered = config.triggered;
+    if (record->triggered) source->second->follower = record->id;
     return hardware_status::noError;
 }
 
 HardwareStatus PipeWireAudioHardware::startOutputUnit(OutputUnitId unit) {
-    ZEPHRA_FIND_UNIT(record);
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
     if (!graph_->isConnected()) return hardware_status::notRunning;
-    if (!record.stream) return hardware_status::illegalOperation;
-    if (record.running) return hardware_status::noError;
-    if (findDevice(record.device) == nullptr) return hardware_status::badDevice;
-    Aggregate* source = record.triggered ? sourceOf(record) : nullptr;
-    if (record.triggered && source == nullptr) return hardware_status::badDevice;  // nothing would run it
+    if (!record->stream) return hardware_status::illegalOperation;
+    if (record->running) return hardware_status::noError;
+    if (findDevice(record->device) == nullptr) return hardware_status::badDevice;
+    MonitorCaptureStream* source = record->triggered ? sourceOf(*record) : nullptr;
+    if (record->triggered && source == nullptr) return hardware_status::badDevice;  // nothing would run it
     if (source != nullptr) {
         if (source->running == 0 && source->stream->setActive(true) != hardware_status::noError) {
             return hardware_status::illegalOperation;
         }
-        source->stream->setFollower(record.stream.get());
+        source->stream->setFollower(record->stream.get());
     }
-    record.stream->setRenderCallback(record.callback.get());
-    HardwareStatus status = record.stream->setActive(true);
+    record->stream->setRenderCallback(record->callback.get());
+    HardwareStatus status = record->stream->setActive(true);
     if (status != hardware_status::noError) {
-        record.stream->setRenderCallback(nullptr);
+        record->stream->setRenderCallback(nullptr);
         if (source != nullptr) releaseFollower(*source);
         return status;
     }
-    record.running = true;
+    record->running = true;
     return hardware_status::noError;
 }
 
-void PipeWireAudioHardware::stopUnit(OutputUnit& unit) {
+void PipeWireAudioHardware::stopUnit(PlaybackStream& unit) {
     if (!unit.running) return;
     unit.stream->setActive(false);
-    if (Aggregate* source = unit.triggered ? sourceOf(unit) : nullptr) {
+    if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {
         // The server takes the stream out of the graph on the roundtrip; until then the graph
         // still waits for it in every cycle, so the capture keeps running it.
         graph_->roundtrip(options_.timeout);
@@ -1006,20 +1095,22 @@ void PipeWireAudioHardware::stopUnit(OutputUnit& unit) {
 }
 
 // Stops running the follower, and pauses the capture stream when it only ran for the follower.
-void PipeWireAudioHardware::releaseFollower(Aggregate& aggregate) {
+void PipeWireAudioHardware::releaseFollower(MonitorCaptureStream& aggregate) {
     aggregate.stream->setFollower(nullptr);
     if (aggregate.running == 0) aggregate.stream->setActive(false);
 }
 
 HardwareStatus PipeWireAudioHardware::stopOutputUnit(OutputUnitId unit) {
-    ZEPHRA_FIND_UNIT(record);
-    stopUnit(record);
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
+    stopUnit(*record);
     return hardware_status::noError;
 }
 
-HardwareStatus PipeWireAudioHardware::teardownUnit(OutputUnit& unit) {
+HardwareStatus PipeWireAudioHardware::teardownUnit(PlaybackStream& unit) {
     stopUnit(unit);
-    if (Aggregate* source = unit.triggered ? sourceOf(unit) : nullptr) {
+    if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {
         source->stream->holdUntilFollowerRuns(false);
         source->follower = 0;
     }
@@ -1029,14 +1120,18 @@ HardwareStatus PipeWireAudioHardware::teardownUnit(OutputUnit& unit) {
 }
 
 HardwareStatus PipeWireAudioHardware::uninitializeOutputUnit(OutputUnitId unit) {
-    ZEPHRA_FIND_UNIT(record);
-    return teardownUnit(record);
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
+    return teardownUnit(*record);
 }
 
 HardwareStatus PipeWireAudioHardware::disposeOutputUnit(OutputUnitId unit) {
-    ZEPHRA_FIND_UNIT(record);
-    teardownUnit(record);
-    units_.erase(recordEntry);
+    CallScope scope(*this);
+    PlaybackStream* record = findUnit(scope, unit);
+    if (record == nullptr) return scope.missingObjectStatus();
+    teardownUnit(*record);
+    units_.erase(unit);
     return hardware_status::noError;
 }
 

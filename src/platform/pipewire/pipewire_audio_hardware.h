@@ -3,17 +3,21 @@
 // sinks, a tap is a private null sink that the process's streams are moved into, an aggregate
 // device a capture stream on that sink's monitor and an output unit a playback stream.
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <shared_mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "core/audio/application_identity.h"
+#include "core/support/application_identity.h"
 #include "platform/audio_hardware.h"
+#include "platform/pipewire/pipewire_graph_snapshot.h"
 
 namespace sorvane {
 
@@ -34,7 +38,9 @@ public:
     // PipeWire's real-time data thread.
     //
     // Connects to the session's PipeWire server. When none answers within the timeout the
-    // object still exists, and every call fails with hardware_status::notRunning.
+    // object still exists, and every call fails with hardware_status::notRunning until a server
+    // answers. A server that goes away empties the lists (listeners are told, as when every
+    // process and device vanished); the layer connects again with growing pauses and lists anew.
     PipeWireAudioHardware();
     explicit PipeWireAudioHardware(Options options);
     ~PipeWireAudioHardware() override;
@@ -95,21 +101,26 @@ public:
     HardwareStatus disposeOutputUnit(OutputUnitId unit) override;
 
 private:
-    struct ProcessRecord;
-    struct DeviceRecord;
-    struct Snapshot;
-    struct Tap;
-    struct Aggregate;
-    struct OutputUnit;
+    using Snapshot = PipeWireGraphSnapshot;
+    using ProcessRecord = Snapshot::Process;
+    using DeviceRecord = Snapshot::Device;
+    struct TapSink;
+    struct MonitorCaptureStream;
+    struct PlaybackStream;
     struct Registration;
     class Locked;
+    class CallScope;
 
+    void reconnectWhileLost();
+    void adopt(std::unique_ptr<PipeWireGraph> fresh);
+    void forgetLostGraphObjects();
+    PlaybackStream* findUnit(const CallScope& scope, OutputUnitId unit);
     void onGraphChanged();
     Snapshot buildSnapshot();
     void notifyDifferences(const Snapshot& before, const Snapshot& after);
     void notify(AudioObjectId object, HardwareProperty property);
     void moveStreamsIntoTaps();
-    void releaseTapStreams(Tap& tap);
+    void releaseTapStreams(TapSink& tap);
     const ProcessRecord* findProcess(AudioObjectId id) const;
     const DeviceRecord* findDevice(AudioObjectId id) const;
     const DeviceRecord* findDeviceByStream(AudioObjectId stream) const;
@@ -117,16 +128,17 @@ private:
     AudioObjectId idFor(std::map<std::uint64_t, AudioObjectId>& ids, std::uint64_t serial);
     std::uint32_t graphRate() const;
     std::string latencyProperty(std::uint32_t frames) const;
-    void stopAggregate(Aggregate& aggregate);
-    Aggregate* sourceOf(const OutputUnit& unit);
-    OutputUnit* followerOf(const Aggregate& aggregate);
-    void releaseFollower(Aggregate& aggregate);
-    void stopUnit(OutputUnit& unit);
-    HardwareStatus teardownUnit(OutputUnit& unit);
+    void stopAggregate(MonitorCaptureStream& aggregate);
+    MonitorCaptureStream* sourceOf(const PlaybackStream& unit);
+    PlaybackStream* followerOf(const MonitorCaptureStream& aggregate);
+    void releaseFollower(MonitorCaptureStream& aggregate);
+    void stopUnit(PlaybackStream& unit);
+    HardwareStatus teardownUnit(PlaybackStream& unit);
 
     Options options_;
+    // Calls hold it shared for their duration; replacing graph_ holds it exclusively.
+    std::shared_mutex generation_;
     std::unique_ptr<PipeWireGraph> graph_;
-    std::string group_;
 
     // Guarded by the graph's loop lock.
     std::unique_ptr<Snapshot> snapshot_;
@@ -135,13 +147,20 @@ private:
     std::map<std::uint64_t, AudioObjectId> streamIds_;
     AudioObjectId nextObjectId_ = 0x100;
     std::uint64_t nextHandle_ = 1;
-    std::map<AudioObjectId, std::unique_ptr<Tap>> taps_;
-    std::map<AudioObjectId, std::unique_ptr<Aggregate>> aggregates_;
-    std::map<OutputUnitId, std::unique_ptr<OutputUnit>> units_;
+    std::map<AudioObjectId, std::unique_ptr<TapSink>> taps_;
+    std::map<AudioObjectId, std::unique_ptr<MonitorCaptureStream>> aggregates_;
+    std::map<OutputUnitId, std::unique_ptr<PlaybackStream>> units_;
     std::map<AudioObjectId, std::uint32_t> bufferFrames_;
+    std::map<std::uint32_t, std::map<std::string, std::string>> outputClients_;  // client id -> its stream's properties
 
     std::mutex registrationsMutex_;
     std::vector<Registration> registrations_;
+
+    std::mutex reconnectMutex_;
+    std::condition_variable reconnectWake_;
+    bool serverLost_ = false;
+    bool closing_ = false;
+    std::thread reconnector_;
 };
 
 }  // namespace sorvane

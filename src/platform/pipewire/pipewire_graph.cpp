@@ -8,37 +8,36 @@
 #include <mutex>
 #include <vector>
 
+#include "core/support/unicode_text.h"
+#include "platform/pipewire/pipewire_properties.h"
+
 namespace sorvane {
 
 namespace {
+
+using pipewire_properties::lookup;
 
 PipeWireGraph::Properties toProperties(const spa_dict* dict) {
     PipeWireGraph::Properties props;
     if (dict == nullptr) return props;
     const spa_dict_item* item;
     spa_dict_for_each(item, dict) {
-        if (item->key != nullptr && item->value != nullptr) props[item->key] = item->value;
+        // Clients name themselves: their bytes need not be UTF-8.
+        if (item->key != nullptr && item->value != nullptr) {
+            props[support::validUtf8(item->key)] = support::validUtf8(item->value);
+        }
     }
     return props;
 }
 
-std::optional<std::string> lookup(const PipeWireGraph::Properties& props, const char* key) {
-    auto it = props.find(key);
-    if (it == props.end()) return std::nullopt;
-    return it->second;
-}
-
+// An id or serial; 0 (none) when absent or not a non-negative whole number.
 std::uint64_t parseUnsigned(const std::optional<std::string>& text) {
-    if (!text || text->empty()) return 0;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long value = std::strtoull(text->c_str(), &end, 10);
-    if (errno != 0 || end == text->c_str() || *end != '\0') return 0;
-    return value;
+    auto value = pipewire_properties::parseInteger(text);
+    return value && *value >= 0 ? static_cast<std::uint64_t>(*value) : 0;
 }
 
 bool isTrackedNodeClass(const std::string& mediaClass) {
-    return mediaClass == "Stream/Output/Audio" || mediaClass == "Audio/Sink";
+    return mediaClass == "Stream/Output/Audio" || mediaClass == "Stream/Input/Audio" || mediaClass == "Audio/Sink";
 }
 
 void ensurePipeWireInitialised() {

@@ -31,6 +31,7 @@ struct PipeWireStream::Hooks {
         (void)error;
         auto* self = static_cast<PipeWireStream*>(data);
         self->state_ = state;
+        self->streaming_.store(state == PW_STREAM_STATE_STREAMING, std::memory_order_release);
         pw_thread_loop_signal(self->graph_->threadLoop(), false);
     }
 };
@@ -164,8 +165,11 @@ void PipeWireStream::processCapture() {
         }
         pw_stream_queue_buffer(stream_, buffer);
     }
-    // The follower reads what the procedure just wrote, in this same graph cycle.
-    if (follower != nullptr) pw_stream_trigger_process(follower->stream_);
+    // The follower reads what the procedure just wrote, in this same graph cycle. A stream that is
+    // not streaming yet (or any more) has no buffers to run on: triggering it then crashes.
+    if (follower != nullptr && follower->streaming_.load(std::memory_order_acquire)) {
+        pw_stream_trigger_process(follower->stream_);
+    }
     inCallback_.store(false, std::memory_order_release);
 }
 

@@ -81,6 +81,9 @@ private:
     std::atomic<bool> holding_{false};
     std::atomic<bool> hasRun_{false};
     std::atomic<bool> inCallback_{false};
+    // Set on the loop thread once the stream streams (its buffers are in place), cleared as soon
+    // as it leaves that state; the capture thread triggers a follower only while it is set.
+    std::atomic<bool> streaming_{false};
     AudioBuffer captureBuffer_{};
     AudioBufferList captureList_{};
     AudioBufferList emptyList_{};

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/audio/application_identity.h"
+#include "core/support/application_identity.h"
 
 namespace sorvane {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "core/audio/application_identity.h"
 #include "core/recommendation/now_playing_track.h"
+#include "core/support/application_identity.h"
 
 namespace sorvane {
 

@@ -102,6 +102,78 @@ TEST_F(RendererTest, UnderrunHoldsAndDecaysThenResumesOverThreeMilliseconds) {
     EXPECT_EQ(block[300], 0.8f);
 }
 
+// Each channel holds and decays its own last value during an underrun, then resumes.
+TEST_F(RendererTest, UnderrunHoldsEachChannelsOwnLastValue) {
+    struct HoldCase {
+        std::vector<float> lastFrame;  // one value per channel
+        std::int64_t delivered;        // frames the ring has for a 256-frame block
+    };
+    const HoldCase cases[] = {
+        {{0.5f, -0.25f}, 100},
+        {{-0.75f, 0.0f}, 1},
+        {{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}, 37},
+    };
+    for (const auto& c : cases) {
+        const auto channels = static_cast<std::int64_t>(c.lastFrame.size());
+        SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(c.delivered) + " frames");
+        SimulatedAudioHardware::DeviceSetup setup;
+        setup.uid = "hold" + std::to_string(channels) + "." + std::to_string(c.delivered);
+        setup.outputStreamChannels = {static_cast<std::uint32_t>(channels)};
+        const auto holdDevice = hw.addDevice(setup);
+        auto holdRing = std::make_shared<AudioRingBuffer>(channels, 16384);
+        AudioOutputRenderer renderer(hw, holdDevice, std::make_shared<RouteDSPChain>(channels, 48000.0), holdRing,
+                                     RouteDSPStage::capture);
+        renderer.setFadeOutWait([] {});
+        renderer.start(48000);
+        std::vector<float> warmUp(static_cast<std::size_t>(512 * channels), 0.0f);
+        holdRing->write(warmUp.data(), 512);
+        hw.runRenderCycle(holdDevice, 512);  // the master fade-in completes
+
+        std::vector<float> block;
+        for (std::int64_t f = 0; f < c.delivered; ++f)
+            block.insert(block.end(), c.lastFrame.begin(), c.lastFrame.end());
+        holdRing->write(block.data(), c.delivered);
+        hw.clearRecording(holdDevice);
+        hw.runRenderCycle(holdDevice, 256);
+        const auto out = hw.recording(holdDevice);
+        ASSERT_EQ(out.size(), static_cast<std::size_t>(256 * channels));
+        for (std::int64_t k : {std::int64_t{0}, std::int64_t{1}, std::int64_t{10}, 255 - c.delivered}) {
+            for (std::int64_t ch = 0; ch < channels; ++ch) {
+                const double expected = c.lastFrame[ch] * std::pow(0.94, double(k + 1));
+                EXPECT_NEAR(out[static_cast<std::size_t>((c.delivered + k) * channels + ch)], expected, 1e-6)
+                    << "channel " << ch << ", missing frame " << k;
+            }
+        }
+        renderer.stop();
+    }
+}
+
+// The master fade and the resume ramp last 5 ms and 3 ms at whatever rate the renderer runs.
+TEST_F(RendererTest, FadeAndResumeStepsFollowTheRate) {
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
+        SCOPED_TRACE(rate);
+        auto renderer = makeRenderer();
+        hw.clearRecording(device);
+        ring->reset();
+        renderer->start(rate);
+        EXPECT_EQ(hw.outputUnitFormat(device)->sampleRate, rate);
+        feed(2048, 1.0f);
+        hw.runRenderCycle(device, 2048);
+        const double fadeStep = 1.0 / (rate * 0.005);
+        auto ramp = lastLeft(2048);
+        for (std::size_t f : {0u, 1u, 100u}) EXPECT_NEAR(ramp[f], (f + 1) * fadeStep, 1e-4) << "fade frame " << f;
+        EXPECT_EQ(ramp[static_cast<std::size_t>(std::ceil(rate * 0.005))], 1.0f);
+
+        hw.runRenderCycle(device, 64);  // an underrun: the next audio resumes over 3 ms
+        feed(1024, 1.0f);
+        hw.runRenderCycle(device, 1024);
+        const double resumeStep = 1.0 / (rate * 0.003);
+        auto resume = lastLeft(1024);
+        for (std::size_t f : {0u, 1u, 50u}) EXPECT_NEAR(resume[f], (f + 1) * resumeStep, 1e-4) << "resume frame " << f;
+        renderer->stop();
+    }
+}
+
 TEST_F(RendererTest, EmptyRingAtStartIsSilence) {
     auto renderer = makeRenderer();
     renderer->start(48000);

@@ -120,6 +120,35 @@ TEST_F(ProcessDiscoveryTest, ListsProcessesAndReportsOnlyRealChanges) {
                                                       {c, 12, "spotify", "com.spotify.Client", false}}));
 }
 
+// Without a running application, the name the hardware knows comes before the bundle identifier
+// and the pid; the pid only names a process that has no name at all.
+TEST_F(ProcessDiscoveryTest, NamesAProcessByItsHardwareNameBeforeItsIdentifierOrPid) {
+    struct Case {
+        std::optional<std::string> bundleID;
+        std::optional<std::string> name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"org.gnome.Rhythmbox3", "Rhythmbox", "Rhythmbox"},
+        {std::nullopt, "paplay", "paplay"},
+        {"org.example.Player", "", "org.example.Player"},
+        {"org.example.Player", std::nullopt, "org.example.Player"},
+        {std::nullopt, std::nullopt, "PID 7"},
+    };
+    for (const auto& c : cases) {
+        SimulatedAudioHardware hardware;
+        const auto process = hardware.addProcess({7, c.bundleID, false, {}});
+        hardware.setProcessName(process, c.name);
+        ProcessDiscoveryService service(
+            hardware, [](std::function<void()> task) { task(); }, [](double, std::function<void()>) {},
+            [] { return 0.0; });
+        service.refresh();
+        ASSERT_EQ(service.entries().size(), 1u);
+        EXPECT_EQ(service.entries()[0].objectID, process);
+        EXPECT_EQ(service.entries()[0].displayName, c.expected);
+    }
+}
+
 TEST_F(ProcessDiscoveryTest, AFailedListReadKeepsTheLastListUntilTheNextRead) {
     const auto a = hardware_.addProcess({10, "vlc", true, {}});
     auto service = makeService();

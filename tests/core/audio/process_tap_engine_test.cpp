@@ -202,6 +202,42 @@ TEST_F(CaptureTest, EachFailurePointUndoesItsPredecessors) {
     }
 }
 
+// stop() takes down what the engine holds, IO first: the procedure is never running on a
+// destroyed device or tap. A running engine stops its device; one left partial by a failed start
+// only destroys what exists.
+TEST_F(CaptureTest, StopTearsDownInOrderFromWhateverStateItIsIn) {
+    struct StopCase {
+        const char* state;
+        std::optional<Call> failing;
+        std::vector<std::string> stopCalls;
+    };
+    const StopCase cases[] = {
+        {"running", std::nullopt, {"stopDevice", "destroyIOProc", "destroyAggregateDevice", "destroyProcessTap"}},
+        {"tap UID unreadable", Call::tapUID, {"destroyProcessTap"}},
+        {"tap format unreadable", Call::tapFormat, {"destroyProcessTap"}},
+        {"stopped", std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        hw.clearFaults();
+        if (c.failing) hw.failCall(*c.failing, -50);
+        auto engine = makeEngine();
+        try {
+            engine->start(nullptr);
+        } catch (const ProcessTapEngine::StartError&) {}
+        if (std::string(c.state) == "stopped") engine->stop();
+        hw.clearCallLog();
+        engine->stop();
+        std::vector<std::string> calls;
+        for (const auto& entry : hw.callLog()) calls.push_back(entry.substr(0, entry.find(' ')));
+        EXPECT_EQ(calls, c.stopCalls);
+        EXPECT_TRUE(hw.liveTaps().empty());
+        EXPECT_TRUE(hw.liveAggregateDevices().empty());
+        EXPECT_EQ(hw.liveIOProcCount(), 0u);
+        EXPECT_FALSE(engine->isRunning());
+    }
+}
+
 TEST_F(CaptureTest, StopWithoutStartTouchesNothing) {
     auto engine = makeEngine();
     engine->stop();

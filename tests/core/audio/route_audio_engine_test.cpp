@@ -131,5 +131,72 @@ TEST_F(RouteEngineTest, PreferredIOBufferReachesBothSides) {
     EXPECT_EQ(hw.deviceBufferFrameSize(engine->capture().aggregateDeviceID()), 512u);
 }
 
+// The capture side's rate is the route's rate: the renderer feeds its unit at it and the chain is
+// rebuilt for it, whatever rate the chain was made with.
+TEST_F(RouteEngineTest, RendererAndChainFollowTheCaptureRate) {
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
+        SCOPED_TRACE(rate);
+        SimulatedAudioHardware::DeviceSetup setup;
+        setup.uid = "rate" + std::to_string(int(rate));
+        setup.outputStreamChannels = {2};
+        setup.sampleRate = rate;
+        const auto rateDevice = hw.addDevice(setup);
+        RouteAudioFormat format{rateDevice, setup.uid, std::nullopt, 2, "", RouteCaptureMode::stereoFallback};
+        auto rateChain = std::make_shared<RouteDSPChain>(2, 48000.0);
+        hw.setDefaultOutputDevice(rateDevice);  // the stereo mixdown tap runs at the default device's rate
+        RouteAudioEngine engine(hw, "com.example.app", process, format, rateChain, 16384, std::nullopt);
+        engine.start();
+        EXPECT_EQ(engine.captureSampleRate(), rate);
+        ASSERT_TRUE(hw.outputUnitFormat(rateDevice).has_value());
+        EXPECT_EQ(hw.outputUnitFormat(rateDevice)->sampleRate, rate);
+        EXPECT_EQ(rateChain->customEQ().sampleRate(), rate);
+        engine.stop();
+    }
+}
+
+// However much the ring held, stopping empties it (the count of frames written stays), so a
+// restarted route never plays audio from before the stop.
+TEST_F(RouteEngineTest, StopEmptiesTheRingWhateverItHeld) {
+    for (int cycles : {0, 1, 5, 40}) {
+        SCOPED_TRACE(std::to_string(cycles) + " capture cycles");
+        auto engine = makeEngine(2, std::nullopt);
+        engine->start();
+        for (int i = 0; i < cycles; ++i) hw.runCaptureCycle(engine->capture().aggregateDeviceID(), 512);
+        const auto expectedWritten = static_cast<std::uint64_t>(std::min(cycles * 512, 16383));
+        EXPECT_EQ(engine->ringBuffer()->availableFramesToRead(), static_cast<std::int64_t>(expectedWritten));
+        engine->stop();
+        EXPECT_EQ(engine->ringBuffer()->availableFramesToRead(), 0);
+        EXPECT_EQ(engine->ringBuffer()->totalFramesWritten(), expectedWritten);
+
+        engine->start();
+        hw.clearRecording(device);
+        hw.runRenderCycle(device, 512);
+        for (float sample : hw.recording(device)) ASSERT_EQ(sample, 0.0f) << "stale audio after a restart";
+        engine->stop();
+    }
+}
+
+// The output device going away while the route runs is reported at once, and only once; after
+// stop() the engine listens no more.
+TEST_F(RouteEngineTest, OutputDeviceThatGoesAwayIsReportedOnceThroughTheFailureHandler) {
+    auto engine = makeEngine(2, std::nullopt);
+    std::vector<std::string> failures;
+    engine->setFailureHandler(
+        [&](const RouteAudioEngine::RunError& error) { failures.push_back(error.description()); });
+    hw.notify(device, HardwareProperty::deviceIsAlive);
+    EXPECT_TRUE(failures.empty()) << "reported before start";
+
+    engine->start();
+    EXPECT_EQ(hw.listenerCount(device, HardwareProperty::deviceIsAlive), 1u);
+    hw.removeDevice(device);
+    hw.notify(device, HardwareProperty::deviceIsAlive);
+    hw.notify(device, HardwareProperty::deviceIsAlive);
+    EXPECT_EQ(failures, std::vector<std::string>{"render(outputDeviceLost)"});
+
+    engine->stop();
+    EXPECT_EQ(hw.listenerCount(device, HardwareProperty::deviceIsAlive), 0u);
+    EXPECT_TRUE(hw.liveTaps().empty());
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -72,4 +72,12 @@ HardwareStatus InProcessApp::setPlaying(std::size_t stream, bool playing) {
     return status;
 }
 
+HardwareStatus InProcessApp::closeStream(std::size_t stream) {
+    if (!graph_ || stream >= voices_.size() || !voices_[stream]->stream) return hardware_status::paramError;
+    graph_->lock();
+    voices_[stream]->stream.reset();
+    graph_->unlock();
+    return hardware_status::noError;
+}
+
 }  // namespace sorvane::testing_tools

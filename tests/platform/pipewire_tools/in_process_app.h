@@ -1,6 +1,6 @@
 #pragma once
 // An "application" inside the test process: its own PipeWire client with playback streams that
-// play a sine and can be paused (as a player corks its stream) and resumed.
+// play a sine and can be paused (as a player corks its stream), resumed and closed.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -24,6 +24,8 @@ public:
     HardwareStatus openStream(const std::string& target, float amplitude, double frequency,
                               const std::string& applicationId);
     HardwareStatus setPlaying(std::size_t stream, bool playing);
+    // Closes a stream (as a player that closes its stream on pause); the client stays connected.
+    HardwareStatus closeStream(std::size_t stream);
 
 private:
     struct Voice;

@@ -45,7 +45,7 @@ HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
         return created.status;
     }
     aggregate_ = *created.value;
-    if (bufferFrames != 0) hardware_.setBufferFrameSize(aggregate_, bufferFrames);
+    if (bufferFrames != 0) (void)hardware_.setBufferFrameSize(aggregate_, bufferFrames);
 
     AudioRingBuffer* ring = &ring_;
     auto proc = hardware_.createIOProc(aggregate_, [ring](const AudioBufferList* input, AudioBufferList*) {
@@ -73,7 +73,7 @@ HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
     unit_ = *unit.value;
     AudioStreamFormat streamFormat = *format.value;
     float gain = gain_;
-    if (bufferFrames != 0) hardware_.setBufferFrameSize(device_, bufferFrames);
+    if (bufferFrames != 0) (void)hardware_.setBufferFrameSize(device_, bufferFrames);
     RenderCallback render = [ring, gain](std::uint32_t frames, AudioBufferList* data) -> HardwareStatus {
         if (data == nullptr || data->numberBuffers == 0 || data->buffers[0].data == nullptr) return 0;
         auto* samples = static_cast<float*>(data->buffers[0].data);
@@ -101,21 +101,21 @@ HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
 
 void LayerRoute::stop() {
     if (unit_ != 0) {
-        hardware_.stopOutputUnit(unit_);
-        hardware_.disposeOutputUnit(unit_);
+        (void)hardware_.stopOutputUnit(unit_);
+        (void)hardware_.disposeOutputUnit(unit_);
         unit_ = 0;
     }
     if (ioProc_ != 0) {
-        hardware_.stopDevice(aggregate_, ioProc_);
-        hardware_.destroyIOProc(aggregate_, ioProc_);
+        (void)hardware_.stopDevice(aggregate_, ioProc_);
+        (void)hardware_.destroyIOProc(aggregate_, ioProc_);
         ioProc_ = 0;
     }
     if (aggregate_ != 0) {
-        hardware_.destroyAggregateDevice(aggregate_);
+        (void)hardware_.destroyAggregateDevice(aggregate_);
         aggregate_ = 0;
     }
     if (tap_ != 0) {
-        hardware_.destroyProcessTap(tap_);
+        (void)hardware_.destroyProcessTap(tap_);
         tap_ = 0;
     }
     ring_.reset();

@@ -1,4 +1,4 @@
-#include "core/audio/application_identity.h"
+#include "core/support/application_identity.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,6 +62,7 @@ std::string programOfExec(const std::string& exec) {
 
 struct DesktopEntry {
     std::string exec;
+    std::map<std::string, std::string> names;  // "Name" under "", "Name[de]" under "de", ...
     bool hidden = false;
     bool noDisplay = false;
 };
@@ -88,6 +89,8 @@ std::optional<DesktopEntry> readDesktopEntry(const fs::path& file) {
         while (!key.empty() && key.back() == ' ') key.pop_back();
         value.erase(0, value.find_first_not_of(' '));
         if (key == "Exec") entry.exec = value;
+        if (key == "Name") entry.names[""] = value;
+        if (key.rfind("Name[", 0) == 0 && key.back() == ']') entry.names[key.substr(5, key.size() - 6)] = value;
         if (key == "Hidden") entry.hidden = value == "true";
         if (key == "NoDisplay") entry.noDisplay = value == "true";
     }
@@ -108,11 +111,24 @@ public:
 
     std::optional<std::string> find(const std::string& binaryName) {
         std::lock_guard lock(mutex_);
-        const auto stamps = directoryStamps();
-        if (!built_ || stamps != stamps_) rebuild(stamps);
+        refresh();
         const auto it = idsByProgram_.find(binaryName);
         if (it == idsByProgram_.end()) return std::nullopt;
         return it->second;
+    }
+
+    // The entry's Name in the first of `languages` it is translated to, else its plain Name.
+    std::optional<std::string> name(const std::string& desktopId, const std::vector<std::string>& languages) {
+        std::lock_guard lock(mutex_);
+        refresh();
+        const auto it = namesById_.find(desktopId);
+        if (it == namesById_.end()) return std::nullopt;
+        for (const auto& language : languages) {
+            if (auto name = it->second.find(language); name != it->second.end() && !name->second.empty()) {
+                return name->second;
+            }
+        }
+        return std::nullopt;
     }
 
 private:
@@ -128,8 +144,14 @@ private:
         return stamps;
     }
 
+    void refresh() {
+        const auto stamps = directoryStamps();
+        if (!built_ || stamps != stamps_) rebuild(stamps);
+    }
+
     void rebuild(const Stamps& stamps) {
         idsByProgram_.clear();
+        namesById_.clear();
         std::map<std::string, std::string> hiddenFromMenus;  // used only when no shown entry runs it
         std::set<std::string> seenIds;  // a file in an earlier directory shadows one with the same id
         for (const auto& dir : directories_) {
@@ -138,6 +160,7 @@ private:
                 if (!seenIds.insert(id).second) continue;
                 const auto entry = readDesktopEntry(file);
                 if (!entry || entry->hidden) continue;
+                namesById_[id] = entry->names;
                 const auto program = programOfExec(entry->exec);
                 if (program.empty()) continue;
                 auto& target = entry->noDisplay ? hiddenFromMenus : idsByProgram_;
@@ -167,13 +190,56 @@ private:
     Stamps stamps_;
     bool built_ = false;
     std::map<std::string, std::string> idsByProgram_;
+    std::map<std::string, std::map<std::string, std::string>> namesById_;
 };
+
+// "de_DE.UTF-8@euro" -> "de_DE@euro", "de_DE", "de@euro", "de", then "" (the plain Name).
+std::vector<std::string> nameKeysFor(const std::string& locale) {
+    std::string text = locale;
+    std::string modifier;
+    if (const auto at = text.find('@'); at != std::string::npos) {
+        modifier = text.substr(at);
+        text.resize(at);
+    }
+    if (const auto dot = text.find('.'); dot != std::string::npos) text.resize(dot);
+    std::vector<std::string> keys;
+    if (!text.empty() && text != "C" && text != "POSIX") {
+        const std::string language = text.substr(0, text.find('_'));
+        for (const auto& key : {text + modifier, text, language + modifier, language}) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        }
+    }
+    keys.push_back("");
+    return keys;
+}
+
+std::string messagesLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(variable); value && *value) return value;
+    }
+    return {};
+}
 
 }  // namespace
 
-ApplicationIdentity::ApplicationIdentity() : ApplicationIdentity(desktopFileLookup(defaultApplicationDirectories())) {}
+ApplicationIdentity::ApplicationIdentity() {
+    auto files = desktopFiles(defaultApplicationDirectories(), messagesLocale());
+    lookup_ = std::move(files.lookup);
+    names_ = std::move(files.names);
+}
 
-ApplicationIdentity::ApplicationIdentity(DesktopEntryLookup lookup) : lookup_(std::move(lookup)) {}
+ApplicationIdentity::ApplicationIdentity(DesktopEntryLookup lookup, DesktopNameLookup names)
+    : lookup_(std::move(lookup)), names_(std::move(names)) {}
+
+std::string ApplicationIdentity::displayName(const Properties& properties) const {
+    const auto bundleID = bundleIdentifier(properties);
+    if (!bundleID.empty() && names_) {
+        if (auto name = names_(bundleID); name && !name->empty()) return *name;
+    }
+    if (const auto* name = nonEmptyValue(properties, kApplicationNameKey)) return *name;
+    if (const auto* binary = nonEmptyValue(properties, kProcessBinaryKey)) return fileNameOf(*binary);
+    return {};
+}
 
 std::string ApplicationIdentity::bundleIdentifier(const Properties& properties) const {
     if (const auto* appId = nonEmptyValue(properties, kFlatpakAppIdKey)) return *appId;
@@ -189,8 +255,17 @@ std::string ApplicationIdentity::bundleIdentifier(const Properties& properties) 
 
 ApplicationIdentity::DesktopEntryLookup
 ApplicationIdentity::desktopFileLookup(std::vector<fs::path> applicationDirectories) {
+    return desktopFiles(std::move(applicationDirectories), {}).lookup;
+}
+
+ApplicationIdentity::DesktopFiles ApplicationIdentity::desktopFiles(std::vector<fs::path> applicationDirectories,
+                                                                    const std::string& locale) {
     auto index = std::make_shared<DesktopFileIndex>(std::move(applicationDirectories));
-    return [index](const std::string& binaryName) { return index->find(binaryName); };
+    auto keys = nameKeysFor(locale);
+    return DesktopFiles{
+        [index](const std::string& binaryName) { return index->find(binaryName); },
+        [index, keys](const std::string& desktopId) { return index->name(desktopId, keys); },
+    };
 }
 
 std::vector<fs::path> ApplicationIdentity::defaultApplicationDirectories() {

@@ -1,4 +1,4 @@
-#include "core/audio/application_identity.h"
+#include "core/support/application_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +98,58 @@ TEST_F(TempApplicationDirs, SeesDesktopFilesInstalledAfterTheFirstLookup) {
     write(user() / "io.bassi.Amberol.desktop", "[Desktop Entry]\nExec=amberol %U\n");
     fs::last_write_time(user(), fs::last_write_time(user()) + std::chrono::seconds(5));
     EXPECT_EQ(lookup("amberol"), "io.bassi.Amberol");
+}
+
+TEST(ApplicationIdentity, DisplayNamePrefersTheDesktopNameThenTheApplicationNameThenTheBinary) {
+    const ApplicationIdentity identity(
+        [](const std::string& binary) -> std::optional<std::string> {
+            if (binary == "vlc") return "org.videolan.VLC";
+            return std::nullopt;
+        },
+        [](const std::string& id) -> std::optional<std::string> {
+            if (id == "org.videolan.VLC") return "VLC media player";
+            if (id == "org.example.Nameless") return "";
+            return std::nullopt;
+        });
+    struct Case {
+        ApplicationIdentity::Properties properties;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{{"application.process.binary", "/usr/bin/vlc"}, {"application.name", "vlc"}}, "VLC media player"},
+        {{{"application.id", "org.example.Nameless"}, {"application.name", "Nameless Player"}}, "Nameless Player"},
+        {{{"application.id", "org.example.Unknown"},
+          {"application.name", ""},
+          {"application.process.binary", "/opt/x/unk"}},
+         "unk"},
+        {{{"application.name", "Some Game"}}, "Some Game"},
+        {{{"pipewire.sec.pid", "42"}}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(identity.displayName(c.properties), c.expected) << c.expected;
+}
+
+TEST_F(TempApplicationDirs, DesktopNamesFollowTheLocaleWithTheUntranslatedNameLast) {
+    write(system() / "org.gnome.Rhythmbox3.desktop",
+          "[Desktop Entry]\nName=Rhythmbox\nName[de]=Rhythmbox DE\nName[pt_BR]=Rhythmbox BR\nExec=rhythmbox\n"
+          "[Desktop Action x]\nName[fr]=Action\n");
+    struct Case {
+        std::string locale;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"de_AT.UTF-8", "Rhythmbox DE"},
+        {"pt_BR.UTF-8", "Rhythmbox BR"},
+        {"pt_PT", "Rhythmbox"},
+        {"fr_FR.UTF-8", "Rhythmbox"},
+        {"C", "Rhythmbox"},
+        {"", "Rhythmbox"},
+    };
+    for (const auto& c : cases) {
+        const auto files = ApplicationIdentity::desktopFiles({user(), system()}, c.locale);
+        EXPECT_EQ(files.names("org.gnome.Rhythmbox3"), c.expected) << c.locale;
+        EXPECT_EQ(files.names("org.example.Missing"), std::nullopt);
+        EXPECT_EQ(files.lookup("rhythmbox"), "org.gnome.Rhythmbox3");
+    }
 }
 
 TEST(ApplicationIdentity, DefaultDirectoriesFollowTheXdgVariables) {

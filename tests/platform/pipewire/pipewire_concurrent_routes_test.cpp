@@ -1,0 +1,112 @@
+// Several live routes in one process, and routes started and stopped in quick succession: the
+// server and this process keep running, and each route plays at its own gain throughout.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "pipewire_fixture.h"
+#include "pipewire_tools/layer_route.h"
+
+namespace sorvane::testing_tools {
+namespace {
+
+constexpr double kSineRms = 0.25 / 1.4142135623730951;
+
+class PipeWireConcurrentRoutesTest : public PipeWireFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        PipeWireFixture::SetUp();
+        if (HasFatalFailure()) return;
+        sine_ = folder_.path() + "/sine.raw";
+        writeSineFile(sine_, 0.25f, 440.0, 60.0);
+    }
+
+    double levelSettlingAt(const std::string& sink, double expected, double tolerance) {
+        double last = 0;
+        waitUntil(
+            [&] {
+                last = rms(recordSink(sink, std::chrono::milliseconds(1000), folder_.path()), 19200);
+                return std::abs(last - expected) <= tolerance;
+            },
+            std::chrono::seconds(8));
+        return last;
+    }
+
+    std::string sine_;
+};
+
+// One application per speaker; route i plays it at gain (i + 1) / (n + 1).
+TEST_P(PipeWireConcurrentRoutesTest, EveryRouteDeliversItsOwnGainWhileTheOthersRun) {
+    const int count = GetParam();
+    std::vector<std::unique_ptr<NullSink>> speakers;
+    std::vector<std::unique_ptr<ChildProcess>> apps;
+    std::vector<std::unique_ptr<LayerRoute>> routes;
+    auto gainOf = [&](int i) { return static_cast<float>(i + 1) / static_cast<float>(count + 1); };
+    for (int i = 0; i < count; ++i) {
+        speakers.push_back(std::make_unique<NullSink>("zephra.test.multi." + uniqueSuffix(), "Multi Speakers"));
+        ASSERT_TRUE(speakers.back()->created());
+        const std::string id = "org.example.Multi" + std::to_string(i);
+        apps.push_back(playFile(sine_, speakers.back()->nodeName(), "{ application.id = " + id + " }"));
+        AudioObjectId process = waitForProcess(apps.back()->pid());
+        AudioObjectId device = waitForDevice(speakers.back()->nodeName());
+        ASSERT_NE(process, 0u);
+        ASSERT_NE(device, 0u);
+        routes.push_back(std::make_unique<LayerRoute>(*hardware_, process, id, device, gainOf(i)));
+        ASSERT_EQ(routes.back()->start(), hardware_status::noError) << "route " << i;
+    }
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE("route " + std::to_string(i));
+        const double expected = gainOf(i) * kSineRms;
+        EXPECT_NEAR(levelSettlingAt(speakers[i]->nodeName(), expected, 0.008), expected, 0.008);
+    }
+    // Stopping one leaves the others playing, and gives its application back at full level.
+    routes.front()->stop();
+    EXPECT_NEAR(levelSettlingAt(speakers.front()->nodeName(), kSineRms, 0.008), kSineRms, 0.008);
+    const double lastExpected = gainOf(count - 1) * kSineRms;
+    EXPECT_NEAR(levelSettlingAt(speakers.back()->nodeName(), lastExpected, 0.008), lastExpected, 0.008);
+    EXPECT_EQ(hardware_->connectionStatus(), hardware_status::noError);
+}
+
+INSTANTIATE_TEST_SUITE_P(RouteCounts, PipeWireConcurrentRoutesTest, ::testing::Values(2, 6));
+
+// Many quick starts and stops with audio flowing: none crashes, each start succeeds and the
+// application comes back at full level at the end. Bounded in time, not in luck.
+TEST_F(PipeWireFixture, RepeatedStartAndStopOfALiveRouteStaysSound) {
+    const std::string sine = folder_.path() + "/stress.raw";
+    writeSineFile(sine, 0.25f, 440.0, 120.0);
+    NullSink speakers("zephra.test.stress." + uniqueSuffix(), "Stress Speakers");
+    ASSERT_TRUE(speakers.created());
+    auto app = playFile(sine, speakers.nodeName(), "{ application.id = org.example.Stress }");
+    AudioObjectId process = waitForProcess(app->pid());
+    AudioObjectId device = waitForDevice(speakers.nodeName());
+    ASSERT_NE(process, 0u);
+    ASSERT_NE(device, 0u);
+
+    constexpr int kCycles = 400;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    int cycles = 0;
+    for (; cycles < kCycles && std::chrono::steady_clock::now() < deadline; ++cycles) {
+        LayerRoute route(*hardware_, process, "org.example.Stress", device, 0.5f);
+        ASSERT_EQ(route.start(cycles % 2 == 0 ? 256 : 0), hardware_status::noError) << "cycle " << cycles;
+        // Stopped at varying points of its first cycles.
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * (cycles % 7)));
+        if (cycles % 50 == 49) std::fprintf(stderr, "%d cycles\n", cycles + 1);
+    }
+    RecordProperty("cycles", cycles);
+    std::fprintf(stderr, "start/stop cycles run: %d\n", cycles);
+    EXPECT_GE(cycles, 100);
+    EXPECT_EQ(hardware_->connectionStatus(), hardware_status::noError);
+    double level = 0;
+    waitUntil(
+        [&] {
+            level = rms(recordSink(speakers.nodeName(), std::chrono::milliseconds(1000), folder_.path()), 19200);
+            return std::abs(level - kSineRms) <= 0.01;
+        },
+        std::chrono::seconds(8));
+    EXPECT_NEAR(level, kSineRms, 0.01);
+}
+
+}  // namespace
+}  // namespace sorvane::testing_tools

@@ -1,0 +1,34 @@
+// Property look-ups: an empty value is no value, and numbers are whole decimal integers only.
+#include "platform/pipewire/pipewire_properties.h"
+
+#include <gtest/gtest.h>
+
+namespace sorvane::pipewire_properties {
+namespace {
+
+TEST(PipeWirePropertiesTest, EmptyValuesAreAbsentAndNumbersAreWholeIntegers) {
+    const Properties props{{"application.name", "Player"}, {"application.id", ""}, {"pid", "4242"}};
+    EXPECT_EQ(lookup(props, "application.name"), std::optional<std::string>("Player"));
+    EXPECT_EQ(lookup(props, "application.id"), std::nullopt);
+    EXPECT_EQ(lookup(props, "missing"), std::nullopt);
+    EXPECT_EQ(parseInteger(lookup(props, "pid")), std::optional<std::int64_t>(4242));
+
+    struct Case {
+        std::optional<std::string> text;
+        std::optional<std::int64_t> expected;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"-7", -7},
+        {"+12", 12},
+        {"12 ", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+        {std::nullopt, std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseInteger(c.text), c.expected) << c.text.value_or("(none)");
+}
+
+}  // namespace
+}  // namespace sorvane::pipewire_properties
