@@ -18,23 +18,19 @@ void deliverInline(std::function<void()> task) {
 
 }  // namespace
 
-AudioOutputDeviceService::AudioOutputDeviceService(AudioHardware& hardware, MainExecutor onMain,
+AudioOutputDeviceService::AudioOutputDeviceService(AudioHardware& hardware, support::MainExecutor onMain,
                                                    NameComparator compareNames)
     : hardware_(hardware),
       onMain_(std::move(onMain)),
       compareNames_(compareNames ? std::move(compareNames) : localizedCaseInsensitiveComparator()),
-      self_(std::make_shared<AudioOutputDeviceService*>(this)) {
-    std::weak_ptr<AudioOutputDeviceService*> weak = self_;
-    MainExecutor post = onMain_;
-    listenerBlock_ = std::make_shared<const PropertyListener>([weak, post](AudioObjectId, HardwareProperty) {
-        post([weak] {
-            if (auto self = weak.lock()) (*self)->refresh();
-        });
-    });
+      lifetime_(*this) {
+    auto refreshLater = lifetime_.guard([](AudioOutputDeviceService& service) { service.refresh(); });
+    listenerBlock_ = std::make_shared<const PropertyListener>(
+        [post = onMain_, refreshLater](AudioObjectId, HardwareProperty) { post(refreshLater); });
 }
 
 AudioOutputDeviceService::~AudioOutputDeviceService() {
-    self_.reset();
+    lifetime_.end();
     if (devicesListenerInstalled_) {
         (void)hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::devices, listenerBlock_);
     }

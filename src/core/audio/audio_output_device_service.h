@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "core/audio/output_device_info.h"
+#include "core/support/executors.h"
+#include "core/support/lifetime_token.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {
 
 class AudioOutputDeviceService {
 public:
-    using MainExecutor = std::function<void(std::function<void()>)>;
     // Orders two device names: negative, zero or positive (the user's locale, case ignored).
     using NameComparator = std::function<int(const std::string&, const std::string&)>;
 
-    AudioOutputDeviceService(AudioHardware& hardware, MainExecutor onMain, NameComparator compareNames = {});
+    AudioOutputDeviceService(AudioHardware& hardware, support::MainExecutor onMain, NameComparator compareNames = {});
     ~AudioOutputDeviceService();
     AudioOutputDeviceService(const AudioOutputDeviceService&) = delete;
     AudioOutputDeviceService& operator=(const AudioOutputDeviceService&) = delete;
@@ -37,13 +38,13 @@ private:
     void installListenersIfNeeded();
 
     AudioHardware& hardware_;
-    MainExecutor onMain_;
+    support::MainExecutor onMain_;
     NameComparator compareNames_;
     std::vector<OutputDeviceInfo> entries_;
     bool devicesListenerInstalled_ = false;
     bool defaultOutputListenerInstalled_ = false;
     std::shared_ptr<const PropertyListener> listenerBlock_;
-    std::shared_ptr<AudioOutputDeviceService*> self_;  // held weakly by hand-overs
+    support::LifetimeToken<AudioOutputDeviceService> lifetime_;  // guards hand-overs
 };
 
 }  // namespace sorvane

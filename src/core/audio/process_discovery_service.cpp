@@ -13,26 +13,23 @@ void deliverInline(std::function<void()> task) {
 
 }  // namespace
 
-ProcessDiscoveryService::ProcessDiscoveryService(AudioHardware& hardware, MainExecutor onMain,
-                                                 DelayedMainExecutor onMainAfter, Clock uptime,
+ProcessDiscoveryService::ProcessDiscoveryService(AudioHardware& hardware, support::MainExecutor onMain,
+                                                 support::DelayedMainExecutor onMainAfter,
+                                                 support::MonotonicClock uptime,
                                                  RunningApplicationLookup runningApplication)
     : hardware_(hardware),
       onMain_(std::move(onMain)),
       onMainAfter_(std::move(onMainAfter)),
       uptime_(std::move(uptime)),
       runningApplication_(std::move(runningApplication)),
-      self_(std::make_shared<ProcessDiscoveryService*>(this)) {
-    std::weak_ptr<ProcessDiscoveryService*> weak = self_;
-    MainExecutor post = onMain_;
-    listenerBlock_ = std::make_shared<const PropertyListener>([weak, post](AudioObjectId, HardwareProperty) {
-        post([weak] {
-            if (auto self = weak.lock()) (*self)->scheduleCoalescedRefresh();
-        });
-    });
+      lifetime_(*this) {
+    auto refreshSoon = lifetime_.guard([](ProcessDiscoveryService& service) { service.scheduleCoalescedRefresh(); });
+    listenerBlock_ = std::make_shared<const PropertyListener>(
+        [post = onMain_, refreshSoon](AudioObjectId, HardwareProperty) { post(refreshSoon); });
 }
 
 ProcessDiscoveryService::~ProcessDiscoveryService() {
-    self_.reset();
+    lifetime_.end();
     if (listenerInstalled_) {
         (void)hardware_.removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listenerBlock_);
     }
@@ -57,13 +54,10 @@ void ProcessDiscoveryService::scheduleCoalescedRefresh() {
         return;
     }
     pendingRefresh_ = true;
-    std::weak_ptr<ProcessDiscoveryService*> weak = self_;
-    onMainAfter_(delay, [weak] {
-        if (auto self = weak.lock()) {
-            (*self)->pendingRefresh_ = false;
-            (*self)->refresh();
-        }
-    });
+    onMainAfter_(delay, lifetime_.guard([](ProcessDiscoveryService& service) {
+        service.pendingRefresh_ = false;
+        service.refresh();
+    }));
 }
 
 void ProcessDiscoveryService::refresh() {

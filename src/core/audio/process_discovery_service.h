@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/audio/running_application.h"
+#include "core/support/executors.h"
+#include "core/support/lifetime_token.h"
 #include "platform/audio_hardware.h"
 
 namespace sorvane {
@@ -27,17 +29,14 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    using MainExecutor = std::function<void(std::function<void()>)>;
-    // Runs the task on the main thread after the delay in seconds.
-    using DelayedMainExecutor = std::function<void(double delaySeconds, std::function<void()>)>;
-    using Clock = std::function<double()>;  // monotonic seconds
     using RunningApplicationLookup = std::function<std::optional<RunningApplication>(std::int32_t pid)>;
 
     static constexpr double kCoalescingInterval = 0.3;
 
     // `uptime` is the monotonic clock that spaces refreshes; `runningApplication` names processes
     // (without it a process is named by the name the hardware knows, its bundle identifier or its pid).
-    ProcessDiscoveryService(AudioHardware& hardware, MainExecutor onMain, DelayedMainExecutor onMainAfter, Clock uptime,
+    ProcessDiscoveryService(AudioHardware& hardware, support::MainExecutor onMain,
+                            support::DelayedMainExecutor onMainAfter, support::MonotonicClock uptime,
                             RunningApplicationLookup runningApplication = {});
     ~ProcessDiscoveryService();
     ProcessDiscoveryService(const ProcessDiscoveryService&) = delete;
@@ -59,9 +58,9 @@ private:
     std::string displayNameFor(AudioObjectId object, std::int32_t pid, const std::string& halBundleID) const;
 
     AudioHardware& hardware_;
-    MainExecutor onMain_;
-    DelayedMainExecutor onMainAfter_;
-    Clock uptime_;
+    support::MainExecutor onMain_;
+    support::DelayedMainExecutor onMainAfter_;
+    support::MonotonicClock uptime_;
     RunningApplicationLookup runningApplication_;
     std::vector<Entry> entries_;
     bool listenerInstalled_ = false;
@@ -69,7 +68,7 @@ private:
     std::set<AudioObjectId> runningOutputListeners_;
     bool pendingRefresh_ = false;
     double lastRefreshUptime_ = 0;
-    std::shared_ptr<ProcessDiscoveryService*> self_;  // held weakly by hand-overs and delayed work
+    support::LifetimeToken<ProcessDiscoveryService> lifetime_;  // guards hand-overs and delayed work
 };
 
 }  // namespace sorvane
