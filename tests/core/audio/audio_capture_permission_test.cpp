@@ -29,7 +29,7 @@ TEST(AudioCapturePermission, LastKnownReadsOnlyExactRawValues) {
     }
 }
 
-class PermissionProbe : public ::testing::Test {
+class AudioCapturePermissionProbe : public ::testing::Test {
 protected:
     Status probe() {
         return AudioCapturePermission::request(hw, [this](const std::string& key, const std::string& value) {
@@ -42,7 +42,7 @@ protected:
     int writes = 0;
 };
 
-TEST_F(PermissionProbe, RefusedTapIsDeniedThenAllowedTapIsGranted) {
+TEST_F(AudioCapturePermissionProbe, RefusedTapIsDeniedThenAllowedTapIsGranted) {
     hw.failCall(Call::createProcessTap, hardware_status::illegalOperation, SimulatedAudioHardware::kAnyObject, 1);
     EXPECT_EQ(probe(), Status::denied);
     EXPECT_EQ(defaults["Zephra.permission.audioCapture.v1"], "denied");
@@ -54,7 +54,7 @@ TEST_F(PermissionProbe, RefusedTapIsDeniedThenAllowedTapIsGranted) {
     EXPECT_TRUE(hw.liveTaps().empty());
 }
 
-TEST_F(PermissionProbe, ProbeTapIsPrivateMutedAndTapsNothing) {
+TEST_F(AudioCapturePermissionProbe, ProbeTapIsPrivateMutedAndTapsNothing) {
     hw.failCall(Call::destroyProcessTap, hardware_status::unspecified);  // ignored
     EXPECT_EQ(probe(), Status::granted);
     ASSERT_EQ(hw.liveTaps().size(), 1u);

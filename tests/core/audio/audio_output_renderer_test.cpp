@@ -15,7 +15,7 @@ using Call = SimulatedAudioHardware::Call;
 using Case = AudioOutputRenderer::StartError::Case;
 
 // A stereo renderer on a simulated 48 kHz device whose IO cycles the test runs by hand.
-class RendererTest : public ::testing::Test {
+class AudioOutputRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SimulatedAudioHardware::DeviceSetup setup;
@@ -54,7 +54,7 @@ protected:
     int fadeOutCycles = 3;
 };
 
-TEST_F(RendererTest, MasterFadeRampsInOneStepPerFrame) {
+TEST_F(AudioOutputRendererTest, MasterFadeRampsInOneStepPerFrame) {
     struct Golden {
         double rate;
         std::size_t frame;
@@ -79,7 +79,7 @@ TEST_F(RendererTest, MasterFadeRampsInOneStepPerFrame) {
     }
 }
 
-TEST_F(RendererTest, UnderrunHoldsAndDecaysThenResumesOverThreeMilliseconds) {
+TEST_F(AudioOutputRendererTest, UnderrunHoldsAndDecaysThenResumesOverThreeMilliseconds) {
     auto renderer = makeRenderer();
     renderer->start(48000);
     feed(512, 0.25f);
@@ -103,7 +103,7 @@ TEST_F(RendererTest, UnderrunHoldsAndDecaysThenResumesOverThreeMilliseconds) {
 }
 
 // Each channel holds and decays its own last value during an underrun, then resumes.
-TEST_F(RendererTest, UnderrunHoldsEachChannelsOwnLastValue) {
+TEST_F(AudioOutputRendererTest, UnderrunHoldsEachChannelsOwnLastValue) {
     struct HoldCase {
         std::vector<float> lastFrame;  // one value per channel
         std::int64_t delivered;        // frames the ring has for a 256-frame block
@@ -149,7 +149,7 @@ TEST_F(RendererTest, UnderrunHoldsEachChannelsOwnLastValue) {
 }
 
 // The master fade and the resume ramp last 5 ms and 3 ms at whatever rate the renderer runs.
-TEST_F(RendererTest, FadeAndResumeStepsFollowTheRate) {
+TEST_F(AudioOutputRendererTest, FadeAndResumeStepsFollowTheRate) {
     for (double rate : {44100.0, 48000.0, 96000.0}) {
         SCOPED_TRACE(rate);
         auto renderer = makeRenderer();
@@ -174,14 +174,14 @@ TEST_F(RendererTest, FadeAndResumeStepsFollowTheRate) {
     }
 }
 
-TEST_F(RendererTest, EmptyRingAtStartIsSilence) {
+TEST_F(AudioOutputRendererTest, EmptyRingAtStartIsSilence) {
     auto renderer = makeRenderer();
     renderer->start(48000);
     hw.runRenderCycle(device, 256);
     for (float s : hw.recording(device)) ASSERT_EQ(s, 0.0f);
 }
 
-TEST_F(RendererTest, StopFadesToSilenceThenReleasesEverything) {
+TEST_F(AudioOutputRendererTest, StopFadesToSilenceThenReleasesEverything) {
     auto renderer = makeRenderer();
     renderer->start(48000);
     feed(4000, 1.0f);
@@ -209,14 +209,14 @@ TEST_F(RendererTest, StopFadesToSilenceThenReleasesEverything) {
     EXPECT_NEAR(lastLeft(64)[63], 64.0f / 240, 1e-6);
 }
 
-TEST_F(RendererTest, StopWhenIdleTouchesNothing) {
+TEST_F(AudioOutputRendererTest, StopWhenIdleTouchesNothing) {
     auto renderer = makeRenderer();
     renderer->stop();
     renderer->stop();
     EXPECT_TRUE(hw.callLog().empty());
 }
 
-TEST_F(RendererTest, SecondStartKeepsTheFirstRate) {
+TEST_F(AudioOutputRendererTest, SecondStartKeepsTheFirstRate) {
     auto renderer = makeRenderer();
     renderer->start(44100);
     renderer->start(96000);
@@ -228,7 +228,7 @@ TEST_F(RendererTest, SecondStartKeepsTheFirstRate) {
     EXPECT_EQ(hw.liveOutputUnitCount(), 1u);
 }
 
-TEST_F(RendererTest, StartFailuresLeaveNothingBehind) {
+TEST_F(AudioOutputRendererTest, StartFailuresLeaveNothingBehind) {
     struct FailCase {
         Call call;
         HardwareStatus status;
@@ -260,7 +260,7 @@ TEST_F(RendererTest, StartFailuresLeaveNothingBehind) {
     }
 }
 
-TEST_F(RendererTest, IgnoredFailuresDoNotStopTheStart) {
+TEST_F(AudioOutputRendererTest, IgnoredFailuresDoNotStopTheStart) {
     hw.failCall(Call::setOutputUnitMaximumFramesPerSlice, -50);
     hw.failCall(Call::setBufferFrameSize, hardware_status::illegalOperation);
     auto renderer = makeRenderer();
@@ -269,7 +269,7 @@ TEST_F(RendererTest, IgnoredFailuresDoNotStopTheStart) {
     EXPECT_TRUE(renderer->isRunning());
 }
 
-TEST_F(RendererTest, NonFiniteRateIsRefusedAsStreamFormat) {
+TEST_F(AudioOutputRendererTest, NonFiniteRateIsRefusedAsStreamFormat) {
     auto renderer = makeRenderer();
     for (double rate : {std::nan(""), 0.0, -48000.0, double(INFINITY)}) {
         try {
@@ -282,14 +282,14 @@ TEST_F(RendererTest, NonFiniteRateIsRefusedAsStreamFormat) {
     }
 }
 
-TEST_F(RendererTest, PreferredIOBufferIsAskedOfTheDevice) {
+TEST_F(AudioOutputRendererTest, PreferredIOBufferIsAskedOfTheDevice) {
     auto renderer = makeRenderer();
     renderer->preferredIOBufferFrames = 2048;
     renderer->start(48000);
     EXPECT_EQ(hw.deviceBufferFrameSize(device), 2048u);
 }
 
-TEST_F(RendererTest, RenderStageRunsTheChainAfterTheRing) {
+TEST_F(AudioOutputRendererTest, RenderStageRunsTheChainAfterTheRing) {
     auto renderer = makeRenderer(RouteDSPStage::render);
     renderer->start(48000);
     auto reference = std::make_shared<RouteDSPChain>(2, 48000.0);

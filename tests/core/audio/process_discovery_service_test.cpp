@@ -38,7 +38,7 @@ struct FakeMainThread {
     }
 };
 
-class ProcessDiscoveryTest : public ::testing::Test {
+class ProcessDiscoveryServiceTest : public ::testing::Test {
 protected:
     std::unique_ptr<ProcessDiscoveryService> makeService(ProcessDiscoveryService::RunningApplicationLookup apps = {}) {
         auto service = std::make_unique<ProcessDiscoveryService>(
@@ -62,7 +62,7 @@ protected:
     int changes_ = 0;
 };
 
-TEST_F(ProcessDiscoveryTest, CoalescesBurstsToOneRefreshPerInterval) {
+TEST_F(ProcessDiscoveryServiceTest, CoalescesBurstsToOneRefreshPerInterval) {
     const auto vlc = hardware_.addProcess({100, "org.videolan.VLC", true, {}});
     auto service = makeService();
     service->start();
@@ -90,7 +90,7 @@ TEST_F(ProcessDiscoveryTest, CoalescesBurstsToOneRefreshPerInterval) {
     EXPECT_EQ(main_.delays.size(), 1u);
 }
 
-TEST_F(ProcessDiscoveryTest, ListsProcessesAndReportsOnlyRealChanges) {
+TEST_F(ProcessDiscoveryServiceTest, ListsProcessesAndReportsOnlyRealChanges) {
     const auto a = hardware_.addProcess({10, "org.kde.elisa", true, {}});
     const auto b = hardware_.addProcess({11, std::nullopt, false, {}});
     const auto c = hardware_.addProcess({12, "spotify", false, {}});
@@ -122,7 +122,7 @@ TEST_F(ProcessDiscoveryTest, ListsProcessesAndReportsOnlyRealChanges) {
 
 // Without a running application, the name the hardware knows comes before the bundle identifier
 // and the pid; the pid only names a process that has no name at all.
-TEST_F(ProcessDiscoveryTest, NamesAProcessByItsHardwareNameBeforeItsIdentifierOrPid) {
+TEST_F(ProcessDiscoveryServiceTest, NamesAProcessByItsHardwareNameBeforeItsIdentifierOrPid) {
     struct Case {
         std::optional<std::string> bundleID;
         std::optional<std::string> name;
@@ -149,7 +149,7 @@ TEST_F(ProcessDiscoveryTest, NamesAProcessByItsHardwareNameBeforeItsIdentifierOr
     }
 }
 
-TEST_F(ProcessDiscoveryTest, AFailedListReadKeepsTheLastListUntilTheNextRead) {
+TEST_F(ProcessDiscoveryServiceTest, AFailedListReadKeepsTheLastListUntilTheNextRead) {
     const auto a = hardware_.addProcess({10, "vlc", true, {}});
     auto service = makeService();
     service->start();
@@ -164,7 +164,7 @@ TEST_F(ProcessDiscoveryTest, AFailedListReadKeepsTheLastListUntilTheNextRead) {
     EXPECT_EQ(changes_, 2);
 }
 
-TEST_F(ProcessDiscoveryTest, FollowsProcessesWithRunningOutputListeners) {
+TEST_F(ProcessDiscoveryServiceTest, FollowsProcessesWithRunningOutputListeners) {
     const auto a = hardware_.addProcess({10, "vlc", true, {}});
     const auto b = hardware_.addProcess({11, "mpv", true, {}});
     hardware_.failCall(SimulatedAudioHardware::Call::addPropertyListener, hardware_status::unspecified, b, 1);
@@ -187,7 +187,7 @@ TEST_F(ProcessDiscoveryTest, FollowsProcessesWithRunningOutputListeners) {
     EXPECT_EQ(hardware_.listenerCount(c, HardwareProperty::processIsRunningOutput), 0u);
 }
 
-TEST_F(ProcessDiscoveryTest, NotificationsAfterDestructionDoNothing) {
+TEST_F(ProcessDiscoveryServiceTest, NotificationsAfterDestructionDoNothing) {
     const auto a = hardware_.addProcess({10, "vlc", true, {}});
     auto service = makeService();
     service->start();
@@ -201,7 +201,7 @@ TEST_F(ProcessDiscoveryTest, NotificationsAfterDestructionDoNothing) {
     EXPECT_EQ(refreshCount(), 1);
 }
 
-TEST_F(ProcessDiscoveryTest, NamesTheWebAppBehindAGpuProcess) {
+TEST_F(ProcessDiscoveryServiceTest, NamesTheWebAppBehindAGpuProcess) {
     ProcessCategory::setWorkspace(
         [] {
             return std::vector<RunningApplication>{{7, "com.apple.Safari.WebApp.r", "Radio"}};

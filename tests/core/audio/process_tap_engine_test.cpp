@@ -28,7 +28,7 @@ std::string zeroCode(const std::string& name) {
 }
 
 // One application process and a device with a stereo and a 6-channel stream; IO run by hand.
-class CaptureTest : public ::testing::Test {
+class ProcessTapEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SimulatedAudioHardware::DeviceSetup setup;
@@ -60,7 +60,7 @@ protected:
     std::shared_ptr<AudioRingBuffer> ring;
 };
 
-TEST_F(CaptureTest, StartBuildsPrivateMutedTapInsidePrivateAggregate) {
+TEST_F(ProcessTapEngineTest, StartBuildsPrivateMutedTapInsidePrivateAggregate) {
     auto engine = makeEngine();
     EXPECT_EQ(engine->start(nullptr), 44100.0);
     ASSERT_EQ(hw.liveTaps().size(), 1u);
@@ -102,7 +102,7 @@ TEST_F(CaptureTest, StartBuildsPrivateMutedTapInsidePrivateAggregate) {
     EXPECT_NE(*hw.tapUIDOf(hw.liveTaps()[0]), tapUID);
 }
 
-TEST_F(CaptureTest, TapKindFollowsCaptureModeAndStream) {
+TEST_F(ProcessTapEngineTest, TapKindFollowsCaptureModeAndStream) {
     struct KindCase {
         std::optional<std::uint64_t> stream;
         RouteCaptureMode mode;
@@ -142,7 +142,7 @@ TEST(ProcessTapStartError, DescribesStatusWithFourCharacterCode) {
 }
 
 // Each failure point undoes exactly what was created before it, in reverse order.
-TEST_F(CaptureTest, EachFailurePointUndoesItsPredecessors) {
+TEST_F(ProcessTapEngineTest, EachFailurePointUndoesItsPredecessors) {
     struct FailCase {
         Call call;
         HardwareStatus status;
@@ -205,7 +205,7 @@ TEST_F(CaptureTest, EachFailurePointUndoesItsPredecessors) {
 // stop() takes down what the engine holds, IO first: the procedure is never running on a
 // destroyed device or tap. A running engine stops its device; one left partial by a failed start
 // only destroys what exists.
-TEST_F(CaptureTest, StopTearsDownInOrderFromWhateverStateItIsIn) {
+TEST_F(ProcessTapEngineTest, StopTearsDownInOrderFromWhateverStateItIsIn) {
     struct StopCase {
         const char* state;
         std::optional<Call> failing;
@@ -238,14 +238,14 @@ TEST_F(CaptureTest, StopTearsDownInOrderFromWhateverStateItIsIn) {
     }
 }
 
-TEST_F(CaptureTest, StopWithoutStartTouchesNothing) {
+TEST_F(ProcessTapEngineTest, StopWithoutStartTouchesNothing) {
     auto engine = makeEngine();
     engine->stop();
     engine->stop();
     EXPECT_TRUE(hw.callLog().empty());
 }
 
-TEST_F(CaptureTest, LongCyclesAreCopiedInOrderInChunks) {
+TEST_F(ProcessTapEngineTest, LongCyclesAreCopiedInOrderInChunks) {
     auto engine = makeEngine(2, 32768);
     auto tap = std::make_shared<AnalysisTap>(32768);
     tap->setEnabled(true);
@@ -263,7 +263,7 @@ TEST_F(CaptureTest, LongCyclesAreCopiedInOrderInChunks) {
     EXPECT_EQ(tap->framesObservedCount(), 15000u);
 }
 
-TEST_F(CaptureTest, PerChannelBuffersFanOutToRingChannels) {
+TEST_F(ProcessTapEngineTest, PerChannelBuffersFanOutToRingChannels) {
     auto engine = makeEngine(6, 1024, 1, RouteCaptureMode::multichannelStream);
     engine->start(nullptr);
     std::vector<float> a(8, 1.0f), b(8, 2.0f);
@@ -295,7 +295,7 @@ TEST_F(CaptureTest, PerChannelBuffersFanOutToRingChannels) {
     EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 6), (std::vector<float>{3, 2, 2, 2, 2, 2}));
 }
 
-TEST_F(CaptureTest, MalformedCyclesAreDropped) {
+TEST_F(ProcessTapEngineTest, MalformedCyclesAreDropped) {
     auto engine = makeEngine();
     engine->start(nullptr);
     std::vector<float> data(8, 1.0f);
@@ -312,7 +312,7 @@ TEST_F(CaptureTest, MalformedCyclesAreDropped) {
     EXPECT_EQ(ring->availableFramesToRead(), 0);
 }
 
-TEST_F(CaptureTest, FullRingDropsNewestFramesAndKeepsRunning) {
+TEST_F(ProcessTapEngineTest, FullRingDropsNewestFramesAndKeepsRunning) {
     auto engine = makeEngine(2, 100);
     engine->start(nullptr);
     std::vector<float> input(2 * 150);
@@ -326,7 +326,7 @@ TEST_F(CaptureTest, FullRingDropsNewestFramesAndKeepsRunning) {
     EXPECT_EQ(ring->totalFramesWritten(), 99u);
 }
 
-TEST_F(CaptureTest, AnalysisSeesSourceBeforeTheChain) {
+TEST_F(ProcessTapEngineTest, AnalysisSeesSourceBeforeTheChain) {
     auto chain = std::make_shared<RouteDSPChain>(2, 48000.0);
     chain->setMuted(true);
     auto tap = std::make_shared<AnalysisTap>(32768);
@@ -348,7 +348,7 @@ TEST_F(CaptureTest, AnalysisSeesSourceBeforeTheChain) {
     for (std::size_t i = out.size() - 1024; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << "muted output " << i;
 }
 
-TEST_F(CaptureTest, PreferredIOBufferIsAskedOfTheAggregate) {
+TEST_F(ProcessTapEngineTest, PreferredIOBufferIsAskedOfTheAggregate) {
     auto engine = makeEngine();
     engine->preferredIOBufferFrames = 1024;
     engine->start(nullptr);

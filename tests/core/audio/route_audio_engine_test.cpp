@@ -15,9 +15,9 @@ namespace {
 using Call = SimulatedAudioHardware::Call;
 
 // A 6-channel device and one application producing a 440 Hz tone on every channel.
-class RouteEngineTest : public ::testing::Test {
+class RouteAudioEngineTest : public ::testing::Test {
 protected:
-    explicit RouteEngineTest(bool manualIO = true) : hw(manualIO) {}
+    explicit RouteAudioEngineTest(bool manualIO = true) : hw(manualIO) {}
 
     void SetUp() override {
         SimulatedAudioHardware::DeviceSetup setup;
@@ -45,7 +45,7 @@ protected:
     std::shared_ptr<RouteDSPChain> chain;
 };
 
-TEST_F(RouteEngineTest, BuildsOneSharedRingAndStartsCaptureBeforeOutput) {
+TEST_F(RouteAudioEngineTest, BuildsOneSharedRingAndStartsCaptureBeforeOutput) {
     auto engine = makeEngine(6, 0);
     EXPECT_EQ(engine->ringBuffer()->channelCount(), 6);
     EXPECT_EQ(engine->ringBuffer()->frameCapacity(), 16384);
@@ -86,7 +86,7 @@ TEST_F(RouteEngineTest, BuildsOneSharedRingAndStartsCaptureBeforeOutput) {
     EXPECT_EQ(engine->captureSampleRate(), 48000.0);  // still known after stop
 }
 
-TEST_F(RouteEngineTest, RendererFailureStopsCaptureBeforeReporting) {
+TEST_F(RouteAudioEngineTest, RendererFailureStopsCaptureBeforeReporting) {
     hw.failCall(Call::startOutputUnit, -50);
     auto engine = makeEngine(2, std::nullopt);
     try {
@@ -104,7 +104,7 @@ TEST_F(RouteEngineTest, RendererFailureStopsCaptureBeforeReporting) {
     EXPECT_FALSE(engine->capture().isRunning());
 }
 
-TEST_F(RouteEngineTest, CaptureFailureNeverStartsTheRenderer) {
+TEST_F(RouteAudioEngineTest, CaptureFailureNeverStartsTheRenderer) {
     hw.failCall(Call::createAggregateDevice, -50);
     auto engine = makeEngine(2, std::nullopt);
     try {
@@ -117,14 +117,14 @@ TEST_F(RouteEngineTest, CaptureFailureNeverStartsTheRenderer) {
     for (const auto& entry : hw.callLog()) EXPECT_EQ(entry.find("OutputUnit"), std::string::npos) << entry;
 }
 
-TEST_F(RouteEngineTest, StopOnANewEngineChangesNothing) {
+TEST_F(RouteAudioEngineTest, StopOnANewEngineChangesNothing) {
     auto engine = makeEngine(2, std::nullopt);
     engine->stop();
     EXPECT_TRUE(hw.callLog().empty());
     EXPECT_EQ(engine->ringBuffer()->availableFramesToRead(), 0);
 }
 
-TEST_F(RouteEngineTest, PreferredIOBufferReachesBothSides) {
+TEST_F(RouteAudioEngineTest, PreferredIOBufferReachesBothSides) {
     auto engine = makeEngine(2, std::nullopt);
     engine->start();
     EXPECT_EQ(hw.deviceBufferFrameSize(device), 512u);
@@ -133,7 +133,7 @@ TEST_F(RouteEngineTest, PreferredIOBufferReachesBothSides) {
 
 // The capture side's rate is the route's rate: the renderer feeds its unit at it and the chain is
 // rebuilt for it, whatever rate the chain was made with.
-TEST_F(RouteEngineTest, RendererAndChainFollowTheCaptureRate) {
+TEST_F(RouteAudioEngineTest, RendererAndChainFollowTheCaptureRate) {
     for (double rate : {44100.0, 48000.0, 96000.0}) {
         SCOPED_TRACE(rate);
         SimulatedAudioHardware::DeviceSetup setup;
@@ -156,7 +156,7 @@ TEST_F(RouteEngineTest, RendererAndChainFollowTheCaptureRate) {
 
 // However much the ring held, stopping empties it (the count of frames written stays), so a
 // restarted route never plays audio from before the stop.
-TEST_F(RouteEngineTest, StopEmptiesTheRingWhateverItHeld) {
+TEST_F(RouteAudioEngineTest, StopEmptiesTheRingWhateverItHeld) {
     for (int cycles : {0, 1, 5, 40}) {
         SCOPED_TRACE(std::to_string(cycles) + " capture cycles");
         auto engine = makeEngine(2, std::nullopt);
@@ -178,7 +178,7 @@ TEST_F(RouteEngineTest, StopEmptiesTheRingWhateverItHeld) {
 
 // The output device going away while the route runs is reported at once, and only once; after
 // stop() the engine listens no more.
-TEST_F(RouteEngineTest, OutputDeviceThatGoesAwayIsReportedOnceThroughTheFailureHandler) {
+TEST_F(RouteAudioEngineTest, OutputDeviceThatGoesAwayIsReportedOnceThroughTheFailureHandler) {
     auto engine = makeEngine(2, std::nullopt);
     std::vector<std::string> failures;
     engine->setFailureHandler(

@@ -1,5 +1,5 @@
 // Starts one route for the process with the given pid to the given device, prints "ready" and
-// waits to be killed. Usage: pipewire_route_holder <pid> <device node name> <gain>
+// waits to be killed. Usage: sorvane_pipewire_route_holder <pid> <device node name> <gain>
 #include <unistd.h>
 
 #include <cstdio>
