@@ -15,27 +15,17 @@ std::vector<AppRoute> decodeRoutes(const Json& value) {
     return routes;
 }
 
-std::optional<support::Uuid> optionalUuid(const Json& object, std::string_view key) {
-    const Json* value = support::presentKey(object, key);
-    if (!value) return std::nullopt;
-    return support::asUuid(*value, key);
-}
-
-void putOptionalUuid(support::OrderedJson& object, const char* key, const std::optional<support::Uuid>& value) {
-    if (value) object[key] = value->toString();
-}
-
 }  // namespace
 
 DeskLayout DeskLayout::fromJson(const Json& json, support::Date now) {
     support::requireObject(json, "layout");
     DeskLayout layout;
-    layout.id = optionalUuid(json, "id").value_or(support::Uuid::random());
+    layout.id = support::optionalUuid(json, "id").value_or(support::Uuid::random());
     layout.name = support::optionalString(json, "name").value_or("");
     layout.createdAt = support::optionalDate(json, "createdAt").value_or(now);
     if (const Json* routes = support::presentKey(json, "routes")) layout.routes = decodeRoutes(*routes);
-    layout.selectedRouteID = optionalUuid(json, "selectedRouteID");
-    layout.ownerPlaceID = optionalUuid(json, "ownerPlaceID");
+    layout.selectedRouteID = support::optionalUuid(json, "selectedRouteID");
+    layout.ownerPlaceID = support::optionalUuid(json, "ownerPlaceID");
     return layout;
 }
 
@@ -47,8 +37,8 @@ support::OrderedJson DeskLayout::toJson() const {
     support::OrderedJson routeArray = support::OrderedJson::array();
     for (const AppRoute& route : routes) routeArray.push_back(route.toJson());
     json["routes"] = std::move(routeArray);
-    putOptionalUuid(json, "selectedRouteID", selectedRouteID);
-    putOptionalUuid(json, "ownerPlaceID", ownerPlaceID);
+    support::putOptionalUuid(json, "selectedRouteID", selectedRouteID);
+    support::putOptionalUuid(json, "ownerPlaceID", ownerPlaceID);
     return json;
 }
 

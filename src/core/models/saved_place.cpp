@@ -6,21 +6,8 @@
 #include "core/support/json_helpers.h"
 
 namespace sorvane {
-namespace {
 
 using support::Json;
-
-std::optional<support::Uuid> optionalUuid(const Json& object, std::string_view key) {
-    const Json* value = support::presentKey(object, key);
-    if (!value) return std::nullopt;
-    return support::asUuid(*value, key);
-}
-
-void putOptionalUuid(support::OrderedJson& object, const char* key, const std::optional<support::Uuid>& value) {
-    if (value) object[key] = value->toString();
-}
-
-}  // namespace
 
 bool SavedPlace::isValidCoordinate(double latitude, double longitude) {
     return std::isfinite(latitude) && std::isfinite(longitude) && std::abs(latitude) <= 90.0 &&
@@ -42,8 +29,8 @@ SavedPlace SavedPlace::fromJson(const Json& json) {
     if (!isValidCoordinate(place.latitude, place.longitude))
         throw support::JsonError("place: coordinate is off the globe");
     place.radiusMeters = clampedRadius(support::requireDouble(json, "radiusMeters"));
-    place.linkedLayoutID = optionalUuid(json, "linkedLayoutID");
-    place.autoDefaultLayoutID = optionalUuid(json, "autoDefaultLayoutID");
+    place.linkedLayoutID = support::optionalUuid(json, "linkedLayoutID");
+    place.autoDefaultLayoutID = support::optionalUuid(json, "autoDefaultLayoutID");
     return place;
 }
 
@@ -54,8 +41,8 @@ support::OrderedJson SavedPlace::toJson() const {
     support::putDouble(json, "latitude", latitude);
     support::putDouble(json, "longitude", longitude);
     support::putDouble(json, "radiusMeters", radiusMeters);
-    putOptionalUuid(json, "linkedLayoutID", linkedLayoutID);
-    putOptionalUuid(json, "autoDefaultLayoutID", autoDefaultLayoutID);
+    support::putOptionalUuid(json, "linkedLayoutID", linkedLayoutID);
+    support::putOptionalUuid(json, "autoDefaultLayoutID", autoDefaultLayoutID);
     return json;
 }
 

@@ -155,6 +155,12 @@ std::optional<Date> optionalDate(const Json& object, std::string_view key) {
     return asDate(*value, key);
 }
 
+std::optional<Uuid> optionalUuid(const Json& object, std::string_view key) {
+    const Json* value = presentKey(object, key);
+    if (!value) return std::nullopt;
+    return asUuid(*value, key);
+}
+
 double finiteForWriting(double value, std::string_view what) {
     if (!std::isfinite(value)) fail(what, "cannot write a non-finite number");
     return value;
@@ -184,6 +190,10 @@ void putOptionalDate(OrderedJson& object, std::string_view key, const std::optio
 
 void putOptionalDouble(OrderedJson& object, std::string_view key, const std::optional<double>& value) {
     if (value) putDouble(object, key, *value);
+}
+
+void putOptionalUuid(OrderedJson& object, std::string_view key, const std::optional<Uuid>& value) {
+    if (value) object[std::string(key)] = value->toString();
 }
 
 double requireFinite(double value, std::string_view what) {

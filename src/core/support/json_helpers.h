@@ -65,6 +65,7 @@ std::optional<double> optionalDouble(const Json& object, std::string_view key);
 std::optional<std::string> optionalString(const Json& object, std::string_view key);
 std::optional<std::uint64_t> optionalUInt64(const Json& object, std::string_view key);
 std::optional<Date> optionalDate(const Json& object, std::string_view key);
+std::optional<Uuid> optionalUuid(const Json& object, std::string_view key);
 
 template <class E>
 E requireRawValue(const Json& object, std::string_view key) {
@@ -98,6 +99,7 @@ void putDate(OrderedJson& object, std::string_view key, Date date);
 void putOptionalString(OrderedJson& object, std::string_view key, const std::optional<std::string>& value);
 void putOptionalDate(OrderedJson& object, std::string_view key, const std::optional<Date>& value);
 void putOptionalDouble(OrderedJson& object, std::string_view key, const std::optional<double>& value);
+void putOptionalUuid(OrderedJson& object, std::string_view key, const std::optional<Uuid>& value);
 
 // Throws std::invalid_argument naming `what` when `value` is not finite; for constructors and
 // setters that take numbers from outside.
