@@ -24,7 +24,7 @@ HeadphoneProfile profileOf(double preampDb, const std::vector<ParametricFilterSp
     return p;
 }
 
-ParametricFilterSpec spec(ParametricFilterSpec::Shape shape, double hz, double gainDb, double q) {
+ParametricFilterSpec filterOf(ParametricFilterSpec::Shape shape, double hz, double gainDb, double q) {
     ParametricFilterSpec s;
     s.shape = shape;
     s.frequencyHz = hz;
@@ -42,11 +42,11 @@ void configure(RouteDSPChain& chain, std::int64_t channels) {
     const double hz[10] = {25, 110, 220, 900, 1900, 3200, 5400, 7000, 9500, 14000};
     for (int i = 0; i < 10; ++i) {
         const Shape shape = i == 0 ? Shape::lowShelf : (i == 9 ? Shape::highShelf : Shape::peaking);
-        correction.push_back(spec(shape, hz[i], (i % 2 ? -3.0 : 4.0) + 0.3 * i, 0.7 + 0.3 * i));
+        correction.push_back(filterOf(shape, hz[i], (i % 2 ? -3.0 : 4.0) + 0.3 * i, 0.7 + 0.3 * i));
     }
     chain.correctionEQ().loadProfile(profileOf(-6.2, correction));
     chain.userParametricEQ().loadProfile(
-        profileOf(2.0, {spec(Shape::peaking, 300, 3, 1), spec(Shape::highShelf, 8000, -2, 0.7)}));
+        profileOf(2.0, {filterOf(Shape::peaking, 300, 3, 1), filterOf(Shape::highShelf, 8000, -2, 0.7)}));
     chain.setRouteGain(2);
     chain.setOutputTrim(-1);
     chain.rebuild(48000);
