@@ -4,30 +4,10 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <chrono>
-#include <mutex>
 
 namespace sorvane {
 
 namespace {
-
-constexpr double kScanReuseSeconds = 5.0;
-
-struct Workspace {
-    std::mutex mutex;
-    ProcessCategory::RunningApplicationsSource source;
-    ProcessCategory::Clock clock;
-    std::optional<std::pair<std::map<std::string, std::string>, double>> scanCache;
-};
-
-double monotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-Workspace& workspace() {
-    static Workspace instance{{}, {}, monotonicSeconds, std::nullopt};
-    return instance;
-}
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -37,10 +17,6 @@ std::string lowercased(const std::string& text) {
     std::string result;
     icu::UnicodeString::fromUTF8(text).toLower(icu::Locale::getRoot()).toUTF8String(result);
     return result;
-}
-
-std::int32_t characterCount(const std::string& text) {
-    return icu::UnicodeString::fromUTF8(text).countChar32();
 }
 
 bool containsAny(const std::string& text, const std::vector<std::string>& words) {
@@ -164,45 +140,6 @@ ProcessCategory::classifyWebApp(const std::string& bundleID, const std::optional
     if (containsAny(name, musicSiteKeywords())) return WebAppKind::music;
     if (containsAny(name, videoSiteKeywords())) return WebAppKind::video;
     return WebAppKind::unknown;
-}
-
-std::map<std::string, std::string> ProcessCategory::runningSafariWebApps() {
-    auto& ws = workspace();
-    std::lock_guard lock(ws.mutex);
-    const double now = ws.clock();
-    if (ws.scanCache && now - ws.scanCache->second < kScanReuseSeconds) return ws.scanCache->first;
-    std::map<std::string, std::string> apps;
-    if (ws.source) {
-        for (const auto& app : ws.source()) {
-            if (app.bundleID && startsWith(*app.bundleID, safariWebAppPrefix) && app.localizedName) {
-                apps[*app.localizedName] = *app.bundleID;
-            }
-        }
-    }
-    ws.scanCache = std::make_pair(apps, now);
-    return apps;
-}
-
-std::optional<ProcessCategory::WebAppIdentity>
-ProcessCategory::safariWebAppIdentity(const std::string& processBundleID,
-                                      const std::optional<std::string>& processName) {
-    if (processBundleID != webKitGPUBundleID || !processName) return std::nullopt;
-    const auto apps = runningSafariWebApps();
-    std::vector<std::pair<std::string, std::string>> byLength(apps.begin(), apps.end());
-    std::stable_sort(byLength.begin(), byLength.end(),
-                     [](const auto& a, const auto& b) { return characterCount(a.first) > characterCount(b.first); });
-    for (const auto& [name, bundleID] : byLength) {
-        if (*processName == name || startsWith(*processName, name + " ")) return WebAppIdentity{name, bundleID};
-    }
-    return std::nullopt;
-}
-
-void ProcessCategory::setWorkspace(RunningApplicationsSource source, Clock clock) {
-    auto& ws = workspace();
-    std::lock_guard lock(ws.mutex);
-    ws.source = std::move(source);
-    ws.clock = clock ? std::move(clock) : Clock(monotonicSeconds);
-    ws.scanCache.reset();
 }
 
 }  // namespace sorvane

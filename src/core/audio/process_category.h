@@ -1,15 +1,10 @@
 #pragma once
 // Tells from an application's bundle identifier and name what kind of audio source it is
-// (entertainment, video, a browser-made web app and what that plays) and finds the browser web app
-// behind a shared WebKit GPU process.
-#include <functional>
-#include <map>
+// (entertainment, video, a browser-made web app and what that plays).
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "core/audio/running_application.h"
 
 namespace sorvane {
 
@@ -22,15 +17,6 @@ public:
         video,
         unknown
     };
-
-    struct WebAppIdentity {
-        std::string site;
-        std::string wrapperBundleID;
-        bool operator==(const WebAppIdentity&) const = default;
-    };
-
-    using RunningApplicationsSource = std::function<std::vector<RunningApplication>()>;
-    using Clock = std::function<double()>;
 
     static constexpr const char* webKitGPUBundleID = "com.apple.WebKit.GPU";
     static constexpr const char* safariWebAppPrefix = "com.apple.Safari.WebApp.";
@@ -47,15 +33,6 @@ public:
     // None for anything but a web app; otherwise music, video or unknown judged from the name.
     static std::optional<WebAppKind> classifyWebApp(const std::string& bundleID,
                                                     const std::optional<std::string>& displayName);
-
-    // Web-app name to bundle identifier of the running Safari web apps; a scan is reused for 5 s.
-    static std::map<std::string, std::string> runningSafariWebApps();
-    static std::optional<WebAppIdentity> safariWebAppIdentity(const std::string& processBundleID,
-                                                              const std::optional<std::string>& processName);
-
-    // Replaces the source of running applications and the scan clock (seconds), and forgets the
-    // last scan. Without a call no application is listed and the clock is monotonic.
-    static void setWorkspace(RunningApplicationsSource source, Clock clock);
 };
 
 }  // namespace sorvane

@@ -1,7 +1,5 @@
 #include "core/audio/process_discovery_service.h"
 
-#include "core/audio/process_category.h"
-
 namespace sorvane {
 
 namespace {
@@ -16,12 +14,13 @@ void deliverInline(std::function<void()> task) {
 ProcessDiscoveryService::ProcessDiscoveryService(AudioHardware& hardware, support::MainExecutor onMain,
                                                  support::DelayedMainExecutor onMainAfter,
                                                  support::MonotonicClock uptime,
-                                                 RunningApplicationLookup runningApplication)
+                                                 RunningApplicationLookup runningApplication, RunningWebApps webApps)
     : hardware_(hardware),
       onMain_(std::move(onMain)),
       onMainAfter_(std::move(onMainAfter)),
       uptime_(std::move(uptime)),
       runningApplication_(std::move(runningApplication)),
+      webApps_(std::move(webApps)),
       lifetime_(*this) {
     auto refreshSoon = lifetime_.guard([](ProcessDiscoveryService& service) { service.scheduleCoalescedRefresh(); });
     listenerBlock_ = std::make_shared<const PropertyListener>(
@@ -97,7 +96,7 @@ void ProcessDiscoveryService::syncRunningOutputListeners(const std::vector<Audio
     }
 }
 
-std::optional<ProcessDiscoveryService::Entry> ProcessDiscoveryService::describe(AudioObjectId object) const {
+std::optional<ProcessDiscoveryService::Entry> ProcessDiscoveryService::describe(AudioObjectId object) {
     const auto pid = hardware_.processPID(object);
     if (!pid.ok()) return std::nullopt;
     const auto bundle = hardware_.processBundleID(object);
@@ -105,7 +104,7 @@ std::optional<ProcessDiscoveryService::Entry> ProcessDiscoveryService::describe(
     const auto running = hardware_.processIsRunningOutput(object);
     Entry entry{object, *pid.value, halBundleID, displayNameFor(object, *pid.value, halBundleID),
                 running.ok() && *running.value};
-    if (const auto webApp = ProcessCategory::safariWebAppIdentity(halBundleID, entry.displayName)) {
+    if (const auto webApp = webApps_.safariWebAppIdentity(halBundleID, entry.displayName)) {
         entry.displayName = webApp->site;
         entry.bundleID = webApp->wrapperBundleID;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/audio/running_application.h"
+#include "core/audio/running_web_apps.h"
 #include "core/support/executors.h"
 #include "core/support/lifetime_token.h"
 #include "platform/audio_hardware.h"
@@ -34,10 +35,12 @@ public:
     static constexpr double kCoalescingInterval = 0.3;
 
     // `uptime` is the monotonic clock that spaces refreshes; `runningApplication` names processes
-    // (without it a process is named by the name the hardware knows, its bundle identifier or its pid).
+    // (without it a process is named by the name the hardware knows, its bundle identifier or its pid);
+    // `webApps` names the web app behind a shared WebKit GPU process.
     ProcessDiscoveryService(AudioHardware& hardware, support::MainExecutor onMain,
                             support::DelayedMainExecutor onMainAfter, support::MonotonicClock uptime,
-                            RunningApplicationLookup runningApplication = {});
+                            RunningApplicationLookup runningApplication = {},
+                            RunningWebApps webApps = RunningWebApps());
     ~ProcessDiscoveryService();
     ProcessDiscoveryService(const ProcessDiscoveryService&) = delete;
     ProcessDiscoveryService& operator=(const ProcessDiscoveryService&) = delete;
@@ -54,7 +57,7 @@ public:
 private:
     void scheduleCoalescedRefresh();
     void syncRunningOutputListeners(const std::vector<AudioObjectId>& objects);
-    std::optional<Entry> describe(AudioObjectId object) const;
+    std::optional<Entry> describe(AudioObjectId object);
     std::string displayNameFor(AudioObjectId object, std::int32_t pid, const std::string& halBundleID) const;
 
     AudioHardware& hardware_;
@@ -62,6 +65,7 @@ private:
     support::DelayedMainExecutor onMainAfter_;
     support::MonotonicClock uptime_;
     RunningApplicationLookup runningApplication_;
+    RunningWebApps webApps_;
     std::vector<Entry> entries_;
     bool listenerInstalled_ = false;
     std::shared_ptr<const PropertyListener> listenerBlock_;

@@ -1,4 +1,5 @@
 #include "core/audio/process_category.h"
+#include "core/audio/running_web_apps.h"
 
 #include <gtest/gtest.h>
 
@@ -72,16 +73,6 @@ TEST(ProcessCategory, ClassifiesWebAppsByName) {
 
 class ProcessCategoryWebApps : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ProcessCategory::setWorkspace(
-            [this] {
-                ++scans_;
-                return apps_;
-            },
-            [this] { return now_; });
-    }
-    void TearDown() override { ProcessCategory::setWorkspace({}, {}); }
-
     std::vector<RunningApplication> apps_ = {
         {1, "com.apple.Safari.WebApp.radio", "Radio"},
         {2, "com.apple.Safari.WebApp.radioplus", "Radio Plus"},
@@ -91,22 +82,27 @@ protected:
     };
     int scans_ = 0;
     double now_ = 100;
+    RunningWebApps webApps_{[this] {
+                                ++scans_;
+                                return apps_;
+                            },
+                            [this] { return now_; }};
 };
 
 TEST_F(ProcessCategoryWebApps, ReusesAScanForFiveSeconds) {
-    const auto first = ProcessCategory::runningSafariWebApps();
+    const auto first = webApps_.runningSafariWebApps();
     EXPECT_EQ(first, (std::map<std::string, std::string>{{"Radio", "com.apple.Safari.WebApp.radio"},
                                                          {"Radio Plus", "com.apple.Safari.WebApp.radioplus"}}));
     now_ = 101;
-    ProcessCategory::runningSafariWebApps();
+    webApps_.runningSafariWebApps();
     EXPECT_EQ(scans_, 1);
     now_ = 106;
-    ProcessCategory::runningSafariWebApps();
+    webApps_.runningSafariWebApps();
     EXPECT_EQ(scans_, 2);
 }
 
 TEST_F(ProcessCategoryWebApps, MatchesGpuProcessesToTheLongestWebAppName) {
-    using Identity = ProcessCategory::WebAppIdentity;
+    using Identity = RunningWebApps::WebAppIdentity;
     struct Case {
         std::string bundleID;
         std::optional<std::string> name;
@@ -122,13 +118,13 @@ TEST_F(ProcessCategoryWebApps, MatchesGpuProcessesToTheLongestWebAppName) {
         {"com.apple.WebKit.WebContent", "Radio", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ProcessCategory::safariWebAppIdentity(c.bundleID, c.name), c.expected) << c.name.value_or("-");
+        EXPECT_EQ(webApps_.safariWebAppIdentity(c.bundleID, c.name), c.expected) << c.name.value_or("-");
     }
 }
 
 TEST_F(ProcessCategoryWebApps, OtherProcessesNeverScan) {
-    EXPECT_EQ(ProcessCategory::safariWebAppIdentity("org.videolan.VLC", "Radio"), std::nullopt);
-    EXPECT_EQ(ProcessCategory::safariWebAppIdentity(ProcessCategory::webKitGPUBundleID, std::nullopt), std::nullopt);
+    EXPECT_EQ(webApps_.safariWebAppIdentity("org.videolan.VLC", "Radio"), std::nullopt);
+    EXPECT_EQ(webApps_.safariWebAppIdentity(ProcessCategory::webKitGPUBundleID, std::nullopt), std::nullopt);
     EXPECT_EQ(scans_, 0);
 }
 

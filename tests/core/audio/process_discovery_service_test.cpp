@@ -40,14 +40,15 @@ struct FakeMainThread {
 
 class ProcessDiscoveryServiceTest : public ::testing::Test {
 protected:
-    std::unique_ptr<ProcessDiscoveryService> makeService(ProcessDiscoveryService::RunningApplicationLookup apps = {}) {
+    std::unique_ptr<ProcessDiscoveryService> makeService(ProcessDiscoveryService::RunningApplicationLookup apps = {},
+                                                         RunningWebApps webApps = RunningWebApps()) {
         auto service = std::make_unique<ProcessDiscoveryService>(
             hardware_, [this](std::function<void()> task) { main_.posted.push_back(std::move(task)); },
             [this](double delay, std::function<void()> task) {
                 main_.delays.push_back(delay);
                 main_.delayed.emplace(main_.now + delay, std::move(task));
             },
-            [this] { return main_.now; }, std::move(apps));
+            [this] { return main_.now; }, std::move(apps), std::move(webApps));
         service->onChange = [this] { ++changes_; };
         return service;
     }
@@ -202,18 +203,19 @@ TEST_F(ProcessDiscoveryServiceTest, NotificationsAfterDestructionDoNothing) {
 }
 
 TEST_F(ProcessDiscoveryServiceTest, NamesTheWebAppBehindAGpuProcess) {
-    ProcessCategory::setWorkspace(
+    RunningWebApps webApps(
         [] {
             return std::vector<RunningApplication>{{7, "com.apple.Safari.WebApp.r", "Radio"}};
         },
         [] { return 0.0; });
     const auto gpu = hardware_.addProcess({20, std::string(ProcessCategory::webKitGPUBundleID), true, {}});
-    auto service = makeService([](std::int32_t pid) -> std::optional<RunningApplication> {
-        return RunningApplication{pid, std::nullopt, "Radio Graphics and Media"};
-    });
+    auto service = makeService(
+        [](std::int32_t pid) -> std::optional<RunningApplication> {
+            return RunningApplication{pid, std::nullopt, "Radio Graphics and Media"};
+        },
+        std::move(webApps));
     service->start();
     EXPECT_EQ(service->entries(), (std::vector<Entry>{{gpu, 20, "com.apple.Safari.WebApp.r", "Radio", true}}));
-    ProcessCategory::setWorkspace({}, {});
 }
 
 }  // namespace
