@@ -20,7 +20,10 @@ protected:
 
 TEST_F(AccumulatorTest, TicksWithoutTimeOrSignalChangeNothing) {
     const RetentionStateV1 before = state;
-    for (double elapsed : {0.0, -1.0, std::nan("")}) EXPECT_FALSE(tick(elapsed).any());
+    for (double elapsed : {0.0, -1.0, std::nan("")}) {
+        SCOPED_TRACE(elapsed);
+        EXPECT_FALSE(tick(elapsed).any());
+    }
     EXPECT_FALSE(tick(10, false, false).any());
     EXPECT_EQ(state, before);
 }

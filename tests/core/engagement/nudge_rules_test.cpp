@@ -92,9 +92,10 @@ TEST(WeeklyRecapTest, CountsValueDaysOfTheLastWeekAndRoundsMinutes) {
     EXPECT_EQ(WeeklyRecap::of(state, *parseIsoDateTime("2026-03-10T12:00:00Z"), calendar).listeningDays, 3);
     EXPECT_EQ(WeeklyRecap::of(state, *parseIsoDateTime("2026-03-10T00:00:00Z"), calendar).listeningDays, 4);
     for (auto [seconds, minutes] : {std::pair{89.0, 1}, {90.0, 2}, {29.0, 0}, {30.0, 1}}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s tuned");
         state.localTunedSeconds = seconds;
         WeeklyRecap recap = WeeklyRecap::of(state, support::Date(), calendar);
-        EXPECT_EQ(recap.tunedMinutes, minutes) << seconds;
+        EXPECT_EQ(recap.tunedMinutes, minutes);
         EXPECT_EQ(recap.restoredRoutes, 4);
         EXPECT_EQ(recap.featuresUsed, 2);
     }

@@ -148,9 +148,10 @@ TEST(AutoEqParser, EveryLineBreakEndsALineOnItsOwn) {
     for (const char* lineBreak : {"\n", "\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
         const std::string text = std::string("Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 1") + lineBreak +
                                  "Filter 2: ON PK Fc 200 Hz Gain 2 dB Q 2";
+        SCOPED_TRACE("line break " + ::testing::PrintToString(std::string(lineBreak)));
         const std::optional<ImportedEQ> result = read(text);
         ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(result->filters.size(), 2u) << "line break bytes: " << lineBreak;
+        EXPECT_EQ(result->filters.size(), 2u);
     }
 }
 

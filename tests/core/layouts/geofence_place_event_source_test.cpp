@@ -122,13 +122,14 @@ TEST_F(GeofencePlaceEventSourceTest, AMarkerFromThePreviousRunCountsAFailureAtTh
         std::string monitor;
     } cases[] = {{0, true, "ZephraPlaces.g1"}, {1, true, "ZephraPlaces.g2"}, {2, false, ""}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("stored failure count " + std::to_string(c.storedCount));
         writeFailureCount(c.storedCount);
         leaveMarker();
         positions.starts = 0;
         auto source = makeSource();
         source->startMonitoring({home});
         EXPECT_EQ(source->recovery().failureCount(), c.storedCount + 1);
-        EXPECT_EQ(positions.starts, c.starts ? 1 : 0) << c.storedCount;
+        EXPECT_EQ(positions.starts, c.starts ? 1 : 0);
         EXPECT_EQ(source->monitorName(), c.monitor);
         if (c.starts) positions.finishSetUp();
     }

@@ -122,6 +122,7 @@ TEST_F(LayoutStoreTest, UnreadableEntriesLoadEmptyAndAreCopiedToAFreeBackupKey) 
     const std::string backupKey = std::string(LayoutStore::defaultsKey) + ".unreadable";
     const support::UserDefaults::Value cases[] = {bytes("{not json"), bytes(R"({"id":1})"), std::string("[]")};
     for (const auto& value : cases) {
+        SCOPED_TRACE(::testing::PrintToString(value));
         defaults.set(LayoutStore::defaultsKey, value);
         defaults.set(backupKey, bytes("earlier"));
         defaults.remove(backupKey + ".2");

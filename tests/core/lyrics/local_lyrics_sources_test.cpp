@@ -41,6 +41,7 @@ TEST_F(LocalLyricsSourcesTest, sidecarGivesOnlyTimedWellFormedText) {
         "\xEF\xBB\xBF",
     };
     for (const std::string& contents : unusable) {
+        SCOPED_TRACE(::testing::PrintToString(contents));
         writeFile(sidecar, contents);
         EXPECT_EQ(LocalLyricsSources::loadSidecar(audio), std::nullopt);
     }

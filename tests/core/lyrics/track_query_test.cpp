@@ -32,9 +32,10 @@ TEST(TrackQuery, guessesArtistAndTitleFromTheFileName) {
         {"12 \u2013 Song.live.flac", "Song.live", std::nullopt},
     };
     for (const FileNameCase& c : cases) {
+        SCOPED_TRACE(c.fileName);
         const TrackQuery query = TrackQuery::fromFileName(std::filesystem::path("/music") / c.fileName, 215.5);
-        EXPECT_EQ(query.title, c.title) << c.fileName;
-        EXPECT_EQ(query.artist, c.artist) << c.fileName;
+        EXPECT_EQ(query.title, c.title);
+        EXPECT_EQ(query.artist, c.artist);
         EXPECT_EQ(query.album, std::nullopt);
         EXPECT_EQ(query.duration, 215.5);
     }

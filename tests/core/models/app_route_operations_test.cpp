@@ -67,6 +67,7 @@ TEST(AppRouteOperations, DeltasCountOnlyAboveOneNanoDecibel) {
         {{{-0.5}}, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.rows));
         AppRoute route = makeRoute();
         route.channelEQDeltasDb = c.rows;
         EXPECT_EQ(hasChannelEQDeltas(route), c.expected);
@@ -75,6 +76,7 @@ TEST(AppRouteOperations, DeltasCountOnlyAboveOneNanoDecibel) {
 
 TEST(AppRouteOperations, RestoredRouteIsIdleAndOtherwiseUnchanged) {
     for (RouteHealth health : {RouteHealth::paused, RouteHealth::verified}) {
+        SCOPED_TRACE(std::string(rawValue(health)));
         AppRoute route = makeRoute();
         route.health = health;
         route.activationMode = RouteActivationMode::on;

@@ -157,9 +157,10 @@ TEST(AppRoute, DecodedArraysAreNormalised) {
     EXPECT_EQ(route.channelEQDeltasDb, (std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, {0.5}}));
 
     for (std::size_t count : {0u, 8u, 12u}) {
+        SCOPED_TRACE(std::to_string(count) + " stored bands");
         json["customEQBands"] = bandsJson(count);
         route = AppRoute::fromJson(json);
-        ASSERT_EQ(route.customEQBands.size(), 10u) << count;
+        ASSERT_EQ(route.customEQBands.size(), 10u);
         EXPECT_EQ(route.customEQBands[9].id, 9);
         EXPECT_EQ(route.customEQBands[9].frequencyHz, count >= 10 ? 1000.0 : 16000.0);
     }

@@ -80,10 +80,11 @@ TEST(EQPreset, RoundTripsWithUpperCaseIdAndTenGains) {
     EXPECT_EQ(EQPreset::fromJson(Json::parse(preset.toJson().dump())).parametricPreampDb, 0.0);
 
     for (std::size_t count : {0u, 8u, 12u}) {
+        SCOPED_TRACE(std::to_string(count) + " stored gains");
         Json stored = storedPreset();
         stored["bandGains"] = std::vector<double>(count, 2.0);
         auto gains = EQPreset::fromJson(stored).bandGains;
-        ASSERT_EQ(gains.size(), 10u) << count;
+        ASSERT_EQ(gains.size(), 10u);
         EXPECT_EQ(gains[9], count >= 10 ? 2.0 : 0.0);
     }
 }

@@ -81,13 +81,14 @@ TEST(ParametricFilterSpec, ShapeIsCaseSensitive) {
                           {"HighShelf", std::nullopt}, {"highshelf", std::nullopt},   {"Peaking", std::nullopt},
                           {"peaking ", std::nullopt}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
         Json json = {{"shape", c.shape}, {"frequencyHz", 100}, {"gainDb", 1}, {"q", 0.7}};
         if (c.expected) {
             auto filter = ParametricFilterSpec::fromJson(json);
             EXPECT_EQ(filter.shape, *c.expected);
             EXPECT_EQ(ParametricFilterSpec::fromJson(Json::parse(filter.toJson().dump())), filter);
         } else {
-            EXPECT_THROW(ParametricFilterSpec::fromJson(json), support::JsonError) << c.shape;
+            EXPECT_THROW(ParametricFilterSpec::fromJson(json), support::JsonError);
         }
     }
 }

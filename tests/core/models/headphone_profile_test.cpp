@@ -20,6 +20,7 @@ TEST(HeadphoneProfile, OptionalKeysMayBeAbsentOrNull) {
     for (const char* key : {"measurementProvider", "sourceURL", "downloadTimestamp", "wearStyle"})
         withNulls[key] = nullptr;
     for (const Json& json : {minimalProfile(), withNulls}) {
+        SCOPED_TRACE(json.dump());
         auto profile = HeadphoneProfile::fromJson(json);
         EXPECT_FALSE(profile.measurementProvider || profile.sourceURL || profile.downloadTimestamp ||
                      profile.wearStyle);

@@ -39,6 +39,7 @@ TEST(ListeningGenreHistory, CapRemovesSmallestThenFirstInOrderNeverTheNewName) {
     };
     const Case cases[] = {{2, "g000"}, {1, "g000"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("old count " + std::to_string(c.oldCount));
         ListeningGenreHistory history;
         for (int i = 0; i < 100; ++i) history.genreCounts[numbered("g", i)] = c.oldCount + (i == 0 ? 0 : i % 3);
         history.genreCounts["g050"] = c.oldCount;  // equal smallest count, later in order

@@ -105,6 +105,7 @@ TEST(BundledProfileCatalog, EntryRangesOutsideTheCatalogYieldNothing) {
 
 TEST(BundledProfileCatalog, WithoutResourcesOnlyTheSampleIsKnown) {
     for (const char* catalogText : {static_cast<const char*>(nullptr), "[]", "[{\"id\":1}]", "not json"}) {
+        SCOPED_TRACE(catalogText != nullptr ? catalogText : "(no catalog)");
         CatalogFixture fixture;
         if (catalogText != nullptr) fixture.write("BundledProfiles.json", catalogText);
         BundledProfileCatalog catalog({fixture.folder()});

@@ -74,17 +74,18 @@ TEST(BandProminenceAnalyzer, ToneIsProminentInItsBandAndConfidenceComesWithTheFo
         int confidentAt;
     };
     for (const Case& c : {Case{48000, 1000, 5, 47}, Case{44100, 250, 3, 44}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz");
         BandProminenceAnalyzer analyzer;
         analyzer.start(c.rate);
         const auto window = sine(c.toneHz, c.rate, kWindow);
         feedWindows(analyzer, window, c.confidentAt - 1);
         ProminenceSnapshot before = analyzer.snapshot();
-        EXPECT_FALSE(before.isConfident) << c.rate;
+        EXPECT_FALSE(before.isConfident);
         feedWindows(analyzer, window, 1);
         ProminenceSnapshot after = analyzer.snapshot();
-        EXPECT_TRUE(after.isConfident) << c.rate;
+        EXPECT_TRUE(after.isConfident);
         EXPECT_NEAR(after.analyzedSeconds, c.confidentAt * kWindow / c.rate, 1e-9);
-        EXPECT_EQ(loudestBand(after), c.band) << c.rate;
+        EXPECT_EQ(loudestBand(after), c.band);
         EXPECT_GT(after.prominenceDb[c.band], 20.0);
     }
 }

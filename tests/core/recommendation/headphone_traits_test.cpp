@@ -18,7 +18,9 @@ HeadphoneProfile profileWith(std::vector<ParametricFilterSpec> filters, double p
 
 TEST(HeadphoneTraits, IsNeutralWithoutACorrection) {
     const auto noFilters = profileWith({});
-    for (const auto& traits : {HeadphoneTraits::from(nullptr, 48000), HeadphoneTraits::from(&noFilters, 48000)}) {
+    for (const auto& [label, traits] : {std::pair{"no profile", HeadphoneTraits::from(nullptr, 48000)},
+                                        std::pair{"no filters", HeadphoneTraits::from(&noFilters, 48000)}}) {
+        SCOPED_TRACE(label);
         EXPECT_EQ(traits, HeadphoneTraits::neutral());
         EXPECT_EQ(traits.deviationDb, std::vector<double>(10, 0.0));
         EXPECT_EQ(traits.profileName, std::nullopt);
@@ -32,6 +34,7 @@ TEST(HeadphoneTraits, NegatesTheCorrectionAtEachBandCentre) {
     EXPECT_EQ(traits.profileName, "Studio One");
     EXPECT_NEAR(traits.deviationDb[5], -6.0, 1e-9);
     for (const int neighbour : {4, 6}) {
+        SCOPED_TRACE("band " + std::to_string(neighbour));
         EXPECT_LT(traits.deviationDb[neighbour], 0.0);
         EXPECT_GT(traits.deviationDb[neighbour], -6.0);
     }

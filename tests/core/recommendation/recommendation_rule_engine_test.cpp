@@ -98,8 +98,9 @@ TEST(RecommendationRuleEngine, SongLayerWorkedExamples) {
           "H1: headphone under-delivers bass (62 Hz) (-10.0 dB) → compensate"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.reasons.front());
         const auto result = Engine::songLayerGain(c.band, c.p, c.d, c.taste, c.bias);
-        EXPECT_NEAR(result.gainDb, c.gain, 1e-12) << c.reasons.front();
+        EXPECT_NEAR(result.gainDb, c.gain, 1e-12);
         EXPECT_EQ(result.reasons, c.reasons);
     }
 }

@@ -144,6 +144,7 @@ TEST_F(SongMemoryStoreTest, LaterPlaysBlendWithAShrinkingWeight) {
         {0, presentSeconds(50), 3.0, 0, 3.0},  // weight 1/2: curve taken from an unfinished song
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storedPlays) + " stored plays");
         testing::TemporaryFolder caseFolder;
         std::ofstream(caseFolder.path() / SongMemoryStore::fileName)
             << json{{"song", storedRecord(c.storedPlays, 2.0)}}.dump();
@@ -151,9 +152,9 @@ TEST_F(SongMemoryStoreTest, LaterPlaysBlendWithAShrinkingWeight) {
         store.record("song", bands(4.0), bands(3.0), c.timeline, std::nullopt, 100.0, support::Date(200));
         const auto memory = store.memory("song");
         ASSERT_TRUE(memory);
-        EXPECT_EQ(memory->profileDb[0], c.expectedFirstBand) << c.storedPlays;
-        EXPECT_EQ(memory->playCount, c.expectedPlays) << c.storedPlays;
-        EXPECT_EQ(memory->curveDb[0], c.expectedCurve) << c.storedPlays;
+        EXPECT_EQ(memory->profileDb[0], c.expectedFirstBand);
+        EXPECT_EQ(memory->playCount, c.expectedPlays);
+        EXPECT_EQ(memory->curveDb[0], c.expectedCurve);
         EXPECT_EQ(memory->genre, "Rock");
         EXPECT_EQ(memory->lastPlayedAt, support::Date(200));
     }
@@ -278,9 +279,10 @@ TEST_F(SongMemoryStoreTest, KeepsTheSoundRecordsOfAPartlyDamagedFile) {
 TEST_F(SongMemoryStoreTest, KeepsACopyOfEachUndecodableFileBeforeOverwritingIt) {
     const std::vector<std::string> originals = {"not json {", "[1, 2]", "{\"a\": {\"profileDb\": [1e999]}}"};
     for (const std::string& original : originals) {
+        SCOPED_TRACE(original);
         writeFile(original);
         SongMemoryStore store(folder.path(), 10);
-        EXPECT_EQ(store.count(), 0u) << original;
+        EXPECT_EQ(store.count(), 0u);
         store.record("new", {}, {}, std::nullopt, std::nullopt, std::nullopt, support::Date(1));
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(fileJson().size(), 1u);

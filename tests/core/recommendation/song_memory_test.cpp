@@ -130,13 +130,15 @@ TEST(SongMemory, CoverageCountsCompleteSecondsOfTheExpectedDuration) {
         {completeSeconds(600), 1e300, 1.0, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("duration " + ::testing::PrintToString(c.duration) + ", coverage " +
+                     ::testing::PrintToString(c.coverage));
         const auto memory = withTimeline(c.timeline, c.duration);
         const auto coverage = memory.coverageFraction();
-        ASSERT_EQ(coverage.has_value(), c.coverage.has_value()) << c.duration.value_or(-1);
+        ASSERT_EQ(coverage.has_value(), c.coverage.has_value());
         if (coverage) {
-            EXPECT_DOUBLE_EQ(*coverage, *c.coverage) << *c.duration;
+            EXPECT_DOUBLE_EQ(*coverage, *c.coverage);
         }
-        EXPECT_EQ(memory.isSufficientlyCovered(), c.sufficient) << c.duration.value_or(-1);
+        EXPECT_EQ(memory.isSufficientlyCovered(), c.sufficient);
     }
 }
 

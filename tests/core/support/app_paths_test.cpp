@@ -38,6 +38,7 @@ TEST(AppPaths, FollowsTheXdgBaseFoldersWithHomeFallbacks) {
         {{}, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.environment));
         const auto environment = environmentOf(c.environment);
         const auto data = AppPaths::dataFolder(environment);
         const auto config = AppPaths::configFolder(environment);

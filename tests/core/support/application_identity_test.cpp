@@ -145,8 +145,9 @@ TEST_F(TempApplicationDirs, DesktopNamesFollowTheLocaleWithTheUntranslatedNameLa
         {"", "Rhythmbox"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
         const auto files = ApplicationIdentity::desktopFiles({user(), system()}, c.locale);
-        EXPECT_EQ(files.names("org.gnome.Rhythmbox3"), c.expected) << c.locale;
+        EXPECT_EQ(files.names("org.gnome.Rhythmbox3"), c.expected);
         EXPECT_EQ(files.names("org.example.Missing"), std::nullopt);
         EXPECT_EQ(files.lookup("rhythmbox"), "org.gnome.Rhythmbox3");
     }

@@ -94,6 +94,7 @@ TEST(AtomicFile, DamagedCopiesNeverReplaceAnEarlierOne) {
     const fs::path file = folder.path() / "data.json";
     std::vector<fs::path> copies;
     for (const char* contents : {"first", "second", "third"}) {
+        SCOPED_TRACE(contents);
         std::error_code error;
         const auto copy = AtomicFile::keepDamagedCopy(file, contents, error);
         ASSERT_TRUE(copy) << error.message();

@@ -68,10 +68,11 @@ TEST_F(UserDefaultsFile, EveryTypeSurvivesAReloadInAPrivateFile) {
 
     UserDefaults reloaded(file_);
     for (const auto& [key, value] : kEveryType) {
+        SCOPED_TRACE(key);
         if (key == "string") {
             EXPECT_FALSE(reloaded.contains(key));
         } else {
-            EXPECT_EQ(reloaded.value(key), value) << key;
+            EXPECT_EQ(reloaded.value(key), value);
         }
     }
     EXPECT_EQ(reloaded.get<double>("double"), 3.0);
@@ -97,15 +98,16 @@ TEST_F(UserDefaultsFile, DamagedFileIsKeptBeforeItIsOverwritten) {
         {R"({"a": {"type": "bool", "value": true}, "b": {"type": "bytes", "value": "A="}})", true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.contents);
         writeFile(c.contents);
         std::optional<fs::path> copy;
         {
             UserDefaults defaults(file_);
-            EXPECT_EQ(defaults.get<bool>("a"), c.survivor) << c.contents;
+            EXPECT_EQ(defaults.get<bool>("a"), c.survivor);
             defaults.set("c", std::int64_t{1});
             copy = defaults.damagedCopy();
         }
-        ASSERT_TRUE(copy) << c.contents;
+        ASSERT_TRUE(copy);
         EXPECT_EQ(readFile(*copy), c.contents);
         EXPECT_TRUE(UserDefaults(file_).contains("c"));
         fs::remove(*copy);
@@ -115,6 +117,7 @@ TEST_F(UserDefaultsFile, DamagedFileIsKeptBeforeItIsOverwritten) {
 TEST_F(UserDefaultsFile, EachDamagedLoadKeepsItsOwnCopy) {
     std::vector<fs::path> copies;
     for (const std::string contents : {"[1]", "[2]"}) {
+        SCOPED_TRACE(contents);
         writeFile(contents);
         UserDefaults defaults(file_);
         ASSERT_TRUE(defaults.damagedCopy());

@@ -53,12 +53,13 @@ TEST_F(OptimizationEngineModelTest, ReadsTheScheduleBackAndTreatsBadValuesAsUnse
         {"weekly", std::nullopt, Interval::off, std::nullopt},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.interval) + ", " + ::testing::PrintToString(c.lastRun));
         support::UserDefaults stored;
         if (c.interval) stored.set(OptimizationEngineModel::intervalKey, *c.interval);
         if (c.lastRun) stored.set(OptimizationEngineModel::lastRunAtKey, *c.lastRun);
         const OptimizationEngineModel model(stored);
-        EXPECT_EQ(model.interval(), c.expectedInterval) << c.interval.value_or("none");
-        EXPECT_EQ(model.lastRunAt(), c.expectedLastRun) << c.lastRun.value_or(-1);
+        EXPECT_EQ(model.interval(), c.expectedInterval);
+        EXPECT_EQ(model.lastRunAt(), c.expectedLastRun);
         EXPECT_EQ(stored.get<std::string>(OptimizationEngineModel::intervalKey), c.interval);
     }
 }

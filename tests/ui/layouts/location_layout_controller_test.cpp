@@ -281,7 +281,10 @@ TEST_F(LocationLayoutControllerTest, AuthorizationFollowsThePermissionOnlyWhenMa
                    {Status::authorized, State::granted},
                    {Status::denied, State::denied},
                    {Status::unavailable, State::denied}};
-    for (const auto& m : mapping) EXPECT_EQ(LocationLayoutController::mapAuthorization(m.status), m.state);
+    for (const auto& m : mapping) {
+        SCOPED_TRACE("permission status " + std::to_string(static_cast<int>(m.status)));
+        EXPECT_EQ(LocationLayoutController::mapAuthorization(m.status), m.state);
+    }
 
     auto unmanaged = makeController(false);
     unmanaged->setEnabled(true);

@@ -130,6 +130,7 @@ TEST_F(LocalPlayerModelTest, repeatButtonFollowsTheMode) {
     const std::vector<std::pair<QString, QString>> expected = {
         {"Repeat current track", "repeat.1"}, {"Repeat playlist", "repeat"}, {"Repeat off", "repeat"}};
     for (const auto& [label, image] : expected) {
+        SCOPED_TRACE(label.toStdString());
         model.cycleRepeatMode();
         EXPECT_EQ(model.property("repeatHelpLabel").toString(), label);
         EXPECT_EQ(model.property("repeatSystemImage").toString(), image);

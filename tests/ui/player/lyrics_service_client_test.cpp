@@ -66,12 +66,13 @@ TEST_F(LyricsServiceClientTest, failedExactMatchFallsBackToTheSearch) {
         LoopbackHttpResponse::redirect("http://127.0.0.1:1/elsewhere"),
     };
     for (const LoopbackHttpResponse& exactMatch : exactMatchReplies) {
+        SCOPED_TRACE(std::to_string(exactMatch.status) + " " + exactMatch.body.toStdString());
         server.setHandler([&exactMatch](const LoopbackHttpRequest& request) {
             if (request.path() == "/api/get") return exactMatch;
             return LoopbackHttpResponse::json(R"([{"duration":205,"plainLyrics":"found by search"}])");
         });
         LyricsServiceClient client(network, loopbackOptions());
-        EXPECT_EQ(fetchText(client, {"Song", "Band", "Album", 200}), "found by search") << exactMatch.status;
+        EXPECT_EQ(fetchText(client, {"Song", "Band", "Album", 200}), "found by search");
         EXPECT_EQ(server.requests().back().target, "/api/search?q=Song%20Band");
     }
 }

@@ -112,22 +112,24 @@ TEST_F(UpdateCheckerTest, AnOfferedUpdateKeepsOnlyHttpsAddressesAndRecentHighlig
 TEST_F(UpdateCheckerTest, OversizedSilentAndRedirectedFeedsFail) {
     QByteArray huge(50 * 1024 * 1024, ' ');
     huge.prepend(feed("2.1"));
-    const LoopbackHttpResponse answers[] = {
-        LoopbackHttpResponse::json(huge),
-        [] {
-            LoopbackHttpResponse silent;
-            silent.neverAnswer = true;
-            return silent;
-        }(),
-        LoopbackHttpResponse::redirect("http://updates.example/feed.json"),
+    const std::pair<const char*, LoopbackHttpResponse> answers[] = {
+        {"oversized", LoopbackHttpResponse::json(huge)},
+        {"silent",
+         [] {
+             LoopbackHttpResponse silent;
+             silent.neverAnswer = true;
+             return silent;
+         }()},
+        {"redirected", LoopbackHttpResponse::redirect("http://updates.example/feed.json")},
     };
-    for (const LoopbackHttpResponse& answer : answers) {
-        server.setHandler([answer](const LoopbackHttpRequest&) { return answer; });
+    for (const auto& [label, answer] : answers) {
+        SCOPED_TRACE(label);
+        server.setHandler([response = answer](const LoopbackHttpRequest&) { return response; });
         auto checker = makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
         QElapsedTimer timer;
         timer.start();
         checker->checkNow();
-        ASSERT_TRUE(finishes(*checker));
+        EXPECT_TRUE(finishes(*checker));
         EXPECT_EQ(checker->status(), Status::failed);
         EXPECT_LT(timer.elapsed(), 3000);
     }
