@@ -164,24 +164,35 @@ void AnalyticsClient::deleteHistory(std::function<void()> done) {
 
 std::vector<RetentionEvent> AnalyticsClient::loadQueue() const {
     std::optional<std::string> bytes = support::AtomicFile::read(queueFile_);
+    queueFileMustStay_ = false;
     if (!bytes) return {};
-    return AnalyticsQueue::decode(*bytes).events;
+    AnalyticsQueue::Decoded decoded = AnalyticsQueue::decode(*bytes);
+    if (decoded.damaged) keepDamagedQueue(*bytes);
+    return std::move(decoded.events);
+}
+
+void AnalyticsClient::keepDamagedQueue(const std::string& bytes) const {
+    if (keptDamagedQueue_ == bytes) return;
+    std::error_code error;
+    if (support::AtomicFile::keepDamagedCopy(queueFile_, bytes, error)) {
+        keptDamagedQueue_ = bytes;
+    } else {
+        queueFileMustStay_ = true;
+    }
 }
 
 void AnalyticsClient::saveQueue(const std::vector<RetentionEvent>& queue) {
-    std::error_code ignored;
+    // A damaged file whose copy could not be made is left as it is: the events it still holds are
+    // worth more than the ones this save would add.
+    if (queueFileMustStay_) return;
+    std::error_code error;
     if (queue.empty()) {
-        std::filesystem::remove(queueFile_, ignored);
-        return;
+        std::filesystem::remove(queueFile_, error);
+    } else {
+        support::AtomicFile::createFolders(queueFile_.parent_path());
+        error = support::AtomicFile::write(queueFile_, AnalyticsQueue::encode(queue));
     }
-    if (std::optional<std::string> old = support::AtomicFile::read(queueFile_);
-        old && AnalyticsQueue::decode(*old).damaged) {
-        std::filesystem::path copy = queueFile_;
-        copy += ".damaged";
-        support::AtomicFile::write(copy, *old);
-    }
-    support::AtomicFile::createFolders(queueFile_.parent_path());
-    support::AtomicFile::write(queueFile_, AnalyticsQueue::encode(queue));
+    if (!error) keptDamagedQueue_.reset();
 }
 
 QUrl AnalyticsClient::endpoint(std::string_view path) const {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/engagement/analytics_wire_protocol.h"
@@ -58,7 +59,9 @@ private:
     void loadCredentials(Credentials done);
     void loadOrRegister(std::uint64_t generation, Credentials done);
     void registerInstallation(std::uint64_t generation, Credentials done);
+    // The stored queue; a damaged file is first copied aside (once for the same damaged bytes).
     std::vector<RetentionEvent> loadQueue() const;
+    void keepDamagedQueue(const std::string& bytes) const;
     void saveQueue(const std::vector<RetentionEvent>& queue);
     QUrl endpoint(std::string_view path) const;
     OutgoingHttpRequest request(QByteArray method, std::string_view path) const;
@@ -78,6 +81,10 @@ private:
     std::vector<std::function<void()>> flushWaiters_;
     // Bumped by every history deletion: work begun before it stops without writing anything.
     std::uint64_t generation_ = 0;
+    // What the last load found: the damaged bytes already copied aside, and whether the file must
+    // not be replaced because that copy failed.
+    mutable std::optional<std::string> keptDamagedQueue_;
+    mutable bool queueFileMustStay_ = false;
 };
 
 }  // namespace sorvane

@@ -14,6 +14,7 @@
 #include "core/engagement/analytics_queue.h"
 #include "core/support/atomic_file.h"
 #include "engagement/engagement_fakes.h"
+#include "support/file_size_limit.h"
 #include "support/loopback_http_server.h"
 #include "support/private_session_bus.h"
 #include "support/temporary_folder.h"
@@ -249,15 +250,56 @@ TEST_F(AnalyticsClientTest, LegacyCredentialsMoveToTheStoreAndStayUntilItKeepsTh
     EXPECT_TRUE(requestsTo("/api/analytics/v1/register").isEmpty());
 }
 
-TEST_F(AnalyticsClientTest, ADamagedQueueFileIsKeptAsACopyAndReplaced) {
-    support::AtomicFile::createFolders(queueFile.parent_path());
-    support::AtomicFile::write(queueFile, "[{\"id\": broken");
-    client.setUploadsAllowed(false);
+class AnalyticsClientDamagedQueueTest : public AnalyticsClientTest {
+protected:
+    AnalyticsClientDamagedQueueTest() { client.setUploadsAllowed(false); }
+
+    void writeQueueFile(const std::string& bytes) {
+        support::AtomicFile::createFolders(queueFile.parent_path());
+        ASSERT_FALSE(support::AtomicFile::write(queueFile, bytes));
+    }
+    std::vector<std::filesystem::path> damagedCopies() const {
+        const std::string prefix = queueFile.filename().string() + ".damaged-";
+        std::vector<std::filesystem::path> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(queueFile.parent_path())) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(entry.path());
+        }
+        return copies;
+    }
+};
+
+TEST_F(AnalyticsClientDamagedQueueTest, ADamagedQueueFileIsCopiedOnceAndThenReplaced) {
+    const std::string damaged = "[{\"id\": broken";
+    writeQueueFile(damaged);
+    EXPECT_EQ(client.queuedEventCount(), 0u);
+    EXPECT_EQ(client.queuedEventCount(), 0u);  // the same damaged file is not copied again
     enqueue(events(1));
-    EXPECT_EQ(client.queuedEventCount(), 1u);
-    std::filesystem::path copy = queueFile;
-    copy += ".damaged";
-    EXPECT_EQ(support::AtomicFile::read(copy), "[{\"id\": broken");
+    enqueue(events(1));
+    EXPECT_EQ(client.queuedEventCount(), 2u);
+    const auto copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(support::AtomicFile::read(copies[0]), damaged);
+}
+
+TEST_F(AnalyticsClientDamagedQueueTest, AQueueFileWhoseCopyFailsIsNotOverwritten) {
+    // One readable event and a damaged one, too large to be copied under the limit below; the
+    // queue with one more event would still fit.
+    std::string damaged = AnalyticsQueue::encode(events(1));
+    damaged.pop_back();
+    damaged += ",{\"junk\":\"" + std::string(8192, 'x') + "\"}]";
+    writeQueueFile(damaged);
+    {
+        testing::FileSizeLimit full(4096);
+        enqueue(events(1));
+    }
+    EXPECT_EQ(support::AtomicFile::read(queueFile), damaged);
+    EXPECT_TRUE(damagedCopies().empty());
+
+    enqueue(events(1));
+    EXPECT_EQ(client.queuedEventCount(), 2u);
+    const auto copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(support::AtomicFile::read(copies[0]), damaged);
 }
 
 }  // namespace
