@@ -21,14 +21,7 @@ std::optional<nlohmann::json> StoredRecordList::storedArray() {
 
 void StoredRecordList::markUnreadable(support::UserDefaults::Value value) {
     unreadable_ = std::move(value);
-    backupKey_ = freeBackupKey();
-}
-
-std::string StoredRecordList::freeBackupKey() const {
-    const std::string base = key_ + ".unreadable";
-    std::string candidate = base;
-    for (int suffix = 2; defaults_.contains(candidate); ++suffix) candidate = base + "." + std::to_string(suffix);
-    return candidate;
+    backupKey_ = defaults_.freeUnreadableCopyKey(key_);
 }
 
 bool StoredRecordList::backUpUnreadableValue() {

@@ -38,7 +38,6 @@ private:
     std::optional<nlohmann::json> storedArray();
     void markUnreadable(support::UserDefaults::Value value);
     bool backUpUnreadableValue();
-    std::string freeBackupKey() const;
 
     support::UserDefaults& defaults_;
     std::string key_;

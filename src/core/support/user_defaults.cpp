@@ -210,6 +210,16 @@ bool UserDefaults::contains(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+std::string UserDefaults::freeUnreadableCopyKey(std::string_view key) const {
+    const std::string base = std::string(key) + ".unreadable";
+    std::lock_guard lock(mutex_);
+    std::string candidate = base;
+    for (int suffix = 2; values_.find(candidate) != values_.end(); ++suffix) {
+        candidate = base + "." + std::to_string(suffix);
+    }
+    return candidate;
+}
+
 std::vector<std::string> UserDefaults::keys() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> result;

@@ -41,6 +41,9 @@ public:
     std::optional<T> get(std::string_view key) const;
     bool contains(std::string_view key) const;
     std::vector<std::string> keys() const;
+    // Where a value of `key` that could not be read is kept without replacing an older copy: the
+    // first of "<key>.unreadable", "<key>.unreadable.2", "<key>.unreadable.3", … that holds nothing.
+    std::string freeUnreadableCopyKey(std::string_view key) const;
 
     // Stores `value` and saves. Throws std::invalid_argument for a non-finite double (nothing changes).
     void set(std::string_view key, Value value);

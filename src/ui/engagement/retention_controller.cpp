@@ -76,8 +76,9 @@ void RetentionController::loadState(support::Date now) {
     RetentionStateV1Decoded decoded;
     if (bytes) decoded = RetentionStateV1::decode(*bytes);
     if (bytes && (!decoded.state || decoded.droppedElements)) {
-        // Kept before the record is rewritten, so the damaged original can still be examined.
-        defaults_.set(unreadableStateKey, *stored);
+        // Kept before the record is rewritten, so the damaged original can still be examined; an
+        // earlier copy is never replaced.
+        defaults_.set(defaults_.freeUnreadableCopyKey(stateKey), *stored);
     }
     if (decoded.state) {
         state_ = std::move(*decoded.state);

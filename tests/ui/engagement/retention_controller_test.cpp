@@ -80,16 +80,32 @@ TEST_F(RetentionControllerTest, AnUnreadableRecordIsKeptAsACopyAndTheAnswerSurvi
     const Case cases[] = {
         {badElement.dump(), true, true}, {missingMember.dump(), true, false}, {"{\"version\":", false, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        defaults.remove(RetentionController::unreadableStateKey);  // the copy of the row before
         const support::UserDefaults::Bytes original(c.bytes.begin(), c.bytes.end());
         defaults.set(RetentionController::stateKey, original);
         auto controller = makeController();
         EXPECT_EQ(defaults.get<support::UserDefaults::Bytes>(RetentionController::unreadableStateKey), original);
         EXPECT_NE(defaults.get<support::UserDefaults::Bytes>(RetentionController::stateKey), original);
-        EXPECT_EQ(controller->state().analyticsConsent == AnalyticsConsent::disabled, c.keepsConsent) << c.bytes;
-        EXPECT_EQ(controller->state().consentPromptSuppressed, c.keepsConsent) << c.bytes;
-        EXPECT_EQ(controller->state().featuresUsed.size(), c.keepsFields ? 1u : 0u) << c.bytes;
-        EXPECT_EQ(controller->state().lastRestoredRouteCount, c.keepsFields ? 3 : 0) << c.bytes;
+        EXPECT_EQ(controller->state().analyticsConsent == AnalyticsConsent::disabled, c.keepsConsent);
+        EXPECT_EQ(controller->state().consentPromptSuppressed, c.keepsConsent);
+        EXPECT_EQ(controller->state().featuresUsed.size(), c.keepsFields ? 1u : 0u);
+        EXPECT_EQ(controller->state().lastRestoredRouteCount, c.keepsFields ? 3 : 0);
     }
+}
+
+TEST_F(RetentionControllerTest, AnEarlierCopyOfAnUnreadableRecordSurvivesTheNextOne) {
+    using Bytes = support::UserDefaults::Bytes;
+    const std::string first = "{\"version\":";
+    const std::string second = "not json";
+    for (const std::string& text : {first, second}) {
+        defaults.set(RetentionController::stateKey, Bytes(text.begin(), text.end()));
+        makeController();
+    }
+    const std::string copyKey = RetentionController::unreadableStateKey;
+    EXPECT_EQ(defaults.get<Bytes>(copyKey), Bytes(first.begin(), first.end()));
+    EXPECT_EQ(defaults.get<Bytes>(copyKey + ".2"), Bytes(second.begin(), second.end()));
+    EXPECT_FALSE(defaults.contains(copyKey + ".3"));
 }
 
 TEST_F(RetentionControllerTest, EventsGoWhereTheAnswerSays) {
