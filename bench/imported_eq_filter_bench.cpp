@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_chain_setup.h"
 #include "core/dsp/denormal_guard.h"
 #include "core/dsp/route_dsp_chain.h"
 #include "core/io/auto_eq_parser.h"
@@ -45,26 +46,11 @@ void BM_ImportedFilters(benchmark::State& state) {
     chain.rebuild(sampleRate);
     sorvane::DenormalGuard::enableFlushToZero();
 
-    std::vector<float> source(std::size_t(channels * 48000));
-    for (std::int64_t k = 0; k < 48000; ++k) {
-        const double t = double(k) / sampleRate;
-        const float v =
-            float(0.3 * std::sin(6.283185307179586 * 220 * t) + 0.1 * std::sin(6.283185307179586 * 5100 * t));
-        for (std::int64_t c = 0; c < channels; ++c) source[std::size_t(k * channels + c)] = v;
-    }
-    std::vector<float> block(std::size_t(channels * framesPerBlock));
-    std::int64_t position = 0;
-    for (auto _ : state) {
-        if (position + framesPerBlock > 48000) position = 0;
-        std::copy_n(source.begin() + position * channels, block.size(), block.begin());
-        chain.processInterleaved(block.data(), framesPerBlock);
-        benchmark::DoNotOptimize(block.data());
-        position += framesPerBlock;
-    }
-    // Seconds of audio rendered per second on one core; 100 / realtime_x is the share of a block's
-    // duration that rendering it takes, in percent.
-    state.counters["realtime_x"] =
-        benchmark::Counter(double(state.iterations() * framesPerBlock) / sampleRate, benchmark::Counter::kIsRate);
+    const std::vector<float> source = sorvane::bench::oneSecondInterleaved(channels, sampleRate, [](double t) {
+        return 0.3 * std::sin(6.283185307179586 * 220 * t) + 0.1 * std::sin(6.283185307179586 * 5100 * t);
+    });
+    // 100 / realtime_x is the share of a block's duration that rendering it takes, in percent.
+    sorvane::bench::renderBlocks(state, chain, source, channels, framesPerBlock, sampleRate);
 }
 
 void filterCounts(benchmark::internal::Benchmark* bench) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_chain_setup.h"
 #include "core/dsp/denormal_guard.h"
 #include "core/dsp/route_dsp_chain.h"
 #include "core/dsp/simd_path.h"
@@ -60,27 +61,15 @@ void BM_RenderChain(benchmark::State& state) {
     DenormalGuard::enableFlushToZero();
 
     // One second of program-like material, replayed block by block.
-    std::vector<float> source(std::size_t(channels * 48000));
-    for (std::int64_t k = 0; k < 48000; ++k) {
-        const double t = double(k) / 48000.0;
-        const float v =
-            float(0.35 * std::sin(6.283185307179586 * 110 * t) + 0.2 * std::sin(6.283185307179586 * 2300 * t) +
-                  0.1 * std::sin(6.283185307179586 * 9100 * t));
-        for (std::int64_t c = 0; c < channels; ++c)
-            source[std::size_t(k * channels + c)] = v * (1.0f - 0.05f * float(c));
-    }
-    std::vector<float> block(std::size_t(channels * framesPerBlock));
-    std::int64_t position = 0;
-    for (auto _ : state) {
-        if (position + framesPerBlock > 48000) position = 0;
-        std::copy_n(source.begin() + position * channels, block.size(), block.begin());
-        chain.processInterleaved(block.data(), framesPerBlock);
-        benchmark::DoNotOptimize(block.data());
-        position += framesPerBlock;
-    }
+    const std::vector<float> source = sorvane::bench::oneSecondInterleaved(
+        channels, 48000,
+        [](double t) {
+            return 0.35 * std::sin(6.283185307179586 * 110 * t) + 0.2 * std::sin(6.283185307179586 * 2300 * t) +
+                   0.1 * std::sin(6.283185307179586 * 9100 * t);
+        },
+        0.05f);
+    sorvane::bench::renderBlocks(state, chain, source, channels, framesPerBlock, 48000);
     state.SetItemsProcessed(state.iterations() * framesPerBlock);
-    state.counters["realtime_x"] =
-        benchmark::Counter(double(state.iterations() * framesPerBlock) / 48000.0, benchmark::Counter::kIsRate);
 }
 
 }  // namespace

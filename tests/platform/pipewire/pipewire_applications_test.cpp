@@ -3,8 +3,6 @@
 // a client that closes its stream stays listed (paused) while it is connected.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "core/audio/route_audio_engine.h"
 #include "core/dsp/route_dsp_chain.h"
 #include "pipewire_fixture.h"
@@ -32,17 +30,6 @@ protected:
         return std::make_unique<ChildProcess>(std::vector<std::string>{
             "env", "PULSE_PROP=application.id=" + id, "paplay", "--client-name=" + name, "--raw", "--format=float32le",
             "--rate=48000", "--channels=2", "--device=" + sink, file});
-    }
-
-    double levelSettlingAt(const std::string& sink, double expected, double tolerance) {
-        double last = 0;
-        waitUntil(
-            [&] {
-                last = rms(recordSink(sink, std::chrono::milliseconds(1000), folder_.path()), 19200);
-                return std::abs(last - expected) <= tolerance;
-            },
-            std::chrono::seconds(8));
-        return last;
     }
 
     AudioObjectId processWithBundle(const std::string& bundleID) {
@@ -76,7 +63,7 @@ TEST_F(PipeWireApplicationsTest, PulseClientsAreSeparateProcessesAndARouteTakesO
     EXPECT_EQ(hardware_->objectName(routedProcess).value, std::optional<std::string>("Routed Player"));
     EXPECT_EQ(hardware_->objectName(neighbourProcess).value, std::optional<std::string>("Neighbour Player"));
 
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01, folder_.path()), 0.25, 0.01);
 
     AudioObjectId device = waitForDevice(routeSpeakers.nodeName());
     ASSERT_NE(device, 0u);
@@ -84,13 +71,13 @@ TEST_F(PipeWireApplicationsTest, PulseClientsAreSeparateProcessesAndARouteTakesO
     ASSERT_EQ(route.start(), hardware_status::noError);
     // The neighbour stays on its speakers, alone and at its own level; the routed one plays on the
     // route's speakers at the route's gain.
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
-    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01, folder_.path()), kSineRms, 0.01);
+    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01, folder_.path()), 0.5 * kSineRms, 0.01);
 
     route.stop();
-    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.0, 0.001), 0.0, 0.001);
+    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.0, 0.001, folder_.path()), 0.0, 0.001);
     // Both again, the routed one back next to its neighbour: the level rises by √2.
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01, folder_.path()), 0.25, 0.01);
 }
 
 // A player that closes its stream on pause is paused, not gone: same process, not running, and its
@@ -110,7 +97,7 @@ TEST_F(PipeWireApplicationsTest, ClientThatClosesAndReopensItsStreamStaysOneProc
     ASSERT_NE(device, 0u);
     LayerRoute route(*hardware_, process, "org.example.Reopen", device, 0.5f);
     ASSERT_EQ(route.start(), hardware_status::noError);
-    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);
+    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01, folder_.path()), 0.5 * kSineRms, 0.01);
 
     NotificationLog log;
     auto listener = log.listener();
@@ -127,8 +114,8 @@ TEST_F(PipeWireApplicationsTest, ClientThatClosesAndReopensItsStreamStaysOneProc
     ASSERT_EQ(app.openStream(speakers.nodeName(), 0.25f, 440.0, "org.example.Reopen"), hardware_status::noError);
     EXPECT_TRUE(waitUntil([&] { return hardware_->processIsRunningOutput(process).value == std::optional(true); },
                           std::chrono::seconds(5)));
-    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001), 0.0, 0.001);
+    EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01, folder_.path()), 0.5 * kSineRms, 0.01);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001, folder_.path()), 0.0, 0.001);
     hardware_->removePropertyListener(process, HardwareProperty::processIsRunningOutput, listener);
 }
 
@@ -154,12 +141,12 @@ TEST_F(PipeWireApplicationsTest, RouteWhoseOutputDeviceVanishesFailsAtOnceAndSto
         ++failures;
     });
     ASSERT_NO_THROW(engine.start());
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001), 0.0, 0.001);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001, folder_.path()), 0.0, 0.001);
 
     routeSpeakers->destroy();
     EXPECT_TRUE(waitUntil([&] { return failures.load() == 1; }, std::chrono::seconds(5)));
     engine.stop();
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01, folder_.path()), kSineRms, 0.01);
     EXPECT_EQ(failures.load(), 1);
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 #include "pipewire_fixture.h"
@@ -21,17 +20,6 @@ protected:
         if (HasFatalFailure()) return;
         sine_ = folder_.path() + "/sine.raw";
         writeSineFile(sine_, 0.25f, 440.0, 60.0);
-    }
-
-    double levelSettlingAt(const std::string& sink, double expected, double tolerance) {
-        double last = 0;
-        waitUntil(
-            [&] {
-                last = rms(recordSink(sink, std::chrono::milliseconds(1000), folder_.path()), 19200);
-                return std::abs(last - expected) <= tolerance;
-            },
-            std::chrono::seconds(8));
-        return last;
     }
 
     std::string sine_;
@@ -59,13 +47,13 @@ TEST_P(PipeWireConcurrentRoutesTest, EveryRouteDeliversItsOwnGainWhileTheOthersR
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE("route " + std::to_string(i));
         const double expected = gainOf(i) * kSineRms;
-        EXPECT_NEAR(levelSettlingAt(speakers[i]->nodeName(), expected, 0.008), expected, 0.008);
+        EXPECT_NEAR(levelSettlingAt(speakers[i]->nodeName(), expected, 0.008, folder_.path()), expected, 0.008);
     }
     // Stopping one leaves the others playing, and gives its application back at full level.
     routes.front()->stop();
-    EXPECT_NEAR(levelSettlingAt(speakers.front()->nodeName(), kSineRms, 0.008), kSineRms, 0.008);
+    EXPECT_NEAR(levelSettlingAt(speakers.front()->nodeName(), kSineRms, 0.008, folder_.path()), kSineRms, 0.008);
     const double lastExpected = gainOf(count - 1) * kSineRms;
-    EXPECT_NEAR(levelSettlingAt(speakers.back()->nodeName(), lastExpected, 0.008), lastExpected, 0.008);
+    EXPECT_NEAR(levelSettlingAt(speakers.back()->nodeName(), lastExpected, 0.008, folder_.path()), lastExpected, 0.008);
     EXPECT_EQ(hardware_->connectionStatus(), hardware_status::noError);
 }
 
@@ -98,14 +86,7 @@ TEST_F(PipeWireFixture, RepeatedStartAndStopOfALiveRouteStaysSound) {
     std::fprintf(stderr, "start/stop cycles run: %d\n", cycles);
     EXPECT_GE(cycles, 100);
     EXPECT_EQ(hardware_->connectionStatus(), hardware_status::noError);
-    double level = 0;
-    waitUntil(
-        [&] {
-            level = rms(recordSink(speakers.nodeName(), std::chrono::milliseconds(1000), folder_.path()), 19200);
-            return std::abs(level - kSineRms) <= 0.01;
-        },
-        std::chrono::seconds(8));
-    EXPECT_NEAR(level, kSineRms, 0.01);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01, folder_.path()), kSineRms, 0.01);
 }
 
 }  // namespace

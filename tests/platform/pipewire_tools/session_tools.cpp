@@ -200,4 +200,15 @@ double rms(const std::vector<float>& interleavedStereo, std::size_t frames) {
     return std::sqrt(sum / static_cast<double>(count * 2));
 }
 
+double levelSettlingAt(const std::string& sinkName, double expected, double tolerance, const std::string& folder) {
+    double last = 0;
+    waitUntil(
+        [&] {
+            last = rms(recordSink(sinkName, std::chrono::milliseconds(1000), folder), 19200);
+            return std::abs(last - expected) <= tolerance;
+        },
+        std::chrono::seconds(8));
+    return last;
+}
+
 }  // namespace sorvane::testing_tools

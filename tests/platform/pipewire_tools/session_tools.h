@@ -87,4 +87,8 @@ std::vector<float> recordSink(const std::string& sinkName, std::chrono::millisec
 // Root mean square of the last `frames` stereo frames (or fewer when there are fewer).
 double rms(const std::vector<float>& interleavedStereo, std::size_t frames);
 
+// Records a sink's monitor a second at a time (in `folder`) until the level of the last 0.4 s of a
+// recording is within `tolerance` of `expected`, for at most 8 s; returns the last level.
+double levelSettlingAt(const std::string& sinkName, double expected, double tolerance, const std::string& folder);
+
 }  // namespace sorvane::testing_tools
