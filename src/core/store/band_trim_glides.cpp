@@ -23,8 +23,8 @@ double stepTowards(double current, double target, double stepSize) {
 
 }  // namespace
 
-BandTrimGlides::Outcome BandTrimGlides::requestBandGain(const support::Uuid& route, int band, double gainDb,
-                                                        bool glide, bool isLive, double recordGainDb) {
+BandTrimGlides::Outcome BandTrimGlides::requestBandGain(const support::Uuid& route, int band, double gainDb, bool glide,
+                                                        bool isLive, double recordGainDb) {
     if (band < 0 || !std::isfinite(gainDb)) return {};
     const double target =
         std::clamp(gainDb, TenBandLayout::gainRangeDb.lowerBound, TenBandLayout::gainRangeDb.upperBound);
@@ -72,7 +72,7 @@ BandTrimGlides::Outcome BandTrimGlides::requestTrim(const support::Uuid& route, 
 }
 
 std::vector<BandTrimGlides::RouteStep> BandTrimGlides::advance(double dt, double bandPaceDbPerSecond,
-                                                                std::uint64_t tick, const RecordLookup& lookup) {
+                                                               std::uint64_t tick, const RecordLookup& lookup) {
     std::vector<RouteStep> steps;
     if (!isUsableRate(dt) || !isUsableRate(bandPaceDbPerSecond)) return steps;
     std::set<support::Uuid> routes;

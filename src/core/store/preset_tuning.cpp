@@ -5,8 +5,8 @@
 namespace sorvane::PresetTuning {
 
 HeadphoneProfile parametricProfile(const EQPreset& preset) {
-    return HeadphoneProfile(profileIdPrefix + preset.id.toString(), preset.name, profileSourceProject,
-                            std::nullopt, HeadphoneProfile::ProfileType::parametric, preset.parametricPreampDb,
+    return HeadphoneProfile(profileIdPrefix + preset.id.toString(), preset.name, profileSourceProject, std::nullopt,
+                            HeadphoneProfile::ProfileType::parametric, preset.parametricPreampDb,
                             preset.parametricFilters, std::nullopt, std::nullopt, std::nullopt, false);
 }
 

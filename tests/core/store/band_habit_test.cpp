@@ -45,6 +45,7 @@ TEST(BandHabit, AnUnusableStoredHabitCountsAsZerosAndIsReplacedByTheNextHandSetG
         Value stored;
     } cases[] = {
         {"nine values", std::vector<double>(9, 4.0)},
+        {"eleven values", std::vector<double>(11, 4.0)},
         {"texts", std::vector<std::string>(10, "4")},
         {"a single number", 4.0},
     };
@@ -63,14 +64,18 @@ TEST(BandHabit, AnUnusableStoredHabitCountsAsZerosAndIsReplacedByTheNextHandSetG
     EXPECT_DOUBLE_EQ(BandHabit(defaults).bias()[4], 1.5);
 }
 
-TEST(BandHabit, IgnoresBandsOutsideTheLayoutAndGainsThatAreNotNumbers) {
+TEST(BandHabit, IgnoresBandsOutsideTheLayoutAndGainsThatAreNotNumbersOrOverflow) {
     support::UserDefaults defaults;
     BandHabit habit(defaults);
-    for (auto [gain, band] : {std::pair{3.0, -1}, {3.0, 10}, {std::numeric_limits<double>::quiet_NaN(), 1},
-                              {std::numeric_limits<double>::infinity(), 1}}) {
-        SCOPED_TRACE(band);
+    for (auto [gain, band] : {std::pair{3.0, -1},
+                              {3.0, 10},
+                              {std::numeric_limits<double>::quiet_NaN(), 1},
+                              {std::numeric_limits<double>::infinity(), 1},
+                              {1e308, 1}}) {
+        SCOPED_TRACE(gain);
+        defaults.set(BandHabit::defaultsKey, withBand(1, -1e308));
         habit.record(gain, band);
-        EXPECT_FALSE(defaults.contains(BandHabit::defaultsKey));
+        EXPECT_EQ(defaults.get<std::vector<double>>(BandHabit::defaultsKey), withBand(1, -1e308));
     }
 }
 

@@ -61,8 +61,8 @@ TEST_F(EQFileImportTest, LeavesOutFiltersOutsideTheAudibleBandOrTheDesignableQ) 
                              filterLine(3, "PK", "20000", "40") + filterLine(4, "HSC", "30000", "0.7") +
                              filterLine(5, "PK", "1000", "400") + filterLine(6, "PK", "1000", "0.001");
     const EQPreset preset = EQFileImport::importEQFile(write("Range.txt", text), now);
-    EXPECT_EQ(preset.parametricFilters, (std::vector<ParametricFilterSpec>{{Shape::lowShelf, 20, 2.0, 0.7},
-                                                                           {Shape::peaking, 20000, 2.0, 40}}));
+    EXPECT_EQ(preset.parametricFilters,
+              (std::vector<ParametricFilterSpec>{{Shape::lowShelf, 20, 2.0, 0.7}, {Shape::peaking, 20000, 2.0, 40}}));
 
     const auto onlyUnusable = write("Unusable.txt", filterLine(1, "PK", "5", "1"));
     EXPECT_THROW(EQFileImport::importEQFile(onlyUnusable, now), AutoEqParser::ParseError);

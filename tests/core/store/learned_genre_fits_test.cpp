@@ -39,10 +39,19 @@ TEST(LearnedGenreFits, AveragesTheFirstEightSongsEquallyThenMovesByAnEighth) {
     reloaded.record("p1|rock", flatCurve(8, 2));
     EXPECT_EQ(reloaded.fit("p1|rock"), (LearnedFit{flatCurve(1, 2), 9}));
 
-    reloaded.record("p1|rock", flatCurve(5));  // another length starts over
-    EXPECT_EQ(reloaded.fit("p1|rock"), (LearnedFit{flatCurve(5), 1}));
+    reloaded.record("p1|rock", flatCurve(3));  // another length starts over
+    EXPECT_EQ(reloaded.fit("p1|rock"), (LearnedFit{flatCurve(3), 1}));
+    reloaded.record("p1|rock", flatCurve(5, 1));
+    EXPECT_EQ(reloaded.fit("p1|rock"), (LearnedFit{flatCurve(5, 1), 1}));
+    reloaded.record("p1|rock", flatCurve(5));
     EXPECT_EQ(storedObject(defaults), Json::parse(R"({"p1|rock":{"curveDb":[5,5,5,5,5,5,5,5,5,5],"songCount":1}})"));
     EXPECT_EQ(LearnedGenreFits(defaults).fits(), reloaded.fits());
+
+    defaults.set(LearnedGenreFits::defaultsKey,
+                 bytes(R"({"p1|rock":{"curveDb":[0],"songCount":9223372036854775807}})"));
+    LearnedGenreFits saturated(defaults);
+    saturated.record("p1|rock", flatCurve(8, 1));
+    EXPECT_EQ(saturated.fit("p1|rock"), (LearnedFit{flatCurve(1, 1), std::numeric_limits<std::int64_t>::max()}));
 }
 
 TEST(LearnedGenreFits, BeyondCapacityTheFewestSongsGoFirstTiesByKeyButNeverTheNewFit) {

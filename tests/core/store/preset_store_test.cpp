@@ -52,9 +52,10 @@ TEST(PresetStore, SaveReplacesInPlaceSortsNewestFirstStablyAndPersists) {
 TEST(PresetStore, LoadKeepsStoredOrderAndRemoveDropsEveryCopyAndAlwaysRewrites) {
     support::UserDefaults defaults;
     const EQPreset twin = presetAt(5, "twin");
-    defaults.set(PresetStore::defaultsKey,
-                 bytes(Json::array({stored(presetAt(1, "old")), stored(twin), stored(presetAt(9, "new")), stored(twin)})
-                           .dump()));
+    defaults.set(
+        PresetStore::defaultsKey,
+        bytes(
+            Json::array({stored(presetAt(1, "old")), stored(twin), stored(presetAt(9, "new")), stored(twin)}).dump()));
     PresetStore store(defaults);
     EXPECT_EQ(names(store), (std::vector<std::string>{"old", "twin", "new", "twin"}));
 

@@ -40,16 +40,16 @@ TEST(RouteTaste, TheFirstSourceThatSpeaksWins) {
     };
     const std::string player = "org.gnome.Rhythmbox3";
     const Case cases[] = {
-        {"preference flat", RouteKind::appTap, player, "Rhythmbox", GenrePreset::flat,
-         playing(player, "Hip-Hop/Rap"), ListeningTaste::none()},
+        {"preference flat", RouteKind::appTap, player, "Rhythmbox", GenrePreset::flat, playing(player, "Hip-Hop/Rap"),
+         ListeningTaste::none()},
         {"preference over the song", RouteKind::appTap, player, "Rhythmbox", GenrePreset::edm,
          playing(player, "Hip-Hop/Rap"), preferredEdm},
         {"player deck uses the history", RouteKind::localPlayer, "zephra.player.local", "Player", std::nullopt,
          playing("zephra.player.local", "Hip-Hop/Rap"), fromHistory},
         {"song of the route's app", RouteKind::appTap, player, "Rhythmbox", std::nullopt,
          playing(player, "Hip-Hop/Rap"), song},
-        {"song paused", RouteKind::appTap, player, "Rhythmbox", std::nullopt,
-         playing(player, "Hip-Hop/Rap", false), fromHistory},
+        {"song paused", RouteKind::appTap, player, "Rhythmbox", std::nullopt, playing(player, "Hip-Hop/Rap", false),
+         fromHistory},
         {"song of another app", RouteKind::appTap, player, "Rhythmbox", std::nullopt,
          playing("org.kde.elisa", "Hip-Hop/Rap"), fromHistory},
         {"song without genre", RouteKind::appTap, "mpv", "mpv", std::nullopt, playing("mpv", ""),
