@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/layouts/stored_record_list.h"
 #include "core/models/desk_layout.h"
+#include "core/support/stored_record_list.h"
 #include "core/support/user_defaults.h"
 
 namespace sorvane {
@@ -45,7 +45,7 @@ private:
     void assign(std::vector<DeskLayout> layouts);
     void persist();
 
-    StoredRecordList stored_;
+    support::StoredRecordList stored_;
     std::vector<DeskLayout> layouts_;
     std::map<ObserverId, std::function<void()>> observers_;
     ObserverId nextObserverId_ = 1;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/layouts/place_event_source.h"
-#include "core/layouts/stored_record_list.h"
 #include "core/models/saved_place.h"
+#include "core/support/stored_record_list.h"
 #include "core/support/user_defaults.h"
 #include "ui/layouts/location_services.h"
 
@@ -122,7 +122,7 @@ private:
     LocationServices services_;
     std::unique_ptr<PlaceEventSource> eventSource_;
     const bool managesSystemAuthorization_;
-    StoredRecordList storedPlaces_;
+    support::StoredRecordList storedPlaces_;
     std::vector<SavedPlace> places_;
     bool isEnabled_ = false;
     AuthorizationState authorization_ = AuthorizationState::notAsked;

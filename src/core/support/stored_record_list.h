@@ -9,13 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/support/unreadable_value_backup.h"
 #include "core/support/user_defaults.h"
 
-namespace sorvane {
+namespace sorvane::support {
 
 class StoredRecordList {
 public:
-    StoredRecordList(support::UserDefaults& defaults, std::string key);
+    StoredRecordList(UserDefaults& defaults, std::string key);
 
     // The stored elements in stored order, each passed through `decode`; an element that `decode`
     // refuses (by throwing) is skipped. A missing entry gives an empty list; an entry that is not a
@@ -30,19 +31,16 @@ public:
 
     // Where the unreadable value was or will be copied: "<key>.unreadable", or with ".2", ".3", …
     // appended when that entry already holds an older copy.
-    std::optional<std::string> backupKey() const { return backupKey_; }
-    bool loadedUnreadableValue() const { return unreadable_.has_value(); }
+    std::optional<std::string> backupKey() const { return backup_.backupKey(); }
+    bool loadedUnreadableValue() const { return backup_.holdsUncopiedValue(); }
 
 private:
     // The stored elements, or none (and the value marked unreadable) when it is not a JSON array.
     std::optional<nlohmann::json> storedArray();
-    void markUnreadable(support::UserDefaults::Value value);
-    bool backUpUnreadableValue();
 
-    support::UserDefaults& defaults_;
+    UserDefaults& defaults_;
     std::string key_;
-    std::optional<support::UserDefaults::Value> unreadable_;
-    std::optional<std::string> backupKey_;
+    UnreadableValueBackup backup_;
 };
 
 template <class Record>
@@ -58,8 +56,8 @@ std::vector<Record> StoredRecordList::load(const std::function<Record(const nloh
             refusedAny = true;
         }
     }
-    if (refusedAny) markUnreadable(*defaults_.value(key_));
+    if (refusedAny) backup_.remember(*defaults_.value(key_));
     return records;
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::support

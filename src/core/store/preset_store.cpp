@@ -1,0 +1,40 @@
+#include "core/store/preset_store.h"
+
+#include <algorithm>
+
+#include "core/support/json_error.h"
+
+namespace sorvane {
+
+PresetStore::PresetStore(support::UserDefaults& defaults) : stored_(defaults, defaultsKey) {
+    presets_ = stored_.load<EQPreset>([](const nlohmann::json& json) { return EQPreset::fromJson(json); });
+}
+
+void PresetStore::save(const EQPreset& preset) {
+    auto same = std::find_if(presets_.begin(), presets_.end(), [&](const EQPreset& p) { return p.id == preset.id; });
+    if (same != presets_.end()) {
+        *same = preset;
+    } else {
+        presets_.push_back(preset);
+    }
+    std::stable_sort(presets_.begin(), presets_.end(),
+                     [](const EQPreset& a, const EQPreset& b) { return a.createdAt > b.createdAt; });
+    persist();
+}
+
+void PresetStore::remove(const support::Uuid& id) {
+    std::erase_if(presets_, [&](const EQPreset& p) { return p.id == id; });
+    persist();
+}
+
+void PresetStore::persist() {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    try {
+        for (const EQPreset& preset : presets_) array.push_back(preset.toJson());
+    } catch (const support::JsonError&) {
+        return;  // a value JSON cannot hold: the entry keeps its previous content
+    }
+    stored_.write(array);
+}
+
+}  // namespace sorvane
