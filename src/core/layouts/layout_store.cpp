@@ -33,8 +33,12 @@ void LayoutStore::save(const DeskLayout& layout) {
 }
 
 void LayoutStore::remove(const support::Uuid& id) {
+    remove(std::vector<support::Uuid>{id});
+}
+
+void LayoutStore::remove(const std::vector<support::Uuid>& ids) {
     std::vector<DeskLayout> updated = layouts_;
-    std::erase_if(updated, [&](const DeskLayout& l) { return l.id == id; });
+    std::erase_if(updated, [&](const DeskLayout& l) { return std::find(ids.begin(), ids.end(), l.id) != ids.end(); });
     assign(std::move(updated));
     persist();
 }

@@ -33,6 +33,8 @@ public:
     void save(const DeskLayout& layout);
     // Removes every layout with this id and persists, also when none was removed.
     void remove(const support::Uuid& id);
+    // Removes every layout whose id is listed, then persists once (also when none was removed).
+    void remove(const std::vector<support::Uuid>& ids);
 
     // Called after every change of layouts(); never for an assignment of an equal list.
     ObserverId observe(std::function<void()> callback);

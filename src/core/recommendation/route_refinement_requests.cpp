@@ -9,10 +9,10 @@ std::uint64_t RouteRefinementRequests::restart(const support::Uuid& route, const
     std::weak_ptr<Counters> counters = counters_;
     fetch_(context, [counters, route, request, apply = std::move(apply)](std::optional<Refinement> result) {
         const auto live = counters.lock();
-        if (!live || !result) return;
+        if (!live) return;
         const auto it = live->find(route);
         if (it == live->end() || it->second != request) return;
-        apply(*result);
+        apply(result);
     });
     return request;
 }

@@ -26,6 +26,24 @@ bool isHorizontalWhitespace(UChar32 c) {
     return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR;
 }
 
+bool isWhitespaceOrNewline(UChar32 c) {
+    return u_isUWhiteSpace(c);
+}
+
+template <class IsTrimmed>
+std::string trimmedWhere(std::string_view text, IsTrimmed isTrimmed) {
+    icu::UnicodeString unicode = fromUtf8(text);
+    int32_t start = 0;
+    int32_t end = unicode.length();
+    while (start < end && isTrimmed(unicode.char32At(start))) start = unicode.moveIndex32(start, 1);
+    while (end > start) {
+        int32_t previous = unicode.moveIndex32(end, -1);
+        if (!isTrimmed(unicode.char32At(previous))) break;
+        end = previous;
+    }
+    return toUtf8(unicode.tempSubStringBetween(start, end));
+}
+
 }  // namespace
 
 std::string upperCased(std::string_view text) {
@@ -50,16 +68,11 @@ std::string canonicallyNormalized(std::string_view text) {
 }
 
 std::string trimmedHorizontalWhitespace(std::string_view text) {
-    icu::UnicodeString unicode = fromUtf8(text);
-    int32_t start = 0;
-    int32_t end = unicode.length();
-    while (start < end && isHorizontalWhitespace(unicode.char32At(start))) start = unicode.moveIndex32(start, 1);
-    while (end > start) {
-        int32_t previous = unicode.moveIndex32(end, -1);
-        if (!isHorizontalWhitespace(unicode.char32At(previous))) break;
-        end = previous;
-    }
-    return toUtf8(unicode.tempSubStringBetween(start, end));
+    return trimmedWhere(text, isHorizontalWhitespace);
+}
+
+std::string trimmedWhitespaceAndNewlines(std::string_view text) {
+    return trimmedWhere(text, isWhitespaceOrNewline);
 }
 
 bool isValidUtf8(std::string_view text) {

@@ -14,6 +14,8 @@ std::string lowerCased(std::string_view text);
 std::string canonicallyNormalized(std::string_view text);
 // `text` without leading and trailing horizontal white space (space separators and the tab; line breaks stay).
 std::string trimmedHorizontalWhitespace(std::string_view text);
+// `text` without leading and trailing white space of any kind, line breaks included (Unicode White_Space).
+std::string trimmedWhitespaceAndNewlines(std::string_view text);
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view text);
 // `text` unchanged when it is valid UTF-8, otherwise with each ill-formed sequence replaced by U+FFFD.

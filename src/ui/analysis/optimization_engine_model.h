@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "core/recommendation/optimization_interval.h"
+#include "core/store/optimization_report.h"
 #include "core/support/date.h"
 #include "core/support/user_defaults.h"
-#include "ui/analysis/optimization_report.h"
 #include "ui/analysis/route_store_optimization.h"
 
 namespace sorvane {

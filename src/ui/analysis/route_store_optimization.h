@@ -3,9 +3,9 @@
 // Both run synchronously on the main thread and never fail.
 #include <optional>
 
+#include "core/store/optimization_report.h"
+#include "core/store/optimization_summary.h"
 #include "core/support/date.h"
-#include "ui/analysis/optimization_report.h"
-#include "ui/analysis/optimization_summary.h"
 
 namespace sorvane {
 

@@ -90,6 +90,25 @@ TEST_F(LayoutStoreTest, RemoveDropsEveryCopyAndAlwaysRewritesButNotifiesOnlyOnCh
     EXPECT_FALSE(store->layout(twin.id));
 }
 
+TEST_F(LayoutStoreTest, RemovingSeveralLayoutsWritesTheListOnceAndNotifiesOnce) {
+    auto store = makeStore();
+    const DeskLayout a = layoutAt(1, "a");
+    const DeskLayout b = layoutAt(2, "b");
+    store->save(a);
+    store->save(b);
+    store->save(layoutAt(3, "kept"));
+    int writes = 0;
+    defaults.observe(LayoutStore::defaultsKey, [&](const std::string&) { ++writes; });
+    int changes = 0;
+    store->observe([&] { ++changes; });
+
+    store->remove(std::vector<support::Uuid>{a.id, support::Uuid::random(), b.id});
+    EXPECT_EQ(names(*store), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(names(*makeStore()), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(LayoutStoreTest, OneBadRouteCostsOnlyItsLayoutAndTheStoredValueIsKeptAside) {
     DeskLayout good = layoutAt(2, "good");
     good.routes.emplace_back(support::Uuid::random(), "org.videolan.VLC", "VLC", std::nullopt, std::nullopt);

@@ -23,7 +23,9 @@ TEST(RouteRefinementRequestsTest, OnlyTheLatestRequestOfARouteIsApplied) {
     std::vector<std::string> applied;
     const Refinement polish{kHalfUpHalfDown, "note"};
     const auto applyTo = [&](const std::string& name) {
-        return [&applied, name](const Refinement&) { applied.push_back(name); };
+        return [&applied, name](const std::optional<Refinement>& answer) {
+            applied.push_back(answer ? name : name + " without answer");
+        };
     };
 
     requests->restart(routeA, {}, applyTo("A1"));
@@ -32,7 +34,7 @@ TEST(RouteRefinementRequestsTest, OnlyTheLatestRequestOfARouteIsApplied) {
     pending[1](polish);
     pending[0](polish);
     pending[2](std::nullopt);
-    EXPECT_EQ(applied, std::vector<std::string>{"A2"});
+    EXPECT_EQ(applied, (std::vector<std::string>{"A2", "B1 without answer"}));
 
     requests->restart(routeB, {}, applyTo("B2"));
     requests->cancel(routeB);
@@ -40,7 +42,7 @@ TEST(RouteRefinementRequestsTest, OnlyTheLatestRequestOfARouteIsApplied) {
     requests->restart(routeA, {}, applyTo("A3"));
     requests.reset();
     pending[4](polish);
-    EXPECT_EQ(applied, std::vector<std::string>{"A2"});
+    EXPECT_EQ(applied, (std::vector<std::string>{"A2", "B1 without answer"}));
 }
 
 }  // namespace

@@ -27,5 +27,19 @@ TEST(UnicodeTextTest, ValidUtf8ReplacesOnlyIllFormedSequences) {
     for (const auto& c : cases) EXPECT_EQ(validUtf8(c.input), c.expected) << c.input;
 }
 
+TEST(UnicodeTextTest, TrimmingWhitespaceAndNewlinesKeepsInnerText) {
+    struct Case {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {" \t\n Gym mix \r\n", "Gym mix"},
+        {"\xC2\xA0\xE2\x80\xA8Late\nnight\xC2\x85", "Late\nnight"},  // no-break space, line and next-line separators
+        {"\n\n \t", ""},
+        {"Caf\xC3\xA9", "Caf\xC3\xA9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trimmedWhitespaceAndNewlines(c.input), c.expected) << c.input;
+}
+
 }  // namespace
 }  // namespace sorvane::support
