@@ -5,7 +5,7 @@ namespace sorvane {
 using Bytes = support::UserDefaults::Bytes;
 
 StoredRecordList::StoredRecordList(support::UserDefaults& defaults, std::string key)
-    : defaults_(defaults), key_(std::move(key)) {}
+    : defaults_(defaults), key_(key), backup_(defaults, std::move(key)) {}
 
 std::optional<nlohmann::json> StoredRecordList::storedArray() {
     std::optional<support::UserDefaults::Value> stored = defaults_.value(key_);
@@ -15,35 +15,12 @@ std::optional<nlohmann::json> StoredRecordList::storedArray() {
         nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
         if (parsed.is_array()) return parsed;
     }
-    markUnreadable(std::move(*stored));
+    backup_.markUnreadable(std::move(*stored));
     return std::nullopt;
 }
 
-void StoredRecordList::markUnreadable(support::UserDefaults::Value value) {
-    unreadable_ = std::move(value);
-    backupKey_ = freeBackupKey();
-}
-
-std::string StoredRecordList::freeBackupKey() const {
-    const std::string base = key_ + ".unreadable";
-    std::string candidate = base;
-    for (int suffix = 2; defaults_.contains(candidate); ++suffix) candidate = base + "." + std::to_string(suffix);
-    return candidate;
-}
-
-bool StoredRecordList::backUpUnreadableValue() {
-    if (!unreadable_) return true;
-    try {
-        defaults_.set(*backupKey_, *unreadable_);
-    } catch (const std::exception&) {
-        return false;
-    }
-    unreadable_.reset();
-    return true;
-}
-
 bool StoredRecordList::write(const nlohmann::ordered_json& array) {
-    if (!backUpUnreadableValue()) return false;
+    if (!backup_.backUpBeforeWrite()) return false;
     const std::string text = array.dump();
     defaults_.set(key_, Bytes(text.begin(), text.end()));
     return true;

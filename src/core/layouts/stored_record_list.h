@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/support/unreadable_value_backup.h"
 #include "core/support/user_defaults.h"
 
 namespace sorvane {
@@ -30,20 +31,16 @@ public:
 
     // Where the unreadable value was or will be copied: "<key>.unreadable", or with ".2", ".3", …
     // appended when that entry already holds an older copy.
-    std::optional<std::string> backupKey() const { return backupKey_; }
-    bool loadedUnreadableValue() const { return unreadable_.has_value(); }
+    std::optional<std::string> backupKey() const { return backup_.backupKey(); }
+    bool loadedUnreadableValue() const { return backup_.holdsUnreadableValue(); }
 
 private:
     // The stored elements, or none (and the value marked unreadable) when it is not a JSON array.
     std::optional<nlohmann::json> storedArray();
-    void markUnreadable(support::UserDefaults::Value value);
-    bool backUpUnreadableValue();
-    std::string freeBackupKey() const;
 
     support::UserDefaults& defaults_;
     std::string key_;
-    std::optional<support::UserDefaults::Value> unreadable_;
-    std::optional<std::string> backupKey_;
+    support::UnreadableValueBackup backup_;
 };
 
 template <class Record>
@@ -59,7 +56,7 @@ std::vector<Record> StoredRecordList::load(const std::function<Record(const nloh
             refusedAny = true;
         }
     }
-    if (refusedAny) markUnreadable(*defaults_.value(key_));
+    if (refusedAny) backup_.markUnreadable(*defaults_.value(key_));
     return records;
 }
 
