@@ -4,8 +4,7 @@
 
 namespace sorvane {
 
-bool CaptureWatchdog::shouldRecover(std::uint64_t framesWritten, double inputPeak, bool sourceActive,
-                                    double elapsed) {
+bool CaptureWatchdog::shouldRecover(std::uint64_t framesWritten, double inputPeak, bool sourceActive, double elapsed) {
     cooldownRemaining_ = std::max(0.0, cooldownRemaining_ - elapsed);
     const std::uint64_t previousFrames = lastFramesWritten_;
     lastFramesWritten_ = framesWritten;

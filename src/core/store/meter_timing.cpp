@@ -22,6 +22,8 @@ double tickStep(std::optional<double> previousUptime, double uptime, double inte
     return std::min(raw, cap);
 }
 
-double meterDecay(double step) { return std::exp(-step / meterDecaySeconds); }
+double meterDecay(double step) {
+    return std::exp(-step / meterDecaySeconds);
+}
 
 }  // namespace sorvane::meter_timing
