@@ -14,7 +14,9 @@ namespace {
 constexpr std::string_view translationPrefix = "zephra_";
 constexpr std::string_view translationSuffix = ".qm";
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 bool contains(const std::vector<std::string>& list, const std::string& code) {
     return std::find(list.begin(), list.end(), code) != list.end();

@@ -5,7 +5,9 @@
 namespace sorvane {
 
 namespace {
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+QString text(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
 }  // namespace
 
 RouteListModel::RouteListModel(QObject* parent) : QAbstractListModel(parent) {}

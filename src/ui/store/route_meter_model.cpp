@@ -13,7 +13,9 @@ void RouteMeterModel::update(double input, double output, const std::vector<doub
     announce(levels_.update(input, output, beat));
 }
 
-void RouteMeterModel::reset() { announce(levels_.reset()); }
+void RouteMeterModel::reset() {
+    announce(levels_.reset());
+}
 
 void RouteMeterModel::announce(const RouteMeterLevels::Changes& changes) {
     if (changes.input) emit inputLevelChanged();

@@ -19,7 +19,9 @@ QPointer<RouteStore>& currentStore() {
     return store;
 }
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 MainViewMode storedViewMode(const support::UserDefaults& defaults) {
     const auto stored = defaults.get<std::string>(RouteStore::viewModeKey);
@@ -49,8 +51,7 @@ RouteStore::RouteStore(RouteStoreEnvironment environment, bool startServices,
       outputDevices_(std::make_unique<AudioOutputDeviceService>(env_.hardware, env_.onMain)),
       routePersistence_(defaults_),
       layoutStore_(std::make_unique<LayoutStore>(defaults_, env_.now)),
-      locationLayouts_(
-          std::make_unique<LocationLayoutController>(defaults_, nullptr, true, env_.locationServices)),
+      locationLayouts_(std::make_unique<LocationLayoutController>(defaults_, nullptr, true, env_.locationServices)),
       retention_(env_.makeRetention(defaults_, this)),
       beatPeaksScratch_(BandBeatMeter::bandCount, 0.0) {
     aiGate_->refresh();
@@ -76,7 +77,9 @@ RouteStore::~RouteStore() {
     outputDevices_->onChange = nullptr;
 }
 
-RouteStore* RouteStore::current() { return currentStore().data(); }
+RouteStore* RouteStore::current() {
+    return currentStore().data();
+}
 
 void RouteStore::installCallbacks() {
     locationLayouts_->onPlaceRemoved = lifetime_.guard([](RouteStore& store, const SavedPlace& place) {
@@ -100,10 +103,10 @@ void RouteStore::runStartUp() {
     nowPlaying_->onTrackChange = [](const std::optional<NowPlayingTrack>&, const NowPlayingTrack&) {};
     playerModel_->onPlaybackStarted = lifetime_.guard([](RouteStore& store) { store.handlePlaybackStarted(); });
     nowPlaying_->start();
-    ZephraExternalUpdater::onUpdateFound = [checker = QPointer<UpdateChecker>(updateChecker_.get())](
-                                               const AppUpdate& update) {
-        if (checker) checker->present(update);
-    };
+    ZephraExternalUpdater::onUpdateFound =
+        [checker = QPointer<UpdateChecker>(updateChecker_.get())](const AppUpdate& update) {
+            if (checker) checker->present(update);
+        };
     if (channel_ == DistributionChannel::direct) {
         if (!ZephraExternalUpdater::checkForUpdates) updateChecker_->checkOnLaunch();
         InstallLaunchBeacon::fireIfNeeded(channel_, defaults_, env_.bundle, env_.network, env_.addressPolicy);
@@ -305,7 +308,9 @@ double RouteStore::bandSlewPaceDbPerSecond() const {
     return std::clamp(*stored, 3.0, 240.0);
 }
 
-bool RouteStore::multichannelOutputEnabled() const { return defaults_.get<bool>(multichannelOutputKey).value_or(true); }
+bool RouteStore::multichannelOutputEnabled() const {
+    return defaults_.get<bool>(multichannelOutputKey).value_or(true);
+}
 
 void RouteStore::setMultichannelOutput(bool enabled) {
     const bool changed = enabled != multichannelOutputEnabled();
@@ -336,7 +341,9 @@ QString RouteStore::selectedRouteIDForView() const {
     return selectedRouteID_ ? qText(selectedRouteID_->toString()) : QString();
 }
 
-void RouteStore::selectRoute(const QString& id) { setSelectedRouteID(support::Uuid::parse(id.toStdString())); }
+void RouteStore::selectRoute(const QString& id) {
+    setSelectedRouteID(support::Uuid::parse(id.toStdString()));
+}
 
 QVariantList RouteStore::availableProcessesForView() const {
     QVariantList list;
@@ -359,7 +366,9 @@ QVariantList RouteStore::availableOutputDevicesForView() const {
     return list;
 }
 
-QString RouteStore::viewModeForView() const { return qText(std::string(rawValue(viewMode_))); }
+QString RouteStore::viewModeForView() const {
+    return qText(std::string(rawValue(viewMode_)));
+}
 
 void RouteStore::setViewModeFromView(const QString& mode) {
     setViewMode(mode == u"community" ? MainViewMode::community : MainViewMode::eq);

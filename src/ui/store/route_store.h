@@ -59,8 +59,8 @@ class RouteStore : public QObject {
     Q_PROPERTY(RouteListModel* routeList READ routeList CONSTANT)
     Q_PROPERTY(QString selectedRouteID READ selectedRouteIDForView WRITE selectRoute NOTIFY selectedRouteIDChanged)
     Q_PROPERTY(QVariantList availableProcesses READ availableProcessesForView NOTIFY availableProcessesChanged)
-    Q_PROPERTY(QVariantList availableOutputDevices READ availableOutputDevicesForView NOTIFY
-                   availableOutputDevicesChanged)
+    Q_PROPERTY(
+        QVariantList availableOutputDevices READ availableOutputDevicesForView NOTIFY availableOutputDevicesChanged)
     Q_PROPERTY(QString viewMode READ viewModeForView WRITE setViewModeFromView NOTIFY viewModeChanged)
     Q_PROPERTY(bool isCorrectionPickerRequested READ isCorrectionPickerRequested WRITE setCorrectionPickerRequested
                    NOTIFY isCorrectionPickerRequestedChanged)
@@ -205,6 +205,8 @@ signals:
     void isLowPowerModeChanged();
     void multichannelOutputChanged();
     void meterModelsChanged();
+    // No route plays any more after a running route stopped (not emitted for restarts and hand-overs).
+    void playbackEnded();
 
 private slots:
     void applicationStateChanged(Qt::ApplicationState state);

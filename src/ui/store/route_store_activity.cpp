@@ -72,7 +72,8 @@ void RouteStore::reconcileAutoRoutes() {
         if (lastSoleAutoRouteID_ && isEligible(*lastSoleAutoRouteID_)) {
             winner = lastSoleAutoRouteID_;
         } else {
-            const auto live = std::find_if(eligible.begin(), eligible.end(), [&](const auto& id) { return isLive(id); });
+            const auto live =
+                std::find_if(eligible.begin(), eligible.end(), [&](const auto& id) { return isLive(id); });
             winner = live != eligible.end() ? *live : eligible.front();
         }
     }

@@ -100,8 +100,8 @@ void RouteStore::meterTickBody() {
     retimeMeterTimerIfNeeded();
 }
 
-void RouteStore::meterRoute(const support::Uuid& id, RouteDSPChain& chain, double decay, double step,
-                            bool& appSignal, bool& playerSignal, std::vector<support::Uuid>& recoveries) {
+void RouteStore::meterRoute(const support::Uuid& id, RouteDSPChain& chain, double decay, double step, bool& appSignal,
+                            bool& playerSignal, std::vector<support::Uuid>& recoveries) {
     chain.beatMeter().setEnabled(isUIVisible_);
     const double inputPeak = chain.inputMeter().currentPeak();
     if (inputPeak > signalThreshold) {

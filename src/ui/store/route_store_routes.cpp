@@ -161,9 +161,8 @@ void RouteStore::startAppRoute(const AppRoute& record, bool forceRestart) {
             return;
     }
     stopAudio(id);
-    const auto failure = startWithFallback(*format, stream.has_value(), [&](const RouteAudioFormat& tried) {
-        startAppEngine(id, process, tried);
-    });
+    const auto failure = startWithFallback(*format, stream.has_value(),
+                                           [&](const RouteAudioFormat& tried) { startAppEngine(id, process, tried); });
     if (failure) {
         recordStartFailure(id, RetentionRouteKind::app, RouteHealth::lost, *failure, RetentionOutcome::engineFailure);
     }
@@ -297,7 +296,10 @@ void RouteStore::stopAudio(const support::Uuid& routeID) {
     if (record && record->health == RouteHealth::verified) setHealth(routeID, RouteHealth::idle);
 }
 
-void RouteStore::reportPlaybackIdle() { retention_.playbackBecameIdle(); }
+void RouteStore::reportPlaybackIdle() {
+    retention_.playbackBecameIdle();
+    emit playbackEnded();
+}
 
 void RouteStore::landPendingGlides(const support::Uuid& routeID) {
     const auto bands = bandSlewTargets_.extract(routeID);
@@ -385,11 +387,11 @@ std::shared_ptr<RouteDSPChain> RouteStore::makeDSPChain(const AppRoute& record,
     chain->setOutputTrim(record.outputTrimDb);
     chain->setMuted(record.isMuted);
     if (hasImportedParametricProfile(record)) {
-        const HeadphoneProfile imported(
-            "persisted." + support::Uuid::random().toString(), record.importedProfileName.value_or(record.displayName),
-            "Imported preset", std::nullopt, HeadphoneProfile::ProfileType::parametric,
-            record.importedParametricPreampDb, record.importedParametricFilters, std::nullopt, std::nullopt,
-            std::nullopt, false);
+        const HeadphoneProfile imported("persisted." + support::Uuid::random().toString(),
+                                        record.importedProfileName.value_or(record.displayName), "Imported preset",
+                                        std::nullopt, HeadphoneProfile::ProfileType::parametric,
+                                        record.importedParametricPreampDb, record.importedParametricFilters,
+                                        std::nullopt, std::nullopt, std::nullopt, false);
         chain->userParametricEQ().loadProfile(imported);
         chain->userParametricEQ().setBypassed(false);
     }
@@ -418,8 +420,7 @@ BandProminenceAnalyzer& RouteStore::ensureAnalyzer(const support::Uuid& routeID)
 // --- Band and trim requests ------------------------------------------------------------------------
 
 void RouteStore::requestBandGain(double gainDb, std::int64_t bandID, const support::Uuid& routeID, bool glide) {
-    if (!std::isfinite(gainDb) || bandID < 0 || bandID >= static_cast<std::int64_t>(TenBandLayout::bandCount()))
-        return;
+    if (!std::isfinite(gainDb) || bandID < 0 || bandID >= static_cast<std::int64_t>(TenBandLayout::bandCount())) return;
     const double gain = std::clamp(gainDb, -maximumBandGainDb, maximumBandGainDb);
     if (!route(routeID)) return;
     if (glide && isLive(routeID)) {

@@ -5,7 +5,9 @@
 namespace sorvane::route_store_texts {
 
 namespace {
-std::string translated(const char* key) { return QCoreApplication::translate("RouteStore", key).toStdString(); }
+std::string translated(const char* key) {
+    return QCoreApplication::translate("RouteStore", key).toStdString();
+}
 }  // namespace
 
 const std::string& appNotRunning() {
@@ -28,9 +30,13 @@ const std::string& streamUnavailable() {
     return text;
 }
 
-std::string noOutputDevice() { return translated("no output device"); }
+std::string noOutputDevice() {
+    return translated("no output device");
+}
 
-std::string localLibrary() { return translated("Local Library"); }
+std::string localLibrary() {
+    return translated("Local Library");
+}
 
 std::string placeDefaultName(const std::string& placeName) {
     // The place's name is an argument, never part of the format.

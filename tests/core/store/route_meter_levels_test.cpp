@@ -13,12 +13,8 @@ TEST(RouteMeterLevelsTest, QuantisesToStepsOf1Over256AndTreatsTinyReadingsAsZero
         double value;
         double shown;
     };
-    const Row rows[] = {{0.0001, 0},
-                        {0.5, 0.5},
-                        {0.00196, 1.0 / 256},
-                        {0.0019, 0},
-                        {1.0, 1.0},
-                        {std::numeric_limits<double>::quiet_NaN(), 0}};
+    const Row rows[] = {{0.0001, 0}, {0.5, 0.5}, {0.00196, 1.0 / 256},
+                        {0.0019, 0}, {1.0, 1.0}, {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value);
         EXPECT_EQ(RouteMeterLevels::quantise(row.value), row.shown);

@@ -11,8 +11,12 @@ namespace {
 
 using Bytes = RouteStatePersistence::Bytes;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-std::string textOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+std::string textOf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 AppRoute route(const char* bundleID) {
     return AppRoute(support::Uuid::random(), bundleID, bundleID, std::nullopt, std::nullopt);
@@ -23,7 +27,9 @@ std::string lowered(std::string text) {
     return text;
 }
 
-std::string routeJson(const AppRoute& record) { return record.toJson().dump(); }
+std::string routeJson(const AppRoute& record) {
+    return record.toJson().dump();
+}
 
 class RouteStatePersistenceTest : public ::testing::Test {
 protected:
@@ -75,13 +81,11 @@ TEST_F(RouteStatePersistenceTest, ReadsWhatItCanAndKeepsTheRestForTheBackup) {
         {"whole and valid", "{\"selectedRouteID\":\"" + id + "\",\"routes\":[" + routeJson(a) + "]}", true, 1, true,
          false},
         {"selection null", "{\"selectedRouteID\":null,\"routes\":[" + routeJson(a) + "]}", true, 1, false, false},
-        {"selection lower case", "{\"selectedRouteID\":\"" + lowered(id) + "\",\"routes\":[]}", true, 0, true,
-         false},
+        {"selection lower case", "{\"selectedRouteID\":\"" + lowered(id) + "\",\"routes\":[]}", true, 0, true, false},
         {"unknown member ignored", "{\"extra\":1,\"routes\":[" + routeJson(a) + "]}", true, 1, false, false},
         {"one bad record among good ones", "{\"routes\":[" + routeJson(a) + ",{\"id\":\"nope\"}," + routeJson(b) + "]}",
          true, 2, false, true},
-        {"malformed selection", "{\"selectedRouteID\":\"12\",\"routes\":[" + routeJson(a) + "]}", true, 1, false,
-         true},
+        {"malformed selection", "{\"selectedRouteID\":\"12\",\"routes\":[" + routeJson(a) + "]}", true, 1, false, true},
         {"no routes member", "{\"selectedRouteID\":\"" + id + "\"}", false, 0, false, true},
         {"not JSON", "routes!", false, 0, false, true},
     };
