@@ -36,7 +36,9 @@ protected:
             hw,
             defaults,
             [this](std::function<void()> work) { mainQueue.push_back(std::move(work)); },
-            [this](double delay, std::function<void()> work) { delayed.push_back({delay, std::move(work)}); },
+            [this](double delay, std::function<void()> work) {
+                delayed.push_back({delay, std::move(work)});
+            },
             [this] { return uptime; },
             [this] { return now; },
             network,

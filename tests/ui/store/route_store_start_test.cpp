@@ -22,13 +22,12 @@ TEST_F(RouteStoreStartTest, EachStartOutcomeSetsHealthTextAndRetentionOutcome) {
     };
     const Row rows[] = {
         {"started", [] {}, RouteHealth::verified, std::nullopt, RetentionOutcome::success, true},
-        {"application gone", [this] { hw.removeProcess(appProcess); }, RouteHealth::blocked,
-         "app not running", RetentionOutcome::appUnavailable, false},
+        {"application gone", [this] { hw.removeProcess(appProcess); }, RouteHealth::blocked, "app not running",
+         RetentionOutcome::appUnavailable, false},
         {"no output device", [this] { hw.removeDevice(speakers); }, RouteHealth::blocked, "no output device",
          RetentionOutcome::outputUnavailable, false},
-        {"engine fails on a stereo device: no retry",
-         [this] { hw.failCall(Call::startOutputUnit, -50); }, RouteHealth::lost,
-         "render(startFailed(-50))", RetentionOutcome::engineFailure, false},
+        {"engine fails on a stereo device: no retry", [this] { hw.failCall(Call::startOutputUnit, -50); },
+         RouteHealth::lost, "render(startFailed(-50))", RetentionOutcome::engineFailure, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -106,9 +105,8 @@ TEST_F(RouteStoreStartTest, APlainStartLeavesARunningRouteAloneAndAForcedOneRebu
     store->startAudio(id, false);
     const auto tapsCreated = [&] {
         const auto log = hw.callLog();
-        return std::count_if(log.begin(), log.end(), [](const std::string& call) {
-            return call.rfind("createProcessTap", 0) == 0;
-        });
+        return std::count_if(log.begin(), log.end(),
+                             [](const std::string& call) { return call.rfind("createProcessTap", 0) == 0; });
     };
     hw.clearCallLog();
     store->startAudio(id, false);
