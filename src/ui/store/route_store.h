@@ -279,7 +279,7 @@ private:
     void meterRoute(const support::Uuid& id, RouteDSPChain& chain, double decay, double step, bool& appSignal,
                     bool& playerSignal, std::vector<support::Uuid>& recoveries);
     bool computeHeadphonePresence() const;
-    // Seams for the pieces built beside the store: each does the least the tick needs until then.
+    // Hooks for the glide stepper, AI Tune and song tracking: each does the least the tick needs until then.
     void advanceGlides(const support::Uuid& routeID, RouteDSPChain& chain, double step);
     void runAITuneStep();
     void finalizeSongMemory(const support::Uuid& routeID);

@@ -27,8 +27,8 @@ TEST_F(RouteStoreChangesTest, ProcessChangesPauseResumeAndReportAVanishedApplica
         {"plays again: resumed", [&] { hw.setProcessRunningOutput(app, true); }, RouteHealth::verified, std::nullopt,
          true},
         {"quits while live", [&] { hw.removeProcess(app); }, RouteHealth::lost, "source app stopped", false},
-        {"list changes without it: kept", [&] { addApp("org.example.Other"); }, RouteHealth::lost,
-         "source app stopped", false},
+        {"list changes without it: kept", [&] { addApp("org.example.Other"); }, RouteHealth::lost, "source app stopped",
+         false},
         {"comes back: idle, not started", [&] { addApp("org.example.Player", true); }, RouteHealth::idle, std::nullopt,
          false},
     };

@@ -109,12 +109,20 @@ TEST_F(RouteStoreStateTest, RestoreBringsBackTheDeskWithEveryRouteIdle) {
     const Row rows[] = {
         {"nothing stored", [] {}, 0, std::nullopt},
         {"malformed", [&] { defaults.set(RouteStatePersistence::defaultsKey, std::string("x")); }, 0, std::nullopt},
-        {"unknown selection falls back to the first", [&] { storeDesk({a, b}, support::Uuid::random()); }, 2, a.id},
-        {"no selection stays none", [&] { storeDesk({a, b}, std::nullopt); }, 2, std::nullopt},
+        {"unknown selection falls back to the first",
+         [&] {
+             storeDesk({a, b}, support::Uuid::random());
+         },
+         2, a.id},
+        {"no selection stays none",
+         [&] {
+             storeDesk({a, b}, std::nullopt);
+         },
+         2, std::nullopt},
         {"one bad record among good ones",
          [&] {
              const std::string text = "{\"selectedRouteID\":\"" + b.id.toString() + "\",\"routes\":[" +
-                                       a.toJson().dump() + ",{\"id\":7}," + b.toJson().dump() + "]}";
+                                      a.toJson().dump() + ",{\"id\":7}," + b.toJson().dump() + "]}";
              defaults.set(RouteStatePersistence::defaultsKey, RouteStatePersistence::Bytes(text.begin(), text.end()));
          },
          2, b.id},
