@@ -1,0 +1,28 @@
+#pragma once
+// Watches one live application capture between meter ticks and asks for a restart when the
+// application reports output but the capture's ring stops advancing, or its input stays below
+// -100 dBFS, for three seconds; after asking it waits 30 s before it may ask again.
+#include <cstdint>
+
+namespace sorvane {
+
+class CaptureWatchdog {
+public:
+    static constexpr double silentInputPeak = 0.00001;
+    static constexpr double stallSeconds = 2.999999999;
+    static constexpr double cooldownSeconds = 30.0;
+
+    // One check with the ring's total written frames, the capture's input peak, whether the
+    // application reports output and the seconds since the last check. True: restart the capture.
+    bool shouldRecover(std::uint64_t framesWritten, double inputPeak, bool sourceActive, double elapsed);
+
+    double staleSeconds() const { return staleSeconds_; }
+    double cooldownRemaining() const { return cooldownRemaining_; }
+
+private:
+    std::uint64_t lastFramesWritten_ = 0;
+    double staleSeconds_ = 0;
+    double cooldownRemaining_ = 0;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,55 @@
+#pragma once
+// The saved desk: the selected route and every route record, as one JSON document in the settings
+// entry "Sorvane.routesState.v1". Routes are read one by one, so a damaged record loses only itself;
+// a stored value that could not be read whole is copied to a backup entry before it is overwritten.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/app_route.h"
+#include "core/support/unreadable_value_backup.h"
+#include "core/support/user_defaults.h"
+#include "core/support/uuid.h"
+
+namespace sorvane {
+
+class RouteStatePersistence {
+public:
+    static constexpr const char* defaultsKey = "Sorvane.routesState.v1";
+    using Bytes = support::UserDefaults::Bytes;
+
+    struct State {
+        std::optional<support::Uuid> selectedRouteID;
+        std::vector<AppRoute> routes;
+        friend bool operator==(const State&, const State&) = default;
+    };
+
+    struct Loaded {
+        State state;
+        Bytes data;  // exactly the bytes read
+    };
+
+    explicit RouteStatePersistence(support::UserDefaults& defaults);
+
+    // The stored desk, or none when nothing is stored or no document can be read from it. A route
+    // record that cannot be decoded is left out and a selection that is not a UUID reads as none;
+    // either way the stored value is kept for the backup.
+    std::optional<Loaded> load();
+    // Compact JSON: "selectedRouteID" (upper-case UUID, only when set), then "routes". Equal states
+    // give equal bytes. None when a number in a record is not finite.
+    static std::optional<Bytes> encode(const State& state);
+    // Stores the bytes under the key, after backing up an unreadable value found by load(). False
+    // (nothing written) when that backup could not be made.
+    bool write(const Bytes& data);
+
+    // Where a value that load() could not read whole was or will be copied.
+    std::optional<std::string> unreadableBackupKey() const { return backup_.backupKey(); }
+
+private:
+    std::optional<State> decode(const Bytes& data, bool& refusedSomething) const;
+
+    support::UserDefaults& defaults_;
+    support::UnreadableValueBackup backup_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,124 @@
+#include "ui/settings/language_preference.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QProcess>
+
+#include <algorithm>
+
+namespace sorvane {
+
+namespace {
+
+constexpr std::string_view translationPrefix = "zephra_";
+constexpr std::string_view translationSuffix = ".qm";
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& code) {
+    return std::find(list.begin(), list.end(), code) != list.end();
+}
+
+}  // namespace
+
+LanguagePreference::LanguagePreference(support::UserDefaults& defaults, std::filesystem::path translationsFolder,
+                                       std::optional<std::string> launchLanguage, SystemLanguages systemLanguages,
+                                       QObject* parent)
+    : QObject(parent),
+      defaults_(defaults),
+      systemLanguages_(systemLanguages ? std::move(systemLanguages) : [] { return QLocale::system().uiLanguages(); }),
+      availableLanguages_(shippedLanguages(translationsFolder)),
+      launchLanguage_(std::move(launchLanguage)) {
+    const auto stored = defaults_.get<std::string>(overrideKey);
+    if (stored && contains(availableLanguages_, *stored)) {
+        selectedLanguage_ = stored;
+    } else if (defaults_.contains(overrideKey)) {
+        defaults_.remove(overrideKey);
+    }
+}
+
+std::vector<std::string> LanguagePreference::shippedLanguages(const std::filesystem::path& folder) {
+    std::vector<std::string> codes{sourceLanguage};
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= translationPrefix.size() + translationSuffix.size()) continue;
+        if (!name.starts_with(translationPrefix) || !name.ends_with(translationSuffix)) continue;
+        const std::string code =
+            name.substr(translationPrefix.size(), name.size() - translationPrefix.size() - translationSuffix.size());
+        if (!contains(codes, code)) codes.push_back(code);
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(codes.begin(), codes.end(), [&](const std::string& a, const std::string& b) {
+        return collator.compare(endonym(qText(a)), endonym(qText(b))) < 0;
+    });
+    return codes;
+}
+
+std::optional<std::string> LanguagePreference::storedChoice(const support::UserDefaults& defaults,
+                                                            const std::filesystem::path& translationsFolder) {
+    const auto stored = defaults.get<std::string>(overrideKey);
+    if (!stored || !contains(shippedLanguages(translationsFolder), *stored)) return std::nullopt;
+    return stored;
+}
+
+QString LanguagePreference::endonym(const QString& code) {
+    const QLocale locale(code);
+    if (locale.language() == QLocale::C) return code;
+    const QString name = locale.nativeLanguageName();
+    return name.isEmpty() ? code : name;
+}
+
+std::optional<std::string> LanguagePreference::systemChoice() const {
+    for (const QString& preferred : systemLanguages_()) {
+        const std::string full = preferred.toStdString();
+        if (contains(availableLanguages_, full)) return full;
+        const std::string language = QLocale(preferred).name().section(u'_', 0, 0).toStdString();
+        if (contains(availableLanguages_, language)) return language;
+    }
+    return std::nullopt;
+}
+
+void LanguagePreference::setOverride(const QString& code) {
+    std::optional<std::string> choice;
+    if (!code.isEmpty()) {
+        choice = code.toStdString();
+        if (!contains(availableLanguages_, *choice)) return;
+    }
+    setSelectedLanguage(choice);
+    if (choice) {
+        defaults_.set(overrideKey, *choice);
+    } else {
+        defaults_.remove(overrideKey);
+    }
+    const bool pending = (choice ? choice : systemChoice()) != launchLanguage_;
+    if (pending == relaunchPending_) return;
+    relaunchPending_ = pending;
+    emit relaunchPendingChanged();
+}
+
+bool LanguagePreference::relaunch() const {
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+}
+
+void LanguagePreference::setSelectedLanguage(std::optional<std::string> code) {
+    if (code == selectedLanguage_) return;
+    selectedLanguage_ = std::move(code);
+    emit selectedLanguageChanged();
+}
+
+QString LanguagePreference::selectedLanguageForView() const {
+    return selectedLanguage_ ? qText(*selectedLanguage_) : QString();
+}
+
+QStringList LanguagePreference::availableLanguagesForView() const {
+    QStringList list;
+    for (const std::string& code : availableLanguages_) list.append(qText(code));
+    return list;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,32 @@
+#include "ui/store/route_meter_model.h"
+
+namespace sorvane {
+
+RouteMeterModel::RouteMeterModel(QObject* parent) : QObject(parent) {}
+
+RouteMeterModel& RouteMeterModel::silent() {
+    static RouteMeterModel* const shared = new RouteMeterModel();
+    return *shared;
+}
+
+void RouteMeterModel::update(double input, double output, const std::vector<double>& beat) {
+    announce(levels_.update(input, output, beat));
+}
+
+void RouteMeterModel::reset() {
+    announce(levels_.reset());
+}
+
+void RouteMeterModel::announce(const RouteMeterLevels::Changes& changes) {
+    if (changes.input) emit inputLevelChanged();
+    if (changes.output) emit outputLevelChanged();
+    if (changes.beat) emit beatLevelsChanged();
+}
+
+QVariantList RouteMeterModel::beatLevelsForView() const {
+    QVariantList list;
+    for (double level : levels_.beatLevels()) list.append(level);
+    return list;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,407 @@
+#pragma once
+// The application's single state on the main thread: every route record, and per route its render
+// chain, engine, analyser, meter model and capture watchdog; the discovery services and the stores
+// the interface uses. It is the only object that creates, starts and stops audio objects, and it
+// writes every change into the route record and the route's chain.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/audio/audio_capture_permission.h"
+#include "core/audio/audio_output_device_service.h"
+#include "core/audio/local_file_player_engine.h"
+#include "core/audio/process_discovery_service.h"
+#include "core/audio/route_audio_engine.h"
+#include "core/audio/route_audio_format.h"
+#include "core/dsp/route_dsp_chain.h"
+#include "core/engagement/retention_enumerations.h"
+#include "core/layouts/layout_store.h"
+#include "core/models/app_route.h"
+#include "core/models/main_view_mode.h"
+#include "core/recommendation/band_prominence_analyzer.h"
+#include "core/store/capture_watchdog.h"
+#include "core/store/route_state_persistence.h"
+#include "core/support/lifetime_token.h"
+#include "core/updates/distribution_channel.h"
+#include "ui/analysis/music_app_observer.h"
+#include "ui/analysis/now_playing_observer.h"
+#include "ui/analysis/on_device_model_gate.h"
+#include "ui/layouts/location_layout_controller.h"
+#include "ui/player/local_player_model.h"
+#include "ui/settings/language_preference.h"
+#include "ui/store/route_list_model.h"
+#include "ui/store/route_meter_model.h"
+#include "ui/store/route_store_environment.h"
+#include "ui/system/update_checker.h"
+
+namespace sorvane {
+
+class RetentionController;
+
+class RouteStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application")
+    Q_PROPERTY(RouteListModel* routeList READ routeList CONSTANT)
+    Q_PROPERTY(QString selectedRouteID READ selectedRouteIDForView WRITE selectRoute NOTIFY selectedRouteIDChanged)
+    Q_PROPERTY(QVariantList availableProcesses READ availableProcessesForView NOTIFY availableProcessesChanged)
+    Q_PROPERTY(
+        QVariantList availableOutputDevices READ availableOutputDevicesForView NOTIFY availableOutputDevicesChanged)
+    Q_PROPERTY(QString viewMode READ viewModeForView WRITE setViewModeFromView NOTIFY viewModeChanged)
+    Q_PROPERTY(bool isCorrectionPickerRequested READ isCorrectionPickerRequested WRITE setCorrectionPickerRequested
+                   NOTIFY isCorrectionPickerRequestedChanged)
+    Q_PROPERTY(QStringList liveRouteIDs READ liveRouteIDsForView NOTIFY liveEnginesChanged)
+    Q_PROPERTY(QVariantMap lastStartError READ lastStartErrorForView NOTIFY lastStartErrorChanged)
+    Q_PROPERTY(QString audioPermissionStatus READ audioPermissionStatusForView NOTIFY audioPermissionStatusChanged)
+    Q_PROPERTY(int shortcutPulseCount READ shortcutPulseCount NOTIFY shortcutPulseCountChanged)
+    Q_PROPERTY(QString shortcutActivityLabel READ shortcutActivityLabel NOTIFY shortcutActivityLabelChanged)
+    Q_PROPERTY(bool isLowPowerMode READ isLowPowerMode WRITE setLowPowerMode NOTIFY isLowPowerModeChanged)
+    Q_PROPERTY(bool multichannelOutputEnabled READ multichannelOutputEnabled WRITE setMultichannelOutput NOTIFY
+                   multichannelOutputChanged)
+    Q_PROPERTY(LocalPlayerModel* playerModel READ playerModel CONSTANT)
+    Q_PROPERTY(LanguagePreference* languagePreference READ languagePreference CONSTANT)
+    Q_PROPERTY(UpdateChecker* updateChecker READ updateChecker CONSTANT)
+    Q_PROPERTY(LocationLayoutController* locationLayouts READ locationLayouts CONSTANT)
+
+public:
+    static constexpr const char* viewModeKey = "Sorvane.viewMode.v1";
+    static constexpr const char* bandSlewPaceKey = "Zephra.eq.bandSlewPace.v1";
+    static constexpr const char* multichannelOutputKey = "Zephra.multichannelOutput.v1";
+    static constexpr const char* onboardingCompletedKey = "Zephra.onboardingCompleted.v1";
+    static constexpr const char* playerBundleID = "zephra.player.local";
+    static constexpr std::int64_t ringFrames = 16384;
+    static constexpr double chainSampleRate = 48000;
+    static constexpr double saveDelaySeconds = 0.35;
+    static constexpr int autoPollIntervalMs = 5000;
+    static constexpr double defaultBandSlewPace = 24;
+
+    // With `startServices` false the store is built, restored and wired but starts nothing.
+    RouteStore(RouteStoreEnvironment environment, bool startServices,
+               std::optional<std::filesystem::path> bundledGiftTrack = std::nullopt, QObject* parent = nullptr);
+    ~RouteStore() override;
+
+    // The store shortcuts reach; none before a store started its services or after it is gone.
+    static RouteStore* current();
+
+    // --- State ---------------------------------------------------------------------------------
+    const std::vector<AppRoute>& routes() const { return routes_; }
+    std::optional<AppRoute> route(const support::Uuid& id) const;
+    const std::optional<support::Uuid>& selectedRouteID() const { return selectedRouteID_; }
+    void setSelectedRouteID(std::optional<support::Uuid> id);
+    const std::vector<ProcessDiscoveryService::Entry>& availableProcesses() const { return availableProcesses_; }
+    const std::vector<OutputDeviceInfo>& availableOutputDevices() const { return availableOutputDevices_; }
+    MainViewMode viewMode() const { return viewMode_; }
+    void setViewMode(MainViewMode mode);
+    bool isCorrectionPickerRequested() const { return isCorrectionPickerRequested_; }
+    void setCorrectionPickerRequested(bool requested);
+    const std::set<support::Uuid>& liveEngines() const { return liveEngines_; }
+    const std::map<support::Uuid, std::string>& lastStartError() const { return lastStartError_; }
+    std::optional<std::string> lastStartError(const support::Uuid& id) const;
+    AudioCapturePermission::Status audioPermissionStatus() const { return audioPermissionStatus_; }
+    void setAudioPermissionStatus(AudioCapturePermission::Status status);
+    int shortcutPulseCount() const { return shortcutPulseCount_; }
+    QString shortcutActivityLabel() const { return shortcutActivityLabel_; }
+    bool isLowPowerMode() const { return isLowPowerMode_; }
+    bool isUIVisible() const { return isUIVisible_; }
+    Q_INVOKABLE void setUIVisible(bool visible);
+    Q_INVOKABLE void setLowPowerMode(bool lowPower);
+    // The meter model of a route, or the shared silent one.
+    Q_INVOKABLE sorvane::RouteMeterModel* meterModel(const QString& routeID) const;
+    RouteMeterModel* meterModel(const support::Uuid& id) const;
+
+    RouteListModel* routeList() { return &routeList_; }
+    LocalPlayerModel* playerModel() { return playerModel_.get(); }
+    LanguagePreference* languagePreference() { return languagePreference_.get(); }
+    UpdateChecker* updateChecker() { return updateChecker_.get(); }
+    LocationLayoutController* locationLayouts() { return locationLayouts_.get(); }
+    LayoutStore& layoutStore() { return *layoutStore_; }
+    RetentionController& retention() { return retention_; }
+    NowPlayingObserver& nowPlaying() { return *nowPlaying_; }
+    OnDeviceModelGate& aiGate() { return *aiGate_; }
+    MusicAppObserver& musicObserver() { return *musicObserver_; }
+    ProcessDiscoveryService& discovery() { return *discovery_; }
+    AudioOutputDeviceService& outputDevices() { return *outputDevices_; }
+    std::shared_ptr<RouteDSPChain> dspChain(const support::Uuid& id) const;
+    const RouteAudioEngine* audioEngine(const support::Uuid& id) const;
+
+    // --- Settings read at every use -----------------------------------------------------------------
+    double bandSlewPaceDbPerSecond() const;
+    bool multichannelOutputEnabled() const;
+    // Stores the setting and restarts the live routes that it affects.
+    void setMultichannelOutput(bool enabled);
+
+    // --- Routes and audio -----------------------------------------------------------------------
+    Q_INVOKABLE void addRoute(const QString& bundleID);
+    void addRoute(const ProcessDiscoveryService::Entry& entry);
+    Q_INVOKABLE void addLocalPlayerRoute();
+    bool hasLocalPlayerRoute() const;
+    // The one entry to every start and restart. A running route with the same format and process is
+    // left alone unless forced.
+    void startAudio(const support::Uuid& routeID, bool forceRestart);
+    void stopAudio(const support::Uuid& routeID);
+    void removeRoute(const support::Uuid& routeID);
+    void setActivationMode(RouteActivationMode mode, const support::Uuid& routeID);
+    Q_INVOKABLE void startAudio(const QString& routeID, bool forceRestart);
+    Q_INVOKABLE void stopAudio(const QString& routeID);
+    Q_INVOKABLE void removeRoute(const QString& routeID);
+    Q_INVOKABLE void setActivationMode(const QString& mode, const QString& routeID);
+    // Restarts the live routes after the multichannel setting changed.
+    void restartLiveRoutes();
+    void reconcileAutoRoutes();
+    Q_INVOKABLE void reprobeAudioPermissionIfAnswered();
+
+    // Sets a band's gain at once, or on a live route as a glide target the meter tick moves towards.
+    // Non-finite gains are ignored; gains are limited to -12...+12 dB.
+    void requestBandGain(double gainDb, std::int64_t bandID, const support::Uuid& routeID, bool glide);
+    // Sets the output trim at once when the route is not live, as a glide when it is. Non-finite trims
+    // are ignored; trims are limited to -24...+12 dB.
+    void requestTrim(double trimDb, const support::Uuid& routeID);
+
+    // --- Meter timer ---------------------------------------------------------------------------
+    double desiredMeterInterval() const;
+    bool hasMeterTimer() const { return meterTimer_ != nullptr; }
+    double meterTimerInterval() const { return meterTimerInterval_; }
+    bool hasAutoPollTimer() const { return autoPollTimer_ != nullptr; }
+    // One meter tick: the meter timer's action.
+    void meterTickBody();
+
+    // --- Persistence and quit ------------------------------------------------------------------
+    bool hasPendingSave() const { return persistPending_; }
+    const std::optional<RouteStatePersistence::Bytes>& lastPersistedStateData() const {
+        return lastPersistedStateData_;
+    }
+    // Lands every pending glide at its target and writes the route state now.
+    void flushPendingSave();
+    // At quit: writes the route state and the other settings at once and stops every live route,
+    // so each application plays on its own output again. Runs once; also on aboutToQuit.
+    void prepareForQuit();
+
+signals:
+    void routesChanged();
+    void selectedRouteIDChanged();
+    void availableProcessesChanged();
+    void availableOutputDevicesChanged();
+    void viewModeChanged();
+    void isCorrectionPickerRequestedChanged();
+    void liveEnginesChanged();
+    void lastStartErrorChanged();
+    void audioPermissionStatusChanged();
+    void shortcutPulseCountChanged();
+    void shortcutActivityLabelChanged();
+    void isLowPowerModeChanged();
+    void multichannelOutputChanged();
+    void meterModelsChanged();
+    // No route plays any more after a running route stopped (not emitted for restarts and hand-overs).
+    void playbackEnded();
+
+private slots:
+    void applicationStateChanged(Qt::ApplicationState state);
+
+private:
+    // Counts the starts and stops made inside one operation, so a restart or a hand-over between
+    // two routes is not taken for the end of playback.
+    class PlaybackIdleScope;
+
+    // Construction and start-up.
+    void restorePersistedState();
+    void seedBundledGiftPlaylist(const std::optional<std::filesystem::path>& track);
+    void installCallbacks();
+    void runStartUp();
+    void observeApplicationActivation();
+    void handlePlaybackStarted();
+
+    // Writes of the observable state (each announces only a real change).
+    void setRoutes(std::vector<AppRoute> routes);
+    // Applies `change` to the route's record, found by id now; false when there is none.
+    template <class Change>
+    bool mutateRoute(const support::Uuid& id, Change change);
+    void setHealth(const support::Uuid& id, RouteHealth health);
+    void setLastStartError(const support::Uuid& id, std::optional<std::string> text);
+    void setLiveEngines(std::set<support::Uuid> live);
+    void setAvailableProcesses(std::vector<ProcessDiscoveryService::Entry> entries);
+    void setAvailableOutputDevices(std::vector<OutputDeviceInfo> devices);
+    void refreshRouteList();
+    void createMeterModel(const support::Uuid& id);
+    void replaceMeterModels();
+
+    // Process and device changes.
+    void handleDiscoveryChange();
+    void handleDiscoveryChangeFor(const support::Uuid& id);
+    void handleOutputDeviceChange();
+    void handleOutputDeviceChangeFor(const support::Uuid& id);
+    void updateAutoPolling();
+    void autoPollTick();
+    const ProcessDiscoveryService::Entry* discoveredProcess(const std::string& bundleID) const;
+    const ProcessDiscoveryService::Entry* availableProcess(const std::string& bundleID) const;
+    bool isLive(const support::Uuid& id) const { return liveEngines_.count(id) != 0; }
+
+    // Engines.
+    std::optional<std::string> tapDeviceUID(const AppRoute& route) const;
+    std::shared_ptr<RouteDSPChain> makeDSPChain(const AppRoute& route, std::optional<std::int64_t> channelCount) const;
+    std::shared_ptr<RouteDSPChain> ensureDSPChain(const support::Uuid& routeID,
+                                                  std::optional<std::int64_t> channelCount);
+    BandProminenceAnalyzer& ensureAnalyzer(const support::Uuid& routeID);
+    void startRoute(const support::Uuid& routeID, bool forceRestart);
+    void startAppRoute(const AppRoute& route, bool forceRestart);
+    void startPlayerAudio(const AppRoute& route, bool forceRestart);
+    bool runsFormat(const RouteAudioFormat& running, const RouteAudioFormat& resolved, const support::Uuid& id) const;
+    void startAppEngine(const support::Uuid& routeID, const ProcessDiscoveryService::Entry& process,
+                        const RouteAudioFormat& format);
+    void startPlayerEngine(const support::Uuid& routeID, const RouteAudioFormat& format);
+    void markStarted(const support::Uuid& routeID, const RouteAudioFormat& format, RetentionRouteKind kind);
+    void recordStartFailure(const support::Uuid& routeID, RetentionRouteKind kind, RouteHealth health,
+                            const std::string& text, RetentionOutcome outcome);
+    void handleEngineFailure(const support::Uuid& routeID, const RouteAudioEngine* engine, const std::string& text);
+    void landPendingGlides(const support::Uuid& routeID);
+    void rebuildChainsFromRoutes();
+    void forgetRouteState(const support::Uuid& routeID);
+    void stopEveryRoute();
+    void reportPlaybackIdle();
+
+    // Meter timer and tick.
+    void updateMeterPolling();
+    void retimeMeterTimerIfNeeded();
+    bool glidePending() const;
+    void meterRoute(const support::Uuid& id, RouteDSPChain& chain, double decay, double step, bool& appSignal,
+                    bool& playerSignal, std::vector<support::Uuid>& recoveries);
+    bool computeHeadphonePresence() const;
+    // Hooks for the glide stepper, AI Tune and song tracking: each does the least the tick needs until then.
+    void advanceGlides(const support::Uuid& routeID, RouteDSPChain& chain, double step);
+    void runAITuneStep();
+    void finalizeSongMemory(const support::Uuid& routeID);
+
+    // Persistence.
+    void scheduleStatePersist();
+    void persistStateNow();
+    void captureCurrentPlaceDefault();
+
+    // View adapters.
+    QString selectedRouteIDForView() const;
+    void selectRoute(const QString& id);
+    QVariantList availableProcessesForView() const;
+    QVariantList availableOutputDevicesForView() const;
+    QString viewModeForView() const;
+    void setViewModeFromView(const QString& mode);
+    QStringList liveRouteIDsForView() const;
+    QVariantMap lastStartErrorForView() const;
+    QString audioPermissionStatusForView() const;
+
+    RouteStoreEnvironment env_;
+    support::UserDefaults& defaults_;
+    const bool startServices_;
+    DistributionChannel channel_;
+
+    // Collaborators, in the order they are made.
+    std::unique_ptr<MusicAppObserver> musicObserver_;
+    std::unique_ptr<NowPlayingObserver> nowPlaying_;
+    std::unique_ptr<LocalPlayerModel> playerModel_;
+    std::unique_ptr<OnDeviceModelGate> aiGate_;
+    std::unique_ptr<UpdateChecker> updateChecker_;
+    std::unique_ptr<LanguagePreference> languagePreference_;
+    AudioCapturePermission::Status audioPermissionStatus_;
+    std::unique_ptr<ProcessDiscoveryService> discovery_;
+    std::unique_ptr<AudioOutputDeviceService> outputDevices_;
+    RouteStatePersistence routePersistence_;
+    std::unique_ptr<LayoutStore> layoutStore_;
+    std::unique_ptr<LocationLayoutController> locationLayouts_;
+    RetentionController& retention_;
+    RouteListModel routeList_;
+
+    // Observable state.
+    std::vector<AppRoute> routes_;
+    std::optional<support::Uuid> selectedRouteID_;
+    std::vector<ProcessDiscoveryService::Entry> availableProcesses_;
+    std::vector<OutputDeviceInfo> availableOutputDevices_;
+    MainViewMode viewMode_ = MainViewMode::eq;
+    bool isCorrectionPickerRequested_ = false;
+    std::map<support::Uuid, RouteMeterModel*> meterModels_;
+    std::map<support::Uuid, std::string> lastStartError_;
+    std::set<support::Uuid> liveEngines_;
+    int shortcutPulseCount_ = 0;
+    QString shortcutActivityLabel_;
+    bool isLowPowerMode_ = false;
+    bool isUIVisible_ = true;
+
+    // Per-route audio state.
+    std::map<support::Uuid, std::shared_ptr<RouteDSPChain>> dspChains_;
+    std::map<support::Uuid, std::unique_ptr<RouteAudioEngine>> audioEngines_;
+    std::map<support::Uuid, std::shared_ptr<LocalFilePlayerEngine>> playerEngines_;
+    std::map<support::Uuid, AudioObjectId> processObjectIDByRoute_;
+    std::map<support::Uuid, std::unique_ptr<BandProminenceAnalyzer>> prominenceAnalyzers_;
+    std::set<support::Uuid> learnOnlyAnalyzing_;
+    std::map<support::Uuid, CaptureWatchdog> captureWatchdogs_;
+    std::map<support::Uuid, std::pair<double, double>> displayedMeterLevels_;
+    std::map<support::Uuid, std::map<std::int64_t, double>> bandSlewTargets_;
+    std::map<support::Uuid, double> trimSlewTargets_;
+
+    // Auto activation.
+    std::optional<support::Uuid> lastSoleAutoRouteID_;
+    std::set<std::string> broadcastPausedBundles_;
+    std::unique_ptr<QTimer> autoPollTimer_;
+
+    // Meter timer and tick.
+    std::unique_ptr<QTimer> meterTimer_;
+    double meterTimerInterval_ = 0;
+    std::optional<double> lastMeterTickUptime_;
+    std::optional<support::Date> lastAITickDate_;
+    std::vector<double> beatPeaksScratch_;
+    std::uint64_t meterUITick_ = 0;
+    bool cachedHeadphonePresence_ = false;
+    bool headphonePresenceDirty_ = true;
+
+    // Saving.
+    std::uint64_t persistGeneration_ = 0;
+    bool persistPending_ = false;
+    std::optional<RouteStatePersistence::Bytes> lastPersistedStateData_;
+    bool isRestoringState_ = false;
+    bool preparedForQuit_ = false;
+
+    // Playback-idle reporting across one operation.
+    int idleScopeDepth_ = 0;
+    bool runningRouteStoppedInScope_ = false;
+
+    // Last: ended first, so no delayed work reaches a store being destroyed.
+    support::LifetimeToken<RouteStore> lifetime_{*this};
+};
+
+class RouteStore::PlaybackIdleScope {
+public:
+    explicit PlaybackIdleScope(RouteStore& store) : store_(store) { ++store_.idleScopeDepth_; }
+    ~PlaybackIdleScope() {
+        if (--store_.idleScopeDepth_ > 0) return;
+        const bool ended = store_.runningRouteStoppedInScope_ && store_.liveEngines_.empty();
+        store_.runningRouteStoppedInScope_ = false;
+        if (ended) store_.reportPlaybackIdle();
+    }
+    PlaybackIdleScope(const PlaybackIdleScope&) = delete;
+    PlaybackIdleScope& operator=(const PlaybackIdleScope&) = delete;
+
+private:
+    RouteStore& store_;
+};
+
+template <class Change>
+bool RouteStore::mutateRoute(const support::Uuid& id, Change change) {
+    std::vector<AppRoute> next = routes_;
+    const auto found = std::find_if(next.begin(), next.end(), [&](const AppRoute& r) { return r.id == id; });
+    if (found == next.end()) return false;
+    change(*found);
+    setRoutes(std::move(next));
+    return true;
+}
+
+}  // namespace sorvane

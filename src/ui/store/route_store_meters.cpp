@@ -1,0 +1,149 @@
+// The meter timer and its tick: smoothed meters, glides, the capture watchdog, the listening report,
+// forced restarts of stalled captures and the AI Tune step.
+#include <QString>
+
+#include <cmath>
+
+#include "core/store/meter_timing.h"
+#include "ui/engagement/retention_controller.h"
+#include "ui/store/route_store.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr double signalThreshold = 0.0001;
+constexpr double aiStepSeconds = 0.5;
+
+bool looksLikeHeadphones(const std::string& name) {
+    const QString lowered = QString::fromStdString(name).toLower();
+    for (const char* word : {"headphone", "airpods", "earbuds", "buds", "iem"})
+        if (lowered.contains(QLatin1String(word))) return true;
+    return false;
+}
+
+}  // namespace
+
+bool RouteStore::glidePending() const {
+    const bool bands = std::any_of(bandSlewTargets_.begin(), bandSlewTargets_.end(),
+                                   [](const auto& entry) { return !entry.second.empty(); });
+    return bands || !trimSlewTargets_.empty();
+}
+
+double RouteStore::desiredMeterInterval() const {
+    meter_timing::Situation situation;
+    situation.glidePending = glidePending();
+    situation.windowVisible = isUIVisible_;
+    situation.lowPowerMode = isLowPowerMode_;
+    situation.liveRouteHasAITune = std::any_of(liveEngines_.begin(), liveEngines_.end(), [this](const auto& id) {
+        const auto record = route(id);
+        return record && record->aiTuneScope.has_value();
+    });
+    return meter_timing::desiredInterval(situation);
+}
+
+void RouteStore::updateMeterPolling() {
+    if (!liveEngines_.empty()) {
+        retimeMeterTimerIfNeeded();
+        return;
+    }
+    meterTimer_.reset();
+    meterTimerInterval_ = 0;
+    lastMeterTickUptime_.reset();
+    displayedMeterLevels_.clear();
+    for (auto& [id, model] : meterModels_) model->reset();
+}
+
+void RouteStore::retimeMeterTimerIfNeeded() {
+    if (liveEngines_.empty()) return;
+    const double wanted = desiredMeterInterval();
+    if (!meter_timing::needsNewTimer(meterTimer_ != nullptr, meterTimerInterval_, wanted)) return;
+    meterTimer_ = std::make_unique<QTimer>();
+    // Coarse timers may fire a little early or late, so the system can coalesce wake-ups.
+    meterTimer_->setTimerType(Qt::CoarseTimer);
+    meterTimer_->setInterval(static_cast<int>(std::lround(wanted * 1000)));
+    connect(meterTimer_.get(), &QTimer::timeout, this, &RouteStore::meterTickBody);
+    meterTimer_->start();
+    meterTimerInterval_ = wanted;
+}
+
+void RouteStore::meterTickBody() {
+    if (liveEngines_.empty()) return;
+    PlaybackIdleScope scope(*this);
+    const support::Date now = env_.now();
+    const double uptime = env_.uptime();
+    const double step = meter_timing::tickStep(lastMeterTickUptime_, uptime, meterTimerInterval_);
+    lastMeterTickUptime_ = uptime;
+    ++meterUITick_;
+    const bool glideWasPending = glidePending();
+    const double decay = meter_timing::meterDecay(step);
+    bool appSignal = false;
+    bool playerSignal = false;
+    std::vector<support::Uuid> recoveries;
+    const std::set<support::Uuid> live = liveEngines_;
+    for (const support::Uuid& id : live) {
+        const auto chain = dspChain(id);
+        if (chain) meterRoute(id, *chain, decay, step, appSignal, playerSignal, recoveries);
+    }
+    if (headphonePresenceDirty_) {
+        cachedHeadphonePresence_ = computeHeadphonePresence();
+        headphonePresenceDirty_ = false;
+    }
+    retention_.observeListening(now, step, appSignal, playerSignal, routes_, cachedHeadphonePresence_,
+                                !lastStartError_.empty(), !retention_.state().guidedSetupCompleted);
+    for (const support::Uuid& id : recoveries) startAudio(id, true);
+    if (!lastAITickDate_ || now.secondsSince2001() - lastAITickDate_->secondsSince2001() >= aiStepSeconds) {
+        lastAITickDate_ = now;
+        runAITuneStep();
+    }
+    if (glideWasPending && !glidePending()) scheduleStatePersist();
+    retimeMeterTimerIfNeeded();
+}
+
+void RouteStore::meterRoute(const support::Uuid& id, RouteDSPChain& chain, double decay, double step, bool& appSignal,
+                            bool& playerSignal, std::vector<support::Uuid>& recoveries) {
+    chain.beatMeter().setEnabled(isUIVisible_);
+    const double inputPeak = chain.inputMeter().currentPeak();
+    if (inputPeak > signalThreshold) {
+        const auto record = route(id);
+        (record && record->kind == RouteKind::localPlayer ? playerSignal : appSignal) = true;
+    }
+    if (isUIVisible_) {
+        auto& shown = displayedMeterLevels_[id];
+        shown.first = std::max(inputPeak, shown.first * decay);
+        shown.second = std::max(chain.outputMeter().currentPeak(), shown.second * decay);
+        chain.beatMeter().readPeaks(beatPeaksScratch_);
+        if (const auto model = meterModels_.find(id); model != meterModels_.end())
+            model->second->update(shown.first, shown.second, beatPeaksScratch_);
+    }
+    advanceGlides(id, chain, step);
+    const auto engine = audioEngines_.find(id);
+    if (engine == audioEngines_.end()) return;
+    const auto* process = availableProcess(engine->second->bundleID());
+    const bool sourceActive = process && process->isRunningOutput;
+    const std::uint64_t frames = engine->second->ringBuffer()->totalFramesWritten();
+    if (captureWatchdogs_[id].shouldRecover(frames, inputPeak, sourceActive, step)) recoveries.push_back(id);
+}
+
+// Until the glide stepper is wired in, a pending glide arrives at its target on the next tick.
+void RouteStore::advanceGlides(const support::Uuid& routeID, RouteDSPChain&, double) {
+    landPendingGlides(routeID);
+}
+
+// The AI Tune phase machine and the learn-only analyses run here once they are wired in.
+void RouteStore::runAITuneStep() {}
+
+// The song memory of the route's current song is closed here once song tracking is wired in.
+void RouteStore::finalizeSongMemory(const support::Uuid&) {}
+
+bool RouteStore::computeHeadphonePresence() const {
+    return std::any_of(routes_.begin(), routes_.end(), [this](const AppRoute& record) {
+        const auto uid = tapDeviceUID(record);
+        const auto device =
+            std::find_if(availableOutputDevices_.begin(), availableOutputDevices_.end(),
+                         [&](const OutputDeviceInfo& info) { return uid ? info.uid == *uid : info.isDefault; });
+        return device != availableOutputDevices_.end() && looksLikeHeadphones(device->name);
+    });
+}
+
+}  // namespace sorvane

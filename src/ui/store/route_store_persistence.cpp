@@ -1,0 +1,76 @@
+// Saving and restoring the desk: the debounced save with its skip rules, the immediate write, the
+// restore with every route idle, and the current place's automatic default layout.
+#include "core/models/app_route_operations.h"
+#include "ui/store/route_store.h"
+#include "ui/store/route_store_texts.h"
+
+namespace sorvane {
+
+void RouteStore::scheduleStatePersist() {
+    if (isRestoringState_ || glidePending()) return;
+    const std::uint64_t generation = ++persistGeneration_;
+    persistPending_ = true;
+    env_.onMainAfter(saveDelaySeconds, lifetime_.guard([generation](RouteStore& store) {
+        if (store.persistGeneration_ != generation) return;
+        store.persistPending_ = false;
+        store.persistStateNow();
+    }));
+}
+
+void RouteStore::persistStateNow() {
+    if (isRestoringState_) return;
+    const auto bytes = RouteStatePersistence::encode({selectedRouteID_, routes_});
+    if (!bytes || bytes == lastPersistedStateData_) return;
+    if (!routePersistence_.write(*bytes)) return;
+    lastPersistedStateData_ = bytes;
+    captureCurrentPlaceDefault();
+}
+
+void RouteStore::flushPendingSave() {
+    std::set<support::Uuid> gliding;
+    for (const auto& [id, targets] : bandSlewTargets_) gliding.insert(id);
+    for (const auto& [id, target] : trimSlewTargets_) gliding.insert(id);
+    for (const support::Uuid& id : gliding) landPendingGlides(id);
+    ++persistGeneration_;
+    persistPending_ = false;
+    persistStateNow();
+}
+
+void RouteStore::restorePersistedState() {
+    auto loaded = routePersistence_.load();
+    if (!loaded) return;
+    isRestoringState_ = true;
+    lastPersistedStateData_ = loaded->data;
+    std::vector<AppRoute> restored;
+    restored.reserve(loaded->state.routes.size());
+    for (const AppRoute& record : loaded->state.routes) restored.push_back(restoredForCurrentSession(record));
+    setRoutes(std::move(restored));
+    setSelectedRouteID(loaded->state.selectedRouteID);
+    rebuildChainsFromRoutes();
+    if (selectedRouteID_ && !route(*selectedRouteID_))
+        setSelectedRouteID(routes_.empty() ? std::nullopt : std::optional<support::Uuid>(routes_.front().id));
+    isRestoringState_ = false;
+}
+
+void RouteStore::captureCurrentPlaceDefault() {
+    if (!locationLayouts_->isEnabled() || routes_.empty()) return;
+    const auto placeID = locationLayouts_->currentPlaceID();
+    if (!placeID) return;
+    const auto& places = locationLayouts_->places();
+    const auto place =
+        std::find_if(places.begin(), places.end(), [&](const SavedPlace& saved) { return saved.id == *placeID; });
+    if (place == places.end()) return;
+    DeskLayout layout;
+    layout.id = place->autoDefaultLayoutID.value_or(support::Uuid::random());
+    layout.name = route_store_texts::placeDefaultName(place->name);
+    layout.createdAt = env_.now();
+    for (const AppRoute& record : routes_) layout.routes.push_back(restoredForCurrentSession(record));
+    layout.selectedRouteID = selectedRouteID_;
+    layout.ownerPlaceID = place->id;
+    const support::Uuid layoutID = layout.id;
+    const support::Uuid owner = place->id;
+    layoutStore_->save(layout);
+    locationLayouts_->setAutoDefault(layoutID, owner);
+}
+
+}  // namespace sorvane

@@ -1,0 +1,132 @@
+#include "core/store/route_state_persistence.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <limits>
+#include <string>
+
+namespace sorvane {
+namespace {
+
+using Bytes = RouteStatePersistence::Bytes;
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+std::string textOf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+AppRoute route(const char* bundleID) {
+    return AppRoute(support::Uuid::random(), bundleID, bundleID, std::nullopt, std::nullopt);
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string routeJson(const AppRoute& record) {
+    return record.toJson().dump();
+}
+
+class RouteStatePersistenceTest : public ::testing::Test {
+protected:
+    void store(const std::string& text) { defaults.set(RouteStatePersistence::defaultsKey, bytesOf(text)); }
+
+    support::UserDefaults defaults;
+    RouteStatePersistence persistence{defaults};
+};
+
+TEST_F(RouteStatePersistenceTest, EncodesSelectionFirstInUpperCaseAndOmitsItWhenNone) {
+    const AppRoute a = route("org.example.A");
+    const auto selected = RouteStatePersistence::encode({a.id, {a}});
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(textOf(*selected), "{\"selectedRouteID\":\"" + a.id.toString() + "\",\"routes\":[" + routeJson(a) + "]}");
+    EXPECT_EQ(RouteStatePersistence::encode({a.id, {a}}), selected) << "equal states give equal bytes";
+    EXPECT_EQ(textOf(*RouteStatePersistence::encode({std::nullopt, {}})), "{\"routes\":[]}");
+}
+
+TEST_F(RouteStatePersistenceTest, AStateWithANonFiniteNumberIsNotEncoded) {
+    AppRoute a = route("org.example.A");
+    a.outputTrimDb = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(RouteStatePersistence::encode({std::nullopt, {a}}));
+}
+
+TEST_F(RouteStatePersistenceTest, LoadsWhatWasWrittenWithTheExactBytes) {
+    const AppRoute a = route("org.example.A");
+    const AppRoute b = route("org.example.B");
+    const Bytes written = *RouteStatePersistence::encode({b.id, {a, b}});
+    ASSERT_TRUE(persistence.write(written));
+    const auto loaded = RouteStatePersistence(defaults).load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->data, written);
+    EXPECT_EQ(loaded->state, (RouteStatePersistence::State{b.id, {a, b}}));
+}
+
+TEST_F(RouteStatePersistenceTest, ReadsWhatItCanAndKeepsTheRestForTheBackup) {
+    const AppRoute a = route("org.example.A");
+    const AppRoute b = route("org.example.B");
+    struct Row {
+        const char* label;
+        std::string stored;
+        bool loads;
+        std::size_t routes;
+        bool selection;
+        bool backedUp;
+    };
+    const std::string id = a.id.toString();
+    const Row rows[] = {
+        {"whole and valid", "{\"selectedRouteID\":\"" + id + "\",\"routes\":[" + routeJson(a) + "]}", true, 1, true,
+         false},
+        {"selection null", "{\"selectedRouteID\":null,\"routes\":[" + routeJson(a) + "]}", true, 1, false, false},
+        {"selection lower case", "{\"selectedRouteID\":\"" + lowered(id) + "\",\"routes\":[]}", true, 0, true, false},
+        {"unknown member ignored", "{\"extra\":1,\"routes\":[" + routeJson(a) + "]}", true, 1, false, false},
+        {"one bad record among good ones", "{\"routes\":[" + routeJson(a) + ",{\"id\":\"nope\"}," + routeJson(b) + "]}",
+         true, 2, false, true},
+        {"malformed selection", "{\"selectedRouteID\":\"12\",\"routes\":[" + routeJson(a) + "]}", true, 1, false, true},
+        {"no routes member", "{\"selectedRouteID\":\"" + id + "\"}", false, 0, false, true},
+        {"not JSON", "routes!", false, 0, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        support::UserDefaults local;
+        local.set(RouteStatePersistence::defaultsKey, bytesOf(row.stored));
+        RouteStatePersistence reader(local);
+        const auto loaded = reader.load();
+        ASSERT_EQ(loaded.has_value(), row.loads);
+        if (loaded) {
+            EXPECT_EQ(loaded->state.routes.size(), row.routes);
+            EXPECT_EQ(loaded->state.selectedRouteID.has_value(), row.selection);
+            EXPECT_EQ(textOf(loaded->data), row.stored);
+        }
+        ASSERT_TRUE(reader.write(bytesOf("{\"routes\":[]}")));
+        const std::string backupKey = std::string(RouteStatePersistence::defaultsKey) + ".unreadable";
+        EXPECT_EQ(local.contains(backupKey), row.backedUp);
+        if (row.backedUp) {
+            EXPECT_EQ(textOf(*local.get<Bytes>(backupKey)), row.stored);
+        }
+    }
+}
+
+TEST_F(RouteStatePersistenceTest, NothingStoredOrAValueOfAnotherTypeLoadsNothing) {
+    EXPECT_FALSE(persistence.load());
+    defaults.set(RouteStatePersistence::defaultsKey, std::string("{\"routes\":[]}"));
+    EXPECT_FALSE(persistence.load());
+    ASSERT_TRUE(persistence.write(bytesOf("{\"routes\":[]}")));
+    EXPECT_EQ(defaults.get<std::string>(*persistence.unreadableBackupKey()), "{\"routes\":[]}");
+}
+
+TEST_F(RouteStatePersistenceTest, AnOlderBackupIsNeverReplaced) {
+    const std::string backupKey = std::string(RouteStatePersistence::defaultsKey) + ".unreadable";
+    defaults.set(backupKey, std::string("older"));
+    store("damaged");
+    EXPECT_FALSE(persistence.load());
+    ASSERT_TRUE(persistence.write(bytesOf("{\"routes\":[]}")));
+    EXPECT_EQ(defaults.get<std::string>(backupKey), "older");
+    EXPECT_EQ(textOf(*defaults.get<Bytes>(backupKey + ".2")), "damaged");
+}
+
+}  // namespace
+}  // namespace sorvane

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "route_store_fixture.h"
+
+namespace sorvane::testing {
+namespace {
+
+class RouteStoreChangesTest : public RouteStoreFixture {};
+
+TEST_F(RouteStoreChangesTest, ProcessChangesPauseResumeAndReportAVanishedApplication) {
+    const auto app = addApp("org.example.Player");
+    auto store = makeStore();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    store->setActivationMode(RouteActivationMode::on, id);
+    ASSERT_EQ(store->route(id)->health, RouteHealth::verified);
+
+    struct Step {
+        const char* label;
+        std::function<void()> change;
+        RouteHealth health;
+        std::optional<std::string> text;
+        bool live;
+    };
+    const Step steps[] = {
+        {"falls silent: paused", [&] { hw.setProcessRunningOutput(app, false); }, RouteHealth::paused, std::nullopt,
+         false},
+        {"plays again: resumed", [&] { hw.setProcessRunningOutput(app, true); }, RouteHealth::verified, std::nullopt,
+         true},
+        {"quits while live", [&] { hw.removeProcess(app); }, RouteHealth::lost, "source app stopped", false},
+        {"list changes without it: kept", [&] { addApp("org.example.Other"); }, RouteHealth::lost, "source app stopped",
+         false},
+        {"comes back: idle, not started", [&] { addApp("org.example.Player", true); }, RouteHealth::idle, std::nullopt,
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change();
+        store->discovery().refresh();
+        EXPECT_EQ(store->route(id)->health, step.health);
+        EXPECT_EQ(store->lastStartError(id), step.text);
+        EXPECT_EQ(store->liveEngines().count(id) == 1, step.live);
+    }
+}
+
+TEST_F(RouteStoreChangesTest, ALiveRouteMovesToTheNewDefaultOutput) {
+    addApp("org.example.Player");
+    auto store = makeStore();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    store->startAudio(id, false);
+    const auto headphones = hw.addDevice({.uid = "phones", .name = "Headphones", .outputStreamChannels = {2}});
+    hw.setDefaultOutputDevice(headphones);
+    store->outputDevices().refresh();
+    ASSERT_NE(store->audioEngine(id), nullptr);
+    EXPECT_EQ(store->audioEngine(id)->routeFormat().outputDeviceUID, "phones");
+    EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+}
+
+// Two Auto routes, A before B: A plays alone and wins; B starts too and A stays; A stops and B wins.
+TEST_F(RouteStoreChangesTest, TheAutoWinnerStaysUntilItsApplicationFallsSilent) {
+    const auto a = addApp("org.example.A", false);
+    const auto b = addApp("org.example.B", false);
+    auto store = makeStore();
+    const auto routeA = addRouteFor(*store, "org.example.A");
+    const auto routeB = addRouteFor(*store, "org.example.B");
+    EXPECT_FALSE(store->hasAutoPollTimer());
+    store->setActivationMode(RouteActivationMode::automatic, routeA);
+    store->setActivationMode(RouteActivationMode::automatic, routeB);
+    EXPECT_TRUE(store->hasAutoPollTimer());
+    EXPECT_TRUE(store->liveEngines().empty());
+
+    struct Step {
+        const char* label;
+        AudioObjectId process;
+        bool playing;
+        bool liveA;
+        bool liveB;
+        RouteHealth healthA;
+    };
+    const Step steps[] = {
+        {"A plays alone", a, true, true, false, RouteHealth::verified},
+        {"B plays too: A stays", b, true, true, false, RouteHealth::verified},
+        {"A stops: B wins, A paused", a, false, false, true, RouteHealth::paused},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        hw.setProcessRunningOutput(step.process, step.playing);
+        store->discovery().refresh();
+        EXPECT_EQ(store->liveEngines().count(routeA) == 1, step.liveA);
+        EXPECT_EQ(store->liveEngines().count(routeB) == 1, step.liveB);
+        EXPECT_EQ(store->route(routeA)->health, step.healthA);
+    }
+    EXPECT_EQ(playbackEndings, 0) << "a hand-over is not the end of playback";
+
+    store->setActivationMode(RouteActivationMode::off, routeA);
+    EXPECT_EQ(store->route(routeA)->health, RouteHealth::idle);
+    EXPECT_TRUE(store->hasAutoPollTimer());
+    store->removeRoute(routeB);
+    EXPECT_FALSE(store->hasAutoPollTimer());
+    EXPECT_EQ(store->selectedRouteID(), routeA);
+}
+
+TEST_F(RouteStoreChangesTest, SwitchingMultichannelOffRebuildsOnlyTheRoutesItChanges) {
+    hw.removeDevice(speakers);
+    hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {6}});
+    addApp("org.example.Player");
+    auto store = makeStore();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    store->startAudio(id, false);
+    ASSERT_EQ(store->route(id)->effectiveOutputChannelCount, 6);
+    store->setMultichannelOutput(false);
+    EXPECT_FALSE(store->multichannelOutputEnabled());
+    EXPECT_EQ(store->route(id)->effectiveOutputChannelCount, 2);
+    EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+}
+
+}  // namespace
+}  // namespace sorvane::testing

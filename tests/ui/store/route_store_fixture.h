@@ -1,0 +1,125 @@
+#pragma once
+// A route store over the simulated audio hardware with in-memory settings, a main queue and delayed
+// work the test runs by hand, a clock the test moves, and an engagement controller with fakes.
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engagement/engagement_fakes.h"
+#include "support/fake_position_source.h"
+#include "support/simulated_audio_hardware.h"
+#include "ui/engagement/retention_controller.h"
+#include "ui/store/route_store.h"
+
+namespace sorvane::testing {
+
+class RouteStoreFixture : public ::testing::Test {
+protected:
+    struct DelayedWork {
+        double delay;
+        std::function<void()> work;
+    };
+
+    RouteStoreFixture() {
+        speakers = hw.addDevice({.uid = "speakers", .name = "Speakers", .outputStreamChannels = {2}});
+    }
+
+    RouteStoreEnvironment environment() {
+        BundleInfo bundle;
+        bundle.distributionChannel = "appstore";
+        return RouteStoreEnvironment{
+            hw,
+            defaults,
+            [this](std::function<void()> work) { mainQueue.push_back(std::move(work)); },
+            [this](double delay, std::function<void()> work) {
+                delayed.push_back({delay, std::move(work)});
+            },
+            [this] { return uptime; },
+            [this] { return now; },
+            network,
+            NetworkAddressPolicy::httpsOnly(),
+            bundle,
+            QDBusConnection(QStringLiteral("zephra-store-test-no-bus")),
+            LocationServices{positions, {}, {}, {}},
+            [](const std::filesystem::path&, std::optional<double>, std::function<void(std::vector<LyricLine>)> done) {
+                done({});
+            },
+            {},
+            [this](support::UserDefaults& settings, QObject* parent) -> RetentionController& {
+                return *new RetentionController(
+                    RetentionController::Services{settings, DistributionChannel::appStore, BundleInfo{}, delivery,
+                                                  notifications, [this] { return now; }, LocalCalendar("UTC"),
+                                                  [] { return false; }},
+                    now, parent);
+            },
+            [](const OnDeviceModelRefiner::Context&, OnDeviceModelRefiner::Completion done) { done(std::nullopt); },
+            "/nonexistent-translations",
+            std::string("en")};
+    }
+
+    std::unique_ptr<RouteStore> makeStore(bool startServices = false) {
+        auto made = std::make_unique<RouteStore>(environment(), startServices);
+        QObject::connect(made.get(), &RouteStore::playbackEnded, [this] { ++playbackEndings; });
+        return made;
+    }
+
+    AudioObjectId addApp(const std::string& bundleID, bool playing = true) {
+        return hw.addProcess({.pid = nextPid++,
+                              .bundleID = bundleID,
+                              .runningOutput = playing,
+                              .signal = [](std::uint64_t, std::uint32_t) { return 0.25f; }});
+    }
+
+    // Adds a route for a running application, as the process picker does.
+    support::Uuid addRouteFor(RouteStore& store, const std::string& bundleID) {
+        store.discovery().refresh();
+        store.addRoute(QString::fromStdString(bundleID));
+        return *store.selectedRouteID();
+    }
+
+    // Runs the main queue until it is empty.
+    void runMain() {
+        while (!mainQueue.empty()) {
+            auto work = std::move(mainQueue.front());
+            mainQueue.pop_front();
+            work();
+        }
+    }
+
+    // Runs the delayed work handed out so far.
+    void runDelayed() {
+        auto due = std::move(delayed);
+        delayed.clear();
+        for (auto& item : due) item.work();
+    }
+
+    std::vector<RetentionOutcome> routeStartOutcomes(RouteStore& store) const {
+        std::vector<RetentionOutcome> outcomes;
+        for (const auto& event : store.retention().state().preConsentEvents)
+            if (event.kind == RetentionEventKind::routeStart && event.details.outcome)
+                outcomes.push_back(*event.details.outcome);
+        return outcomes;
+    }
+
+    SimulatedAudioHardware hw{true};
+    support::UserDefaults defaults;
+    std::deque<std::function<void()>> mainQueue;
+    std::vector<DelayedWork> delayed;
+    double uptime = 1000;
+    support::Date now{700000000};
+    QNetworkAccessManager network;
+    std::shared_ptr<FakePositionSource> positions = std::make_shared<FakePositionSource>();
+    RecordingAnalyticsDelivery delivery;
+    ScriptedNotificationCoordinator notifications;
+    AudioObjectId speakers = 0;
+    AudioObjectId appProcess = 0;
+    std::int32_t nextPid = 100;
+    int playbackEndings = 0;
+};
+
+}  // namespace sorvane::testing

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "route_store_fixture.h"
+
+namespace sorvane::testing {
+namespace {
+
+using Call = SimulatedAudioHardware::Call;
+
+class RouteStoreStartTest : public RouteStoreFixture {};
+
+TEST_F(RouteStoreStartTest, EachStartOutcomeSetsHealthTextAndRetentionOutcome) {
+    struct Row {
+        const char* label;
+        std::function<void()> arrange;
+        RouteHealth health;
+        std::optional<std::string> text;
+        std::optional<RetentionOutcome> outcome;
+        bool live;
+    };
+    const Row rows[] = {
+        {"started", [] {}, RouteHealth::verified, std::nullopt, RetentionOutcome::success, true},
+        {"application gone", [this] { hw.removeProcess(appProcess); }, RouteHealth::blocked, "app not running",
+         RetentionOutcome::appUnavailable, false},
+        {"no output device", [this] { hw.removeDevice(speakers); }, RouteHealth::blocked, "no output device",
+         RetentionOutcome::outputUnavailable, false},
+        {"engine fails on a stereo device: no retry", [this] { hw.failCall(Call::startOutputUnit, -50); },
+         RouteHealth::lost, "render(startFailed(-50))", RetentionOutcome::engineFailure, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        hw.clearFaults();
+        const std::string bundleID = std::string("org.example.") + std::to_string(nextPid);
+        appProcess = addApp(bundleID);
+        auto store = makeStore();
+        const auto id = addRouteFor(*store, bundleID);
+        row.arrange();
+        store->discovery().refresh();
+        store->startAudio(id, false);
+        EXPECT_EQ(store->route(id)->health, row.health);
+        EXPECT_EQ(store->lastStartError(id), row.text);
+        EXPECT_EQ(store->liveEngines().count(id) == 1, row.live);
+        const auto outcomes = routeStartOutcomes(*store);
+        ASSERT_FALSE(outcomes.empty());
+        EXPECT_EQ(outcomes.back(), row.outcome);
+        store.reset();
+        if (row.text == "no output device")
+            speakers = hw.addDevice({.uid = "speakers2", .name = "Speakers", .outputStreamChannels = {2}});
+    }
+}
+
+TEST_F(RouteStoreStartTest, AFailedMultichannelStartIsRetriedOnceAsStereo) {
+    hw.removeDevice(speakers);
+    hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {6}});
+    addApp("org.example.Player");
+    auto store = makeStore();
+    const auto id = addRouteFor(*store, "org.example.Player");
+
+    hw.failCall(Call::startOutputUnit, -50, SimulatedAudioHardware::kAnyObject, 1);
+    store->startAudio(id, false);
+    auto record = *store->route(id);
+    EXPECT_EQ(record.health, RouteHealth::verified);
+    EXPECT_EQ(store->lastStartError(id), std::nullopt);
+    EXPECT_EQ(record.lastCaptureMode, RouteCaptureMode::stereoFallback);
+    EXPECT_EQ(record.effectiveOutputChannelCount, 2);
+    EXPECT_EQ(record.effectiveOutputLayoutDescription, "Stereo Fallback");
+
+    // Running as the fallback of the format the device still resolves to: a plain start leaves it.
+    const auto* engine = store->audioEngine(id);
+    store->startAudio(id, false);
+    EXPECT_EQ(store->audioEngine(id), engine);
+
+    store->stopAudio(id);
+    hw.failCall(Call::startOutputUnit, -50);
+    store->startAudio(id, false);
+    record = *store->route(id);
+    EXPECT_EQ(record.health, RouteHealth::lost);
+    EXPECT_EQ(store->lastStartError(id), "render(startFailed(-50))");
+    EXPECT_EQ(routeStartOutcomes(*store).back(), RetentionOutcome::engineFailure);
+}
+
+TEST_F(RouteStoreStartTest, AFailedStartLeavesTheRecordShowingTheFormatThatLastRan) {
+    hw.removeDevice(speakers);
+    hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {6}});
+    addApp("org.example.Player");
+    auto store = makeStore();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    store->startAudio(id, false);
+    ASSERT_EQ(store->route(id)->effectiveOutputChannelCount, 6);
+
+    hw.failCall(Call::startOutputUnit, -50);
+    store->startAudio(id, true);
+    const auto record = *store->route(id);
+    EXPECT_EQ(record.health, RouteHealth::lost);
+    EXPECT_EQ(record.effectiveOutputChannelCount, 6);
+    EXPECT_EQ(record.lastCaptureMode, RouteCaptureMode::multichannelStream);
+}
+
+TEST_F(RouteStoreStartTest, APlainStartLeavesARunningRouteAloneAndAForcedOneRebuildsIt) {
+    addApp("org.example.Player");
+    auto store = makeStore();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    store->startAudio(id, false);
+    const auto tapsCreated = [&] {
+        const auto log = hw.callLog();
+        return std::count_if(log.begin(), log.end(),
+                             [](const std::string& call) { return call.rfind("createProcessTap", 0) == 0; });
+    };
+    hw.clearCallLog();
+    store->startAudio(id, false);
+    EXPECT_EQ(tapsCreated(), 0);
+    EXPECT_EQ(routeStartOutcomes(*store).size(), 1u);
+    store->startAudio(id, true);
+    EXPECT_EQ(tapsCreated(), 1);
+    EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+}
+
+TEST_F(RouteStoreStartTest, OnlyTheEndOfPlaybackIsReportedNotARestart) {
+    addApp("org.example.Player");
+    auto store = makeStore();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    store->stopAudio(id);
+    EXPECT_EQ(playbackEndings, 0) << "nothing was playing";
+    store->startAudio(id, false);
+    store->startAudio(id, true);
+    store->restartLiveRoutes();
+    EXPECT_EQ(playbackEndings, 0);
+    store->stopAudio(id);
+    EXPECT_EQ(playbackEndings, 1);
+    EXPECT_EQ(store->route(id)->health, RouteHealth::idle);
+    store->stopAudio(id);
+    EXPECT_EQ(playbackEndings, 1);
+}
+
+// Application routes play to the system default; a device the route does not play to never blocks
+// it. The player deck plays to its chosen device and is blocked without it.
+TEST_F(RouteStoreStartTest, ApplicationRoutesFollowTheDefaultOutputAndAChosenDeviceNeverBlocksThem) {
+    const auto usb = hw.addDevice({.uid = "usb", .name = "USB DAC", .outputStreamChannels = {2}});
+    addApp("org.example.Player");
+    AppRoute app(support::Uuid::random(), "org.example.Player", "Player", std::string("usb"), std::nullopt);
+    AppRoute player(support::Uuid::random(), RouteStore::playerBundleID, "Local Library", std::string("usb"),
+                    std::nullopt);
+    player.kind = RouteKind::localPlayer;
+    ASSERT_TRUE(RouteStatePersistence(defaults).write(*RouteStatePersistence::encode({std::nullopt, {app, player}})));
+    auto store = makeStore();
+    store->discovery().refresh();
+    store->outputDevices().refresh();
+
+    store->startAudio(app.id, false);
+    store->startAudio(player.id, false);
+    EXPECT_EQ(store->audioEngine(app.id)->routeFormat().outputDeviceUID, "speakers");
+    EXPECT_TRUE(store->liveEngines().count(player.id));
+
+    hw.removeDevice(usb);
+    store->outputDevices().refresh();
+    EXPECT_TRUE(store->liveEngines().count(app.id));
+    EXPECT_EQ(store->route(app.id)->health, RouteHealth::verified);
+    EXPECT_EQ(store->lastStartError(app.id), std::nullopt);
+    EXPECT_FALSE(store->liveEngines().count(player.id));
+    EXPECT_EQ(store->route(player.id)->health, RouteHealth::blocked);
+    EXPECT_EQ(store->lastStartError(player.id), "output device unavailable");
+
+    store->stopAudio(app.id);
+    store->startAudio(app.id, false);
+    EXPECT_EQ(store->route(app.id)->health, RouteHealth::verified) << "a restart is not blocked either";
+}
+
+}  // namespace
+}  // namespace sorvane::testing
