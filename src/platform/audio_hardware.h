@@ -20,7 +20,9 @@
 //   virtual format     interleaved 32-bit float at the graph rate (clock.force-rate, else clock.rate
 //                      of the "settings" metadata, else 48000) with the sink's channels
 //   default output     the sink named by default.audio.sink in the "default" metadata
-//   process tap        a tap sink: a null sink of our client (node.name "com.sorvane.tap." + its name,
+//   process tap        a tap sink: a null sink of our client (node.name "com.sorvane.tap." + its name
+//                      in lower case, '_' for any character but letters, digits, '.', '-' and '_', and
+//                      ".2", ".3", ... while one of our taps has that name;
 //                      node.description the tap's name) the process's output streams are moved into,
 //                      also streams opened later (target.object in the "default" metadata, by node
 //                      name); always private and muted, never exclusive; not of the Audio/Sink class,
@@ -32,7 +34,8 @@
 //                      given its source device, run right after that capture in each cycle (the two
 //                      share a clock group no other route joins)
 //   drift compensation nothing to do: a route's capture and playback streams follow one driver
-//   output unit component  present while the server is connected
+//   output unit component
+//                      present while the server is connected
 //   IO buffer size     node.latency of our own streams, as asked, else clock.force-quantum or
 //                      clock.quantum; the range from clock.min/max-quantum
 //   property listener  registry, node and metadata events on the PipeWire loop, handed to a queue
