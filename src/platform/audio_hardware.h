@@ -2,7 +2,11 @@
 // The audio hardware layer: processes, output devices, process taps, aggregate devices, IO
 // procedures and output units, as the audio engine uses them. Implemented on PipeWire and simulated in tests.
 //
-// Glossary: each term of this layer, and what it is on PipeWire (platform/pipewire/).
+// Glossary: each term of this layer, and what it is on PipeWire (platform/pipewire/: the facade
+// pipewire_audio_hardware, the tap router pipewire_tap_router for taps, pipewire_route_streams for
+// aggregate devices, IO procedures and output units).
+//   object id          a number the layer hands out from one sequence (0x100 on): per client or sink
+//                      serial, per tap and per aggregate device; a restarted server's objects get new ones
 //   process object     a client that has had a Stream/Output/Audio node and is still connected;
 //                      clients of the PulseAudio compatibility server are told apart by their
 //                      application.process.id
@@ -10,20 +14,33 @@
 //   running output     one of the client's output stream nodes is running and not corked
 //   bundle identifier  ApplicationIdentity (core/support): Flatpak app id, application.id, the
 //                      desktop file that runs the binary, or the binary's name
-//   output device      an Audio/Sink node; its UID is node.name, its name node.description
+//   output device      an Audio/Sink node (not one of our tap sinks); its UID is node.name, its name
+//                      node.description
 //   output stream      the sink's one stream of audio.channels channels in audio.position order
+//   virtual format     interleaved 32-bit float at the graph rate (clock.force-rate, else clock.rate
+//                      of the "settings" metadata, else 48000) with the sink's channels
 //   default output     the sink named by default.audio.sink in the "default" metadata
-//   process tap        a tap sink: a private null sink ("Sorvane Tap " + bundle id) the process's
-//                      output streams are moved into (target.object in the "default" metadata);
-//                      never a default or fallback sink, marked virtual
+//   process tap        a tap sink: a null sink of our client (node.name "com.sorvane.tap." + its name
+//                      in lower case, '_' for any character but letters, digits, '.', '-' and '_', and
+//                      ".2", ".3", ... while one of our taps has that name;
+//                      node.description the tap's name) the process's output streams are moved into,
+//                      also streams opened later (target.object in the "default" metadata, by node
+//                      name); always private and muted, never exclusive; not of the Audio/Sink class,
+//                      so never a default or fallback sink; marked virtual
 //   tap UID, format    a UUID made at creation; the graph rate and the tap sink's channels
 //   aggregate device   a monitor capture stream on the tap sink ("com.sorvane.aggregate." + tap UID)
 //   IO procedure       the monitor capture stream's process callback
-//   output unit        a playback stream to the device's node.name, run right after its source's
-//                      capture in each cycle (the two share a clock group no other route joins)
-//   IO buffer size     node.latency of our own streams; the range from clock.min/max-quantum
+//   output unit        a playback stream to the device's node.name ("com.sorvane.output." + unit id);
+//                      given its source device, run right after that capture in each cycle (the two
+//                      share a clock group no other route joins)
+//   drift compensation nothing to do: a route's capture and playback streams follow one driver
+//   output unit component
+//                      present while the server is connected
+//   IO buffer size     node.latency of our own streams, as asked, else clock.force-quantum or
+//                      clock.quantum; the range from clock.min/max-quantum
 //   property listener  registry, node and metadata events on the PipeWire loop, handed to a queue
 //   device is alive    the sink is still in the registry (and the server still connected)
+//   not running        no connection to a server (until the layer has connected again)
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -2,35 +2,20 @@
 
 #include <pipewire/pipewire.h>
 #include <spa/utils/json.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <sstream>
+#include <iterator>
 
-#include "core/support/uuid.h"
 #include "platform/pipewire/pipewire_graph.h"
 #include "platform/pipewire/pipewire_properties.h"
-#include "platform/pipewire/pipewire_stream.h"
 
 namespace sorvane {
 
 namespace {
 
-constexpr const char* kOwnNodePrefix = "com.sorvane.";
-constexpr const char* kTapNodePrefix = "com.sorvane.tap.";
-constexpr const char* kTapMediaClass = "Stream/Input/Audio";
-constexpr const char* kPulseClientApi = "pipewire-pulse";
-constexpr std::uint32_t kDefaultRate = 48000;
-// One clock group per route: its capture and playback streams. Tap sinks join no group; taps of
-// different routes in one group crash the server.
-constexpr const char* kRouteGroupPrefix = "com.sorvane.route.";
-// WirePlumber 0.4 suspends a node idle for this long from a timer that outlives the node; a node
-// destroyed within that time crashes it. Our nodes go idle and away together, so they opt out.
-constexpr const char* kSuspendTimeoutKey = "session.suspend-timeout-seconds";
-
 using Properties = PipeWireGraph::Properties;
+using pipewire_properties::clientPid;
 using pipewire_properties::lookup;
 using pipewire_properties::parseInteger;
 
@@ -48,12 +33,6 @@ std::vector<std::string> parsePositions(const std::string& text) {
     }
     if (!current.empty()) names.push_back(std::move(current));
     return names;
-}
-
-std::string joinPositions(const std::vector<std::string>& names) {
-    std::string text = "[ ";
-    for (const auto& name : names) text += name + " ";
-    return text + "]";
 }
 
 // The "name" member of a JSON object such as {"name":"alsa_output.pci"}.
@@ -77,74 +56,7 @@ std::optional<std::string> jsonName(const std::string& text) {
     return std::nullopt;
 }
 
-// A node name from a tap's display name: letters, digits, '.', '-' and '_' kept, the rest '_'.
-std::string sanitizedName(const std::string& text) {
-    std::string name;
-    for (unsigned char c : text) {
-        name.push_back(std::isalnum(c) || c == '.' || c == '-' || c == '_' ? static_cast<char>(std::tolower(c)) : '_');
-    }
-    return name;
-}
-
-// The pid of the application behind a client: the one the server saw connect, except for clients
-// of the PulseAudio compatibility server, which all carry that server's pid and the application's
-// own in application.process.id.
-std::optional<std::int32_t> clientPid(const Properties& client) {
-    const bool viaPulseServer = lookup(client, PW_KEY_CLIENT_API) == std::optional<std::string>(kPulseClientApi);
-    auto pid = parseInteger(lookup(client, viaPulseServer ? PW_KEY_APP_PROCESS_ID : PW_KEY_SEC_PID));
-    if (!pid && !viaPulseServer) pid = parseInteger(lookup(client, PW_KEY_APP_PROCESS_ID));
-    if (!pid || *pid <= 0 || *pid > INT32_MAX) return std::nullopt;
-    return static_cast<std::int32_t>(*pid);
-}
-
-bool isPlayableFormat(const AudioStreamFormat& format) {
-    const std::uint32_t channels = format.channelsPerFrame;
-    return format.formatId == AudioStreamFormat::kLinearPCM &&
-           (format.formatFlags & AudioStreamFormat::kFormatFlagIsFloat) != 0 &&
-           (format.formatFlags & AudioStreamFormat::kFormatFlagIsNonInterleaved) == 0 && format.bitsPerChannel == 32 &&
-           channels >= 1 && channels <= 64 && format.bytesPerFrame == 4 * channels &&
-           std::isfinite(format.sampleRate) && format.sampleRate >= 1000 && format.sampleRate <= 768000;
-}
-
 }  // namespace
-
-// A process tap: the null sink a process's output streams are moved into.
-struct PipeWireAudioHardware::TapSink {
-    AudioObjectId id = 0;
-    std::string uid;
-    std::uint32_t nodeId = 0;
-    std::uint64_t serial = 0;
-    std::string nodeName;
-    std::uint32_t channels = 2;
-    std::vector<std::string> positions;
-    std::set<std::int32_t> pids;
-    std::set<std::uint32_t> clientIds;
-    std::set<std::uint32_t> movedNodes;
-};
-
-// An aggregate device: the capture stream on a tap sink's monitor, whose callback runs the IO procedure.
-struct PipeWireAudioHardware::MonitorCaptureStream {
-    AudioObjectId id = 0;
-    AudioObjectId tap = 0;
-    std::string group;          // shared with the unit that plays it, and with nothing else
-    OutputUnitId follower = 0;  // the unit whose stream runs right after each capture cycle
-    std::map<IOProcId, std::unique_ptr<IOProcedure>> procedures;
-    std::unique_ptr<PipeWireStream> stream;
-    IOProcId running = 0;
-};
-
-// An output unit: the playback stream to a device, whose callback runs the render callback.
-struct PipeWireAudioHardware::PlaybackStream {
-    OutputUnitId id = 0;
-    AudioObjectId device = 0;
-    std::optional<AudioStreamFormat> format;
-    std::uint32_t maximumFrames = 4096;
-    std::unique_ptr<RenderCallback> callback;
-    std::unique_ptr<PipeWireStream> stream;
-    bool running = false;
-    AudioObjectId source = 0;  // the aggregate device whose capture the unit plays
-    bool triggered = false;    // the stream runs only when the source's capture stream runs it
-};
 
 struct PipeWireAudioHardware::Registration {
     AudioObjectId object = 0;
@@ -193,7 +105,10 @@ private:
 PipeWireAudioHardware::PipeWireAudioHardware() : PipeWireAudioHardware(Options{}) {}
 
 PipeWireAudioHardware::PipeWireAudioHardware(Options options)
-    : options_(std::move(options)), snapshot_(std::make_unique<Snapshot>()) {
+    : options_(std::move(options)),
+      snapshot_(std::make_unique<Snapshot>()),
+      taps_(objectIds_, options_.timeout),
+      routes_(taps_, objectIds_, options_.timeout) {
     if (!options_.identity) options_.identity = std::make_shared<ApplicationIdentity>();
     auto connected = PipeWireGraph::connect(options_.timeout);
     if (connected.ok()) {
@@ -215,19 +130,10 @@ PipeWireAudioHardware::~PipeWireAudioHardware() {
     if (!graph_) return;
     Locked lock(*graph_);
     graph_->setChangeHandler(nullptr);
-    for (auto& [id, unit] : units_) teardownUnit(*unit);
-    units_.clear();
-    for (auto& [id, aggregate] : aggregates_) {
-        stopAggregate(*aggregate);
-        aggregate->stream.reset();
-    }
-    aggregates_.clear();
-    for (auto& [id, tap] : taps_) {
-        releaseTapStreams(*tap);
-        graph_->destroyAdapterNode(tap->nodeId, options_.timeout);
-    }
-    taps_.clear();
-    if (graph_->isConnected()) graph_->roundtrip(options_.timeout);
+    routes_.destroyAll();
+    taps_.destroyAll();
+    // Best effort: what the server has not handled yet goes with our client.
+    if (graph_->isConnected()) static_cast<void>(graph_->roundtrip(options_.timeout));
 }
 
 HardwareStatus PipeWireAudioHardware::connectionStatus() {
@@ -275,6 +181,8 @@ void PipeWireAudioHardware::adopt(std::unique_ptr<PipeWireGraph> fresh) {
     }
     graph_ = std::move(fresh);
     Locked lock(*graph_);
+    taps_.attach(*graph_);
+    routes_.attach(*graph_);
     Snapshot previous = std::move(*snapshot_);
     *snapshot_ = buildSnapshot();
     graph_->setChangeHandler([this] { onGraphChanged(); });
@@ -282,17 +190,8 @@ void PipeWireAudioHardware::adopt(std::unique_ptr<PipeWireGraph> fresh) {
 }
 
 void PipeWireAudioHardware::forgetLostGraphObjects() {
-    for (auto& [id, aggregate] : aggregates_) {
-        aggregate->stream->setFollower(nullptr);
-        aggregate->stream->setCaptureProcedure(nullptr);
-    }
-    for (auto& [id, unit] : units_) {
-        if (unit->stream) unit->stream->setRenderCallback(nullptr);
-    }
-    units_.clear();
-    aggregates_.clear();
-    taps_.clear();
-    bufferFrames_.clear();
+    routes_.forgetLostStreams();
+    taps_.forgetLostTaps();
     outputClients_.clear();
     // A restarted server counts its serials from the start again.
     processIds_.clear();
@@ -300,50 +199,31 @@ void PipeWireAudioHardware::forgetLostGraphObjects() {
     streamIds_.clear();
 }
 
-PipeWireAudioHardware::PlaybackStream* PipeWireAudioHardware::findUnit(const CallScope& scope, OutputUnitId unit) {
-    if (!scope.hasGraph()) return nullptr;
-    auto it = units_.find(unit);
-    return it == units_.end() ? nullptr : it->second.get();
+// Runs `call` on an existing output unit; a missing unit (or graph) answers as a missing object.
+template <typename Call>
+HardwareStatus PipeWireAudioHardware::withUnit(OutputUnitId unit, Call&& call) {
+    CallScope scope(*this);
+    if (!scope.hasGraph() || !routes_.hasUnit(unit)) return scope.missingObjectStatus();
+    return call();
 }
 
 // --- Model --------------------------------------------------------------------------------------
 
-// Stable per application, so the session manager's per-node state stays bounded; a suffix only
-// while another of our taps holds the name.
-std::string PipeWireAudioHardware::tapNodeName(const std::string& displayName) const {
-    const std::string base = kTapNodePrefix + sanitizedName(displayName);
-    auto taken = [&](const std::string& name) {
-        return std::any_of(taps_.begin(), taps_.end(),
-                           [&](const auto& entry) { return entry.second->nodeName == name; });
-    };
-    std::string name = base;
-    for (int suffix = 2; taken(name); ++suffix) name = base + "." + std::to_string(suffix);
-    return name;
+// Output devices and aggregate devices have an IO buffer size.
+bool PipeWireAudioHardware::hasIOBuffer(AudioObjectId device) const {
+    return snapshot_->device(device) != nullptr || routes_.hasAggregate(device);
 }
 
 AudioObjectId PipeWireAudioHardware::idFor(std::map<std::uint64_t, AudioObjectId>& ids, std::uint64_t serial) {
     auto [it, inserted] = ids.try_emplace(serial, 0);
-    if (inserted) it->second = nextObjectId_++;
+    if (inserted) it->second = objectIds_.next();
     return it->second;
-}
-
-std::uint32_t PipeWireAudioHardware::graphRate() const {
-    auto forced = parseInteger(graph_->setting("clock.force-rate"));
-    if (forced && *forced > 0) return static_cast<std::uint32_t>(*forced);
-    auto rate = parseInteger(graph_->setting("clock.rate"));
-    return rate && *rate > 0 ? static_cast<std::uint32_t>(*rate) : kDefaultRate;
-}
-
-std::string PipeWireAudioHardware::latencyProperty(std::uint32_t frames) const {
-    return std::to_string(frames) + "/" + std::to_string(graphRate());
 }
 
 PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
     Snapshot snapshot;
     snapshot.connected = graph_->isConnected();
     if (!snapshot.connected) return snapshot;
-    std::set<std::uint32_t> tapNodes;
-    for (const auto& [id, tap] : taps_) tapNodes.insert(tap->nodeId);
 
     std::map<std::uint32_t, std::vector<const PipeWireGraph::Node*>> streamsByClient;
     for (const auto& [id, node] : graph_->nodes()) {
@@ -381,9 +261,9 @@ PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
     std::optional<std::string> defaultName;
     if (auto value = graph_->defaultMetadata(0, "default.audio.sink")) defaultName = jsonName(*value);
     for (const auto& [id, node] : graph_->nodes()) {
-        if (node->mediaClass != "Audio/Sink" || tapNodes.count(id) != 0) continue;
+        if (node->mediaClass != "Audio/Sink") continue;
         auto name = lookup(node->props, PW_KEY_NODE_NAME);
-        if (!name || name->rfind(kTapNodePrefix, 0) == 0) continue;
+        if (!name || taps_.isTapSink(id, *name)) continue;
         DeviceRecord device;
         device.id = idFor(deviceIds_, node->serial != 0 ? node->serial : id);
         device.streamId = idFor(streamIds_, node->serial != 0 ? node->serial : id);
@@ -410,7 +290,7 @@ void PipeWireAudioHardware::onGraphChanged() {
     Snapshot next = buildSnapshot();
     Snapshot previous = std::move(*snapshot_);
     *snapshot_ = std::move(next);
-    moveStreamsIntoTaps();
+    taps_.moveStreamsIntoTaps();
     notifyDifferences(previous, *snapshot_);
     if (!graph_->isConnected()) {
         {
@@ -439,73 +319,6 @@ void PipeWireAudioHardware::notify(AudioObjectId object, HardwareProperty proper
     }
 }
 
-// Streams of tapped processes go into their tap, also the ones they open later.
-void PipeWireAudioHardware::moveStreamsIntoTaps() {
-    if (taps_.empty() || !graph_->isConnected()) return;
-    for (auto& [tapId, tap] : taps_) {
-        for (auto it = tap->movedNodes.begin(); it != tap->movedNodes.end();) {
-            it = graph_->nodes().count(*it) == 0 ? tap->movedNodes.erase(it) : std::next(it);
-        }
-        if (tap->pids.empty() && tap->clientIds.empty()) continue;
-        for (const auto& [nodeId, node] : graph_->nodes()) {
-            if (node->mediaClass != "Stream/Output/Audio" || tap->movedNodes.count(nodeId) != 0) continue;
-            if (lookup(node->props, PW_KEY_NODE_NAME).value_or("").rfind(kOwnNodePrefix, 0) == 0) continue;
-            bool belongs = tap->clientIds.count(node->clientId) != 0;
-            if (!belongs) {
-                auto client = graph_->clients().find(node->clientId);
-                if (client != graph_->clients().end()) {
-                    auto pid = clientPid(client->second->props);
-                    belongs = pid && tap->pids.count(*pid) != 0;
-                }
-            }
-            if (!belongs) continue;
-            // By name, not by serial: WirePlumber 0.4 remembers a serial target for every stream
-            // with the same role or application, and would send other applications into the tap.
-            if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap->nodeName) ==
-                hardware_status::noError) {
-                tap->movedNodes.insert(nodeId);
-            }
-        }
-    }
-}
-
-// Deleting the entry returns each stream to its own target or the default sink, and makes the
-// session manager forget the tap as the stream's remembered target.
-void PipeWireAudioHardware::releaseTapStreams(TapSink& tap) {
-    tap.pids.clear();
-    tap.clientIds.clear();
-    for (std::uint32_t nodeId : tap.movedNodes) {
-        if (graph_->nodes().count(nodeId) == 0) continue;
-        graph_->setDefaultMetadata(nodeId, "target.object", nullptr, std::nullopt);
-        // The session manager may have pinned the stream to the tap by id as well.
-        if (graph_->defaultMetadata(nodeId, "target.node") == std::to_string(tap.nodeId)) {
-            graph_->setDefaultMetadata(nodeId, "target.node", nullptr, std::nullopt);
-        }
-    }
-    tap.movedNodes.clear();
-}
-
-const PipeWireAudioHardware::ProcessRecord* PipeWireAudioHardware::findProcess(AudioObjectId id) const {
-    for (const auto& process : snapshot_->processes) {
-        if (process.id == id) return &process;
-    }
-    return nullptr;
-}
-
-const PipeWireAudioHardware::DeviceRecord* PipeWireAudioHardware::findDevice(AudioObjectId id) const {
-    for (const auto& device : snapshot_->devices) {
-        if (device.id == id) return &device;
-    }
-    return nullptr;
-}
-
-const PipeWireAudioHardware::DeviceRecord* PipeWireAudioHardware::findDeviceByStream(AudioObjectId stream) const {
-    for (const auto& device : snapshot_->devices) {
-        if (device.streamId == stream) return &device;
-    }
-    return nullptr;
-}
-
 // --- Processes ----------------------------------------------------------------------------------
 
 HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::processObjectList() {
@@ -521,7 +334,7 @@ HardwareResult<std::int32_t> PipeWireAudioHardware::processPID(AudioObjectId pro
     using Result = HardwareResult<std::int32_t>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    const ProcessRecord* record = findProcess(process);
+    const ProcessRecord* record = snapshot_->process(process);
     if (record == nullptr) return Result::failure(hardware_status::badObject);
     if (!record->pid) return Result::failure(hardware_status::unknownProperty);
     return Result::success(*record->pid);
@@ -533,7 +346,7 @@ HardwareResult<std::string> PipeWireAudioHardware::processBundleID(AudioObjectId
     {
         CallScope scope(*this);
         if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-        const ProcessRecord* record = findProcess(process);
+        const ProcessRecord* record = snapshot_->process(process);
         if (record == nullptr) return Result::failure(hardware_status::badObject);
         props = record->props;
     }
@@ -546,7 +359,7 @@ HardwareResult<bool> PipeWireAudioHardware::processIsRunningOutput(AudioObjectId
     using Result = HardwareResult<bool>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    const ProcessRecord* record = findProcess(process);
+    const ProcessRecord* record = snapshot_->process(process);
     if (record == nullptr) return Result::failure(hardware_status::badObject);
     return Result::success(record->running);
 }
@@ -583,7 +396,7 @@ HardwareResult<std::string> PipeWireAudioHardware::deviceUID(AudioObjectId devic
     using Result = HardwareResult<std::string>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    const DeviceRecord* record = findDevice(device);
+    const DeviceRecord* record = snapshot_->device(device);
     if (record == nullptr) return Result::failure(hardware_status::badDevice);
     return Result::success(record->name);
 }
@@ -594,8 +407,8 @@ HardwareResult<std::string> PipeWireAudioHardware::objectName(AudioObjectId obje
     {
         CallScope scope(*this);
         if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-        if (const DeviceRecord* device = findDevice(object)) return Result::success(device->description);
-        const ProcessRecord* process = findProcess(object);
+        if (const DeviceRecord* device = snapshot_->device(object)) return Result::success(device->description);
+        const ProcessRecord* process = snapshot_->process(object);
         if (process == nullptr) return Result::failure(hardware_status::badObject);
         props = process->props;
     }
@@ -608,7 +421,7 @@ HardwareResult<std::vector<AudioObjectId>> PipeWireAudioHardware::deviceOutputSt
     using Result = HardwareResult<std::vector<AudioObjectId>>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    const DeviceRecord* record = findDevice(device);
+    const DeviceRecord* record = snapshot_->device(device);
     if (record == nullptr) return Result::failure(hardware_status::badDevice);
     return Result::success({record->streamId});
 }
@@ -617,9 +430,9 @@ HardwareResult<AudioStreamFormat> PipeWireAudioHardware::streamVirtualFormat(Aud
     using Result = HardwareResult<AudioStreamFormat>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    const DeviceRecord* record = findDeviceByStream(stream);
+    const DeviceRecord* record = snapshot_->deviceWithStream(stream);
     if (record == nullptr) return Result::failure(hardware_status::badStream);
-    return Result::success(AudioStreamFormat::interleavedFloat32(graphRate(), record->channels));
+    return Result::success(AudioStreamFormat::interleavedFloat32(graph_->rate(), record->channels));
 }
 
 // --- IO buffer size -----------------------------------------------------------------------------
@@ -628,8 +441,7 @@ HardwareResult<FrameSizeRange> PipeWireAudioHardware::bufferFrameSizeRange(Audio
     using Result = HardwareResult<FrameSizeRange>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    if (findDevice(device) == nullptr && aggregates_.count(device) == 0)
-        return Result::failure(hardware_status::badDevice);
+    if (!hasIOBuffer(device)) return Result::failure(hardware_status::badDevice);
     auto minimum = parseInteger(graph_->setting("clock.min-quantum"));
     auto maximum = parseInteger(graph_->setting("clock.max-quantum"));
     if (!minimum || !maximum) return Result::failure(hardware_status::unknownProperty);
@@ -639,17 +451,9 @@ HardwareResult<FrameSizeRange> PipeWireAudioHardware::bufferFrameSizeRange(Audio
 HardwareStatus PipeWireAudioHardware::setBufferFrameSize(AudioObjectId device, std::uint32_t frames) {
     CallScope scope(*this);
     if (!scope.connected()) return hardware_status::notRunning;
-    if (findDevice(device) == nullptr && aggregates_.count(device) == 0) return hardware_status::badDevice;
+    if (!hasIOBuffer(device)) return hardware_status::badDevice;
     if (frames == 0) return hardware_status::paramError;
-    bufferFrames_[device] = frames;
-    // Streams read node.latency when they connect; the ones that exist pick the new value up now.
-    std::string latency = latencyProperty(frames);
-    if (auto aggregate = aggregates_.find(device); aggregate != aggregates_.end()) {
-        aggregate->second->stream->setLatency(latency);
-    }
-    for (auto& [id, unit] : units_) {
-        if (unit->device == device && unit->stream) unit->stream->setLatency(latency);
-    }
+    routes_.setBufferFrames(device, frames);
     return hardware_status::noError;
 }
 
@@ -657,9 +461,8 @@ HardwareResult<std::uint32_t> PipeWireAudioHardware::bufferFrameSize(AudioObject
     using Result = HardwareResult<std::uint32_t>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    if (findDevice(device) == nullptr && aggregates_.count(device) == 0)
-        return Result::failure(hardware_status::badDevice);
-    if (auto it = bufferFrames_.find(device); it != bufferFrames_.end()) return Result::success(it->second);
+    if (!hasIOBuffer(device)) return Result::failure(hardware_status::badDevice);
+    if (auto frames = routes_.bufferFrames(device)) return Result::success(*frames);
     auto quantum = parseInteger(graph_->setting("clock.force-quantum"));
     if (!quantum || *quantum <= 0) quantum = parseInteger(graph_->setting("clock.quantum"));
     if (!quantum || *quantum <= 0) return Result::failure(hardware_status::unknownProperty);
@@ -676,12 +479,13 @@ HardwareStatus PipeWireAudioHardware::addPropertyListener(AudioObjectId object, 
         CallScope scope(*this);
         if (!scope.connected()) return hardware_status::notRunning;
         if (property == HardwareProperty::processIsRunningOutput) {
-            if (findProcess(object) == nullptr) return hardware_status::badObject;
+            if (snapshot_->process(object) == nullptr) return hardware_status::badObject;
         } else if (property == HardwareProperty::deviceIsAlive) {
-            if (findDevice(object) == nullptr) return hardware_status::badObject;
+            if (snapshot_->device(object) == nullptr) return hardware_status::badObject;
         } else if (object != kAudioSystemObject) {
-            return findProcess(object) != nullptr || findDevice(object) != nullptr ? hardware_status::unknownProperty
-                                                                                   : hardware_status::badObject;
+            return snapshot_->process(object) != nullptr || snapshot_->device(object) != nullptr
+                       ? hardware_status::unknownProperty
+                       : hardware_status::badObject;
         }
     }
     std::lock_guard<std::mutex> guard(registrationsMutex_);
@@ -706,164 +510,44 @@ HardwareResult<AudioObjectId> PipeWireAudioHardware::createProcessTap(const Proc
     using Result = HardwareResult<AudioObjectId>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    if (description.exclusive) return Result::failure(hardware_status::unsupportedOperation);
-    auto tap = std::make_unique<TapSink>();
-    for (AudioObjectId processId : description.processes) {
-        const ProcessRecord* process = findProcess(processId);
-        if (process == nullptr) return Result::failure(hardware_status::badObject);
-        tap->clientIds.insert(process->clientId);
-        if (process->pid) tap->pids.insert(*process->pid);
-    }
-    tap->positions = {"FL", "FR"};
-    if (description.kind == ProcessTapDescription::Kind::deviceStream) {
-        const DeviceRecord* device = nullptr;
-        for (const auto& candidate : snapshot_->devices) {
-            if (candidate.name == description.deviceUID) device = &candidate;
-        }
-        if (device == nullptr) return Result::failure(hardware_status::badDevice);
-        if (description.streamIndex != 0) return Result::failure(hardware_status::badStream);
-        tap->channels = device->channels;
-        tap->positions = device->positions;
-    }
-    tap->uid = support::Uuid::random().toString();
-    tap->nodeName = tapNodeName(description.name);
-
-    Properties props{
-        {"factory.name", "support.null-audio-sink"},
-        {PW_KEY_NODE_NAME, tap->nodeName},
-        {PW_KEY_NODE_DESCRIPTION, description.name},
-        // A sink to the streams moved into it, but not of the device class: the session manager
-        // never makes it the default output or the fallback for other streams, even when it is
-        // the last sink left, and does not link it anywhere by itself.
-        {PW_KEY_MEDIA_CLASS, kTapMediaClass},
-        {PW_KEY_NODE_AUTOCONNECT, "false"},
-        {"state.restore-props", "false"},
-        {PW_KEY_AUDIO_CHANNELS, std::to_string(tap->channels)},
-        {PW_KEY_NODE_VIRTUAL, "true"},
-        {PW_KEY_PRIORITY_SESSION, "0"},
-        {PW_KEY_PRIORITY_DRIVER, "1"},
-        {"monitor.channel-volumes", "false"},
-        {"object.linger", "false"},
-        {kSuspendTimeoutKey, "0"},
-    };
-    if (!tap->positions.empty()) props["audio.position"] = joinPositions(tap->positions);
-    auto created = graph_->createAdapterNode(props, options_.timeout);
-    if (!created.ok()) return Result::failure(created.status);
-    tap->nodeId = *created.value;
-    tap->serial = graph_->nodes().at(tap->nodeId)->serial;
-    tap->id = nextObjectId_++;
-    AudioObjectId id = tap->id;
-    taps_[id] = std::move(tap);
+    auto created = taps_.create(description, *snapshot_);
+    if (!created.ok()) return created;
     *snapshot_ = buildSnapshot();
-    moveStreamsIntoTaps();
-    return Result::success(id);
+    taps_.moveStreamsIntoTaps();
+    return created;
 }
 
-HardwareStatus PipeWireAudioHardware::destroyProcessTap(AudioObjectId tapId) {
+HardwareStatus PipeWireAudioHardware::destroyProcessTap(AudioObjectId tap) {
     CallScope scope(*this);
     if (!scope.hasGraph()) return hardware_status::notRunning;
-    auto it = taps_.find(tapId);
-    if (it == taps_.end()) return hardware_status::badObject;
-    std::unique_ptr<TapSink> tap = std::move(it->second);
-    taps_.erase(it);
-    if (!graph_->isConnected()) return hardware_status::noError;
-    releaseTapStreams(*tap);
-    graph_->roundtrip(options_.timeout);
-    return graph_->destroyAdapterNode(tap->nodeId, options_.timeout);
+    return taps_.destroy(tap);
 }
 
-HardwareResult<std::string> PipeWireAudioHardware::tapUID(AudioObjectId tapId) {
-    using Result = HardwareResult<std::string>;
+HardwareResult<std::string> PipeWireAudioHardware::tapUID(AudioObjectId tap) {
     CallScope scope(*this);
-    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    auto it = taps_.find(tapId);
-    if (it == taps_.end()) return Result::failure(hardware_status::badObject);
-    return Result::success(it->second->uid);
+    if (!scope.connected()) return HardwareResult<std::string>::failure(hardware_status::notRunning);
+    return taps_.uid(tap);
 }
 
-HardwareResult<AudioStreamFormat> PipeWireAudioHardware::tapFormat(AudioObjectId tapId) {
-    using Result = HardwareResult<AudioStreamFormat>;
+HardwareResult<AudioStreamFormat> PipeWireAudioHardware::tapFormat(AudioObjectId tap) {
     CallScope scope(*this);
-    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    auto it = taps_.find(tapId);
-    if (it == taps_.end()) return Result::failure(hardware_status::badObject);
-    return Result::success(AudioStreamFormat::interleavedFloat32(graphRate(), it->second->channels));
+    if (!scope.connected()) return HardwareResult<AudioStreamFormat>::failure(hardware_status::notRunning);
+    return taps_.format(tap);
 }
 
 // --- Aggregate devices --------------------------------------------------------------------------
 
 HardwareResult<AudioObjectId>
 PipeWireAudioHardware::createAggregateDevice(const AggregateDeviceDescription& description) {
-    using Result = HardwareResult<AudioObjectId>;
     CallScope scope(*this);
-    if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    if (description.taps.size() != 1) return Result::failure(hardware_status::unsupportedOperation);
-    TapSink* tap = nullptr;
-    for (auto& [id, candidate] : taps_) {
-        if (candidate->uid == description.taps.front().uid) tap = candidate.get();
-    }
-    if (tap == nullptr) return Result::failure(hardware_status::badObject);
-
-    auto aggregate = std::make_unique<MonitorCaptureStream>();
-    aggregate->id = nextObjectId_++;
-    aggregate->tap = tap->id;
-    aggregate->group = kRouteGroupPrefix + tap->uid;
-    PipeWireStream::Config config;
-    config.direction = PipeWireStream::Direction::capture;
-    config.channels = tap->channels;
-    config.rate = graphRate();
-    config.positions = tap->positions;
-    config.props = {
-        {PW_KEY_NODE_NAME, "com.sorvane.aggregate." + tap->uid},
-        {PW_KEY_NODE_DESCRIPTION, description.name},
-        {PW_KEY_MEDIA_NAME, description.name},
-        {PW_KEY_TARGET_OBJECT, std::to_string(tap->serial)},
-        {PW_KEY_STREAM_CAPTURE_SINK, "true"},
-        {PW_KEY_NODE_GROUP, aggregate->group},
-        {PW_KEY_NODE_DONT_RECONNECT, "true"},
-        {"state.restore-target", "false"},
-        {"state.restore-props", "false"},
-        {kSuspendTimeoutKey, "0"},
-    };
-    auto stream = PipeWireStream::create(*graph_, config, options_.timeout);
-    if (!stream.ok()) return Result::failure(stream.status);
-    aggregate->stream = std::move(*stream.value);
-    AudioObjectId id = aggregate->id;
-    aggregates_[id] = std::move(aggregate);
-    return Result::success(id);
-}
-
-// A capture stream whose follower plays keeps running (without procedure): it is what runs the follower.
-void PipeWireAudioHardware::stopAggregate(MonitorCaptureStream& aggregate) {
-    if (aggregate.running == 0) return;
-    PlaybackStream* follower = followerOf(aggregate);
-    if (follower == nullptr || !follower->running) aggregate.stream->setActive(false);
-    aggregate.stream->setCaptureProcedure(nullptr);
-    aggregate.running = 0;
-}
-
-PipeWireAudioHardware::MonitorCaptureStream* PipeWireAudioHardware::sourceOf(const PlaybackStream& unit) {
-    auto it = aggregates_.find(unit.source);
-    return it == aggregates_.end() || it->second->follower != unit.id ? nullptr : it->second.get();
-}
-
-PipeWireAudioHardware::PlaybackStream* PipeWireAudioHardware::followerOf(const MonitorCaptureStream& aggregate) {
-    auto it = units_.find(aggregate.follower);
-    return it == units_.end() ? nullptr : it->second.get();
+    if (!scope.connected()) return HardwareResult<AudioObjectId>::failure(hardware_status::notRunning);
+    return routes_.createAggregate(description);
 }
 
 HardwareStatus PipeWireAudioHardware::destroyAggregateDevice(AudioObjectId device) {
     CallScope scope(*this);
     if (!scope.hasGraph()) return hardware_status::notRunning;
-    auto it = aggregates_.find(device);
-    if (it == aggregates_.end()) return hardware_status::badDevice;
-    // Nothing runs the follower once its source is gone: it stops rather than stall the output device.
-    if (PlaybackStream* follower = followerOf(*it->second)) stopUnit(*follower);
-    stopAggregate(*it->second);
-    it->second->stream.reset();
-    aggregates_.erase(it);
-    bufferFrames_.erase(device);
-    return hardware_status::noError;
+    return routes_.destroyAggregate(device);
 }
 
 // --- IO procedures ------------------------------------------------------------------------------
@@ -873,57 +557,29 @@ HardwareResult<IOProcId> PipeWireAudioHardware::createIOProc(AudioObjectId devic
     if (!procedure) return Result::failure(hardware_status::paramError);
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    auto it = aggregates_.find(device);
-    if (it == aggregates_.end()) {
-        return Result::failure(findDevice(device) != nullptr ? hardware_status::unsupportedOperation
-                                                             : hardware_status::badDevice);
+    if (!routes_.hasAggregate(device)) {
+        return Result::failure(snapshot_->device(device) != nullptr ? hardware_status::unsupportedOperation
+                                                                    : hardware_status::badDevice);
     }
-    IOProcId id = nextHandle_++;
-    it->second->procedures[id] = std::make_unique<IOProcedure>(std::move(procedure));
-    return Result::success(id);
+    return routes_.createIOProc(device, std::move(procedure));
 }
 
 HardwareStatus PipeWireAudioHardware::destroyIOProc(AudioObjectId device, IOProcId proc) {
     CallScope scope(*this);
     if (!scope.hasGraph()) return hardware_status::notRunning;
-    auto it = aggregates_.find(device);
-    if (it == aggregates_.end()) return hardware_status::badDevice;
-    MonitorCaptureStream& aggregate = *it->second;
-    if (aggregate.procedures.count(proc) == 0) return hardware_status::badObject;
-    if (aggregate.running == proc) stopAggregate(aggregate);
-    aggregate.procedures.erase(proc);
-    return hardware_status::noError;
+    return routes_.destroyIOProc(device, proc);
 }
 
 HardwareStatus PipeWireAudioHardware::startDevice(AudioObjectId device, IOProcId proc) {
     CallScope scope(*this);
     if (!scope.connected()) return hardware_status::notRunning;
-    auto it = aggregates_.find(device);
-    if (it == aggregates_.end()) return hardware_status::badDevice;
-    MonitorCaptureStream& aggregate = *it->second;
-    auto procedure = aggregate.procedures.find(proc);
-    if (procedure == aggregate.procedures.end()) return hardware_status::badObject;
-    if (aggregate.running == proc) return hardware_status::noError;
-    if (aggregate.running != 0) return hardware_status::illegalOperation;
-    if (taps_.count(aggregate.tap) == 0) return hardware_status::badDevice;
-    aggregate.stream->setCaptureProcedure(procedure->second.get());
-    HardwareStatus status = aggregate.stream->setActive(true);
-    if (status != hardware_status::noError) {
-        aggregate.stream->setCaptureProcedure(nullptr);
-        return status;
-    }
-    aggregate.running = proc;
-    return hardware_status::noError;
+    return routes_.startDevice(device, proc);
 }
 
 HardwareStatus PipeWireAudioHardware::stopDevice(AudioObjectId device, IOProcId proc) {
     CallScope scope(*this);
     if (!scope.hasGraph()) return hardware_status::notRunning;
-    auto it = aggregates_.find(device);
-    if (it == aggregates_.end()) return hardware_status::badDevice;
-    if (it->second->procedures.count(proc) == 0) return hardware_status::badObject;
-    if (it->second->running == proc) stopAggregate(*it->second);
-    return hardware_status::noError;
+    return routes_.stopDevice(device, proc);
 }
 
 // --- Output units -------------------------------------------------------------------------------
@@ -936,203 +592,52 @@ HardwareResult<OutputUnitId> PipeWireAudioHardware::newOutputUnit() {
     using Result = HardwareResult<OutputUnitId>;
     CallScope scope(*this);
     if (!scope.connected()) return Result::failure(hardware_status::notRunning);
-    auto unit = std::make_unique<PlaybackStream>();
-    unit->id = nextHandle_++;
-    OutputUnitId id = unit->id;
-    units_[id] = std::move(unit);
-    return Result::success(id);
+    return Result::success(routes_.newUnit());
 }
 
-HardwareStatus PipeWireAudioHardware::setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope unitScope,
+HardwareStatus PipeWireAudioHardware::setOutputUnitEnableIO(OutputUnitId unit, AudioUnitScope scope,
                                                             std::uint32_t element, bool enable) {
-    CallScope scope(*this);
-    if (findUnit(scope, unit) == nullptr) return scope.missingObjectStatus();
-    bool outputSide = unitScope == AudioUnitScope::output && element == 0;
-    bool inputSide = unitScope == AudioUnitScope::input && element == 1;
-    if (!outputSide && !inputSide) return hardware_status::paramError;
-    if (outputSide != enable) return hardware_status::unsupportedOperation;  // output only, never input
-    return hardware_status::noError;
+    return withUnit(unit, [&] { return routes_.setEnableIO(unit, scope, element, enable); });
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitDevice(OutputUnitId unit, AudioObjectId device) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    if (!graph_->isConnected()) return hardware_status::notRunning;
-    if (findDevice(device) == nullptr) return hardware_status::badDevice;
-    if (record->stream) return hardware_status::illegalOperation;
-    record->device = device;
-    return hardware_status::noError;
+    return withUnit(unit, [&] { return routes_.setDevice(unit, device, *snapshot_); });
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    if (frames == 0) return hardware_status::paramError;
-    record->maximumFrames = frames;
-    return hardware_status::noError;
+    return withUnit(unit, [&] { return routes_.setMaximumFramesPerSlice(unit, frames); });
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    if (!isPlayableFormat(format)) return hardware_status::paramError;
-    if (record->stream) return hardware_status::illegalOperation;
-    record->format = format;
-    return hardware_status::noError;
+    return withUnit(unit, [&] { return routes_.setStreamFormat(unit, format); });
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    if (aggregates_.count(aggregateDevice) == 0) return hardware_status::badDevice;
-    if (record->stream) return hardware_status::illegalOperation;
-    record->source = aggregateDevice;
-    return hardware_status::noError;
+    return withUnit(unit, [&] { return routes_.setSourceDevice(unit, aggregateDevice); });
 }
 
 HardwareStatus PipeWireAudioHardware::setOutputUnitRenderCallback(OutputUnitId unit, RenderCallback callback) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    if (record->running) return hardware_status::illegalOperation;
-    record->callback = callback ? std::make_unique<RenderCallback>(std::move(callback)) : nullptr;
-    return hardware_status::noError;
+    return withUnit(unit, [&] { return routes_.setRenderCallback(unit, std::move(callback)); });
 }
 
 HardwareStatus PipeWireAudioHardware::initializeOutputUnit(OutputUnitId unit) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    if (!graph_->isConnected()) return hardware_status::notRunning;
-    if (record->stream) return hardware_status::noError;
-    if (!record->format) return hardware_status::paramError;
-    const DeviceRecord* device = findDevice(record->device);
-    if (device == nullptr) return hardware_status::badDevice;
-
-    PipeWireStream::Config config;
-    config.direction = PipeWireStream::Direction::playback;
-    config.channels = record->format->channelsPerFrame;
-    config.rate = static_cast<std::uint32_t>(std::lround(record->format->sampleRate));
-    if (device->positions.size() == config.channels) {
-        config.positions = device->positions;
-    } else if (config.channels == 2) {
-        config.positions = {"FL", "FR"};
-    } else if (config.channels == 1) {
-        config.positions = {"MONO"};
-    }
-    config.props = {
-        {PW_KEY_NODE_NAME, "com.sorvane.output." + std::to_string(record->id)},
-        {PW_KEY_NODE_DESCRIPTION, "Zephra Output"},
-        {PW_KEY_MEDIA_NAME, "Zephra Output"},
-        {PW_KEY_TARGET_OBJECT, device->name},
-        {PW_KEY_NODE_DONT_RECONNECT, "true"},
-        {"state.restore-target", "false"},
-        {"state.restore-props", "false"},
-        {kSuspendTimeoutKey, "0"},
-    };
-    if (auto frames = bufferFrames_.find(record->device); frames != bufferFrames_.end()) {
-        config.props[PW_KEY_NODE_LATENCY] = latencyProperty(frames->second);
-    }
-    // Played right after its source's capture in every cycle, the ring between them adds no
-    // quantum: otherwise the graph may run the output first and it plays the previous cycle.
-    auto source = aggregates_.find(record->source);
-    if (source != aggregates_.end()) config.props[PW_KEY_NODE_GROUP] = source->second->group;
-    config.triggered = source != aggregates_.end() && followerOf(*source->second) == nullptr;
-    if (config.triggered) source->second->stream->holdUntilFollowerRuns(true);
-    auto stream = PipeWireStream::create(*graph_, config, options_.timeout);
-    if (!stream.ok()) {
-        if (config.triggered) source->second->stream->holdUntilFollowerRuns(false);
-        return stream.status;
-    }
-    record->stream = std::move(*stream.value);
-    record->triggered = config.triggered;
-    if (record->triggered) source->second->follower = record->id;
-    return hardware_status::noError;
+    return withUnit(unit, [&] { return routes_.initialize(unit, *snapshot_); });
 }
 
 HardwareStatus PipeWireAudioHardware::startOutputUnit(OutputUnitId unit) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    if (!graph_->isConnected()) return hardware_status::notRunning;
-    if (!record->stream) return hardware_status::illegalOperation;
-    if (record->running) return hardware_status::noError;
-    if (findDevice(record->device) == nullptr) return hardware_status::badDevice;
-    MonitorCaptureStream* source = record->triggered ? sourceOf(*record) : nullptr;
-    if (record->triggered && source == nullptr) return hardware_status::badDevice;  // nothing would run it
-    if (source != nullptr) {
-        if (source->running == 0 && source->stream->setActive(true) != hardware_status::noError) {
-            return hardware_status::illegalOperation;
-        }
-        source->stream->setFollower(record->stream.get());
-    }
-    record->stream->setRenderCallback(record->callback.get());
-    HardwareStatus status = record->stream->setActive(true);
-    if (status != hardware_status::noError) {
-        record->stream->setRenderCallback(nullptr);
-        if (source != nullptr) releaseFollower(*source);
-        return status;
-    }
-    record->running = true;
-    return hardware_status::noError;
-}
-
-void PipeWireAudioHardware::stopUnit(PlaybackStream& unit) {
-    if (!unit.running) return;
-    unit.stream->setActive(false);
-    if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {
-        // The server takes the stream out of the graph on the roundtrip; until then the graph
-        // still waits for it in every cycle, so the capture keeps running it.
-        graph_->roundtrip(options_.timeout);
-        releaseFollower(*source);
-    }
-    unit.stream->setRenderCallback(nullptr);
-    unit.running = false;
-}
-
-// Stops running the follower, and pauses the capture stream when it only ran for the follower.
-void PipeWireAudioHardware::releaseFollower(MonitorCaptureStream& aggregate) {
-    aggregate.stream->setFollower(nullptr);
-    if (aggregate.running == 0) aggregate.stream->setActive(false);
+    return withUnit(unit, [&] { return routes_.start(unit, *snapshot_); });
 }
 
 HardwareStatus PipeWireAudioHardware::stopOutputUnit(OutputUnitId unit) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    stopUnit(*record);
-    return hardware_status::noError;
-}
-
-HardwareStatus PipeWireAudioHardware::teardownUnit(PlaybackStream& unit) {
-    stopUnit(unit);
-    if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {
-        source->stream->holdUntilFollowerRuns(false);
-        source->follower = 0;
-    }
-    unit.triggered = false;
-    unit.stream.reset();
-    return hardware_status::noError;
+    return withUnit(unit, [&] { return routes_.stop(unit); });
 }
 
 HardwareStatus PipeWireAudioHardware::uninitializeOutputUnit(OutputUnitId unit) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    return teardownUnit(*record);
+    return withUnit(unit, [&] { return routes_.uninitialize(unit); });
 }
 
 HardwareStatus PipeWireAudioHardware::disposeOutputUnit(OutputUnitId unit) {
-    CallScope scope(*this);
-    PlaybackStream* record = findUnit(scope, unit);
-    if (record == nullptr) return scope.missingObjectStatus();
-    teardownUnit(*record);
-    units_.erase(unit);
-    return hardware_status::noError;
+    return withUnit(unit, [&] { return routes_.dispose(unit); });
 }
 
 }  // namespace sorvane

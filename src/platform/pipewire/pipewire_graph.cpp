@@ -255,6 +255,14 @@ std::optional<std::string> PipeWireGraph::setting(const std::string& key) const 
     return it->second;
 }
 
+std::uint32_t PipeWireGraph::rate() const {
+    constexpr std::uint32_t kDefaultRate = 48000;
+    auto forced = pipewire_properties::parseInteger(setting("clock.force-rate"));
+    if (forced && *forced > 0) return static_cast<std::uint32_t>(*forced);
+    auto rate = pipewire_properties::parseInteger(setting("clock.rate"));
+    return rate && *rate > 0 ? static_cast<std::uint32_t>(*rate) : kDefaultRate;
+}
+
 bool PipeWireGraph::waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     if (isLoopThread()) return done();
     timespec deadline{};

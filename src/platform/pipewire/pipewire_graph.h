@@ -64,18 +64,20 @@ public:
     std::optional<std::string> defaultMetadata(std::uint32_t subject, const std::string& key) const;
     // A value of the "settings" metadata for subject 0.
     std::optional<std::string> setting(const std::string& key) const;
+    // The graph's sample rate: clock.force-rate, else clock.rate, else 48000.
+    std::uint32_t rate() const;
 
     // --- Operations (lock held, not on the loop thread unless noted) -----------------------
     // Waits until the server has handled everything sent so far.
-    HardwareStatus roundtrip(std::chrono::milliseconds timeout);
+    [[nodiscard]] HardwareStatus roundtrip(std::chrono::milliseconds timeout);
     // Sets (or with no value deletes) a key of the "default" metadata. Also on the loop thread.
-    HardwareStatus setDefaultMetadata(std::uint32_t subject, const std::string& key, const char* type,
-                                      const std::optional<std::string>& value);
+    [[nodiscard]] HardwareStatus setDefaultMetadata(std::uint32_t subject, const std::string& key, const char* type,
+                                                    const std::optional<std::string>& value);
     // Creates a node from the adapter factory, owned by this client; waits until it is in the
     // model and returns its id.
     HardwareResult<std::uint32_t> createAdapterNode(const Properties& props, std::chrono::milliseconds timeout);
     // Destroys a node made by createAdapterNode and waits until it left the model.
-    HardwareStatus destroyAdapterNode(std::uint32_t nodeId, std::chrono::milliseconds timeout);
+    [[nodiscard]] HardwareStatus destroyAdapterNode(std::uint32_t nodeId, std::chrono::milliseconds timeout);
 
     pw_core* core() const { return core_; }
     pw_thread_loop* threadLoop() const { return loop_; }

@@ -22,6 +22,27 @@ std::vector<std::tuple<AudioObjectId, std::string, std::uint32_t>> deviceShape(c
 
 }  // namespace
 
+const PipeWireGraphSnapshot::Process* PipeWireGraphSnapshot::process(AudioObjectId id) const {
+    for (const auto& candidate : processes) {
+        if (candidate.id == id) return &candidate;
+    }
+    return nullptr;
+}
+
+const PipeWireGraphSnapshot::Device* PipeWireGraphSnapshot::device(AudioObjectId id) const {
+    for (const auto& candidate : devices) {
+        if (candidate.id == id) return &candidate;
+    }
+    return nullptr;
+}
+
+const PipeWireGraphSnapshot::Device* PipeWireGraphSnapshot::deviceWithStream(AudioObjectId stream) const {
+    for (const auto& candidate : devices) {
+        if (candidate.streamId == stream) return &candidate;
+    }
+    return nullptr;
+}
+
 std::vector<PipeWireGraphSnapshot::Change> PipeWireGraphSnapshot::changes(const PipeWireGraphSnapshot& before,
                                                                           const PipeWireGraphSnapshot& after) {
     std::vector<Change> changes;

@@ -44,6 +44,12 @@ struct PipeWireGraphSnapshot {
     std::vector<Device> devices;
     AudioObjectId defaultDevice = 0;
 
+    // The listed process or device with this id (a device also by its one stream's id); null when
+    // none is listed.
+    const Process* process(AudioObjectId id) const;
+    const Device* device(AudioObjectId id) const;
+    const Device* deviceWithStream(AudioObjectId stream) const;
+
     // The notifications from `before` to `after`: the process list when its members or order
     // changed, each listed process whose running state flipped, the device list when a device came,
     // went or changed its name or channels, each device that went, and the default device.

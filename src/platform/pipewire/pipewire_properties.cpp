@@ -1,6 +1,9 @@
 #include "platform/pipewire/pipewire_properties.h"
 
+#include <pipewire/keys.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace sorvane::pipewire_properties {
@@ -18,6 +21,15 @@ std::optional<std::int64_t> parseInteger(const std::optional<std::string>& text)
     long long value = std::strtoll(text->c_str(), &end, 10);
     if (errno != 0 || end == text->c_str() || *end != '\0') return std::nullopt;
     return value;
+}
+
+std::optional<std::int32_t> clientPid(const Properties& client) {
+    constexpr const char* kPulseClientApi = "pipewire-pulse";
+    const bool viaPulseServer = lookup(client, PW_KEY_CLIENT_API) == std::optional<std::string>(kPulseClientApi);
+    auto pid = parseInteger(lookup(client, viaPulseServer ? PW_KEY_APP_PROCESS_ID : PW_KEY_SEC_PID));
+    if (!pid && !viaPulseServer) pid = parseInteger(lookup(client, PW_KEY_APP_PROCESS_ID));
+    if (!pid || *pid <= 0 || *pid > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(*pid);
 }
 
 }  // namespace sorvane::pipewire_properties

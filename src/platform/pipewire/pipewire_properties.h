@@ -16,4 +16,10 @@ std::optional<std::string> lookup(const Properties& props, const char* key);
 // A whole decimal integer (optional sign, nothing else); none for anything else or out of range.
 std::optional<std::int64_t> parseInteger(const std::optional<std::string>& text);
 
+// The pid of the application behind a client (its properties): pipewire.sec.pid, the one the
+// server saw connect, else application.process.id; for clients of the PulseAudio compatibility
+// server (client.api "pipewire-pulse"), which all carry that server's pid, application.process.id
+// only. None when missing or not a positive 32-bit number.
+std::optional<std::int32_t> clientPid(const Properties& client);
+
 }  // namespace sorvane::pipewire_properties

@@ -55,7 +55,7 @@ public:
     void holdUntilFollowerRuns(bool hold) { holding_.store(hold, std::memory_order_seq_cst); }
 
     // Starts or pauses the flow of buffers (graph lock held).
-    HardwareStatus setActive(bool active);
+    [[nodiscard]] HardwareStatus setActive(bool active);
 
     // Asks the graph for this many frames per cycle, as "frames/rate" (graph lock held).
     void setLatency(const std::string& latency);

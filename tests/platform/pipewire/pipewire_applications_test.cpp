@@ -116,7 +116,8 @@ TEST_F(PipeWireApplicationsTest, ClientThatClosesAndReopensItsStreamStaysOneProc
                           std::chrono::seconds(5)));
     EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01, folder_.path()), 0.5 * kSineRms, 0.01);
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001, folder_.path()), 0.0, 0.001);
-    hardware_->removePropertyListener(process, HardwareProperty::processIsRunningOutput, listener);
+    EXPECT_EQ(hardware_->removePropertyListener(process, HardwareProperty::processIsRunningOutput, listener),
+              hardware_status::noError);
 }
 
 // The route's output device disappears: the engine says so at once, and stopping it (what its

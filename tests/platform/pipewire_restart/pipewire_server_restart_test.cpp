@@ -92,8 +92,10 @@ TEST_F(PipeWireServerRestartTest, LiveRouteFailsListsEmptyAndTheLayerListsTheNew
         },
         std::chrono::seconds(8));
     EXPECT_NEAR(level, 0.5 * 0.25 / std::sqrt(2.0), 0.01);
-    hardware_->removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listener);
-    hardware_->removePropertyListener(kAudioSystemObject, HardwareProperty::devices, listener);
+    EXPECT_EQ(hardware_->removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listener),
+              hardware_status::noError);
+    EXPECT_EQ(hardware_->removePropertyListener(kAudioSystemObject, HardwareProperty::devices, listener),
+              hardware_status::noError);
 }
 
 // With every real sink gone, the session manager still never makes a tap the default output.

@@ -57,7 +57,8 @@ HardwareStatus InProcessApp::openStream(const std::string& target, float amplitu
     if (stream.ok()) {
         voice->stream = std::move(*stream.value);
         voice->stream->setRenderCallback(&voice->render);
-        voice->stream->setActive(true);
+        // A stream that does not start shows in what the test hears at the speakers.
+        static_cast<void>(voice->stream->setActive(true));
         voices_.push_back(std::move(voice));
     }
     graph_->unlock();

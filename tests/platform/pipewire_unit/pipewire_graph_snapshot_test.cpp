@@ -89,5 +89,20 @@ TEST(PipeWireGraphSnapshotTest, ProcessesThatComeOrGoAreNotReportedAsRunningChan
     EXPECT_EQ(Snapshot::changes(after, before), (std::vector<Change>{{kSystem, HardwareProperty::processObjectList}}));
 }
 
+TEST(PipeWireGraphSnapshotTest, FindsListedProcessesAndDevicesByIdAndDevicesByStream) {
+    Snapshot::Device speakers = device(0x200, "Speakers");
+    speakers.streamId = 0x201;
+    const Snapshot s = snapshot({process(0x100, true)}, {speakers}, 0x200);
+    ASSERT_NE(s.process(0x100), nullptr);
+    EXPECT_TRUE(s.process(0x100)->running);
+    EXPECT_EQ(s.process(0x200), nullptr);
+    ASSERT_NE(s.device(0x200), nullptr);
+    EXPECT_EQ(s.device(0x200)->description, "Speakers");
+    EXPECT_EQ(s.device(0x201), nullptr);
+    EXPECT_EQ(s.device(0x100), nullptr);
+    EXPECT_EQ(s.deviceWithStream(0x201), s.device(0x200));
+    EXPECT_EQ(s.deviceWithStream(0x200), nullptr);
+}
+
 }  // namespace
 }  // namespace sorvane

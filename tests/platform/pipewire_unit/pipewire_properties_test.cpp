@@ -30,5 +30,21 @@ TEST(PipeWirePropertiesTest, EmptyValuesAreAbsentAndNumbersAreWholeIntegers) {
     for (const auto& c : cases) EXPECT_EQ(parseInteger(c.text), c.expected) << c.text.value_or("(none)");
 }
 
+TEST(PipeWirePropertiesTest, ClientPidIsTheApplicationsEvenBehindThePulseServer) {
+    // A native client: the pid the server saw connect, else the one it reports.
+    EXPECT_EQ(clientPid({{"pipewire.sec.pid", "4242"}, {"application.process.id", "7"}}), 4242);
+    EXPECT_EQ(clientPid({{"application.process.id", "7"}}), 7);
+    // Clients of the PulseAudio compatibility server all carry its pid; only their own counts.
+    EXPECT_EQ(
+        clientPid({{"client.api", "pipewire-pulse"}, {"pipewire.sec.pid", "100"}, {"application.process.id", "7"}}), 7);
+    EXPECT_EQ(clientPid({{"client.api", "pipewire-pulse"}, {"pipewire.sec.pid", "100"}}), std::nullopt);
+    // Only positive 32-bit numbers.
+    EXPECT_EQ(clientPid({{"pipewire.sec.pid", "0"}}), std::nullopt);
+    EXPECT_EQ(clientPid({{"pipewire.sec.pid", "-3"}}), std::nullopt);
+    EXPECT_EQ(clientPid({{"pipewire.sec.pid", "2147483648"}}), std::nullopt);
+    EXPECT_EQ(clientPid({{"pipewire.sec.pid", ""}, {"application.process.id", "9"}}), 9);
+    EXPECT_EQ(clientPid({}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace sorvane::pipewire_properties

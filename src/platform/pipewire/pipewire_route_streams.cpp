@@ -1,0 +1,421 @@
+#include "platform/pipewire/pipewire_route_streams.h"
+
+#include <pipewire/pipewire.h>
+
+#include <cmath>
+
+#include "platform/pipewire/pipewire_graph.h"
+#include "platform/pipewire/pipewire_own_objects.h"
+#include "platform/pipewire/pipewire_stream.h"
+#include "platform/pipewire/pipewire_tap_router.h"
+
+namespace sorvane {
+
+namespace {
+
+// One clock group per route: its capture and playback streams. Tap sinks join no group; taps of
+// different routes in one group crash the server.
+constexpr const char* kRouteGroupPrefix = "com.sorvane.route.";
+
+}  // namespace
+
+// An aggregate device: the capture stream on a tap sink's monitor, whose callback runs the IO procedure.
+struct PipeWireRouteStreams::MonitorCaptureStream {
+    AudioObjectId id = 0;
+    AudioObjectId tap = 0;
+    std::string group;          // shared with the unit that plays it, and with nothing else
+    OutputUnitId follower = 0;  // the unit whose stream runs right after each capture cycle
+    std::map<IOProcId, std::unique_ptr<IOProcedure>> procedures;
+    std::unique_ptr<PipeWireStream> stream;
+    IOProcId running = 0;
+};
+
+// An output unit: the playback stream to a device, whose callback runs the render callback.
+struct PipeWireRouteStreams::PlaybackStream {
+    OutputUnitId id = 0;
+    AudioObjectId device = 0;
+    std::optional<AudioStreamFormat> format;
+    std::uint32_t maximumFrames = 4096;
+    std::unique_ptr<RenderCallback> callback;
+    std::unique_ptr<PipeWireStream> stream;
+    bool running = false;
+    AudioObjectId source = 0;  // the aggregate device whose capture the unit plays
+    bool triggered = false;    // the stream runs only when the source's capture stream runs it
+};
+
+PipeWireRouteStreams::PipeWireRouteStreams(const PipeWireTapRouter& taps, PipeWireObjectIds& ids,
+                                           std::chrono::milliseconds timeout)
+    : taps_(taps), ids_(ids), timeout_(timeout) {}
+
+PipeWireRouteStreams::~PipeWireRouteStreams() = default;
+
+void PipeWireRouteStreams::attach(PipeWireGraph& graph) {
+    graph_ = &graph;
+}
+
+void PipeWireRouteStreams::forgetLostStreams() {
+    for (auto& [id, aggregate] : aggregates_) {
+        aggregate->stream->setFollower(nullptr);
+        aggregate->stream->setCaptureProcedure(nullptr);
+    }
+    for (auto& [id, unit] : units_) {
+        if (unit->stream) unit->stream->setRenderCallback(nullptr);
+    }
+    units_.clear();
+    aggregates_.clear();
+    bufferFrames_.clear();
+}
+
+void PipeWireRouteStreams::destroyAll() {
+    for (auto& [id, unit] : units_) teardownUnit(*unit);
+    units_.clear();
+    for (auto& [id, aggregate] : aggregates_) {
+        stopAggregate(*aggregate);
+        aggregate->stream.reset();
+    }
+    aggregates_.clear();
+}
+
+std::string PipeWireRouteStreams::latencyProperty(std::uint32_t frames) const {
+    return std::to_string(frames) + "/" + std::to_string(graph_->rate());
+}
+
+bool PipeWireRouteStreams::isPlayableFormat(const AudioStreamFormat& format) {
+    const std::uint32_t channels = format.channelsPerFrame;
+    return format.formatId == AudioStreamFormat::kLinearPCM &&
+           (format.formatFlags & AudioStreamFormat::kFormatFlagIsFloat) != 0 &&
+           (format.formatFlags & AudioStreamFormat::kFormatFlagIsNonInterleaved) == 0 && format.bitsPerChannel == 32 &&
+           channels >= 1 && channels <= 64 && format.bytesPerFrame == 4 * channels &&
+           std::isfinite(format.sampleRate) && format.sampleRate >= 1000 && format.sampleRate <= 768000;
+}
+
+std::vector<std::string> PipeWireRouteStreams::playbackPositions(std::uint32_t channels,
+                                                                 const std::vector<std::string>& devicePositions) {
+    if (devicePositions.size() == channels) return devicePositions;
+    if (channels == 2) return {"FL", "FR"};
+    if (channels == 1) return {"MONO"};
+    return {};
+}
+
+// --- Aggregate devices --------------------------------------------------------------------------
+
+bool PipeWireRouteStreams::hasAggregate(AudioObjectId device) const {
+    return aggregates_.count(device) != 0;
+}
+
+HardwareResult<AudioObjectId> PipeWireRouteStreams::createAggregate(const AggregateDeviceDescription& description) {
+    using Result = HardwareResult<AudioObjectId>;
+    if (description.taps.size() != 1) return Result::failure(hardware_status::unsupportedOperation);
+    const PipeWireTapRouter::TapSink* tap = taps_.findByUid(description.taps.front().uid);
+    if (tap == nullptr) return Result::failure(hardware_status::badObject);
+
+    auto aggregate = std::make_unique<MonitorCaptureStream>();
+    aggregate->id = ids_.next();
+    aggregate->tap = tap->id;
+    aggregate->group = kRouteGroupPrefix + tap->uid;
+    PipeWireStream::Config config;
+    config.direction = PipeWireStream::Direction::capture;
+    config.channels = tap->channels;
+    config.rate = graph_->rate();
+    config.positions = tap->positions;
+    config.props = {
+        {PW_KEY_NODE_NAME, pipewire_own_nodes::kMonitorCapturePrefix + tap->uid},
+        {PW_KEY_NODE_DESCRIPTION, description.name},
+        {PW_KEY_MEDIA_NAME, description.name},
+        {PW_KEY_TARGET_OBJECT, std::to_string(tap->serial)},
+        {PW_KEY_STREAM_CAPTURE_SINK, "true"},
+        {PW_KEY_NODE_GROUP, aggregate->group},
+        {PW_KEY_NODE_DONT_RECONNECT, "true"},
+        {"state.restore-target", "false"},
+        {"state.restore-props", "false"},
+        {pipewire_own_nodes::kSuspendTimeoutKey, "0"},
+    };
+    auto stream = PipeWireStream::create(*graph_, config, timeout_);
+    if (!stream.ok()) return Result::failure(stream.status);
+    aggregate->stream = std::move(*stream.value);
+    AudioObjectId id = aggregate->id;
+    aggregates_[id] = std::move(aggregate);
+    return Result::success(id);
+}
+
+// A capture stream whose follower plays keeps running (without procedure): it is what runs the follower.
+void PipeWireRouteStreams::stopAggregate(MonitorCaptureStream& aggregate) {
+    if (aggregate.running == 0) return;
+    PlaybackStream* follower = followerOf(aggregate);
+    // Pausing a stream we stop anyway: a failure leaves nothing to undo.
+    if (follower == nullptr || !follower->running) static_cast<void>(aggregate.stream->setActive(false));
+    aggregate.stream->setCaptureProcedure(nullptr);
+    aggregate.running = 0;
+}
+
+PipeWireRouteStreams::MonitorCaptureStream* PipeWireRouteStreams::sourceOf(const PlaybackStream& unit) {
+    auto it = aggregates_.find(unit.source);
+    return it == aggregates_.end() || it->second->follower != unit.id ? nullptr : it->second.get();
+}
+
+PipeWireRouteStreams::PlaybackStream* PipeWireRouteStreams::followerOf(const MonitorCaptureStream& aggregate) {
+    auto it = units_.find(aggregate.follower);
+    return it == units_.end() ? nullptr : it->second.get();
+}
+
+HardwareStatus PipeWireRouteStreams::destroyAggregate(AudioObjectId device) {
+    auto it = aggregates_.find(device);
+    if (it == aggregates_.end()) return hardware_status::badDevice;
+    // Nothing runs the follower once its source is gone: it stops rather than stall the output device.
+    if (PlaybackStream* follower = followerOf(*it->second)) stopUnit(*follower);
+    stopAggregate(*it->second);
+    it->second->stream.reset();
+    aggregates_.erase(it);
+    bufferFrames_.erase(device);
+    return hardware_status::noError;
+}
+
+// --- IO procedures ------------------------------------------------------------------------------
+
+HardwareResult<IOProcId> PipeWireRouteStreams::createIOProc(AudioObjectId device, IOProcedure procedure) {
+    IOProcId id = nextHandle_++;
+    aggregates_.at(device)->procedures[id] = std::make_unique<IOProcedure>(std::move(procedure));
+    return HardwareResult<IOProcId>::success(id);
+}
+
+HardwareStatus PipeWireRouteStreams::destroyIOProc(AudioObjectId device, IOProcId proc) {
+    auto it = aggregates_.find(device);
+    if (it == aggregates_.end()) return hardware_status::badDevice;
+    MonitorCaptureStream& aggregate = *it->second;
+    if (aggregate.procedures.count(proc) == 0) return hardware_status::badObject;
+    if (aggregate.running == proc) stopAggregate(aggregate);
+    aggregate.procedures.erase(proc);
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::startDevice(AudioObjectId device, IOProcId proc) {
+    auto it = aggregates_.find(device);
+    if (it == aggregates_.end()) return hardware_status::badDevice;
+    MonitorCaptureStream& aggregate = *it->second;
+    auto procedure = aggregate.procedures.find(proc);
+    if (procedure == aggregate.procedures.end()) return hardware_status::badObject;
+    if (aggregate.running == proc) return hardware_status::noError;
+    if (aggregate.running != 0) return hardware_status::illegalOperation;
+    if (taps_.find(aggregate.tap) == nullptr) return hardware_status::badDevice;
+    aggregate.stream->setCaptureProcedure(procedure->second.get());
+    HardwareStatus status = aggregate.stream->setActive(true);
+    if (status != hardware_status::noError) {
+        aggregate.stream->setCaptureProcedure(nullptr);
+        return status;
+    }
+    aggregate.running = proc;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::stopDevice(AudioObjectId device, IOProcId proc) {
+    auto it = aggregates_.find(device);
+    if (it == aggregates_.end()) return hardware_status::badDevice;
+    if (it->second->procedures.count(proc) == 0) return hardware_status::badObject;
+    if (it->second->running == proc) stopAggregate(*it->second);
+    return hardware_status::noError;
+}
+
+// --- IO buffer size -----------------------------------------------------------------------------
+
+void PipeWireRouteStreams::setBufferFrames(AudioObjectId device, std::uint32_t frames) {
+    bufferFrames_[device] = frames;
+    // Streams read node.latency when they connect; the ones that exist pick the new value up now.
+    std::string latency = latencyProperty(frames);
+    if (auto aggregate = aggregates_.find(device); aggregate != aggregates_.end()) {
+        aggregate->second->stream->setLatency(latency);
+    }
+    for (auto& [id, unit] : units_) {
+        if (unit->device == device && unit->stream) unit->stream->setLatency(latency);
+    }
+}
+
+std::optional<std::uint32_t> PipeWireRouteStreams::bufferFrames(AudioObjectId device) const {
+    auto it = bufferFrames_.find(device);
+    if (it == bufferFrames_.end()) return std::nullopt;
+    return it->second;
+}
+
+// --- Output units -------------------------------------------------------------------------------
+
+bool PipeWireRouteStreams::hasUnit(OutputUnitId unit) const {
+    return units_.count(unit) != 0;
+}
+
+PipeWireRouteStreams::PlaybackStream& PipeWireRouteStreams::unitRecord(OutputUnitId unit) {
+    return *units_.at(unit);
+}
+
+OutputUnitId PipeWireRouteStreams::newUnit() {
+    auto unit = std::make_unique<PlaybackStream>();
+    unit->id = nextHandle_++;
+    OutputUnitId id = unit->id;
+    units_[id] = std::move(unit);
+    return id;
+}
+
+// A unit only plays: its output side is on and its input side off, and neither changes.
+HardwareStatus PipeWireRouteStreams::setEnableIO(OutputUnitId /*unit*/, AudioUnitScope scope, std::uint32_t element,
+                                                 bool enable) {
+    bool outputSide = scope == AudioUnitScope::output && element == 0;
+    bool inputSide = scope == AudioUnitScope::input && element == 1;
+    if (!outputSide && !inputSide) return hardware_status::paramError;
+    if (outputSide != enable) return hardware_status::unsupportedOperation;  // output only, never input
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::setDevice(OutputUnitId unit, AudioObjectId device,
+                                               const PipeWireGraphSnapshot& snapshot) {
+    PlaybackStream& record = unitRecord(unit);
+    if (!graph_->isConnected()) return hardware_status::notRunning;
+    if (snapshot.device(device) == nullptr) return hardware_status::badDevice;
+    if (record.stream) return hardware_status::illegalOperation;
+    record.device = device;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::setMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) {
+    PlaybackStream& record = unitRecord(unit);
+    if (frames == 0) return hardware_status::paramError;
+    record.maximumFrames = frames;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::setStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) {
+    PlaybackStream& record = unitRecord(unit);
+    if (!isPlayableFormat(format)) return hardware_status::paramError;
+    if (record.stream) return hardware_status::illegalOperation;
+    record.format = format;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::setSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) {
+    PlaybackStream& record = unitRecord(unit);
+    if (!hasAggregate(aggregateDevice)) return hardware_status::badDevice;
+    if (record.stream) return hardware_status::illegalOperation;
+    record.source = aggregateDevice;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::setRenderCallback(OutputUnitId unit, RenderCallback callback) {
+    PlaybackStream& record = unitRecord(unit);
+    if (record.running) return hardware_status::illegalOperation;
+    record.callback = callback ? std::make_unique<RenderCallback>(std::move(callback)) : nullptr;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::initialize(OutputUnitId unit, const PipeWireGraphSnapshot& snapshot) {
+    PlaybackStream& record = unitRecord(unit);
+    if (!graph_->isConnected()) return hardware_status::notRunning;
+    if (record.stream) return hardware_status::noError;
+    if (!record.format) return hardware_status::paramError;
+    const PipeWireGraphSnapshot::Device* device = snapshot.device(record.device);
+    if (device == nullptr) return hardware_status::badDevice;
+
+    PipeWireStream::Config config;
+    config.direction = PipeWireStream::Direction::playback;
+    config.channels = record.format->channelsPerFrame;
+    config.rate = static_cast<std::uint32_t>(std::lround(record.format->sampleRate));
+    config.positions = playbackPositions(config.channels, device->positions);
+    config.props = {
+        {PW_KEY_NODE_NAME, pipewire_own_nodes::kPlaybackPrefix + std::to_string(record.id)},
+        {PW_KEY_NODE_DESCRIPTION, "Zephra Output"},
+        {PW_KEY_MEDIA_NAME, "Zephra Output"},
+        {PW_KEY_TARGET_OBJECT, device->name},
+        {PW_KEY_NODE_DONT_RECONNECT, "true"},
+        {"state.restore-target", "false"},
+        {"state.restore-props", "false"},
+        {pipewire_own_nodes::kSuspendTimeoutKey, "0"},
+    };
+    if (auto frames = bufferFrames_.find(record.device); frames != bufferFrames_.end()) {
+        config.props[PW_KEY_NODE_LATENCY] = latencyProperty(frames->second);
+    }
+    // Played right after its source's capture in every cycle, the ring between them adds no
+    // quantum: otherwise the graph may run the output first and it plays the previous cycle.
+    auto source = aggregates_.find(record.source);
+    if (source != aggregates_.end()) config.props[PW_KEY_NODE_GROUP] = source->second->group;
+    config.triggered = source != aggregates_.end() && followerOf(*source->second) == nullptr;
+    if (config.triggered) source->second->stream->holdUntilFollowerRuns(true);
+    auto stream = PipeWireStream::create(*graph_, config, timeout_);
+    if (!stream.ok()) {
+        if (config.triggered) source->second->stream->holdUntilFollowerRuns(false);
+        return stream.status;
+    }
+    record.stream = std::move(*stream.value);
+    record.triggered = config.triggered;
+    if (record.triggered) source->second->follower = record.id;
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::start(OutputUnitId unit, const PipeWireGraphSnapshot& snapshot) {
+    PlaybackStream& record = unitRecord(unit);
+    if (!graph_->isConnected()) return hardware_status::notRunning;
+    if (!record.stream) return hardware_status::illegalOperation;
+    if (record.running) return hardware_status::noError;
+    if (snapshot.device(record.device) == nullptr) return hardware_status::badDevice;
+    MonitorCaptureStream* source = record.triggered ? sourceOf(record) : nullptr;
+    if (record.triggered && source == nullptr) return hardware_status::badDevice;  // nothing would run it
+    if (source != nullptr) {
+        if (source->running == 0 && source->stream->setActive(true) != hardware_status::noError) {
+            return hardware_status::illegalOperation;
+        }
+        source->stream->setFollower(record.stream.get());
+    }
+    record.stream->setRenderCallback(record.callback.get());
+    HardwareStatus status = record.stream->setActive(true);
+    if (status != hardware_status::noError) {
+        record.stream->setRenderCallback(nullptr);
+        if (source != nullptr) releaseFollower(*source);
+        return status;
+    }
+    record.running = true;
+    return hardware_status::noError;
+}
+
+void PipeWireRouteStreams::stopUnit(PlaybackStream& unit) {
+    if (!unit.running) return;
+    // Pausing a stream we stop anyway: a failure leaves nothing to undo.
+    static_cast<void>(unit.stream->setActive(false));
+    if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {
+        // The server takes the stream out of the graph on the roundtrip; until then the graph
+        // still waits for it in every cycle, so the capture keeps running it. A roundtrip that
+        // times out only shortens that wait.
+        static_cast<void>(graph_->roundtrip(timeout_));
+        releaseFollower(*source);
+    }
+    unit.stream->setRenderCallback(nullptr);
+    unit.running = false;
+}
+
+// Stops running the follower, and pauses the capture stream when it only ran for the follower.
+void PipeWireRouteStreams::releaseFollower(MonitorCaptureStream& aggregate) {
+    aggregate.stream->setFollower(nullptr);
+    if (aggregate.running == 0) static_cast<void>(aggregate.stream->setActive(false));
+}
+
+HardwareStatus PipeWireRouteStreams::stop(OutputUnitId unit) {
+    stopUnit(unitRecord(unit));
+    return hardware_status::noError;
+}
+
+void PipeWireRouteStreams::teardownUnit(PlaybackStream& unit) {
+    stopUnit(unit);
+    if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {
+        source->stream->holdUntilFollowerRuns(false);
+        source->follower = 0;
+    }
+    unit.triggered = false;
+    unit.stream.reset();
+}
+
+HardwareStatus PipeWireRouteStreams::uninitialize(OutputUnitId unit) {
+    teardownUnit(unitRecord(unit));
+    return hardware_status::noError;
+}
+
+HardwareStatus PipeWireRouteStreams::dispose(OutputUnitId unit) {
+    teardownUnit(unitRecord(unit));
+    units_.erase(unit);
+    return hardware_status::noError;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,108 @@
+#pragma once
+// The streams of the PipeWire layer's routes: aggregate devices, each a monitor capture stream on a
+// tap sink whose process callback runs an IO procedure, and output units, each a playback stream
+// to an output device whose process callback runs a render callback. A unit whose source is an
+// aggregate device is its follower: one clock group, and the capture stream runs the playback
+// stream right after each of its own cycles.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio_hardware.h"
+#include "platform/pipewire/pipewire_graph_snapshot.h"
+
+namespace sorvane {
+
+class PipeWireGraph;
+class PipeWireObjectIds;
+class PipeWireTapRouter;
+
+class PipeWireRouteStreams {
+public:
+    // Every call below is made with the graph's loop lock held; it guards the streams, their
+    // procedures and callbacks, and the requested buffer sizes. Capture streams are made on the
+    // sinks of `taps`; `ids` numbers the aggregate devices; `timeout` bounds every wait for the server.
+    PipeWireRouteStreams(const PipeWireTapRouter& taps, PipeWireObjectIds& ids, std::chrono::milliseconds timeout);
+    ~PipeWireRouteStreams();
+    PipeWireRouteStreams(const PipeWireRouteStreams&) = delete;
+    PipeWireRouteStreams& operator=(const PipeWireRouteStreams&) = delete;
+
+    // The graph the streams are made on from now on (the layer holds the generation exclusively).
+    void attach(PipeWireGraph& graph);
+    // The graph was lost: no callback runs again, and every stream, handle and buffer size is forgotten.
+    void forgetLostStreams();
+    // At shutdown: tears every output unit down, then stops and destroys every capture stream.
+    void destroyAll();
+
+    // --- Aggregate devices and IO procedures ------------------------------------------------
+    bool hasAggregate(AudioObjectId device) const;
+    // A capture stream on the monitor of the one tap sink the description names (connected graph).
+    HardwareResult<AudioObjectId> createAggregate(const AggregateDeviceDescription& description);
+    [[nodiscard]] HardwareStatus destroyAggregate(AudioObjectId device);
+    // The device must be an aggregate device (hasAggregate).
+    HardwareResult<IOProcId> createIOProc(AudioObjectId device, IOProcedure procedure);
+    [[nodiscard]] HardwareStatus destroyIOProc(AudioObjectId device, IOProcId proc);
+    [[nodiscard]] HardwareStatus startDevice(AudioObjectId device, IOProcId proc);
+    [[nodiscard]] HardwareStatus stopDevice(AudioObjectId device, IOProcId proc);
+
+    // --- IO buffer size ---------------------------------------------------------------------
+    // Remembers `frames` for a device (an output device or an aggregate device) and asks the
+    // streams on it for that many frames per cycle; later streams ask when they connect.
+    void setBufferFrames(AudioObjectId device, std::uint32_t frames);
+    // The frames asked for the device; none when nobody asked.
+    std::optional<std::uint32_t> bufferFrames(AudioObjectId device) const;
+
+    // --- Output units -----------------------------------------------------------------------
+    bool hasUnit(OutputUnitId unit) const;
+    OutputUnitId newUnit();
+    // The calls below take a unit that exists (hasUnit); devices are looked up in `snapshot`.
+    [[nodiscard]] HardwareStatus setEnableIO(OutputUnitId unit, AudioUnitScope scope, std::uint32_t element,
+                                             bool enable);
+    [[nodiscard]] HardwareStatus setDevice(OutputUnitId unit, AudioObjectId device,
+                                           const PipeWireGraphSnapshot& snapshot);
+    [[nodiscard]] HardwareStatus setMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames);
+    [[nodiscard]] HardwareStatus setStreamFormat(OutputUnitId unit, const AudioStreamFormat& format);
+    [[nodiscard]] HardwareStatus setSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice);
+    [[nodiscard]] HardwareStatus setRenderCallback(OutputUnitId unit, RenderCallback callback);
+    [[nodiscard]] HardwareStatus initialize(OutputUnitId unit, const PipeWireGraphSnapshot& snapshot);
+    [[nodiscard]] HardwareStatus start(OutputUnitId unit, const PipeWireGraphSnapshot& snapshot);
+    [[nodiscard]] HardwareStatus stop(OutputUnitId unit);
+    [[nodiscard]] HardwareStatus uninitialize(OutputUnitId unit);
+    [[nodiscard]] HardwareStatus dispose(OutputUnitId unit);
+
+    // What a playback stream accepts: packed, interleaved 32-bit float linear PCM of 1 to 64
+    // channels at 1 kHz to 768 kHz.
+    static bool isPlayableFormat(const AudioStreamFormat& format);
+    // The channel positions of a playback stream of `channels` channels to a device with
+    // `devicePositions`: the device's when they match in number, else stereo or mono, else none.
+    static std::vector<std::string> playbackPositions(std::uint32_t channels,
+                                                      const std::vector<std::string>& devicePositions);
+
+private:
+    struct MonitorCaptureStream;
+    struct PlaybackStream;
+
+    PlaybackStream& unitRecord(OutputUnitId unit);
+    std::string latencyProperty(std::uint32_t frames) const;
+    void stopAggregate(MonitorCaptureStream& aggregate);
+    MonitorCaptureStream* sourceOf(const PlaybackStream& unit);
+    PlaybackStream* followerOf(const MonitorCaptureStream& aggregate);
+    void releaseFollower(MonitorCaptureStream& aggregate);
+    void stopUnit(PlaybackStream& unit);
+    void teardownUnit(PlaybackStream& unit);
+
+    const PipeWireTapRouter& taps_;
+    PipeWireObjectIds& ids_;
+    std::chrono::milliseconds timeout_;
+    PipeWireGraph* graph_ = nullptr;
+    std::uint64_t nextHandle_ = 1;  // IO procedure ids and output unit ids
+    std::map<AudioObjectId, std::unique_ptr<MonitorCaptureStream>> aggregates_;
+    std::map<OutputUnitId, std::unique_ptr<PlaybackStream>> units_;
+    std::map<AudioObjectId, std::uint32_t> bufferFrames_;  // device (output or aggregate) -> frames asked for
+};
+
+}  // namespace sorvane

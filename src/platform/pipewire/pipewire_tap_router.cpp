@@ -1,0 +1,218 @@
+#include "platform/pipewire/pipewire_tap_router.h"
+
+#include <pipewire/pipewire.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+#include "core/support/uuid.h"
+#include "platform/pipewire/pipewire_graph.h"
+#include "platform/pipewire/pipewire_own_objects.h"
+#include "platform/pipewire/pipewire_properties.h"
+
+namespace sorvane {
+
+namespace {
+
+// A sink to the streams moved into it, but not of the device class: the session manager never
+// makes it the default output or the fallback for other streams, even when it is the last sink
+// left, and does not link it anywhere by itself.
+constexpr const char* kTapMediaClass = "Stream/Input/Audio";
+
+using pipewire_properties::clientPid;
+using pipewire_properties::lookup;
+
+std::string joinPositions(const std::vector<std::string>& names) {
+    std::string text = "[ ";
+    for (const auto& name : names) text += name + " ";
+    return text + "]";
+}
+
+// A node name from a tap's display name: letters, digits, '.', '-' and '_' kept, the rest '_'.
+std::string sanitizedName(const std::string& text) {
+    std::string name;
+    for (unsigned char c : text) {
+        name.push_back(std::isalnum(c) || c == '.' || c == '-' || c == '_' ? static_cast<char>(std::tolower(c)) : '_');
+    }
+    return name;
+}
+
+}  // namespace
+
+PipeWireTapRouter::PipeWireTapRouter(PipeWireObjectIds& ids, std::chrono::milliseconds timeout)
+    : ids_(ids), timeout_(timeout) {}
+
+PipeWireTapRouter::~PipeWireTapRouter() = default;
+
+void PipeWireTapRouter::attach(PipeWireGraph& graph) {
+    graph_ = &graph;
+}
+
+void PipeWireTapRouter::forgetLostTaps() {
+    taps_.clear();
+}
+
+void PipeWireTapRouter::destroyAll() {
+    for (auto& [id, tap] : taps_) {
+        releaseStreams(*tap);
+        // Best effort at shutdown: a sink that stays is owned by our client and goes with it.
+        static_cast<void>(graph_->destroyAdapterNode(tap->nodeId, timeout_));
+    }
+    taps_.clear();
+}
+
+std::string PipeWireTapRouter::nodeNameFor(const std::string& displayName,
+                                           const std::function<bool(const std::string&)>& taken) {
+    const std::string base = pipewire_own_nodes::kTapSinkPrefix + sanitizedName(displayName);
+    std::string name = base;
+    for (int suffix = 2; taken(name); ++suffix) name = base + "." + std::to_string(suffix);
+    return name;
+}
+
+HardwareResult<AudioObjectId> PipeWireTapRouter::create(const ProcessTapDescription& description,
+                                                        const PipeWireGraphSnapshot& snapshot) {
+    using Result = HardwareResult<AudioObjectId>;
+    if (description.exclusive) return Result::failure(hardware_status::unsupportedOperation);
+    auto tap = std::make_unique<TapSink>();
+    for (AudioObjectId processId : description.processes) {
+        const PipeWireGraphSnapshot::Process* process = snapshot.process(processId);
+        if (process == nullptr) return Result::failure(hardware_status::badObject);
+        tap->clientIds.insert(process->clientId);
+        if (process->pid) tap->pids.insert(*process->pid);
+    }
+    tap->positions = {"FL", "FR"};
+    if (description.kind == ProcessTapDescription::Kind::deviceStream) {
+        const PipeWireGraphSnapshot::Device* device = nullptr;
+        for (const auto& candidate : snapshot.devices) {
+            if (candidate.name == description.deviceUID) device = &candidate;
+        }
+        if (device == nullptr) return Result::failure(hardware_status::badDevice);
+        if (description.streamIndex != 0) return Result::failure(hardware_status::badStream);
+        tap->channels = device->channels;
+        tap->positions = device->positions;
+    }
+    tap->uid = support::Uuid::random().toString();
+    tap->nodeName = nodeNameFor(description.name, [this](const std::string& name) {
+        return std::any_of(taps_.begin(), taps_.end(),
+                           [&](const auto& entry) { return entry.second->nodeName == name; });
+    });
+
+    PipeWireGraph::Properties props{
+        {"factory.name", "support.null-audio-sink"},
+        {PW_KEY_NODE_NAME, tap->nodeName},
+        {PW_KEY_NODE_DESCRIPTION, description.name},
+        {PW_KEY_MEDIA_CLASS, kTapMediaClass},
+        {PW_KEY_NODE_AUTOCONNECT, "false"},
+        {"state.restore-props", "false"},
+        {PW_KEY_AUDIO_CHANNELS, std::to_string(tap->channels)},
+        {PW_KEY_NODE_VIRTUAL, "true"},
+        {PW_KEY_PRIORITY_SESSION, "0"},
+        {PW_KEY_PRIORITY_DRIVER, "1"},
+        {"monitor.channel-volumes", "false"},
+        {"object.linger", "false"},
+        {pipewire_own_nodes::kSuspendTimeoutKey, "0"},
+    };
+    if (!tap->positions.empty()) props["audio.position"] = joinPositions(tap->positions);
+    auto created = graph_->createAdapterNode(props, timeout_);
+    if (!created.ok()) return Result::failure(created.status);
+    tap->nodeId = *created.value;
+    tap->serial = graph_->nodes().at(tap->nodeId)->serial;
+    tap->id = ids_.next();
+    AudioObjectId id = tap->id;
+    taps_[id] = std::move(tap);
+    return Result::success(id);
+}
+
+HardwareStatus PipeWireTapRouter::destroy(AudioObjectId tapId) {
+    auto it = taps_.find(tapId);
+    if (it == taps_.end()) return hardware_status::badObject;
+    std::unique_ptr<TapSink> tap = std::move(it->second);
+    taps_.erase(it);
+    if (!graph_->isConnected()) return hardware_status::noError;
+    releaseStreams(*tap);
+    // The streams' metadata entries are gone on the server before their sink is.
+    static_cast<void>(graph_->roundtrip(timeout_));
+    return graph_->destroyAdapterNode(tap->nodeId, timeout_);
+}
+
+HardwareResult<std::string> PipeWireTapRouter::uid(AudioObjectId tap) const {
+    using Result = HardwareResult<std::string>;
+    const TapSink* sink = find(tap);
+    if (sink == nullptr) return Result::failure(hardware_status::badObject);
+    return Result::success(sink->uid);
+}
+
+HardwareResult<AudioStreamFormat> PipeWireTapRouter::format(AudioObjectId tap) const {
+    using Result = HardwareResult<AudioStreamFormat>;
+    const TapSink* sink = find(tap);
+    if (sink == nullptr) return Result::failure(hardware_status::badObject);
+    return Result::success(AudioStreamFormat::interleavedFloat32(graph_->rate(), sink->channels));
+}
+
+const PipeWireTapRouter::TapSink* PipeWireTapRouter::find(AudioObjectId tap) const {
+    auto it = taps_.find(tap);
+    return it == taps_.end() ? nullptr : it->second.get();
+}
+
+const PipeWireTapRouter::TapSink* PipeWireTapRouter::findByUid(const std::string& uid) const {
+    const TapSink* found = nullptr;
+    for (const auto& [id, candidate] : taps_) {
+        if (candidate->uid == uid) found = candidate.get();
+    }
+    return found;
+}
+
+bool PipeWireTapRouter::isTapSink(std::uint32_t nodeId, const std::string& nodeName) const {
+    if (nodeName.rfind(pipewire_own_nodes::kTapSinkPrefix, 0) == 0) return true;
+    return std::any_of(taps_.begin(), taps_.end(), [&](const auto& entry) { return entry.second->nodeId == nodeId; });
+}
+
+// Streams of tapped processes go into their tap, also the ones they open later.
+void PipeWireTapRouter::moveStreamsIntoTaps() {
+    if (taps_.empty() || !graph_->isConnected()) return;
+    for (auto& [tapId, tap] : taps_) {
+        for (auto it = tap->movedNodes.begin(); it != tap->movedNodes.end();) {
+            it = graph_->nodes().count(*it) == 0 ? tap->movedNodes.erase(it) : std::next(it);
+        }
+        if (tap->pids.empty() && tap->clientIds.empty()) continue;
+        for (const auto& [nodeId, node] : graph_->nodes()) {
+            if (node->mediaClass != "Stream/Output/Audio" || tap->movedNodes.count(nodeId) != 0) continue;
+            if (lookup(node->props, PW_KEY_NODE_NAME).value_or("").rfind(pipewire_own_nodes::kPrefix, 0) == 0) continue;
+            bool belongs = tap->clientIds.count(node->clientId) != 0;
+            if (!belongs) {
+                auto client = graph_->clients().find(node->clientId);
+                if (client != graph_->clients().end()) {
+                    auto pid = clientPid(client->second->props);
+                    belongs = pid && tap->pids.count(*pid) != 0;
+                }
+            }
+            if (!belongs) continue;
+            // By name, not by serial: WirePlumber 0.4 remembers a serial target for every stream
+            // with the same role or application, and would send other applications into the tap.
+            if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap->nodeName) ==
+                hardware_status::noError) {
+                tap->movedNodes.insert(nodeId);
+            }
+        }
+    }
+}
+
+// Deleting the entry returns each stream to its own target or the default sink, and makes the
+// session manager forget the tap as the stream's remembered target. Best effort: a stream whose
+// entry stays is returned by the session manager once the tap sink is gone.
+void PipeWireTapRouter::releaseStreams(TapSink& tap) {
+    tap.pids.clear();
+    tap.clientIds.clear();
+    for (std::uint32_t nodeId : tap.movedNodes) {
+        if (graph_->nodes().count(nodeId) == 0) continue;
+        static_cast<void>(graph_->setDefaultMetadata(nodeId, "target.object", nullptr, std::nullopt));
+        // The session manager may have pinned the stream to the tap by id as well.
+        if (graph_->defaultMetadata(nodeId, "target.node") == std::to_string(tap.nodeId)) {
+            static_cast<void>(graph_->setDefaultMetadata(nodeId, "target.node", nullptr, std::nullopt));
+        }
+    }
+    tap.movedNodes.clear();
+}
+
+}  // namespace sorvane

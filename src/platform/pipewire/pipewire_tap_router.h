@@ -1,0 +1,87 @@
+#pragma once
+// The process taps of the PipeWire layer: each one a tap sink (a private null sink of our client),
+// and the routing of every output stream of the tapped processes into it, including streams they
+// open later. A stream is moved by setting its target.object in the "default" metadata to the tap
+// sink's node name; deleting that entry sends it back to its own or the default sink.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/audio_hardware.h"
+#include "platform/pipewire/pipewire_graph_snapshot.h"
+
+namespace sorvane {
+
+class PipeWireGraph;
+class PipeWireObjectIds;
+
+class PipeWireTapRouter {
+public:
+    // A process tap: the null sink a process's output streams are moved into.
+    struct TapSink {
+        AudioObjectId id = 0;
+        std::string uid;  // a UUID made at creation
+        std::uint32_t nodeId = 0;
+        std::uint64_t serial = 0;
+        std::string nodeName;
+        std::uint32_t channels = 2;
+        std::vector<std::string> positions;
+        std::set<std::int32_t> pids;         // streams of clients with these pids belong in the tap
+        std::set<std::uint32_t> clientIds;   // and streams of these clients
+        std::set<std::uint32_t> movedNodes;  // the stream nodes whose target.object names the tap
+    };
+
+    // Every call below is made with the graph's loop lock held (the layer's calls hold it, and
+    // graph changes arrive on the loop thread with it held); it guards the tap sinks. `ids` hands out
+    // the taps' object ids; `timeout` bounds every wait for the server.
+    PipeWireTapRouter(PipeWireObjectIds& ids, std::chrono::milliseconds timeout);
+    ~PipeWireTapRouter();
+    PipeWireTapRouter(const PipeWireTapRouter&) = delete;
+    PipeWireTapRouter& operator=(const PipeWireTapRouter&) = delete;
+
+    // The graph the taps are made on from now on (the layer holds the generation exclusively).
+    void attach(PipeWireGraph& graph);
+    // The graph was lost, and the tap sinks with it: they are forgotten, and nothing is sent.
+    void forgetLostTaps();
+    // At shutdown: returns every moved stream and destroys every tap sink.
+    void destroyAll();
+
+    // Makes a tap sink for the described processes (looked up in `snapshot`), without moving any
+    // stream yet (moveStreamsIntoTaps does). The graph must be connected.
+    HardwareResult<AudioObjectId> create(const ProcessTapDescription& description,
+                                         const PipeWireGraphSnapshot& snapshot);
+    // Returns the tap's streams to where they would play and destroys its sink.
+    [[nodiscard]] HardwareStatus destroy(AudioObjectId tap);
+    HardwareResult<std::string> uid(AudioObjectId tap) const;
+    // Interleaved 32-bit float at the graph rate, with the tap sink's channels.
+    HardwareResult<AudioStreamFormat> format(AudioObjectId tap) const;
+
+    // Moves every output stream of a tapped process that is not in its tap yet into it.
+    void moveStreamsIntoTaps();
+
+    // The tap, by id or by UID; null when there is none.
+    const TapSink* find(AudioObjectId tap) const;
+    const TapSink* findByUid(const std::string& uid) const;
+    // Whether the node is one of our tap sinks (which are never output devices).
+    bool isTapSink(std::uint32_t nodeId, const std::string& nodeName) const;
+
+    // The node name for a tap shown as `displayName`: stable per application, so the session
+    // manager's per-node state stays bounded; a suffix (".2", ".3", ...) only while a name is taken.
+    static std::string nodeNameFor(const std::string& displayName,
+                                   const std::function<bool(const std::string&)>& taken);
+
+private:
+    void releaseStreams(TapSink& tap);
+
+    PipeWireObjectIds& ids_;
+    std::chrono::milliseconds timeout_;
+    PipeWireGraph* graph_ = nullptr;
+    std::map<AudioObjectId, std::unique_ptr<TapSink>> taps_;
+};
+
+}  // namespace sorvane
