@@ -57,7 +57,7 @@ void BM_ImportedFilters(benchmark::State& state) {
     for (auto _ : state) {
         if (position + framesPerBlock > 48000) position = 0;
         std::copy_n(source.begin() + position * channels, block.size(), block.begin());
-        chain.processInterleaved(block.data(), framesPerBlock);
+        chain.processInterleaved({block.data(), framesPerBlock, chain.channelCount()});
         benchmark::DoNotOptimize(block.data());
         position += framesPerBlock;
     }

@@ -300,7 +300,7 @@ TEST_F(AudioOutputRendererTest, RenderStageRunsTheChainAfterTheRing) {
         ASSERT_EQ(ring->write(input.data(), 512), 512);
         hw.runRenderCycle(device, 512);
         std::vector<float> expected = input;
-        reference->processInterleaved(expected.data(), 512);
+        reference->processInterleaved({expected.data(), 512, reference->channelCount()});
         if (block == 1) {  // the master fade is complete by now
             auto rec = hw.recording(device);
             std::vector<float> out(rec.end() - 1024, rec.end());

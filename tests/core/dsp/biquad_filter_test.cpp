@@ -10,6 +10,7 @@
 
 #include "core/dsp/denormal_guard.h"
 #include "core/dsp/frequency_response.h"
+#include "core/dsp/interleaved_block.h"
 
 namespace sorvane {
 namespace {
@@ -87,8 +88,8 @@ TEST(BiquadFilterTest, NewFilterIsPassThroughWithClampedChannelCount) {
     EXPECT_EQ(f.coefficients(), BiquadCoefficients::identity);
     std::vector<float> block = {0.5f, -0.25f, 1e-3f, 7.0f};
     const auto original = block;
-    f.processBlock(block.data(), 2, 0, 2, f.activeFloatSnapshot());
-    f.processBlock(block.data(), 2, 1, 2, f.activeFloatSnapshot());
+    f.processBlock(InterleavedBlock{block.data(), 2, 2}.channel(0), f.activeFloatSnapshot());
+    f.processBlock(InterleavedBlock{block.data(), 2, 2}.channel(1), f.activeFloatSnapshot());
     EXPECT_EQ(block, original);
 }
 
@@ -101,7 +102,7 @@ TEST(BiquadFilterTest, PublicationIsReadBackInBothPrecisionsAndKeepsState) {
     EXPECT_EQ(f.version(), 2u);
 
     std::vector<float> block(64, 0.25f);
-    f.processBlock(block.data(), 64, 0, 1, f.activeFloatSnapshot());
+    f.processBlock(InterleavedBlock{block.data(), 64, 1}.channel(0), f.activeFloatSnapshot());
     const auto before = f.channelState(0);
     EXPECT_NE(before.y1, 0.0f);
     f.setCoefficients(BiquadCoefficients::design(BiquadKind::lowShelf, rate, 100, 3, 0.7));
@@ -116,7 +117,7 @@ TEST(BiquadFilterTest, BlockMatchesPerSampleStepsAndOnlyTouchesItsChannel) {
     std::vector<float> block(2 * 100);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = std::sin(0.37f * float(i));
     const auto input = block;
-    blockFilter.processBlock(block.data(), 100, 1, 2, c);
+    blockFilter.processBlock(InterleavedBlock{block.data(), 100, 2}.channel(1), c);
     for (std::size_t k = 0; k < 100; ++k) {
         EXPECT_EQ(block[2 * k], input[2 * k]);
         EXPECT_EQ(block[2 * k + 1], sampleFilter.process(input[2 * k + 1], 1, c));
@@ -128,8 +129,8 @@ TEST(BiquadFilterTest, NonFiniteStateIsClearedPerChannelAtBlockEnd) {
     BiquadFilter f(2);
     std::vector<float> block(2 * 8, 0.5f);
     block[2 * 3] = std::numeric_limits<float>::quiet_NaN();
-    f.processBlock(block.data(), 8, 0, 2, c);
-    f.processBlock(block.data(), 8, 1, 2, c);
+    f.processBlock(InterleavedBlock{block.data(), 8, 2}.channel(0), c);
+    f.processBlock(InterleavedBlock{block.data(), 8, 2}.channel(1), c);
     EXPECT_TRUE(std::isnan(block[2 * 7]));
     const auto s0 = f.channelState(0);
     EXPECT_EQ(s0.x1, 0.0f);
@@ -142,7 +143,7 @@ TEST(BiquadFilterTest, NonFiniteStateIsClearedPerChannelAtBlockEnd) {
 
     // A zero-length block still clears non-finite state.
     f.setChannelState(0, {std::nanf(""), 0, 0, 0});
-    f.processBlock(block.data(), 0, 0, 2, c);
+    f.processBlock(InterleavedBlock{block.data(), 0, 2}.channel(0), c);
     EXPECT_EQ(f.channelState(0).x1, 0.0f);
 }
 
@@ -151,7 +152,8 @@ TEST(BiquadFilterTest, ResetChannelAndResetClearOnlyState) {
     const auto c = BiquadCoefficients::design(BiquadKind::peaking, rate, 1000, 6, 1.0);
     f.setCoefficients(c);
     std::vector<float> block(3 * 4, 0.5f);
-    for (int ch = 0; ch < 3; ++ch) f.processBlock(block.data(), 4, ch, 3, f.activeFloatSnapshot());
+    for (int ch = 0; ch < 3; ++ch)
+        f.processBlock(InterleavedBlock{block.data(), 4, 3}.channel(ch), f.activeFloatSnapshot());
     f.resetChannel(1);
     EXPECT_EQ(f.channelState(1).y1, 0.0f);
     EXPECT_NE(f.channelState(0).y1, 0.0f);

@@ -114,7 +114,7 @@ std::vector<Reading> render(SimdPath path, std::int64_t channels, std::int64_t f
         applyScript(chain, b);
         Reading r;
         r.samples = blockOf(b, frames, channels, rng);
-        chain.processInterleaved(r.samples.data(), frames);
+        chain.processInterleaved({r.samples.data(), frames, chain.channelCount()});
         chain.beatMeter().readPeaks(beat);
         r.values = {chain.inputMeter().currentPeak(),
                     chain.outputMeter().currentPeak(),

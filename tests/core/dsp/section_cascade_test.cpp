@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/dsp/interleaved_block.h"
+
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -93,7 +95,8 @@ void runReference(std::vector<float>& block, std::int64_t frames, std::int64_t c
             }
             const CascadeStage view = s.view();
             for (std::size_t i = 0; i < s.filters.size(); ++i) {
-                s.filters[i]->processBlock(block.data(), frames, ch, channels, view.coefficientsFor(ch)[i]);
+                s.filters[i]->processBlock(InterleavedBlock{block.data(), frames, channels}.channel(ch),
+                                           view.coefficientsFor(ch)[i]);
             }
         }
     }
@@ -158,7 +161,7 @@ TEST(SectionCascadeTest, EveryPathMatchesSectionsRunOneAfterAnotherBitForBit) {
                         a[std::size_t(2 * channels)] = std::numeric_limits<float>::quiet_NaN();
                     if (block == 2 && frames > 0) a.back() = std::numeric_limits<float>::denorm_min();
                     std::vector<float> b = a;
-                    cascade.run(a.data(), frames, channels, layout.active.data(), views.data(), views.size());
+                    cascade.run({a.data(), frames, channels}, layout.active.data(), views.data(), views.size());
                     runReference(b, frames, channels, layout.active, reference);
                     const std::string where = std::string(simdPathName(path)) + (flushToZero ? " (FTZ), " : ", ") +
                                               layout.name + ", " + std::to_string(frames) + " frames, block " +
