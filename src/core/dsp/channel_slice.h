@@ -22,9 +22,7 @@ struct BasicChannelSlice {
         return {data + firstFrame * stride, count, stride, index};
     }
     // A writable slice reads as a read-only one.
-    constexpr operator BasicChannelSlice<const Sample>() const
-        requires(!std::is_const_v<Sample>)
-    {
+    constexpr operator BasicChannelSlice<const Sample>() const requires(!std::is_const_v<Sample>) {
         return {data, frameCount, stride, index};
     }
 };

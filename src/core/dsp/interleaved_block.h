@@ -31,15 +31,15 @@ struct BasicInterleavedBlock {
     constexpr std::int64_t sampleCount() const { return frameCount * channelCount; }
     constexpr Sample* frame(std::int64_t k) const { return data + k * channelCount; }
     // Channel c across every frame of the block.
-    constexpr BasicChannelSlice<Sample> channel(std::int64_t c) const { return {data + c, frameCount, channelCount, c}; }
+    constexpr BasicChannelSlice<Sample> channel(std::int64_t c) const {
+        return {data + c, frameCount, channelCount, c};
+    }
     // The count frames from frame firstFrame on.
     constexpr BasicInterleavedBlock slice(std::int64_t firstFrame, std::int64_t count) const {
         return {frame(firstFrame), count, channelCount};
     }
     // A writable block reads as a read-only one.
-    constexpr operator BasicInterleavedBlock<const Sample>() const
-        requires(!std::is_const_v<Sample>)
-    {
+    constexpr operator BasicInterleavedBlock<const Sample>() const requires(!std::is_const_v<Sample>) {
         return {data, frameCount, channelCount};
     }
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,6 +45,7 @@ TEST(BiquadCoefficientsTest, LevelsAtZeroCentreAndNyquistPerKind) {
     };
     for (const auto& k : cases) {
         for (double q : {0.5, 1.0, 4.0}) {
+            SCOPED_TRACE("kind " + std::to_string(static_cast<int>(k.kind)) + ", Q " + std::to_string(q));
             const auto c = BiquadCoefficients::design(k.kind, rate, 2000.0, 6.0, q);
             EXPECT_NEAR(FrequencyResponse::magnitudeDb(c, 1e-9, rate), k.atZero, 1e-6);
             EXPECT_NEAR(FrequencyResponse::magnitudeDb(c, 2000.0, rate), k.atCentre, 1e-6);
@@ -70,9 +72,10 @@ TEST(BiquadCoefficientsTest, SafeDesignIsIdentityAtOrAboveGuardAndForBadInput) {
                                            {48000, 1000, 6, inf},
                                            {0, 1000, 6, 1.4},
                                            {48000, -5, 6, 1.4}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz rate, " + std::to_string(c.freq) + " Hz, " + std::to_string(c.gain) +
+                     " dB, Q " + std::to_string(c.q));
         EXPECT_EQ(BiquadCoefficients::designSafe(BiquadKind::peaking, c.rate, c.freq, c.gain, c.q),
-                  BiquadCoefficients::identity)
-            << c.rate << " " << c.freq;
+                  BiquadCoefficients::identity);
     }
     // Just below the guard the section is designed normally; Q 0 is clamped to a positive Q.
     EXPECT_NE(BiquadCoefficients::designSafe(BiquadKind::peaking, 32000, 14000, 6, 1.4), BiquadCoefficients::identity);

@@ -22,9 +22,10 @@ TEST(LimiterTest, ReferenceCurveInBothPrecisions) {
                                            {1.5, 0.9799663, 0.9799604},
                                            {2.0, 0.9800000, 0.9799999},
                                            {-1.0, -0.9518236, -0.9518236}}) {
+        SCOPED_TRACE(c.in);
         Limiter limiter;
-        EXPECT_NEAR(limiter.process(static_cast<float>(c.in)), c.out32, 6e-8) << c.in;
-        EXPECT_NEAR(limiter.process(c.in), c.out64, 6e-8) << c.in;
+        EXPECT_NEAR(limiter.process(static_cast<float>(c.in)), c.out32, 6e-8);
+        EXPECT_NEAR(limiter.process(c.in), c.out64, 6e-8);
         EXPECT_TRUE(limiter.isClipping());
     }
 }

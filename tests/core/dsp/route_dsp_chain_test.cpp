@@ -209,6 +209,7 @@ TEST(RouteDSPChainTest, SilentChannelStopsBeingFilteredAndComesBackAtOnce) {
 }
 
 struct GovernorCase {
+    const char* name;
     float input;
     double preampDb;
     float expectedTarget;
@@ -216,10 +217,11 @@ struct GovernorCase {
 
 TEST(RouteDSPChainTest, HeadroomGovernorPullsTheGainTowardTheKnee) {
     const std::vector<GovernorCase> cases = {
-        {0.6f, 20 * std::log10(2.0), 0.83f / 1.2f},  // chain doubles the level
-        {0.5f, 20 * std::log10(8.0), 0.25f},         // 0.83 / 4 is below the floor
+        {"chain doubles the level", 0.6f, 20 * std::log10(2.0), 0.83f / 1.2f},
+        {"0.83 / 4 is below the floor", 0.5f, 20 * std::log10(8.0), 0.25f},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         RouteDSPChain chain(2, 48000);
         chain.setOutputTrim(-4);
         chain.correctionEQ().loadProfile(preampOnly(c.preampDb));
@@ -250,6 +252,7 @@ TEST(RouteDSPChainTest, GovernedPassthroughBlockLeadsToTheFullPath) {
 
 TEST(RouteDSPChainTest, NonFiniteSamplesLeaveAsSilenceAndDoNotPersist) {
     for (bool passthrough : {false, true}) {
+        SCOPED_TRACE(passthrough ? "passthrough" : "full path");
         RouteDSPChain chain(2, 48000);
         chain.customEQ().setGain(3, 4);
         if (passthrough) {

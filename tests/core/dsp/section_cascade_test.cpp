@@ -106,6 +106,14 @@ bool sameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+// The index of the first sample whose bits differ, or -1 when the blocks are the same bit for bit.
+std::int64_t firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!sameBits(a[i], b[i])) return std::int64_t(i);
+    }
+    return -1;
+}
+
 std::vector<std::pair<SimdPath, bool>> pathsWithAndWithoutFlushToZero() {
     std::vector<std::pair<SimdPath, bool>> runs;
     for (const SimdPath path : allPaths) {
@@ -166,18 +174,18 @@ TEST(SectionCascadeTest, EveryPathMatchesSectionsRunOneAfterAnotherBitForBit) {
                     const std::string where = std::string(simdPathName(path)) + (flushToZero ? " (FTZ), " : ", ") +
                                               layout.name + ", " + std::to_string(frames) + " frames, block " +
                                               std::to_string(block);
-                    for (std::size_t i = 0; i < a.size(); ++i) {
-                        ASSERT_TRUE(sameBits(a[i], b[i]))
-                            << where << ", sample " << i << ": " << a[i] << " vs " << b[i];
-                    }
+                    SCOPED_TRACE(where);
+                    const std::int64_t differs = firstDifference(a, b);
+                    EXPECT_EQ(differs, -1)
+                        << "first differing sample: " << a[std::size_t(differs)] << " vs " << b[std::size_t(differs)];
                     for (std::size_t s = 0; s < tested.size(); ++s) {
                         for (std::size_t i = 0; i < tested[s].filters.size(); ++i) {
                             for (std::int64_t ch = 0; ch < channels; ++ch) {
                                 const auto x = tested[s].filters[i]->channelState(ch);
                                 const auto r = reference[s].filters[i]->channelState(ch);
-                                ASSERT_TRUE(sameBits(x.x1, r.x1) && sameBits(x.x2, r.x2) && sameBits(x.y1, r.y1) &&
+                                EXPECT_TRUE(sameBits(x.x1, r.x1) && sameBits(x.x2, r.x2) && sameBits(x.y1, r.y1) &&
                                             sameBits(x.y2, r.y2))
-                                    << where << ", stage " << s << " section " << i << " channel " << ch;
+                                    << "stage " << s << " section " << i << " channel " << ch;
                             }
                         }
                     }

@@ -135,11 +135,12 @@ TEST_F(TenBandEQFixture, RebuildRedesignsClearsStateAndIgnoresBadRates) {
 // unchanged instead of running an unstable section.
 TEST(TenBandEQNyquistTest, BandsNearOrAboveNyquistAreIdentity) {
     for (double rate : {16000.0, 22050.0, 32000.0}) {
+        SCOPED_TRACE(rate);
         TenBandEQ eq(1, 48000);
         for (std::int64_t b = 0; b < 10; ++b) eq.setGain(12, b);
         eq.setChannelDelta(0.5, 9, 0);
         eq.rebuild(rate);
-        EXPECT_EQ(eq.filter(9).coefficients(), BiquadCoefficients::identity) << rate;
+        EXPECT_EQ(eq.filter(9).coefficients(), BiquadCoefficients::identity);
         EXPECT_EQ(eq.currentCoefficients()[9], BiquadCoefficients::identity);
         EXPECT_EQ(eq.currentChannelBank()->perChannel[0][9], BiquadFloatCoefficients());
 
@@ -155,7 +156,7 @@ TEST(TenBandEQNyquistTest, BandsNearOrAboveNyquistAreIdentity) {
             for (float v : block) peak = std::max(peak, std::fabs(v));
         }
         EXPECT_TRUE(std::isfinite(peak));
-        EXPECT_LT(peak, 1.0f) << rate;
+        EXPECT_LT(peak, 1.0f);
     }
 }
 
