@@ -19,12 +19,19 @@ struct BasicChannelSlice {
     constexpr Sample& operator[](std::int64_t k) const { return data[k * stride]; }
     // The count frames from frame firstFrame on.
     constexpr BasicChannelSlice slice(std::int64_t firstFrame, std::int64_t count) const {
-        return {data + firstFrame * stride, count, stride, index};
+        return {offset(data, firstFrame * stride), count, stride, index};
+    }
+    // The channel n places further on in the same interleaved block.
+    constexpr BasicChannelSlice neighbour(std::int64_t n) const {
+        return {offset(data, n), frameCount, stride, index + n};
     }
     // A writable slice reads as a read-only one.
     constexpr operator BasicChannelSlice<const Sample>() const requires(!std::is_const_v<Sample>) {
         return {data, frameCount, stride, index};
     }
+
+    // p moved on by n samples; an empty view's null pointer stays null.
+    static constexpr Sample* offset(Sample* p, std::int64_t n) { return p == nullptr ? p : p + n; }
 };
 
 using ChannelSlice = BasicChannelSlice<float>;

@@ -29,10 +29,10 @@ struct BasicInterleavedBlock {
     std::int64_t channelCount = 1;
 
     constexpr std::int64_t sampleCount() const { return frameCount * channelCount; }
-    constexpr Sample* frame(std::int64_t k) const { return data + k * channelCount; }
+    constexpr Sample* frame(std::int64_t k) const { return BasicChannelSlice<Sample>::offset(data, k * channelCount); }
     // Channel c across every frame of the block.
     constexpr BasicChannelSlice<Sample> channel(std::int64_t c) const {
-        return {data + c, frameCount, channelCount, c};
+        return {BasicChannelSlice<Sample>::offset(data, c), frameCount, channelCount, c};
     }
     // The count frames from frame firstFrame on.
     constexpr BasicInterleavedBlock slice(std::int64_t firstFrame, std::int64_t count) const {

@@ -15,11 +15,6 @@ void scaleChannel(ChannelSlice channel, float gain) {
     for (std::int64_t k = 0; k < channel.frameCount; ++k) channel[k] *= gain;
 }
 
-// The channel n places after first in the same interleaved block.
-ChannelSlice channelAfter(ChannelSlice first, std::int64_t n) {
-    return {first.data + n, first.frameCount, first.stride, first.index + n};
-}
-
 // The reference arithmetic: each stage's preamp, then each of its sections' block step in turn.
 void runOneByOne(ChannelSlice channel, const CascadeStage* stages, std::size_t stageCount) {
     for (std::size_t s = 0; s < stageCount; ++s) {
@@ -148,13 +143,13 @@ void SectionCascade::run(ChannelSlice channel, const CascadeStage* stages, std::
 void SectionCascade::runAdjacent(ChannelSlice first, std::int64_t count, const CascadeStage* stages,
                                  std::size_t stageCount) const {
     if (kernels_->cascadePass == nullptr || first.frameCount <= 0) {
-        for (std::int64_t c = 0; c < count; ++c) runOneByOne(channelAfter(first, c), stages, stageCount);
+        for (std::int64_t c = 0; c < count; ++c) runOneByOne(first.neighbour(c), stages, stageCount);
         return;
     }
     while (count > 0) {
         const int channels = largestPowerOfTwoUpTo(std::min<std::int64_t>(count, kernels_->maxPassChannels));
         runGroup(first, channels, stages, stageCount);
-        first = channelAfter(first, channels);
+        first = first.neighbour(channels);
         count -= channels;
     }
 }
@@ -170,7 +165,7 @@ void SectionCascade::runGroup(ChannelSlice first, int channels, const CascadeSta
         if (feed.atStageEnd()) {
             const CascadeStage& stage = feed.stage();
             if (stage.isGainOnly()) {
-                for (int c = 0; c < channels; ++c) scaleChannel(channelAfter(first, c), stage.preamp);
+                for (int c = 0; c < channels; ++c) scaleChannel(first.neighbour(c), stage.preamp);
             }
             feed.nextStage();
             continue;
