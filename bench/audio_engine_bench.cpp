@@ -54,7 +54,7 @@ void BM_AnalysisTapFold4096Stereo(benchmark::State& state) {
     auto in = tone(8192);
     std::vector<float> drain(4096);
     for (auto _ : state) {
-        tap.write(in.data(), 4096, 2);
+        tap.write({in.data(), 4096, 2});
         tap.read(drain.data(), 4096);
     }
     state.SetItemsProcessed(state.iterations() * 4096);

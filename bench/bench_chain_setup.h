@@ -37,7 +37,7 @@ inline void renderBlocks(benchmark::State& state, RouteDSPChain& chain, const st
     for (auto _ : state) {
         if (position + framesPerBlock > sourceFrames) position = 0;
         std::copy_n(source.begin() + position * channels, block.size(), block.begin());
-        chain.processInterleaved(block.data(), framesPerBlock);
+        chain.processInterleaved({block.data(), framesPerBlock, chain.channelCount()});
         benchmark::DoNotOptimize(block.data());
         position += framesPerBlock;
     }

@@ -7,7 +7,9 @@ namespace sorvane {
 AnalysisTap::AnalysisTap(std::int64_t frameCapacity)
     : ring_(1, frameCapacity), monoScratch_(std::make_unique<float[]>(kChunkFrames)) {}
 
-void AnalysisTap::write(const float* interleaved, std::int64_t frameCount, std::int64_t channelCount) {
+void AnalysisTap::write(ConstInterleavedBlock interleaved) {
+    const std::int64_t frameCount = interleaved.frameCount;
+    const std::int64_t channelCount = interleaved.channelCount;
     if (!enabled_.load(std::memory_order_relaxed) || channelCount < 1) return;
     if (clockPaused_.load(std::memory_order_relaxed)) return;
     // A negative count cannot come from a buffer size; it is treated as an empty block.
@@ -17,7 +19,7 @@ void AnalysisTap::write(const float* interleaved, std::int64_t frameCount, std::
     const float reciprocal = 1.0f / static_cast<float>(channelCount);
     for (std::int64_t start = 0; start < frameCount; start += kChunkFrames) {
         std::int64_t chunk = std::min(kChunkFrames, frameCount - start);
-        const float* frame = interleaved + start * channelCount;
+        const float* frame = interleaved.frame(start);
         for (std::int64_t k = 0; k < chunk; ++k, frame += channelCount) {
             float sum = 0.0f;
             for (std::int64_t c = 0; c < channelCount; ++c) sum += frame[c];

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/audio/audio_ring_buffer.h"
+#include "core/dsp/interleaved_block.h"
 
 namespace sorvane {
 
@@ -18,9 +19,9 @@ public:
     AnalysisTap(const AnalysisTap&) = delete;
     AnalysisTap& operator=(const AnalysisTap&) = delete;
 
-    // Producer side (one thread at a time, real-time safe): folds frameCount interleaved frames
-    // of channelCount channels to mono and queues them, while enabled and not paused.
-    void write(const float* interleaved, std::int64_t frameCount, std::int64_t channelCount);
+    // Producer side (one thread at a time, real-time safe): folds the block's frames to mono and
+    // queues them, while enabled and not paused.
+    void write(ConstInterleavedBlock interleaved);
 
     void setEnabled(bool enabled);
     bool isEnabled() const;

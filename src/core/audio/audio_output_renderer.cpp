@@ -178,7 +178,7 @@ HardwareStatus AudioOutputRenderer::render(std::uint32_t frameCount, AudioBuffer
     float* scratch = ioScratch_.get();
     std::int64_t framesRead = ringBuffer_->read(scratch, frames);
     declick(scratch, frames, framesRead);
-    dspChain_->processInterleaved(scratch, frames);
+    dspChain_->processInterleaved({scratch, frames, channelCount_});
     std::memcpy(output, scratch, static_cast<std::size_t>(samples) * sizeof(float));
     applyMasterFade(output, frames);
     return hardware_status::noError;

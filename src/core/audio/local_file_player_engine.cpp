@@ -268,7 +268,7 @@ void LocalFilePlayerEngine::feedLocked() {
             finishTrackLocked();
             return;
         }
-        processor_.processFileBlock(readBuffer_.data(), frames, tap);
+        processor_.process({readBuffer_.data(), frames, file_->channelCount()}, tap);
     }
     updateSharedPositionLocked();
 }

@@ -1,6 +1,7 @@
 #include "core/audio/player_block_processor.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "core/audio/analysis_tap.h"
 #include "core/audio/audio_ring_buffer.h"
@@ -68,25 +69,28 @@ void PlayerBlockProcessor::mapChannels(const float* source, std::int64_t sourceC
     }
 }
 
-void PlayerBlockProcessor::processFileBlock(float* samples, std::int64_t frameCount, AnalysisTap* tap) {
-    frameCount = std::clamp<std::int64_t>(frameCount, 0, kMaxBlockFrames);
+void PlayerBlockProcessor::process(InterleavedBlock fileBlock, AnalysisTap* tap) {
+    assert(fileChannels_ <= 0 || fileBlock.channelCount == fileChannels_);
+    const std::int64_t frameCount = std::clamp<std::int64_t>(fileBlock.frameCount, 0, kMaxBlockFrames);
     if (frameCount == 0 || fileChannels_ <= 0) return;
     if (fileChannels_ == outChannels_) {
-        processAndQueue(samples, frameCount, tap);
+        processAndQueue(fileBlock.slice(0, frameCount), tap);
         return;
     }
-    mapChannels(samples, fileChannels_, mapScratch_.get(), outChannels_, frameCount);
-    processAndQueue(mapScratch_.get(), frameCount, tap);
+    mapChannels(fileBlock.data, fileChannels_, mapScratch_.get(), outChannels_, frameCount);
+    processAndQueue({mapScratch_.get(), frameCount, outChannels_}, tap);
 }
 
-void PlayerBlockProcessor::processAndQueue(float* samples, std::int64_t frameCount, AnalysisTap* tap) {
-    if (tap) tap->write(samples, frameCount, outChannels_);
-    chain_.processInterleaved(samples, frameCount);
-    applyVolume(samples, frameCount);
-    ring_.write(samples, frameCount);
+void PlayerBlockProcessor::processAndQueue(InterleavedBlock block, AnalysisTap* tap) {
+    if (tap) tap->write(block);
+    chain_.processInterleaved(block);
+    applyVolume(block);
+    ring_.write(block.data, block.frameCount);
 }
 
-void PlayerBlockProcessor::applyVolume(float* samples, std::int64_t frameCount) {
+void PlayerBlockProcessor::applyVolume(InterleavedBlock block) {
+    float* const samples = block.data;
+    const std::int64_t frameCount = block.frameCount;
     const float target = volumeTarget_;
     float v = currentVolume_;
     if (v != target) {

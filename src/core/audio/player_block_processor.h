@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/dsp/interleaved_block.h"
+
 namespace sorvane {
 
 class AnalysisTap;
@@ -20,7 +22,8 @@ public:
     PlayerBlockProcessor(std::int64_t outChannels, RouteDSPChain& chain, AudioRingBuffer& ring);
 
     std::int64_t outChannels() const { return outChannels_; }
-    // For each newly loaded file: the file's channel count and a zeroed mapping scratch.
+    // Off the feeder's block work, for each newly loaded file: the file's channel count and a
+    // zeroed mapping scratch.
     void prepare(std::int64_t fileChannels);
 
     // Volume target, 0 ... 1.5 (callers clamp); the gain ramps to it as blocks are processed.
@@ -32,7 +35,7 @@ public:
 
     // One decoded block of 1 ... 4096 frames in the file's channel count (prepare() first); mapped
     // into the scratch when the counts differ, otherwise processed in place.
-    void processFileBlock(float* samples, std::int64_t frameCount, AnalysisTap* tap);
+    void process(InterleavedBlock fileBlock, AnalysisTap* tap);
 
     // Writes frameCount frames of destinationChannels from frames of sourceChannels (counts differ):
     // fewer source channels fill the first outputs (a mono source feeds both front channels), 5.1
@@ -41,8 +44,8 @@ public:
                             std::int64_t destinationChannels, std::int64_t frameCount);
 
 private:
-    void processAndQueue(float* samples, std::int64_t frameCount, AnalysisTap* tap);
-    void applyVolume(float* samples, std::int64_t frameCount);
+    void processAndQueue(InterleavedBlock block, AnalysisTap* tap);
+    void applyVolume(InterleavedBlock block);
 
     const std::int64_t outChannels_;
     RouteDSPChain& chain_;

@@ -7,6 +7,7 @@
 #include "core/audio/audio_ring_buffer.h"
 #include "core/audio/io_buffer_policy.h"
 #include "core/dsp/denormal_guard.h"
+#include "core/dsp/interleaved_block.h"
 #include "core/dsp/route_dsp_chain.h"
 
 namespace sorvane {
@@ -173,8 +174,9 @@ void ProcessTapEngine::copy(const AudioBufferList* input, AudioRingBuffer& ring,
     const std::int64_t channels = ring.channelCount();
 
     auto process = [&](std::int64_t chunk) {
-        if (analysisTap) analysisTap->write(scratch, chunk, channels);
-        if (dspChain) dspChain->processInterleaved(scratch, chunk);
+        const InterleavedBlock block{scratch, chunk, channels};
+        if (analysisTap) analysisTap->write(block);
+        if (dspChain) dspChain->processInterleaved(block);
         ring.write(scratch, chunk);
     };
 

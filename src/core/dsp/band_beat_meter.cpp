@@ -64,10 +64,10 @@ std::vector<double> BandBeatMeter::currentPeaks() const {
     return peaks;
 }
 
-void BandBeatMeter::processBlock(const float* samples, std::int64_t frameCount, std::int64_t channelCount) {
-    if (frameCount < 1 || channelCount < 1) return;
+void BandBeatMeter::processBlock(ConstInterleavedBlock block) {
+    if (block.frameCount < 1 || block.channelCount < 1) return;
     if (!enabled_.load(std::memory_order_relaxed)) {
-        processSilence(frameCount);
+        processSilence(block.frameCount);
         return;
     }
     // All ten sections run side by side per frame (they are independent); only the active ones
@@ -81,7 +81,7 @@ void BandBeatMeter::processBlock(const float* samples, std::int64_t frameCount, 
         bands.z1[i] = filters_[i].z1;
         bands.z2[i] = filters_[i].z2;
     }
-    kernels_->beatBands(samples, frameCount, channelCount, bands);
+    kernels_->beatBands(block.channel(0), bands);
     for (std::size_t i = 0; i < bandCount; ++i) {
         if (activeBands_[i].load(std::memory_order_relaxed)) {
             // A non-finite input would leave the memories stuck at NaN; restart from silence.
@@ -94,7 +94,7 @@ void BandBeatMeter::processBlock(const float* samples, std::int64_t frameCount, 
         }
     }
     for (std::size_t i = 0; i < bandCount; ++i) {
-        meters_[i]->updateBlockPeak(blockPeaks_[i], frameCount);
+        meters_[i]->updateBlockPeak(blockPeaks_[i], block.frameCount);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/dsp/dsp_kernels.h"
+#include "core/dsp/interleaved_block.h"
 #include "core/dsp/peak_meter.h"
 #include "core/dsp/simd_path.h"
 
@@ -38,8 +39,8 @@ public:
     // Main thread, before rendering: the widest available path up to the one asked for.
     void setSimdPath(SimdPath path);
 
-    // Render side.
-    void processBlock(const float* samples, std::int64_t frameCount, std::int64_t channelCount);
+    // Render side: follows the block's first channel.
+    void processBlock(ConstInterleavedBlock block);
     void processSilence(std::int64_t frameCount);
 
     const BandFilter& filter(std::int64_t band) const { return filters_[std::size_t(band)]; }

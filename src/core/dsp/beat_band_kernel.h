@@ -6,11 +6,15 @@
 #include <cstdint>
 
 #include "core/dsp/beat_bands.h"
+#include "core/dsp/channel_slice.h"
 
 namespace sorvane {
 
 template <class L>
-void runBeatBands(const float* samples, std::int64_t frameCount, std::int64_t channelCount, BeatBands& bands) {
+void runBeatBands(ConstChannelSlice channel, BeatBands& bands) {
+    const float* const samples = channel.data;
+    const std::int64_t frameCount = channel.frameCount;
+    const std::int64_t stride = channel.stride;
     using D = typename L::D;
     constexpr int W = L::doubleWidth;
     constexpr int V = (BeatBands::count + W - 1) / W;
@@ -26,7 +30,7 @@ void runBeatBands(const float* samples, std::int64_t frameCount, std::int64_t ch
         peak[v] = L::dload(bands.peak + v * W);
     }
     for (std::int64_t k = 0; k < frameCount; ++k) {
-        const D x = L::dset1(static_cast<double>(samples[k * channelCount]));
+        const D x = L::dset1(static_cast<double>(samples[k * stride]));
 #pragma GCC unroll 8
         for (int v = 0; v < V; ++v) {
             const D y = L::dadd(L::dmul(b0[v], x), z1[v]);

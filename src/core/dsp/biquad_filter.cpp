@@ -114,12 +114,12 @@ BiquadCoefficients BiquadFilter::coefficients() const {
     return getterLastGood_;
 }
 
-void BiquadFilter::processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                                const BiquadFloatCoefficients& c) {
-    assert(channel >= 0 && channel < channelCount_ && frameCount >= 0);
+void BiquadFilter::processBlock(ChannelSlice samples, const BiquadFloatCoefficients& c) {
+    const std::int64_t channel = samples.index;
+    assert(channel >= 0 && channel < channelCount_ && samples.frameCount >= 0);
     ChannelState s = state_[static_cast<std::size_t>(channel)];
-    for (std::int64_t k = 0; k < frameCount; ++k) {
-        float& sample = samples[channel + k * stride];
+    for (std::int64_t k = 0; k < samples.frameCount; ++k) {
+        float& sample = samples[k];
         const float x = sample;
         const float y = step(c, x, s.x1, s.x2, s.y1, s.y2);
         sample = y;

@@ -9,6 +9,7 @@
 
 #include "core/dsp/biquad_coefficients.h"
 #include "core/dsp/biquad_float_coefficients.h"
+#include "core/dsp/channel_slice.h"
 
 namespace sorvane {
 
@@ -36,9 +37,9 @@ public:
     BiquadFloatCoefficients activeFloatSnapshot();
     std::uint32_t version() const { return version_.load(std::memory_order_acquire); }
 
-    // Filters one channel of an interleaved block in place with the given coefficients.
-    void processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                      const BiquadFloatCoefficients& c);
+    // Filters one channel of an interleaved block in place with the given coefficients, with the
+    // memories of the slice's channel.
+    void processBlock(ChannelSlice samples, const BiquadFloatCoefficients& c);
 
     float process(float x, std::int64_t channel, const BiquadFloatCoefficients& c);
     float process(float x, std::int64_t channel);

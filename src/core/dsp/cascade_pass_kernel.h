@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/dsp/cascade_lanes.h"
+#include "core/dsp/channel_slice.h"
 
 namespace sorvane {
 
@@ -15,9 +16,9 @@ class CascadePassKernel {
 public:
     static_assert(G < L::width && L::width % G == 0 && V * L::width <= CascadeLanes::capacity);
 
-    static void run(CascadeLanes& lanes, float* samples, std::int64_t frameCount, std::int64_t stride) {
+    static void run(CascadeLanes& lanes, ChannelSlice first) {
         CascadePassKernel kernel(lanes);
-        kernel.process(lanes, samples, frameCount, stride);
+        kernel.process(lanes, first);
         kernel.save(lanes);
     }
 
@@ -92,7 +93,10 @@ private:
         }
     }
 
-    void process(const CascadeLanes& lanes, float* samples, std::int64_t frameCount, std::int64_t stride) {
+    void process(const CascadeLanes& lanes, ChannelSlice first) {
+        float* const samples = first.data;
+        const std::int64_t frameCount = first.frameCount;
+        const std::int64_t stride = first.stride;
         const std::int64_t lead = std::int64_t(CascadeLanes::lag) * (lanes.sections - 1);
         const std::int64_t steps = frameCount + lead;
         // The last section's lanes always sit in the last vector, at a multiple of G.
@@ -133,26 +137,26 @@ private:
 
 // The pass for lanes.channels channels in as few vectors as hold every lane.
 template <class L, int V = 1>
-void runCascadePass(CascadeLanes& lanes, float* samples, std::int64_t frameCount, std::int64_t stride) {
+void runCascadePass(CascadeLanes& lanes, ChannelSlice first) {
     constexpr int maxVectors = CascadeLanes::capacity / L::width < 8 ? CascadeLanes::capacity / L::width : 8;
     if constexpr (V < maxVectors) {
         if (lanes.sections * lanes.channels > V * L::width) {
-            runCascadePass<L, V + 1>(lanes, samples, frameCount, stride);
+            runCascadePass<L, V + 1>(lanes, first);
             return;
         }
     }
     switch (lanes.channels) {
         case 1:
-            CascadePassKernel<L, V, 1>::run(lanes, samples, frameCount, stride);
+            CascadePassKernel<L, V, 1>::run(lanes, first);
             return;
         case 2:
-            CascadePassKernel<L, V, 2>::run(lanes, samples, frameCount, stride);
+            CascadePassKernel<L, V, 2>::run(lanes, first);
             return;
         case 4:
-            if constexpr (L::width > 4) CascadePassKernel<L, V, 4>::run(lanes, samples, frameCount, stride);
+            if constexpr (L::width > 4) CascadePassKernel<L, V, 4>::run(lanes, first);
             return;
         case 8:
-            if constexpr (L::width > 8) CascadePassKernel<L, V, 8>::run(lanes, samples, frameCount, stride);
+            if constexpr (L::width > 8) CascadePassKernel<L, V, 8>::run(lanes, first);
             return;
         default:
             return;

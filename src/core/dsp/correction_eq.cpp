@@ -110,15 +110,15 @@ void CorrectionEQ::endRenderBlock() {
     banks_.leaveBlock();
 }
 
-void CorrectionEQ::processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                                FilterBank* bank, bool bypassed) {
-    const CascadeStage stage = renderStage(bank, bypassed);
-    cascade_.runChannel(samples, frameCount, channel, stride, &stage, 1);
+void CorrectionEQ::processBlock(ChannelSlice channel, RenderBlockBank<FilterBank> block) {
+    const CascadeStage stage = renderStage(block);
+    cascade_.run(channel, &stage, 1);
 }
 
-CascadeStage CorrectionEQ::renderStage(const FilterBank* bank, bool bypassed) {
+CascadeStage CorrectionEQ::renderStage(RenderBlockBank<FilterBank> block) {
     CascadeStage stage;
-    if (bypassed || bank == nullptr || !bank->hasProfile) return stage;
+    const FilterBank* bank = block.bank;
+    if (block.bypassed || bank == nullptr || !bank->hasProfile) return stage;
     if (bank->filters.size() != bank->coefficients.size()) return stage;
     stage.filters = bank->filters.data();
     stage.count = bank->filters.size();

@@ -14,6 +14,7 @@
 #include "core/dsp/biquad_filter.h"
 #include "core/dsp/biquad_kind.h"
 #include "core/dsp/cascade_stage.h"
+#include "core/dsp/channel_slice.h"
 #include "core/dsp/render_block_bank.h"
 #include "core/dsp/section_cascade.h"
 #include "core/models/headphone_profile.h"
@@ -54,12 +55,12 @@ public:
     std::shared_ptr<FilterBank> currentBank() const;
     const std::vector<BankRetention<FilterBank>::Retained>& retainedBanks() const { return banks_.retained(); }
 
-    // Render side: once per block, then processBlock per channel, then endRenderBlock.
+    // Render side: once per block, then processBlock per channel with what it returned, then
+    // endRenderBlock.
     RenderBlockBank<FilterBank> beginRenderBlock();
-    void processBlock(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                      FilterBank* bank, bool bypassed);
+    void processBlock(ChannelSlice channel, RenderBlockBank<FilterBank> block);
     // Render side: what processBlock runs, as one stage of a longer cascade (empty when it runs nothing).
-    static CascadeStage renderStage(const FilterBank* bank, bool bypassed);
+    static CascadeStage renderStage(RenderBlockBank<FilterBank> block);
     void resetChannelState(std::int64_t channel);
     void endRenderBlock();
 

@@ -21,9 +21,9 @@ inline float finiteOrZero(float v) {
     return std::isfinite(v) ? v : 0.0f;
 }
 
-void portableBeatBands(const float* samples, std::int64_t frameCount, std::int64_t channelCount, BeatBands& bands) {
-    for (std::int64_t k = 0; k < frameCount; ++k) {
-        const double x = static_cast<double>(samples[k * channelCount]);
+void portableBeatBands(ConstChannelSlice channel, BeatBands& bands) {
+    for (std::int64_t k = 0; k < channel.frameCount; ++k) {
+        const double x = static_cast<double>(channel[k]);
         for (int i = 0; i < BeatBands::count; ++i) {
             const double y = bands.b0[i] * x + bands.z1[i];
             bands.z1[i] = bands.z2[i] - bands.a1[i] * y;
@@ -34,7 +34,9 @@ void portableBeatBands(const float* samples, std::int64_t frameCount, std::int64
     }
 }
 
-float portableFinishSteady(float* samples, std::int64_t count, FinishState& state) {
+float portableFinishSteady(InterleavedBlock block, FinishState& state) {
+    float* const samples = block.data;
+    const std::int64_t count = block.sampleCount();
     float preClip = 0.0f;
     float outPeak = 0.0f;
     bool bent = false;
@@ -55,7 +57,9 @@ float portableFinishSteady(float* samples, std::int64_t count, FinishState& stat
     return outPeak;
 }
 
-float portableSoftClip(float* samples, std::int64_t count, FinishState& state) {
+float portableSoftClip(InterleavedBlock block, FinishState& state) {
+    float* const samples = block.data;
+    const std::int64_t count = block.sampleCount();
     float outPeak = 0.0f;
     bool bent = false;
     for (std::int64_t i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/dsp/finish_state.h"
+#include "core/dsp/interleaved_block.h"
 #include "core/dsp/limiter.h"
 
 namespace sorvane {
@@ -17,7 +18,7 @@ public:
     using M = typename L::M;
     static constexpr int W = L::width;
 
-    static float finishSteady(float* samples, std::int64_t count, FinishState& state) {
+    static float finishSteady(InterleavedBlock block, FinishState& state) {
         const F scale = L::set1(state.scale);
         const F headroom = L::set1(state.headroom);
         const F mute = L::set1(state.mute);
@@ -31,13 +32,13 @@ public:
             outPeak = L::max(L::abs(out), outPeak);
             return out;
         };
-        forEachVector(samples, count, one);
+        forEachVector(block.data, block.sampleCount(), one);
         state.preClipPeak = L::hmax(preClip);
         state.clipped = bent;
         return L::hmax(outPeak);
     }
 
-    static float softClip(float* samples, std::int64_t count, FinishState& state) {
+    static float softClip(InterleavedBlock block, FinishState& state) {
         F outPeak = L::zero();
         bool bent = false;
         auto one = [&](F in) {
@@ -45,7 +46,7 @@ public:
             outPeak = L::max(L::abs(out), outPeak);
             return out;
         };
-        forEachVector(samples, count, one);
+        forEachVector(block.data, block.sampleCount(), one);
         state.clipped = bent;
         return L::hmax(outPeak);
     }

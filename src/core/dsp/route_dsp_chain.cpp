@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 
 #include "core/dsp/correction_aware_q.h"
@@ -69,12 +70,9 @@ struct RouteDSPChain::BlockParameters {
     float trim = 1.0f;
     float ceiling = 1.0f;
     float scale = 1.0f;
-    bool customBypassed = true;
-    const TenBandEQ::ChannelBank* channelBank = nullptr;
-    CorrectionEQ::FilterBank* correctionBank = nullptr;
-    bool correctionBypassed = false;
-    CorrectionEQ::FilterBank* userBank = nullptr;
-    bool userBypassed = false;
+    RenderBlockBank<const TenBandEQ::ChannelBank> custom{nullptr, true};
+    RenderBlockBank<CorrectionEQ::FilterBank> correction;
+    RenderBlockBank<CorrectionEQ::FilterBank> user;
 };
 
 RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock)
@@ -207,7 +205,8 @@ bool RouteDSPChain::isChannelActive(std::int64_t channel) const {
 
 // ---- render pass ----
 
-void RouteDSPChain::processInterleaved(float* samples, std::int64_t frameCount) {
+void RouteDSPChain::processInterleaved(InterleavedBlock block) {
+    assert(block.channelCount == channelCount_);
     limiter_.beginBlock();
     BlockParameters p;
     const bool muted = mutedAtomic_.load(std::memory_order_acquire);
@@ -217,27 +216,21 @@ void RouteDSPChain::processInterleaved(float* samples, std::int64_t frameCount) 
     p.target = muted ? 0.0f : 1.0f;
 
     if (p.target == 0.0f && muteGain_ == 0.0f) {
-        renderFullMute(samples, frameCount);
+        renderFullMute(block);
         return;
     }
 
-    const auto custom = customEQ_.beginRenderBlock();
-    p.customBypassed = custom.bypassed;
-    p.channelBank = custom.bank;
-    const auto correction = correctionEQ_.beginRenderBlock();
-    p.correctionBank = correction.bank;
-    p.correctionBypassed = correction.bypassed;
-    const auto user = userParametricEQ_.beginRenderBlock();
-    p.userBank = user.bank;
-    p.userBypassed = user.bypassed;
+    p.custom = customEQ_.beginRenderBlock();
+    p.correction = correctionEQ_.beginRenderBlock();
+    p.user = userParametricEQ_.beginRenderBlock();
     p.scale = p.trim * p.ceiling;
 
-    const bool passthrough = p.customBypassed && p.correctionBypassed && p.userBypassed && p.gain == 1.0f &&
+    const bool passthrough = p.custom.bypassed && p.correction.bypassed && p.user.bypassed && p.gain == 1.0f &&
                              p.target == 1.0f && muteGain_ == 1.0f && headroomGain_ == 1.0f && headroomTarget_ == 1.0f;
     if (passthrough) {
-        renderPassthrough(samples, frameCount, p);
+        renderPassthrough(block, p);
     } else {
-        renderFull(samples, frameCount, p);
+        renderFull(block, p);
     }
 
     customEQ_.endRenderBlock();
@@ -245,23 +238,27 @@ void RouteDSPChain::processInterleaved(float* samples, std::int64_t frameCount) 
     userParametricEQ_.endRenderBlock();
 }
 
-void RouteDSPChain::renderFullMute(float* samples, std::int64_t frameCount) {
-    const std::int64_t sampleCount = frameCount * channelCount_;
+void RouteDSPChain::renderFullMute(InterleavedBlock block) {
+    float* const samples = block.data;
+    const std::int64_t frameCount = block.frameCount;
+    const std::int64_t sampleCount = block.sampleCount();
     inputMeter_.updateBlockPeak(peakOf(samples, sampleCount, 1), frameCount);
     std::fill(samples, samples + sampleCount, 0.0f);
     outputMeter_.updateBlockPeak(0.0, frameCount);
     beatMeter_.processSilence(frameCount);
 }
 
-float RouteDSPChain::softClipBlock(float* samples, std::int64_t sampleCount) {
+float RouteDSPChain::softClipBlock(InterleavedBlock block) {
     FinishState state;
-    const float outPeak = kernels_->softClip(samples, sampleCount, state);
+    const float outPeak = kernels_->softClip(block, state);
     if (state.clipped) limiter_.raiseClipping();
     return outPeak;
 }
 
-void RouteDSPChain::renderPassthrough(float* samples, std::int64_t frameCount, const BlockParameters& p) {
-    const std::int64_t sampleCount = frameCount * channelCount_;
+void RouteDSPChain::renderPassthrough(InterleavedBlock block, const BlockParameters& p) {
+    float* const samples = block.data;
+    const std::int64_t frameCount = block.frameCount;
+    const std::int64_t sampleCount = block.sampleCount();
     bool nonFinite = false;
     const float peak = blockPeak(samples, sampleCount, nonFinite);
     inputMeter_.updateBlockPeak(peak, frameCount);
@@ -273,10 +270,10 @@ void RouteDSPChain::renderPassthrough(float* samples, std::int64_t frameCount, c
     updateHeadroomGovernor(scaledPeak, std::min(p.trim, referenceTrimCap) * peak, frameCount);
     float outPeak = scaledPeak;
     if (nonFinite || static_cast<double>(scaledPeak) > kneeWide) {
-        outPeak = softClipBlock(samples, sampleCount);
+        outPeak = softClipBlock(block);
     }
     outputMeter_.updateBlockPeak(outPeak, frameCount);
-    beatMeter_.processBlock(samples, frameCount, channelCount_);
+    beatMeter_.processBlock(block);
 }
 
 void RouteDSPChain::resetAllChannelFilters(std::int64_t channel) {
@@ -305,8 +302,10 @@ void RouteDSPChain::updateChannelActivity(std::int64_t channel, float blockPeak)
     }
 }
 
-void RouteDSPChain::renderFull(float* samples, std::int64_t frameCount, const BlockParameters& p) {
-    const std::int64_t sampleCount = frameCount * channelCount_;
+void RouteDSPChain::renderFull(InterleavedBlock block, const BlockParameters& p) {
+    float* const samples = block.data;
+    const std::int64_t frameCount = block.frameCount;
+    const std::int64_t sampleCount = block.sampleCount();
     if (wasPassthrough_) {
         wasPassthrough_ = false;
         if (channelActivitySized_) {
@@ -337,7 +336,7 @@ void RouteDSPChain::renderFull(float* samples, std::int64_t frameCount, const Bl
     const float inputPeak = (p.gain != 1.0f && p.gain > 0.0f) ? peak / p.gain : peak;
     inputMeter_.updateBlockPeak(inputPeak, frameCount);
 
-    runEqualisers(samples, frameCount, p);
+    runEqualisers(block, p);
 
     float preClipPeak = 0.0f;
     float outPeak = 0.0f;
@@ -348,31 +347,31 @@ void RouteDSPChain::renderFull(float* samples, std::int64_t frameCount, const Bl
         preClipPeak = blockPeak(samples, sampleCount, nonFinite);
         outPeak = preClipPeak;
         if (nonFinite || static_cast<double>(preClipPeak) > kneeWide) {
-            outPeak = softClipBlock(samples, sampleCount);
+            outPeak = softClipBlock(block);
         }
         muteGain_ = 1.0f;
         headroomGain_ = 1.0f;
     } else {
-        outPeak = finishRamped(samples, frameCount, p, preClipPeak);
+        outPeak = finishRamped(block, p, preClipPeak);
     }
     outputMeter_.updateBlockPeak(outPeak, frameCount);
-    beatMeter_.processBlock(samples, frameCount, channelCount_);
+    beatMeter_.processBlock(block);
     updateHeadroomGovernor(preClipPeak, std::min(p.trim, referenceTrimCap) * inputPeak, frameCount);
 }
 
 // The ten-band EQ, the correction and the user's parametric EQ over every active channel, as one
 // cascade of sections.
-void RouteDSPChain::runEqualisers(float* samples, std::int64_t frameCount, const BlockParameters& p) {
+void RouteDSPChain::runEqualisers(InterleavedBlock block, const BlockParameters& p) {
     CascadeStage stages[3];
     std::size_t count = 0;
-    if (!p.customBypassed) stages[count++] = customEQ_.renderStage(p.channelBank);
-    stages[count++] = CorrectionEQ::renderStage(p.correctionBank, p.correctionBypassed);
-    stages[count++] = CorrectionEQ::renderStage(p.userBank, p.userBypassed);
-    cascade_.run(samples, frameCount, channelCount_, channelActive_.data(), stages, count);
+    if (!p.custom.bypassed) stages[count++] = customEQ_.renderStage(p.custom.bank);
+    stages[count++] = CorrectionEQ::renderStage(p.correction);
+    stages[count++] = CorrectionEQ::renderStage(p.user);
+    cascade_.run(block, channelActive_.data(), stages, count);
 }
 
-float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount, const BlockParameters& p,
-                                  float& preClipPeak) {
+float RouteDSPChain::finishRamped(InterleavedBlock block, const BlockParameters& p, float& preClipPeak) {
+    const std::int64_t frameCount = block.frameCount;
     const float sr = std::max(static_cast<float>(customEQ_.sampleRate()), 1.0f);
     const float up = (slewBaseRate / sr) * slewUpPerFrame;
     const float down = (slewBaseRate / sr) * slewDownPerFrame;
@@ -381,7 +380,7 @@ float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount, const
     const float headroomTarget = headroomTarget_;
     float preClip = 0.0f;
     float outPeak = 0.0f;
-    float* frame = samples;
+    float* frame = block.data;
     std::int64_t k = 0;
     // Frame by frame while a gain still moves; once both have arrived, the rest in one sweep.
     for (; k < frameCount && (mute != p.target || headroom != headroomTarget); ++k, frame += channelCount_) {
@@ -405,7 +404,7 @@ float RouteDSPChain::finishRamped(float* samples, std::int64_t frameCount, const
     }
     if (k < frameCount) {
         FinishState steady{.scale = p.scale, .headroom = headroom, .mute = mute};
-        const float steadyPeak = kernels_->finishSteady(frame, (frameCount - k) * channelCount_, steady);
+        const float steadyPeak = kernels_->finishSteady(block.slice(k, frameCount - k), steady);
         if (steady.clipped) limiter_.raiseClipping();
         preClip = std::max(preClip, steady.preClipPeak);
         outPeak = std::max(outPeak, steadyPeak);

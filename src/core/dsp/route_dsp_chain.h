@@ -11,6 +11,7 @@
 #include "core/dsp/band_beat_meter.h"
 #include "core/dsp/correction_eq.h"
 #include "core/dsp/dsp_kernels.h"
+#include "core/dsp/interleaved_block.h"
 #include "core/dsp/limiter.h"
 #include "core/dsp/peak_meter.h"
 #include "core/dsp/section_cascade.h"
@@ -70,8 +71,8 @@ public:
     double outputTrimLinear() const;
     double ceilingAttenuationLinearPublished() const;
 
-    // Render thread: processes frameCount interleaved frames of channelCount() channels in place.
-    void processInterleaved(float* samples, std::int64_t frameCount);
+    // Render thread: processes a block of channelCount() channels in place.
+    void processInterleaved(InterleavedBlock block);
 
     // Render-side state; read only while no block is being rendered.
     float muteGain() const { return muteGain_; }
@@ -84,12 +85,12 @@ private:
 
     void recomputeSafetyCeiling();
     void publishCeiling(double attenuation);
-    void renderFullMute(float* samples, std::int64_t frameCount);
-    void renderPassthrough(float* samples, std::int64_t frameCount, const BlockParameters& p);
-    void renderFull(float* samples, std::int64_t frameCount, const BlockParameters& p);
-    void runEqualisers(float* samples, std::int64_t frameCount, const BlockParameters& p);
-    float finishRamped(float* samples, std::int64_t frameCount, const BlockParameters& p, float& preClipPeak);
-    float softClipBlock(float* samples, std::int64_t sampleCount);
+    void renderFullMute(InterleavedBlock block);
+    void renderPassthrough(InterleavedBlock block, const BlockParameters& p);
+    void renderFull(InterleavedBlock block, const BlockParameters& p);
+    void runEqualisers(InterleavedBlock block, const BlockParameters& p);
+    float finishRamped(InterleavedBlock block, const BlockParameters& p, float& preClipPeak);
+    float softClipBlock(InterleavedBlock block);
     void resetAllChannelFilters(std::int64_t channel);
     void updateChannelActivity(std::int64_t channel, float blockPeak);
     void updateHeadroomGovernor(float ungovernedPeak, float inputPeak, std::int64_t frameCount);

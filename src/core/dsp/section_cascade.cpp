@@ -11,19 +11,18 @@ constexpr int maxPassVectors = 8;
 // Keeps the kernels' step counts well inside 32 bits; a longer block is run in pieces.
 constexpr std::int64_t maxFramesPerPass = std::int64_t(1) << 24;
 
-void scaleChannel(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride, float gain) {
-    for (std::int64_t k = 0; k < frameCount; ++k) samples[channel + k * stride] *= gain;
+void scaleChannel(ChannelSlice channel, float gain) {
+    for (std::int64_t k = 0; k < channel.frameCount; ++k) channel[k] *= gain;
 }
 
 // The reference arithmetic: each stage's preamp, then each of its sections' block step in turn.
-void runOneByOne(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                 const CascadeStage* stages, std::size_t stageCount) {
+void runOneByOne(ChannelSlice channel, const CascadeStage* stages, std::size_t stageCount) {
     for (std::size_t s = 0; s < stageCount; ++s) {
         const CascadeStage& stage = stages[s];
-        if (stage.preamp != 1.0f) scaleChannel(samples, frameCount, channel, stride, stage.preamp);
-        const BiquadFloatCoefficients* coefficients = stage.coefficientsFor(channel);
+        if (stage.preamp != 1.0f) scaleChannel(channel, stage.preamp);
+        const BiquadFloatCoefficients* coefficients = stage.coefficientsFor(channel.index);
         for (std::size_t i = 0; i < stage.count; ++i) {
-            stage.filters[i]->processBlock(samples, frameCount, channel, stride, coefficients[i]);
+            stage.filters[i]->processBlock(channel, coefficients[i]);
         }
     }
 }
@@ -121,8 +120,9 @@ void SectionCascade::setPath(SimdPath path) {
     kernels_ = &DspKernels::forPath(path);
 }
 
-void SectionCascade::run(float* samples, std::int64_t frameCount, std::int64_t channelCount, const std::uint8_t* active,
-                         const CascadeStage* stages, std::size_t stageCount) const {
+void SectionCascade::run(InterleavedBlock block, const std::uint8_t* active, const CascadeStage* stages,
+                         std::size_t stageCount) const {
+    const std::int64_t channelCount = block.channelCount;
     std::int64_t first = 0;
     while (first < channelCount) {
         if (!active[first]) {
@@ -131,34 +131,32 @@ void SectionCascade::run(float* samples, std::int64_t frameCount, std::int64_t c
         }
         std::int64_t end = first + 1;
         while (end < channelCount && active[end]) ++end;
-        runAdjacent(samples, frameCount, channelCount, first, end - first, stages, stageCount);
+        runAdjacent(block.channel(first), end - first, stages, stageCount);
         first = end;
     }
 }
 
-void SectionCascade::runChannel(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                                const CascadeStage* stages, std::size_t stageCount) const {
-    runAdjacent(samples, frameCount, stride, channel, 1, stages, stageCount);
+void SectionCascade::run(ChannelSlice channel, const CascadeStage* stages, std::size_t stageCount) const {
+    runAdjacent(channel, 1, stages, stageCount);
 }
 
-void SectionCascade::runAdjacent(float* samples, std::int64_t frameCount, std::int64_t stride, std::int64_t first,
-                                 std::int64_t count, const CascadeStage* stages, std::size_t stageCount) const {
-    if (kernels_->cascadePass == nullptr || frameCount <= 0) {
-        for (std::int64_t c = first; c < first + count; ++c) {
-            runOneByOne(samples, frameCount, c, stride, stages, stageCount);
-        }
+void SectionCascade::runAdjacent(ChannelSlice first, std::int64_t count, const CascadeStage* stages,
+                                 std::size_t stageCount) const {
+    if (kernels_->cascadePass == nullptr || first.frameCount <= 0) {
+        for (std::int64_t c = 0; c < count; ++c) runOneByOne(first.neighbour(c), stages, stageCount);
         return;
     }
     while (count > 0) {
         const int channels = largestPowerOfTwoUpTo(std::min<std::int64_t>(count, kernels_->maxPassChannels));
-        runGroup(samples, frameCount, stride, first, channels, stages, stageCount);
-        first += channels;
+        runGroup(first, channels, stages, stageCount);
+        first = first.neighbour(channels);
         count -= channels;
     }
 }
 
-void SectionCascade::runGroup(float* samples, std::int64_t frameCount, std::int64_t stride, std::int64_t first,
-                              int channels, const CascadeStage* stages, std::size_t stageCount) const {
+void SectionCascade::runGroup(ChannelSlice first, int channels, const CascadeStage* stages,
+                              std::size_t stageCount) const {
+    const std::int64_t frameCount = first.frameCount;
     const std::size_t maxSections = std::size_t(maxPassVectors * kernels_->laneWidth / channels);
     CascadeLanes lanes;
     BiquadFilter* filters[CascadeLanes::capacity];
@@ -167,7 +165,7 @@ void SectionCascade::runGroup(float* samples, std::int64_t frameCount, std::int6
         if (feed.atStageEnd()) {
             const CascadeStage& stage = feed.stage();
             if (stage.isGainOnly()) {
-                for (int c = 0; c < channels; ++c) scaleChannel(samples, frameCount, first + c, stride, stage.preamp);
+                for (int c = 0; c < channels; ++c) scaleChannel(first.neighbour(c), stage.preamp);
             }
             feed.nextStage();
             continue;
@@ -179,15 +177,14 @@ void SectionCascade::runGroup(float* samples, std::int64_t frameCount, std::int6
         while (left > 0) {
             const int sections = static_cast<int>(std::min(perPass, left));
             left -= std::size_t(sections);
-            for (int s = 0; s < sections; ++s) filters[s] = feed.take(lanes, s, first, channels);
+            for (int s = 0; s < sections; ++s) filters[s] = feed.take(lanes, s, first.index, channels);
             padLanes(lanes, sections * channels, kernels_->laneWidth);
             lanes.sections = sections;
             lanes.channels = channels;
             for (std::int64_t done = 0; done < frameCount; done += maxFramesPerPass) {
-                kernels_->cascadePass(lanes, samples + first + done * stride,
-                                      std::min(maxFramesPerPass, frameCount - done), stride);
+                kernels_->cascadePass(lanes, first.slice(done, std::min(maxFramesPerPass, frameCount - done)));
             }
-            saveLanes(lanes, filters, first);
+            saveLanes(lanes, filters, first.index);
         }
     }
 }

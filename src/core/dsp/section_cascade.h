@@ -7,6 +7,7 @@
 
 #include "core/dsp/cascade_stage.h"
 #include "core/dsp/dsp_kernels.h"
+#include "core/dsp/interleaved_block.h"
 #include "core/dsp/simd_path.h"
 
 namespace sorvane {
@@ -21,17 +22,14 @@ public:
 
     // Runs stages in order over every channel whose entry in active is non-zero. On the vector paths
     // one pass covers every section of adjacent active channels. Render side: no allocation, no lock.
-    void run(float* samples, std::int64_t frameCount, std::int64_t channelCount, const std::uint8_t* active,
-             const CascadeStage* stages, std::size_t stageCount) const;
-    // The same over one channel of a block whose frames are stride samples apart.
-    void runChannel(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                    const CascadeStage* stages, std::size_t stageCount) const;
+    void run(InterleavedBlock block, const std::uint8_t* active, const CascadeStage* stages,
+             std::size_t stageCount) const;
+    // The same over one channel.
+    void run(ChannelSlice channel, const CascadeStage* stages, std::size_t stageCount) const;
 
 private:
-    void runAdjacent(float* samples, std::int64_t frameCount, std::int64_t stride, std::int64_t first,
-                     std::int64_t count, const CascadeStage* stages, std::size_t stageCount) const;
-    void runGroup(float* samples, std::int64_t frameCount, std::int64_t stride, std::int64_t first, int channels,
-                  const CascadeStage* stages, std::size_t stageCount) const;
+    void runAdjacent(ChannelSlice first, std::int64_t count, const CascadeStage* stages, std::size_t stageCount) const;
+    void runGroup(ChannelSlice first, int channels, const CascadeStage* stages, std::size_t stageCount) const;
 
     const DspKernels* kernels_;
 };

@@ -237,10 +237,9 @@ void TenBandEQ::endRenderBlock() {
     banks_.leaveBlock();
 }
 
-void TenBandEQ::processBlockDirect(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                                   const ChannelBank* bank) {
+void TenBandEQ::processBlockDirect(ChannelSlice channel, const ChannelBank* bank) {
     const CascadeStage stage = renderStage(bank);
-    cascade_.runChannel(samples, frameCount, channel, stride, &stage, 1);
+    cascade_.run(channel, &stage, 1);
 }
 
 CascadeStage TenBandEQ::renderStage(const ChannelBank* bank) const {

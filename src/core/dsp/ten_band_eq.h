@@ -14,6 +14,7 @@
 #include "core/dsp/bank_retention.h"
 #include "core/dsp/biquad_filter.h"
 #include "core/dsp/cascade_stage.h"
+#include "core/dsp/channel_slice.h"
 #include "core/dsp/render_block_bank.h"
 #include "core/dsp/section_cascade.h"
 #include "core/models/eq_band_state.h"
@@ -73,8 +74,7 @@ public:
     // Render side: beginRenderBlock once per block; when not bypassed processBlockDirect per
     // channel with the returned bank (null: band coefficients); endRenderBlock when done.
     RenderBlockBank<const ChannelBank> beginRenderBlock();
-    void processBlockDirect(float* samples, std::int64_t frameCount, std::int64_t channel, std::int64_t stride,
-                            const ChannelBank* bank);
+    void processBlockDirect(ChannelSlice channel, const ChannelBank* bank);
     // Render side, inside a block that is not bypassed: the bands as one stage of a longer cascade,
     // with the bank's row for the channels it has and the block's band coefficients for the others.
     CascadeStage renderStage(const ChannelBank* bank) const;

@@ -20,17 +20,17 @@ TEST(AnalysisTap, FoldsChannelsToMonoInChunks) {
     tap.setEnabled(true);
 
     std::vector<float> stereo = {0.5f, -0.5f, 1.0f, 0.0f};
-    tap.write(stereo.data(), 2, 2);
+    tap.write({stereo.data(), 2, 2});
     EXPECT_EQ(drain(tap), (std::vector<float>{0.0f, 0.5f}));
 
     std::vector<float> mono = {0.25f, -1.0f, 3.0f};
-    tap.write(mono.data(), 3, 1);
+    tap.write({mono.data(), 3, 1});
     EXPECT_EQ(drain(tap), mono);
 
     // 10000 stereo frames cross two chunk boundaries; every frame arrives in order.
     std::vector<float> big(20000);
     for (int f = 0; f < 10000; ++f) big[2 * f] = big[2 * f + 1] = static_cast<float>(f);
-    tap.write(big.data(), 10000, 2);
+    tap.write({big.data(), 10000, 2});
     EXPECT_EQ(tap.framesObservedCount(), 10000u + 5u);
     auto out = drain(tap);
     ASSERT_EQ(out.size(), 10000u);
@@ -41,24 +41,24 @@ TEST(AnalysisTap, DisabledPausedAndEmptyBlocksAreIgnored) {
     AnalysisTap tap(64);
     std::vector<float> block(8, 1.0f);
 
-    tap.write(block.data(), 4, 2);  // disabled
+    tap.write({block.data(), 4, 2});  // disabled
     EXPECT_EQ(tap.framesObservedCount(), 0u);
     EXPECT_EQ(tap.framesAvailable(), 0);
 
     tap.setEnabled(true);
-    tap.write(block.data(), 4, 0);  // no channels
-    tap.write(block.data(), 0, 2);  // no frames
+    tap.write({block.data(), 4, 0});  // no channels
+    tap.write({block.data(), 0, 2});  // no frames
     EXPECT_EQ(tap.framesObservedCount(), 0u);
     EXPECT_EQ(tap.framesAvailable(), 0);
 
     tap.setClockPaused(true);
-    tap.write(block.data(), 4, 2);
+    tap.write({block.data(), 4, 2});
     EXPECT_EQ(tap.framesObservedCount(), 0u);
     EXPECT_EQ(tap.framesAvailable(), 0);
 
     tap.resetFramesObserved();  // also ends the pause
     EXPECT_FALSE(tap.isClockPaused());
-    tap.write(block.data(), 4, 2);
+    tap.write({block.data(), 4, 2});
     EXPECT_EQ(tap.framesObservedCount(), 4u);
     EXPECT_EQ(tap.framesAvailable(), 4);
 
@@ -70,7 +70,7 @@ TEST(AnalysisTap, FullRingDropsFramesButTheClockCountsThem) {
     AnalysisTap tap(100);
     tap.setEnabled(true);
     std::vector<float> block(250, 0.5f);
-    tap.write(block.data(), 250, 1);
+    tap.write({block.data(), 250, 1});
     EXPECT_EQ(tap.framesObservedCount(), 250u);
     EXPECT_EQ(tap.framesAvailable(), 99);
 }
@@ -89,7 +89,7 @@ TEST(AnalysisTap, ProducerAndConsumerOnTwoThreads) {
         float v = 1;
         for (int b = 0; b < kBlocks; ++b) {
             for (int f = 0; f < kFrames; ++f, ++v) block[2 * f] = block[2 * f + 1] = v;
-            tap.write(block.data(), kFrames, 2);
+            tap.write({block.data(), kFrames, 2});
             if (b % 50 == 0) std::this_thread::yield();
         }
         done.store(true, std::memory_order_release);

@@ -21,11 +21,12 @@ TEST(AudioCapturePermission, LastKnownReadsOnlyExactRawValues) {
     for (const auto& entry : cases) {
         const auto& stored = entry.first;
         const auto expected = entry.second;
+        SCOPED_TRACE(stored.value_or("<none>"));
         auto read = [&](const std::string& key) {
             EXPECT_EQ(key, "Zephra.permission.audioCapture.v1");
             return stored;
         };
-        EXPECT_EQ(AudioCapturePermission::lastKnown(read), expected) << stored.value_or("<none>");
+        EXPECT_EQ(AudioCapturePermission::lastKnown(read), expected);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "audio_file_reader_fixtures.h"
@@ -73,10 +75,10 @@ TEST_F(AudioFileReaderTest, DecodesEveryContainerToInterleavedFloat) {
             EXPECT_NEAR(static_cast<double>(frames), kFrames, 2200);
             continue;
         }
-        ASSERT_EQ(frames, kFrames);
+        EXPECT_EQ(frames, kFrames);
         EXPECT_EQ(reader->declaredLengthFrames(), kFrames);
-        for (std::int64_t f = 0; f < kFrames; f += 97) {
-            for (int ch = 0; ch < c.channels; ++ch) ASSERT_EQ(samples[f * c.channels + ch], sawtoothSample(f, ch)) << f;
+        for (std::int64_t f = 0; f < std::min<std::int64_t>(frames, kFrames); f += 97) {
+            for (int ch = 0; ch < c.channels; ++ch) EXPECT_EQ(samples[f * c.channels + ch], sawtoothSample(f, ch)) << f;
         }
     }
 }
@@ -90,11 +92,12 @@ TEST_F(AudioFileReaderTest, SeeksToExactFramesOfLosslessFiles) {
         const auto reader = AudioFileReader::open(path);
         std::vector<float> chunk(2 * 16);
         for (const std::int64_t target : {25000, 4321, 0, 29990, 12345}) {
+            SCOPED_TRACE("frame " + std::to_string(target));
             reader->setFramePosition(target);
             EXPECT_EQ(reader->framePosition(), target);
             const auto n = reader->read(chunk.data(), 16);
-            ASSERT_EQ(n, std::min<std::int64_t>(16, 30000 - target));
-            for (int i = 0; i < n; ++i) ASSERT_EQ(chunk[2 * i + 1], sawtoothSample(target + i, 1)) << target;
+            EXPECT_EQ(n, std::min<std::int64_t>(16, 30000 - target));
+            for (int i = 0; i < n; ++i) EXPECT_EQ(chunk[2 * i + 1], sawtoothSample(target + i, 1)) << "sample " << i;
         }
         reader->setFramePosition(1'000'000);
         EXPECT_EQ(reader->read(chunk.data(), 16), 0);
@@ -117,7 +120,8 @@ TEST_F(AudioFileReaderTest, RefusesFilesThatCannotBeOpenedOrDecoded) {
         f << std::string(std::filesystem::file_size(brokenFlac) - 200, '\x11');
     }
     for (const auto& path : {dir_ / "missing.wav", garbage, empty, brokenFlac}) {
-        EXPECT_THROW(AudioFileReader::open(path), AudioFileReader::OpenError) << path;
+        SCOPED_TRACE(path.filename().string());
+        EXPECT_THROW(AudioFileReader::open(path), AudioFileReader::OpenError);
     }
     try {
         AudioFileReader::open(dir_ / "missing.wav");

@@ -65,6 +65,7 @@ TEST_F(AudioOutputRendererTest, MasterFadeRampsInOneStepPerFrame) {
         {48000, 400, 1.0f},     {44100, 0, 1.0f / 220.5f}, {44100, 219, 220 / 220.5f}, {44100, 220, 1.0f},
     };
     for (double rate : {48000.0, 44100.0}) {
+        SCOPED_TRACE(rate);
         auto renderer = makeRenderer();
         renderer->start(rate);
         feed(512, 1.0f);
@@ -72,7 +73,7 @@ TEST_F(AudioOutputRendererTest, MasterFadeRampsInOneStepPerFrame) {
         auto left = lastLeft(512);
         for (const auto& g : golden)
             if (g.rate == rate) {
-                EXPECT_NEAR(left[g.frame], g.gain, 2e-6) << rate << " Hz frame " << g.frame;
+                EXPECT_NEAR(left[g.frame], g.gain, 2e-6) << "frame " << g.frame;
             }
         fadeOutCycles = 0;
         renderer->stop();
@@ -136,7 +137,8 @@ TEST_F(AudioOutputRendererTest, UnderrunHoldsEachChannelsOwnLastValue) {
         hw.clearRecording(holdDevice);
         hw.runRenderCycle(holdDevice, 256);
         const auto out = hw.recording(holdDevice);
-        ASSERT_EQ(out.size(), static_cast<std::size_t>(256 * channels));
+        EXPECT_EQ(out.size(), static_cast<std::size_t>(256 * channels));
+        if (out.size() != static_cast<std::size_t>(256 * channels)) continue;
         for (std::int64_t k : {std::int64_t{0}, std::int64_t{1}, std::int64_t{10}, 255 - c.delivered}) {
             for (std::int64_t ch = 0; ch < channels; ++ch) {
                 const double expected = c.lastFrame[ch] * std::pow(0.94, double(k + 1));
@@ -246,17 +248,18 @@ TEST_F(AudioOutputRendererTest, StartFailuresLeaveNothingBehind) {
         {Call::startOutputUnit, -50, "startFailed(-50)"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
         hw.clearFaults();
         hw.failCall(c.call, c.status);
         auto renderer = makeRenderer();
         try {
             renderer->start(48000);
-            ADD_FAILURE() << c.description << " not raised";
+            ADD_FAILURE() << "not raised";
         } catch (const AudioOutputRenderer::StartError& e) {
             EXPECT_EQ(e.description(), c.description);
         }
         EXPECT_FALSE(renderer->isRunning());
-        EXPECT_EQ(hw.liveOutputUnitCount(), 0u) << c.description;
+        EXPECT_EQ(hw.liveOutputUnitCount(), 0u);
     }
 }
 
@@ -272,9 +275,10 @@ TEST_F(AudioOutputRendererTest, IgnoredFailuresDoNotStopTheStart) {
 TEST_F(AudioOutputRendererTest, NonFiniteRateIsRefusedAsStreamFormat) {
     auto renderer = makeRenderer();
     for (double rate : {std::nan(""), 0.0, -48000.0, double(INFINITY)}) {
+        SCOPED_TRACE(rate);
         try {
             renderer->start(rate);
-            ADD_FAILURE() << rate;
+            ADD_FAILURE() << "started";
         } catch (const AudioOutputRenderer::StartError& e) {
             EXPECT_EQ(e.kind(), Case::setStreamFormatFailed);
         }
@@ -300,7 +304,7 @@ TEST_F(AudioOutputRendererTest, RenderStageRunsTheChainAfterTheRing) {
         ASSERT_EQ(ring->write(input.data(), 512), 512);
         hw.runRenderCycle(device, 512);
         std::vector<float> expected = input;
-        reference->processInterleaved(expected.data(), 512);
+        reference->processInterleaved({expected.data(), 512, reference->channelCount()});
         if (block == 1) {  // the master fade is complete by now
             auto rec = hw.recording(device);
             std::vector<float> out(rec.end() - 1024, rec.end());

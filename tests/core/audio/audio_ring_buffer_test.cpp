@@ -48,14 +48,16 @@ TEST_P(AudioRingBufferScript, MatchesQueueModel) {
             if (step.frames > 0) discarded = 0;
             std::vector<float> out(static_cast<std::size_t>(step.frames * c.channels), -1.0f);
             EXPECT_EQ(ring.read(out.data(), step.frames), step.expected);
+            // Read frames come from the front of the model; the rest of the block is zero padding.
+            std::int64_t firstWrong = -1;
             for (std::size_t i = 0; i < out.size(); ++i) {
-                if (i < static_cast<std::size_t>(step.expected * c.channels)) {
-                    ASSERT_EQ(out[i], model.front()) << "sample " << i;
-                    model.pop_front();
-                } else {
-                    ASSERT_EQ(out[i], 0.0f) << "padding sample " << i;
-                }
+                const bool read = i < static_cast<std::size_t>(step.expected * c.channels);
+                const bool known = !read || !model.empty();
+                const float expected = read && known ? model.front() : 0.0f;
+                if (read && known) model.pop_front();
+                if (firstWrong < 0 && (!known || out[i] != expected)) firstWrong = static_cast<std::int64_t>(i);
             }
+            EXPECT_EQ(firstWrong, -1) << "first sample that is not the model's";
         } else if (step.op == 'D') {
             ring.discardQueuedFrames();
             discarded += static_cast<std::int64_t>(model.size()) / c.channels;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/support/log.h"
@@ -29,9 +30,10 @@ TEST(IOBufferPolicy, ClampFitsRangeAndCap) {
         {5000, 4100, 8192, 4096}, {0, 0, 0, 1},           {700, 14, 511.9, 511}, {100, inf, inf, 100},
         {9000, 5e12, 1e13, 4096}, {256, nan, nan, 256},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IOBufferPolicy::clamp(c.frames, c.minimum, c.maximum), c.expected)
-            << c.frames << " in " << c.minimum << "..." << c.maximum;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frames) + " in " + std::to_string(c.minimum) + "..." + std::to_string(c.maximum));
+        EXPECT_EQ(IOBufferPolicy::clamp(c.frames, c.minimum, c.maximum), c.expected);
+    }
 }
 
 TEST(IOBufferPolicy, PreferredFramesByKindOfApplication) {
@@ -55,9 +57,10 @@ TEST(IOBufferPolicy, PreferredFramesByKindOfApplication) {
         {"com.spotify.Client", "Spotify", 2048},
         {"org.example.Unknown", std::nullopt, 2048},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IOBufferPolicy::preferredFrames(c.bundleID, c.name), c.expected)
-            << c.bundleID.value_or("<none>") << " / " << c.name.value_or("<none>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundleID.value_or("<none>") + " / " + c.name.value_or("<none>"));
+        EXPECT_EQ(IOBufferPolicy::preferredFrames(c.bundleID, c.name), c.expected);
+    }
 }
 
 class IOBufferPolicyApply : public ::testing::Test {

@@ -26,7 +26,8 @@ TEST(LocalFilePlayerEngine, FeederIntervalFollowsTheFileRate) {
                                                            {96000, 50},        {176400, 24}, {192000, 22},
                                                            {352800, 10},       {384000, 10}, {1000, 50}};
     for (const auto& [rate, ms] : cases) {
-        EXPECT_EQ(LocalFilePlayerEngine::feederInterval(rate).count(), ms) << rate.value_or(0);
+        SCOPED_TRACE(rate.value_or(0));
+        EXPECT_EQ(LocalFilePlayerEngine::feederInterval(rate).count(), ms);
     }
 }
 
@@ -168,15 +169,16 @@ TEST_F(LocalFilePlayerEngineTest, MapsFileChannelsOntoTheRoute) {
         waitForFed(12288);
         hardware_.runRenderCycle(device_, 4096);
         const auto recording = hardware_.recording(device_);
-        ASSERT_EQ(recording.size(), 4096u * c.routeChannels);
+        EXPECT_EQ(recording.size(), 4096u * c.routeChannels);
         const auto O = c.routeChannels;
+        const std::size_t frames = std::min<std::size_t>(4096, recording.size() / std::size_t(O));
         double energy[8] = {};
-        for (std::size_t f = 0; f < 4096; ++f) {
+        std::size_t unequalFronts = 0;
+        for (std::size_t f = 0; f < frames; ++f) {
             for (std::int64_t ch = 0; ch < O; ++ch) energy[ch] += std::fabs(recording[f * O + ch]);
-            if (c.fileChannels == 1) {
-                ASSERT_EQ(recording[f * O], recording[f * O + 1]) << f;
-            }
+            if (c.fileChannels == 1 && recording[f * O] != recording[f * O + 1]) ++unequalFronts;
         }
+        EXPECT_EQ(unequalFronts, 0u) << "frames whose front channels differ";
         EXPECT_GT(energy[0], 10.0);
         EXPECT_GT(energy[1], 10.0);
         for (std::int64_t ch = std::min<std::int64_t>(c.fileChannels, O); ch < O; ++ch) {
@@ -218,8 +220,9 @@ TEST_F(LocalFilePlayerEngineTest, SeeksWithinTheFileAndRefusesNonFiniteTimes) {
     const Case cases[] = {{1.0, 1.0}, {-5, 0.0},   {1.5, 1.5},   {std::nan(""), 1.5},
                           {inf, 2.0}, {-inf, 0.0}, {1e300, 2.0}, {0.25, 0.25}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
         engine.seek(c.seconds);
-        EXPECT_DOUBLE_EQ(engine.positionSeconds(), c.expected) << c.seconds;
+        EXPECT_DOUBLE_EQ(engine.positionSeconds(), c.expected);
         EXPECT_FALSE(engine.isPlaying());
     }
 
@@ -245,8 +248,9 @@ TEST_F(LocalFilePlayerEngineTest, ClampsTheVolume) {
     const std::pair<double, float> cases[] = {{2, 1.5f},   {-1, 0.0f},   {0.7, 0.7f}, {std::nan(""), 0.0f},
                                               {inf, 1.5f}, {-inf, 0.0f}, {1.0, 1.0f}};
     for (const auto& [volume, expected] : cases) {
+        SCOPED_TRACE(volume);
         engine.setVolume(volume);
-        EXPECT_EQ(engine.volumeTarget(), expected) << volume;
+        EXPECT_EQ(engine.volumeTarget(), expected);
     }
 }
 
@@ -263,9 +267,10 @@ TEST_F(LocalFilePlayerEngineTest, AFileThatCannotBeOpenedKeepsThePreviousTrackPl
     };
     const Case cases[] = {{garbage, "noise.flac: "}, {dir_ / "missing.wav", "missing.wav: No such file or directory"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.filename().string());
         try {
             engine.play(c.path);
-            ADD_FAILURE() << "no error for " << c.path;
+            ADD_FAILURE() << "no error";
         } catch (const PlayError& error) {
             EXPECT_EQ(error.kind(), PlayError::Case::fileOpenFailed);
             EXPECT_EQ(error.message().rfind(c.messagePrefix, 0), 0u) << error.message();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/simulated_audio_hardware.h"
 
 namespace sorvane {
@@ -13,7 +15,10 @@ using Mode = RouteCaptureMode;
 TEST(OutputDeviceStreamInfo, NamesLayoutsByChannelCount) {
     const std::pair<int, const char*> cases[] = {{1, "Mono"}, {2, "Stereo"}, {3, "3 ch"},   {6, "5.1"},
                                                  {8, "7.1"},  {10, "7.1.2"}, {12, "7.1.4"}, {16, "16 ch"}};
-    for (const auto& [channels, name] : cases) EXPECT_EQ(OutputDeviceStreamInfo::layoutName(channels), name);
+    for (const auto& [channels, name] : cases) {
+        SCOPED_TRACE(channels);
+        EXPECT_EQ(OutputDeviceStreamInfo::layoutName(channels), name);
+    }
 }
 
 TEST(OutputDeviceLookup, SelectsStreams) {
@@ -31,6 +36,8 @@ TEST(OutputDeviceLookup, SelectsStreams) {
         {std::nullopt, false, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("requested " + (c.requested ? std::to_string(*c.requested) : std::string("none")) +
+                     (c.preferStereo ? ", stereo preferred" : ""));
         const auto stream = OutputDeviceLookup::selectStream(streams, c.requested, c.preferStereo);
         EXPECT_EQ(stream ? std::optional(stream->streamIndex) : std::nullopt, c.chosen);
     }
@@ -77,8 +84,8 @@ TEST(OutputDeviceLookup, ResolvesRouteFormats) {
         {"unknown uid", "usb", std::nullopt, false, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OutputDeviceLookup::resolveRouteFormat(hardware, c.uid, c.index, c.preferStereo), c.expected)
-            << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OutputDeviceLookup::resolveRouteFormat(hardware, c.uid, c.index, c.preferStereo), c.expected);
     }
 
     hardware.failCall(Call::deviceUID, hardware_status::badDevice, hdmi);

@@ -89,7 +89,7 @@ protected:
     std::vector<float> processConstant(PlayerBlockProcessor& processor, float value, std::int64_t frames,
                                        std::int64_t fileChannels, AnalysisTap* tap = nullptr) {
         std::vector<float> block(frames * fileChannels, value);
-        processor.processFileBlock(block.data(), frames, tap);
+        processor.process({block.data(), frames, fileChannels}, tap);
         std::vector<float> out(frames * processor.outChannels());
         EXPECT_EQ(ring_.read(out.data(), frames), frames);
         return out;
@@ -155,7 +155,7 @@ TEST_F(PlayerBlockProcessorChain, BlockProcessingDoesNotAllocateOnceRunning) {
     auto feedOneBlock = [&] {
         const auto n = reader->read(readBuffer.data(), PlayerBlockProcessor::kMaxBlockFrames);
         const auto before = tHeapAllocations;
-        if (n > 0) processor.processFileBlock(readBuffer.data(), n, &tap);
+        if (n > 0) processor.process({readBuffer.data(), n, reader->channelCount()}, &tap);
         ring_.read(drained.data(), n > 0 ? n : 0);
         tap.read(drained.data(), n > 0 ? n : 0);
         blockAllocations += tHeapAllocations - before;

@@ -44,9 +44,10 @@ TEST(ProcessCategory, ClassifiesBundleIdentifiersExactly) {
         {"chrome-agimnkijcaahngcdmfeangaknmldooml-Default", false, false, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ProcessCategory::isEntertainment(c.bundleID), c.entertainment) << c.bundleID;
-        EXPECT_EQ(ProcessCategory::isVideo(c.bundleID), c.video) << c.bundleID;
-        EXPECT_EQ(ProcessCategory::isWebApp(c.bundleID), c.webApp) << c.bundleID;
+        SCOPED_TRACE(c.bundleID);
+        EXPECT_EQ(ProcessCategory::isEntertainment(c.bundleID), c.entertainment);
+        EXPECT_EQ(ProcessCategory::isVideo(c.bundleID), c.video);
+        EXPECT_EQ(ProcessCategory::isWebApp(c.bundleID), c.webApp);
     }
     for (const auto& id : ProcessCategory::videoBundleIDs()) EXPECT_TRUE(ProcessCategory::isEntertainment(id)) << id;
 }
@@ -67,7 +68,8 @@ TEST(ProcessCategory, ClassifiesWebAppsByName) {
         {"com.spotify.client", "Spotify", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ProcessCategory::classifyWebApp(c.bundleID, c.name), c.expected) << c.name.value_or("(none)");
+        SCOPED_TRACE(std::string(c.bundleID) + " / " + c.name.value_or("(none)"));
+        EXPECT_EQ(ProcessCategory::classifyWebApp(c.bundleID, c.name), c.expected);
     }
 }
 
@@ -118,7 +120,8 @@ TEST_F(ProcessCategoryWebApps, MatchesGpuProcessesToTheLongestWebAppName) {
         {"com.apple.WebKit.WebContent", "Radio", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(webApps_.safariWebAppIdentity(c.bundleID, c.name), c.expected) << c.name.value_or("-");
+        SCOPED_TRACE(c.bundleID + " / " + c.name.value_or("-"));
+        EXPECT_EQ(webApps_.safariWebAppIdentity(c.bundleID, c.name), c.expected);
     }
 }
 

@@ -137,6 +137,7 @@ TEST_F(ProcessDiscoveryServiceTest, NamesAProcessByItsHardwareNameBeforeItsIdent
         {std::nullopt, std::nullopt, "PID 7"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
         SimulatedAudioHardware hardware;
         const auto process = hardware.addProcess({7, c.bundleID, false, {}});
         hardware.setProcessName(process, c.name);
@@ -144,7 +145,8 @@ TEST_F(ProcessDiscoveryServiceTest, NamesAProcessByItsHardwareNameBeforeItsIdent
             hardware, [](std::function<void()> task) { task(); }, [](double, std::function<void()>) {},
             [] { return 0.0; });
         service.refresh();
-        ASSERT_EQ(service.entries().size(), 1u);
+        EXPECT_EQ(service.entries().size(), 1u);
+        if (service.entries().empty()) continue;
         EXPECT_EQ(service.entries()[0].objectID, process);
         EXPECT_EQ(service.entries()[0].displayName, c.expected);
     }

@@ -115,6 +115,9 @@ TEST_F(ProcessTapEngineTest, TapKindFollowsCaptureModeAndStream) {
         {std::nullopt, RouteCaptureMode::multichannelStream, ProcessTapDescription::Kind::stereoMixdown, 2},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, stream " +
+                     (c.stream ? std::to_string(*c.stream) : std::string("none")) + ", mode " +
+                     std::to_string(static_cast<int>(c.mode)));
         auto engine = makeEngine(c.channels, 16384, c.stream, c.mode);
         engine->start(nullptr);
         auto tap = *hw.tapDescription(hw.liveTaps().at(0));
@@ -137,8 +140,10 @@ TEST(ProcessTapStartError, DescribesStatusWithFourCharacterCode) {
         {0x01020304, "tapCreationFailed(16909060 '\x01\x02\x03\x04')"},
         {0x41424380, "tapCreationFailed(1094861696 '?\?\?\?')"},
     };
-    for (const auto& [status, text] : cases)
+    for (const auto& [status, text] : cases) {
+        SCOPED_TRACE(status);
         EXPECT_EQ(ProcessTapEngine::StartError(Case::tapCreationFailed, status).description(), text);
+    }
 }
 
 // Each failure point undoes exactly what was created before it, in reverse order.

@@ -171,7 +171,9 @@ TEST_F(RouteAudioEngineTest, StopEmptiesTheRingWhateverItHeld) {
         engine->start();
         hw.clearRecording(device);
         hw.runRenderCycle(device, 512);
-        for (float sample : hw.recording(device)) ASSERT_EQ(sample, 0.0f) << "stale audio after a restart";
+        const auto recording = hw.recording(device);
+        EXPECT_EQ(std::count_if(recording.begin(), recording.end(), [](float s) { return s != 0.0f; }), 0)
+            << "stale audio after a restart";
         engine->stop();
     }
 }

@@ -20,7 +20,10 @@ TEST(TrackInfo, LabelsCodecsByFormatThenExtension) {
         {Codec::mp3, "m4a", "MP3"},       {Codec::aac, "", "AAC"},        {Codec::alac, "caf", "ALAC"},
         {Codec::flac, "ogg", "FLAC"},     {Codec::other, "opus", "OPUS"}, {Codec::other, "", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(TrackInfo::codecLabelFor(c.codec, c.extension), c.label) << c.extension;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " from \"" + c.extension + "\"");
+        EXPECT_EQ(TrackInfo::codecLabelFor(c.codec, c.extension), c.label);
+    }
 }
 
 TEST(TrackInfo, AverageBitRateIsSizeOverDuration) {

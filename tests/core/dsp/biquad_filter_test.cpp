@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/dsp/denormal_guard.h"
 #include "core/dsp/frequency_response.h"
+#include "core/dsp/interleaved_block.h"
 
 namespace sorvane {
 namespace {
@@ -43,6 +45,7 @@ TEST(BiquadCoefficientsTest, LevelsAtZeroCentreAndNyquistPerKind) {
     };
     for (const auto& k : cases) {
         for (double q : {0.5, 1.0, 4.0}) {
+            SCOPED_TRACE("kind " + std::to_string(static_cast<int>(k.kind)) + ", Q " + std::to_string(q));
             const auto c = BiquadCoefficients::design(k.kind, rate, 2000.0, 6.0, q);
             EXPECT_NEAR(FrequencyResponse::magnitudeDb(c, 1e-9, rate), k.atZero, 1e-6);
             EXPECT_NEAR(FrequencyResponse::magnitudeDb(c, 2000.0, rate), k.atCentre, 1e-6);
@@ -69,9 +72,10 @@ TEST(BiquadCoefficientsTest, SafeDesignIsIdentityAtOrAboveGuardAndForBadInput) {
                                            {48000, 1000, 6, inf},
                                            {0, 1000, 6, 1.4},
                                            {48000, -5, 6, 1.4}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz rate, " + std::to_string(c.freq) + " Hz, " + std::to_string(c.gain) +
+                     " dB, Q " + std::to_string(c.q));
         EXPECT_EQ(BiquadCoefficients::designSafe(BiquadKind::peaking, c.rate, c.freq, c.gain, c.q),
-                  BiquadCoefficients::identity)
-            << c.rate << " " << c.freq;
+                  BiquadCoefficients::identity);
     }
     // Just below the guard the section is designed normally; Q 0 is clamped to a positive Q.
     EXPECT_NE(BiquadCoefficients::designSafe(BiquadKind::peaking, 32000, 14000, 6, 1.4), BiquadCoefficients::identity);
@@ -87,8 +91,8 @@ TEST(BiquadFilterTest, NewFilterIsPassThroughWithClampedChannelCount) {
     EXPECT_EQ(f.coefficients(), BiquadCoefficients::identity);
     std::vector<float> block = {0.5f, -0.25f, 1e-3f, 7.0f};
     const auto original = block;
-    f.processBlock(block.data(), 2, 0, 2, f.activeFloatSnapshot());
-    f.processBlock(block.data(), 2, 1, 2, f.activeFloatSnapshot());
+    f.processBlock(InterleavedBlock{block.data(), 2, 2}.channel(0), f.activeFloatSnapshot());
+    f.processBlock(InterleavedBlock{block.data(), 2, 2}.channel(1), f.activeFloatSnapshot());
     EXPECT_EQ(block, original);
 }
 
@@ -101,7 +105,7 @@ TEST(BiquadFilterTest, PublicationIsReadBackInBothPrecisionsAndKeepsState) {
     EXPECT_EQ(f.version(), 2u);
 
     std::vector<float> block(64, 0.25f);
-    f.processBlock(block.data(), 64, 0, 1, f.activeFloatSnapshot());
+    f.processBlock(InterleavedBlock{block.data(), 64, 1}.channel(0), f.activeFloatSnapshot());
     const auto before = f.channelState(0);
     EXPECT_NE(before.y1, 0.0f);
     f.setCoefficients(BiquadCoefficients::design(BiquadKind::lowShelf, rate, 100, 3, 0.7));
@@ -116,7 +120,7 @@ TEST(BiquadFilterTest, BlockMatchesPerSampleStepsAndOnlyTouchesItsChannel) {
     std::vector<float> block(2 * 100);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = std::sin(0.37f * float(i));
     const auto input = block;
-    blockFilter.processBlock(block.data(), 100, 1, 2, c);
+    blockFilter.processBlock(InterleavedBlock{block.data(), 100, 2}.channel(1), c);
     for (std::size_t k = 0; k < 100; ++k) {
         EXPECT_EQ(block[2 * k], input[2 * k]);
         EXPECT_EQ(block[2 * k + 1], sampleFilter.process(input[2 * k + 1], 1, c));
@@ -128,8 +132,8 @@ TEST(BiquadFilterTest, NonFiniteStateIsClearedPerChannelAtBlockEnd) {
     BiquadFilter f(2);
     std::vector<float> block(2 * 8, 0.5f);
     block[2 * 3] = std::numeric_limits<float>::quiet_NaN();
-    f.processBlock(block.data(), 8, 0, 2, c);
-    f.processBlock(block.data(), 8, 1, 2, c);
+    f.processBlock(InterleavedBlock{block.data(), 8, 2}.channel(0), c);
+    f.processBlock(InterleavedBlock{block.data(), 8, 2}.channel(1), c);
     EXPECT_TRUE(std::isnan(block[2 * 7]));
     const auto s0 = f.channelState(0);
     EXPECT_EQ(s0.x1, 0.0f);
@@ -142,7 +146,7 @@ TEST(BiquadFilterTest, NonFiniteStateIsClearedPerChannelAtBlockEnd) {
 
     // A zero-length block still clears non-finite state.
     f.setChannelState(0, {std::nanf(""), 0, 0, 0});
-    f.processBlock(block.data(), 0, 0, 2, c);
+    f.processBlock(InterleavedBlock{block.data(), 0, 2}.channel(0), c);
     EXPECT_EQ(f.channelState(0).x1, 0.0f);
 }
 
@@ -151,7 +155,8 @@ TEST(BiquadFilterTest, ResetChannelAndResetClearOnlyState) {
     const auto c = BiquadCoefficients::design(BiquadKind::peaking, rate, 1000, 6, 1.0);
     f.setCoefficients(c);
     std::vector<float> block(3 * 4, 0.5f);
-    for (int ch = 0; ch < 3; ++ch) f.processBlock(block.data(), 4, ch, 3, f.activeFloatSnapshot());
+    for (int ch = 0; ch < 3; ++ch)
+        f.processBlock(InterleavedBlock{block.data(), 4, 3}.channel(ch), f.activeFloatSnapshot());
     f.resetChannel(1);
     EXPECT_EQ(f.channelState(1).y1, 0.0f);
     EXPECT_NE(f.channelState(0).y1, 0.0f);

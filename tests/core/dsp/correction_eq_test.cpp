@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "core/dsp/interleaved_block.h"
+
 namespace sorvane {
 namespace {
 
@@ -36,8 +38,9 @@ struct CorrectionEQFixture : ::testing::Test {
     }
 
     std::vector<float> render(std::vector<float> block, std::int64_t frames) {
-        auto [bank, bypassed] = eq.beginRenderBlock();
-        for (std::int64_t ch = 0; ch < 2; ++ch) eq.processBlock(block.data(), frames, ch, 2, bank, bypassed);
+        const auto held = eq.beginRenderBlock();
+        for (std::int64_t ch = 0; ch < 2; ++ch)
+            eq.processBlock(InterleavedBlock{block.data(), frames, 2}.channel(ch), held);
         eq.endRenderBlock();
         return block;
     }
@@ -89,8 +92,8 @@ TEST_F(CorrectionEQFixture, BankRunsEachShapeAfterThePreamp) {
         BiquadFilter reference(2);
         const BiquadFloatCoefficients c(
             BiquadCoefficients::design(biquadKind(f.shape), 48000, f.frequencyHz, f.gainDb, f.q));
-        reference.processBlock(expected.data(), 128, 0, 2, c);
-        reference.processBlock(expected.data(), 128, 1, 2, c);
+        reference.processBlock(InterleavedBlock{expected.data(), 128, 2}.channel(0), c);
+        reference.processBlock(InterleavedBlock{expected.data(), 128, 2}.channel(1), c);
     }
     EXPECT_EQ(out, expected);
 
@@ -127,7 +130,7 @@ TEST_F(CorrectionEQFixture, RetirementKeepsRecentAndHeldBanks) {
     EXPECT_EQ(eq.retainedBanks()[0].retiredAt, 2.5);
 
     // A render block in progress holds C: it survives any number of later publications.
-    auto [held, bypassed] = eq.beginRenderBlock();
+    const auto held = eq.beginRenderBlock();
     std::weak_ptr<CorrectionEQ::FilterBank> c = eq.currentBank();
     for (int i = 1; i <= 4; ++i) {
         now = 2.5 + 5.0 * i;
@@ -136,7 +139,7 @@ TEST_F(CorrectionEQFixture, RetirementKeepsRecentAndHeldBanks) {
     EXPECT_FALSE(c.expired());
     EXPECT_TRUE(b.expired());
     std::vector<float> block(2 * 8, 1.0f);
-    eq.processBlock(block.data(), 8, 0, 2, held, bypassed);
+    eq.processBlock(InterleavedBlock{block.data(), 8, 2}.channel(0), held);
     EXPECT_NEAR(block[0], std::pow(10.0, -3 / 20.0), 1e-6);
     eq.endRenderBlock();
     now = 40.0;
@@ -147,10 +150,11 @@ TEST_F(CorrectionEQFixture, RetirementKeepsRecentAndHeldBanks) {
 
 TEST_F(CorrectionEQFixture, ResetChannelStateClearsOnlyThatChannel) {
     eq.loadProfile(profileWith(0, {filterOf(ParametricFilterSpec::Shape::peaking, 1000, 6, 1)}));
-    auto [bank, bypassed] = eq.beginRenderBlock();
+    const auto held = eq.beginRenderBlock();
+    const CorrectionEQ::FilterBank* bank = held.bank;
     std::vector<float> block(2 * 32, 0.5f);
-    eq.processBlock(block.data(), 32, 0, 2, bank, bypassed);
-    eq.processBlock(block.data(), 32, 1, 2, bank, bypassed);
+    eq.processBlock(InterleavedBlock{block.data(), 32, 2}.channel(0), held);
+    eq.processBlock(InterleavedBlock{block.data(), 32, 2}.channel(1), held);
     eq.resetChannelState(1);
     eq.endRenderBlock();
     EXPECT_EQ(bank->filters[0]->channelState(1).y1, 0.0f);

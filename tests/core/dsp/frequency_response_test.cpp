@@ -10,6 +10,7 @@ namespace {
 
 TEST(FrequencyResponseTest, IdentityAndCascades) {
     for (double f : {20.0, 1000.0, 23999.0}) {
+        SCOPED_TRACE(f);
         EXPECT_DOUBLE_EQ(FrequencyResponse::magnitude(BiquadCoefficients::identity, f, 48000), 1.0);
         EXPECT_EQ(FrequencyResponse::magnitudeDb(std::vector<BiquadCoefficients>{}, f, 48000), 0.0);
     }
@@ -29,6 +30,7 @@ TEST(FrequencyResponseTest, LogSpacedGrid) {
     const double ratio = grid[1] / grid[0];
     for (std::size_t i = 1; i < grid.size(); ++i) EXPECT_NEAR(grid[i] / grid[i - 1], ratio, 1e-12);
     for (std::int64_t n : {1, 0, -5}) {
+        SCOPED_TRACE(n);
         EXPECT_EQ(FrequencyResponse::logSpacedFrequencies(20, 20000, n), std::vector<double>{20});
     }
 }

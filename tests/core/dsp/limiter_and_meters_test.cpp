@@ -22,9 +22,10 @@ TEST(LimiterTest, ReferenceCurveInBothPrecisions) {
                                            {1.5, 0.9799663, 0.9799604},
                                            {2.0, 0.9800000, 0.9799999},
                                            {-1.0, -0.9518236, -0.9518236}}) {
+        SCOPED_TRACE(c.in);
         Limiter limiter;
-        EXPECT_NEAR(limiter.process(static_cast<float>(c.in)), c.out32, 6e-8) << c.in;
-        EXPECT_NEAR(limiter.process(c.in), c.out64, 6e-8) << c.in;
+        EXPECT_NEAR(limiter.process(static_cast<float>(c.in)), c.out32, 6e-8);
+        EXPECT_NEAR(limiter.process(c.in), c.out64, 6e-8);
         EXPECT_TRUE(limiter.isClipping());
     }
 }
@@ -118,7 +119,7 @@ TEST(BandBeatMeterTest, FollowsFirstChannelPerBand) {
     BandBeatMeter meter(48000, 200);
     for (int b = 0; b < 40; ++b) {
         auto block = stereoSine(1000, 0.5f, 512, b * 512, true);
-        meter.processBlock(block.data(), 512, 2);
+        meter.processBlock({block.data(), 512, 2});
     }
     const auto peaks = meter.currentPeaks();
     EXPECT_NEAR(peaks[5], 0.5, 0.02);
@@ -127,7 +128,7 @@ TEST(BandBeatMeterTest, FollowsFirstChannelPerBand) {
 
     BandBeatMeter rightOnly(48000, 200);
     auto block = stereoSine(1000, 0.9f, 512, 0, false);
-    rightOnly.processBlock(block.data(), 512, 2);
+    rightOnly.processBlock({block.data(), 512, 2});
     for (double p : rightOnly.currentPeaks()) EXPECT_EQ(p, 0.0);
 }
 
@@ -140,18 +141,18 @@ TEST(BandBeatMeterTest, ActiveBandsEnableAndReadPeaks) {
     meter.setActiveBands({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
 
     auto loud = stereoSine(1000, 0.5f, 4800, 0, true);
-    meter.processBlock(loud.data(), 4800, 2);
+    meter.processBlock({loud.data(), 4800, 2});
     const double before = meter.currentPeaks()[5];
     meter.setActiveBands({0});
-    meter.processBlock(loud.data(), 4800, 2);
+    meter.processBlock({loud.data(), 4800, 2});
     EXPECT_LT(meter.currentPeaks()[5], before);
     meter.setActiveBands({5});
     meter.setEnabled(false);
-    meter.processBlock(loud.data(), 4800, 2);
+    meter.processBlock({loud.data(), 4800, 2});
     EXPECT_LT(meter.currentPeaks()[5], before * 0.9);
-    meter.processBlock(loud.data(), 0, 2);
+    meter.processBlock({loud.data(), 0, 2});
     meter.setEnabled(true);
-    meter.processBlock(loud.data(), 4800, 2);
+    meter.processBlock({loud.data(), 4800, 2});
     EXPECT_NEAR(meter.currentPeaks()[5], 0.5, 0.05);
 
     std::vector<double> four(4, -1.0), twelve(12, -1.0), none;
@@ -168,10 +169,10 @@ TEST(BandBeatMeterTest, NonFiniteInputDoesNotSilenceTheMeterForever) {
     BandBeatMeter meter(48000, 200);
     auto block = stereoSine(1000, 0.5f, 512, 0, true);
     block[10] = std::numeric_limits<float>::quiet_NaN();
-    meter.processBlock(block.data(), 512, 2);
+    meter.processBlock({block.data(), 512, 2});
     for (int b = 1; b < 40; ++b) {
         auto next = stereoSine(1000, 0.5f, 512, b * 512, true);
-        meter.processBlock(next.data(), 512, 2);
+        meter.processBlock({next.data(), 512, 2});
     }
     EXPECT_NEAR(meter.currentPeaks()[5], 0.5, 0.05);
     EXPECT_EQ(meter.filter(5).z1, meter.filter(5).z1);

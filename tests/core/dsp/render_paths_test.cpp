@@ -103,6 +103,14 @@ std::uint64_t bitsOf(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
+// The index of the first sample whose bits differ, or -1 when the blocks are the same bit for bit.
+std::int64_t firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return std::int64_t(i);
+    }
+    return -1;
+}
+
 std::vector<Reading> render(SimdPath path, std::int64_t channels, std::int64_t frames, int blocks) {
     RouteDSPChain chain(channels, 48000);
     configure(chain, channels);
@@ -114,7 +122,7 @@ std::vector<Reading> render(SimdPath path, std::int64_t channels, std::int64_t f
         applyScript(chain, b);
         Reading r;
         r.samples = blockOf(b, frames, channels, rng);
-        chain.processInterleaved(r.samples.data(), frames);
+        chain.processInterleaved({r.samples.data(), frames, chain.channelCount()});
         chain.beatMeter().readPeaks(beat);
         r.values = {chain.inputMeter().currentPeak(),
                     chain.outputMeter().currentPeak(),
@@ -142,15 +150,12 @@ TEST(RenderPathsTest, EveryPathRendersExactlyWhatThePortableArithmeticRenders) {
                     const std::string where = std::string(simdPathName(path)) + ", " + std::to_string(channels) +
                                               " channels, " + std::to_string(frames) + " frames, block " +
                                               std::to_string(b);
+                    SCOPED_TRACE(where);
                     const Reading& x = tested[std::size_t(b)];
                     const Reading& r = reference[std::size_t(b)];
-                    for (std::size_t i = 0; i < r.samples.size(); ++i) {
-                        ASSERT_EQ(std::bit_cast<std::uint32_t>(x.samples[i]),
-                                  std::bit_cast<std::uint32_t>(r.samples[i]))
-                            << where << ", sample " << i;
-                    }
+                    EXPECT_EQ(firstDifference(x.samples, r.samples), -1);
                     for (std::size_t i = 0; i < r.values.size(); ++i) {
-                        ASSERT_EQ(bitsOf(x.values[i]), bitsOf(r.values[i])) << where << ", reading " << i;
+                        EXPECT_EQ(bitsOf(x.values[i]), bitsOf(r.values[i])) << "reading " << i;
                     }
                 }
             }

@@ -147,7 +147,7 @@ TEST(RenderRealtimeTest, RenderPassNeverAllocates) {
             while (step.load(std::memory_order_acquire) < n) std::this_thread::yield();
             fillSine(block, 6, n * 1024, n % 16 == 5 ? 0.0f : 0.9f);
             const std::int64_t frames = n % 7 == 3 ? 0 : (n % 2 ? 1024 : 333);
-            chain.processInterleaved(block.data(), frames);
+            chain.processInterleaved({block.data(), frames, chain.channelCount()});
             done.store(n + 1, std::memory_order_release);
         }
         renderAllocations = allocationsOnThisThread;
@@ -200,7 +200,7 @@ TEST(RenderRealtimeTest, ParametersChangeWhileRendering) {
         std::vector<float> block(2 * 512);
         for (std::int64_t n = 0; !stop.load(std::memory_order_acquire); ++n) {
             fillSine(block, 2, n * 512, 0.8f);
-            chain.processInterleaved(block.data(), 512);
+            chain.processInterleaved({block.data(), 512, chain.channelCount()});
             for (float v : block) {
                 if (!std::isfinite(v) || std::fabs(v) > 0.98f) badSamples.fetch_add(1);
             }

@@ -118,30 +118,30 @@ struct MutedChainFixture : ::testing::Test {
 
 TEST_F(MutedChainFixture, MuteRampsToSilenceAndBack) {
     auto block = constantBlock(2, 512, {0.5f, 0.5f});
-    chain.processInterleaved(block.data(), 512);
+    chain.processInterleaved({block.data(), 512, chain.channelCount()});
     EXPECT_EQ(block[0], 0.5f);
 
     chain.setMuted(true);
     block = constantBlock(2, 200, {0.5f, 0.5f});
-    chain.processInterleaved(block.data(), 200);
+    chain.processInterleaved({block.data(), 200, chain.channelCount()});
     EXPECT_EQ(block[0], 0.5f * (1.0f - 1.0f / 256));
     EXPECT_GT(block[2 * 199], 0.0f);
     block = constantBlock(2, 200, {0.5f, 0.5f});
-    chain.processInterleaved(block.data(), 200);
+    chain.processInterleaved({block.data(), 200, chain.channelCount()});
     EXPECT_GT(block[2 * 54], 0.0f);
     for (std::size_t k = 55; k < 200; ++k) EXPECT_EQ(block[2 * k], 0.0f) << k;
     EXPECT_EQ(chain.muteGain(), 0.0f);
 
     const double outBefore = chain.outputMeter().currentPeak();
     block = constantBlock(2, 512, {0.7f, 0.7f});
-    chain.processInterleaved(block.data(), 512);
+    chain.processInterleaved({block.data(), 512, chain.channelCount()});
     EXPECT_EQ(peakOf(block), 0.0f);
     EXPECT_EQ(chain.inputMeter().currentPeak(), 0.7f);
     EXPECT_LT(chain.outputMeter().currentPeak(), outBefore);
 
     chain.setMuted(false);
     block = constantBlock(2, 512, {0.5f, 0.5f});
-    chain.processInterleaved(block.data(), 512);
+    chain.processInterleaved({block.data(), 512, chain.channelCount()});
     EXPECT_EQ(block[0], 0.5f / 256);
     EXPECT_EQ(block[2 * 255], 0.5f);
     EXPECT_EQ(chain.muteGain(), 1.0f);
@@ -152,7 +152,7 @@ TEST(RouteDSPChainTest, PassthroughScalesByMakeupAndSoftClipsAboveTheKnee) {
     chain.correctionEQ().setBypassed(true);
     chain.userParametricEQ().setBypassed(true);
     auto block = constantBlock(2, 256, {0.5f, -0.5f});
-    chain.processInterleaved(block.data(), 256);
+    chain.processInterleaved({block.data(), 256, chain.channelCount()});
     EXPECT_EQ(block[0], 0.5f * 1.5848932f);
     EXPECT_NEAR(block[0], 0.7924466f, 1e-7);
     EXPECT_EQ(block[1], -block[0]);
@@ -160,7 +160,7 @@ TEST(RouteDSPChainTest, PassthroughScalesByMakeupAndSoftClipsAboveTheKnee) {
     EXPECT_NEAR(chain.outputMeter().currentPeak(), 0.7924466, 1e-7);
 
     block = constantBlock(2, 256, {0.6f, 0.6f});
-    chain.processInterleaved(block.data(), 256);
+    chain.processInterleaved({block.data(), 256, chain.channelCount()});
     bool saturated = false;
     EXPECT_EQ(block[7], Limiter::saturate(0.6f * 1.5848932f, saturated));
     EXPECT_TRUE(chain.limiter().isClipping());
@@ -170,7 +170,7 @@ TEST(RouteDSPChainTest, PassthroughScalesByMakeupAndSoftClipsAboveTheKnee) {
     chain.userParametricEQ().setBypassed(false);
     chain.rebuild(48000);
     block = constantBlock(2, 256, {0.5f, 0.5f});
-    chain.processInterleaved(block.data(), 256);
+    chain.processInterleaved({block.data(), 256, chain.channelCount()});
     EXPECT_EQ(block[0], 0.5f * 1.5848932f);
 }
 
@@ -178,7 +178,7 @@ TEST(RouteDSPChainTest, InputMeterShowsLevelBeforeRouteGain) {
     RouteDSPChain chain(2, 48000);
     chain.setRouteGain(6);
     auto block = constantBlock(2, 256, {0.25f, 0.1f});
-    chain.processInterleaved(block.data(), 256);
+    chain.processInterleaved({block.data(), 256, chain.channelCount()});
     EXPECT_NEAR(chain.inputMeter().currentPeak(), 0.25, 1e-7);
     EXPECT_NE(chain.inputMeter().currentPeak(), 0.5);
 }
@@ -189,26 +189,27 @@ TEST(RouteDSPChainTest, SilentChannelStopsBeingFilteredAndComesBackAtOnce) {
     for (int n = 0; n < 2; ++n) {
         auto block = sineBlock(2, 256, 0.3f, n * 256);
         for (std::size_t k = 0; k < 256; ++k) block[2 * k + 1] = 0.0f;
-        chain.processInterleaved(block.data(), 256);
+        chain.processInterleaved({block.data(), 256, chain.channelCount()});
         EXPECT_EQ(chain.isChannelActive(1), n == 0);
     }
     EXPECT_EQ(chain.customEQ().filter(5).channelState(1).y1, 0.0f);
     EXPECT_TRUE(chain.isChannelActive(0));
     auto block = sineBlock(2, 256, 0.3f, 512);
     const auto input = block;
-    chain.processInterleaved(block.data(), 256);
+    chain.processInterleaved({block.data(), 256, chain.channelCount()});
     EXPECT_TRUE(chain.isChannelActive(1));
     EXPECT_NE(chain.customEQ().filter(5).channelState(1).y1, 0.0f);
     EXPECT_NE(block[2 * 100 + 1], input[2 * 100 + 1] * 1.5848932f);
 
     // Zero-length blocks count as silent for every channel.
-    chain.processInterleaved(block.data(), 0);
-    chain.processInterleaved(block.data(), 0);
+    chain.processInterleaved({block.data(), 0, chain.channelCount()});
+    chain.processInterleaved({block.data(), 0, chain.channelCount()});
     EXPECT_FALSE(chain.isChannelActive(0));
     EXPECT_FALSE(chain.isChannelActive(1));
 }
 
 struct GovernorCase {
+    const char* name;
     float input;
     double preampDb;
     float expectedTarget;
@@ -216,16 +217,17 @@ struct GovernorCase {
 
 TEST(RouteDSPChainTest, HeadroomGovernorPullsTheGainTowardTheKnee) {
     const std::vector<GovernorCase> cases = {
-        {0.6f, 20 * std::log10(2.0), 0.83f / 1.2f},  // chain doubles the level
-        {0.5f, 20 * std::log10(8.0), 0.25f},         // 0.83 / 4 is below the floor
+        {"chain doubles the level", 0.6f, 20 * std::log10(2.0), 0.83f / 1.2f},
+        {"0.83 / 4 is below the floor", 0.5f, 20 * std::log10(8.0), 0.25f},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         RouteDSPChain chain(2, 48000);
         chain.setOutputTrim(-4);
         chain.correctionEQ().loadProfile(preampOnly(c.preampDb));
         for (int n = 0; n < 400; ++n) {
             auto block = constantBlock(2, 512, {c.input, -c.input});
-            chain.processInterleaved(block.data(), 512);
+            chain.processInterleaved({block.data(), 512, chain.channelCount()});
         }
         EXPECT_NEAR(chain.headroomTarget(), c.expectedTarget, 1e-4);
         EXPECT_NEAR(chain.headroomGain(), c.expectedTarget, 1e-4);
@@ -241,15 +243,16 @@ TEST(RouteDSPChainTest, GovernedPassthroughBlockLeadsToTheFullPath) {
     chain.userParametricEQ().setBypassed(true);
     chain.setOutputTrim(20);  // s = 10^(24/20): a loud passthrough block
     auto block = constantBlock(1, 48000, {0.5f});
-    chain.processInterleaved(block.data(), 48000);
+    chain.processInterleaved({block.data(), 48000, chain.channelCount()});
     EXPECT_LT(chain.headroomTarget(), 1.0f);
     block = constantBlock(1, 512, {0.5f});
-    chain.processInterleaved(block.data(), 512);
+    chain.processInterleaved({block.data(), 512, chain.channelCount()});
     EXPECT_LT(chain.headroomGain(), 1.0f);
 }
 
 TEST(RouteDSPChainTest, NonFiniteSamplesLeaveAsSilenceAndDoNotPersist) {
     for (bool passthrough : {false, true}) {
+        SCOPED_TRACE(passthrough ? "passthrough" : "full path");
         RouteDSPChain chain(2, 48000);
         chain.customEQ().setGain(3, 4);
         if (passthrough) {
@@ -261,13 +264,13 @@ TEST(RouteDSPChainTest, NonFiniteSamplesLeaveAsSilenceAndDoNotPersist) {
         auto block = sineBlock(2, 256, 0.2f, 0);
         block[20] = std::numeric_limits<float>::quiet_NaN();
         block[41] = std::numeric_limits<float>::infinity();
-        chain.processInterleaved(block.data(), 256);
+        chain.processInterleaved({block.data(), 256, chain.channelCount()});
         for (float v : block) {
             EXPECT_TRUE(std::isfinite(v));
             EXPECT_LE(std::fabs(v), 0.98f);
         }
         block = sineBlock(2, 256, 0.2f, 256);
-        chain.processInterleaved(block.data(), 256);
+        chain.processInterleaved({block.data(), 256, chain.channelCount()});
         EXPECT_GT(peakOf(block), 0.1f);
         for (float v : block) EXPECT_TRUE(std::isfinite(v));
     }
@@ -281,7 +284,7 @@ TEST(RouteDSPChainTest, LowDeviceRateKeepsTheTopBandStable) {
     float peak = 0;
     for (int n = 0; n < 50; ++n) {
         auto block = sineBlock(2, 512, 0.001f, n * 512);
-        chain.processInterleaved(block.data(), 512);
+        chain.processInterleaved({block.data(), 512, chain.channelCount()});
         peak = std::max(peak, peakOf(block));
     }
     EXPECT_LT(peak, 0.5f);
@@ -301,7 +304,7 @@ std::unique_ptr<RouteDSPChain> governedChain(double rate, double trimDb, double 
 
 void render(RouteDSPChain& chain, float value, std::int64_t frames) {
     std::vector<float> block(std::size_t(frames), value);
-    chain.processInterleaved(block.data(), frames);
+    chain.processInterleaved({block.data(), frames, chain.channelCount()});
 }
 
 double dbOf(double linear) {
@@ -433,12 +436,12 @@ TEST(RouteDSPChainTest, LeavingPassthroughStartsEveryChannelsFiltersAfresh) {
         SCOPED_TRACE(name);
         auto chain = chainFilteringWith(stage);
         auto block = threeChannelSines(700, 0);  // leaves every channel's filter memory far from zero
-        chain->processInterleaved(block.data(), 700);
+        chain->processInterleaved({block.data(), 700, chain->channelCount()});
 
         setStageBypassed(*chain, stage, true);
         block = threeChannelSines(256, 700);
         const auto input = block;
-        chain->processInterleaved(block.data(), 256);
+        chain->processInterleaved({block.data(), 256, chain->channelCount()});
         EXPECT_EQ(block[5], input[5] * chain->outputTrimLinearFloat());  // the passthrough path ran
 
         // The first full block after passthrough sounds like the first block of a new chain.
@@ -446,8 +449,8 @@ TEST(RouteDSPChainTest, LeavingPassthroughStartsEveryChannelsFiltersAfresh) {
         auto fresh = chainFilteringWith(stage);
         auto resumed = threeChannelSines(64, 956);
         auto expected = resumed;
-        chain->processInterleaved(resumed.data(), 64);
-        fresh->processInterleaved(expected.data(), 64);
+        chain->processInterleaved({resumed.data(), 64, chain->channelCount()});
+        fresh->processInterleaved({expected.data(), 64, fresh->channelCount()});
         for (std::size_t channel = 0; channel < 3; ++channel) {
             SCOPED_TRACE("channel " + std::to_string(channel));
             for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(resumed[3 * k + channel], expected[3 * k + channel], 1e-6);

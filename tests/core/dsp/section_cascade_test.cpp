@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/dsp/interleaved_block.h"
+
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -93,7 +95,8 @@ void runReference(std::vector<float>& block, std::int64_t frames, std::int64_t c
             }
             const CascadeStage view = s.view();
             for (std::size_t i = 0; i < s.filters.size(); ++i) {
-                s.filters[i]->processBlock(block.data(), frames, ch, channels, view.coefficientsFor(ch)[i]);
+                s.filters[i]->processBlock(InterleavedBlock{block.data(), frames, channels}.channel(ch),
+                                           view.coefficientsFor(ch)[i]);
             }
         }
     }
@@ -101,6 +104,14 @@ void runReference(std::vector<float>& block, std::int64_t frames, std::int64_t c
 
 bool sameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// The index of the first sample whose bits differ, or -1 when the blocks are the same bit for bit.
+std::int64_t firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!sameBits(a[i], b[i])) return std::int64_t(i);
+    }
+    return -1;
 }
 
 std::vector<std::pair<SimdPath, bool>> pathsWithAndWithoutFlushToZero() {
@@ -158,23 +169,23 @@ TEST(SectionCascadeTest, EveryPathMatchesSectionsRunOneAfterAnotherBitForBit) {
                         a[std::size_t(2 * channels)] = std::numeric_limits<float>::quiet_NaN();
                     if (block == 2 && frames > 0) a.back() = std::numeric_limits<float>::denorm_min();
                     std::vector<float> b = a;
-                    cascade.run(a.data(), frames, channels, layout.active.data(), views.data(), views.size());
+                    cascade.run({a.data(), frames, channels}, layout.active.data(), views.data(), views.size());
                     runReference(b, frames, channels, layout.active, reference);
                     const std::string where = std::string(simdPathName(path)) + (flushToZero ? " (FTZ), " : ", ") +
                                               layout.name + ", " + std::to_string(frames) + " frames, block " +
                                               std::to_string(block);
-                    for (std::size_t i = 0; i < a.size(); ++i) {
-                        ASSERT_TRUE(sameBits(a[i], b[i]))
-                            << where << ", sample " << i << ": " << a[i] << " vs " << b[i];
-                    }
+                    SCOPED_TRACE(where);
+                    const std::int64_t differs = firstDifference(a, b);
+                    EXPECT_EQ(differs, -1)
+                        << "first differing sample: " << a[std::size_t(differs)] << " vs " << b[std::size_t(differs)];
                     for (std::size_t s = 0; s < tested.size(); ++s) {
                         for (std::size_t i = 0; i < tested[s].filters.size(); ++i) {
                             for (std::int64_t ch = 0; ch < channels; ++ch) {
                                 const auto x = tested[s].filters[i]->channelState(ch);
                                 const auto r = reference[s].filters[i]->channelState(ch);
-                                ASSERT_TRUE(sameBits(x.x1, r.x1) && sameBits(x.x2, r.x2) && sameBits(x.y1, r.y1) &&
+                                EXPECT_TRUE(sameBits(x.x1, r.x1) && sameBits(x.x2, r.x2) && sameBits(x.y1, r.y1) &&
                                             sameBits(x.y2, r.y2))
-                                    << where << ", stage " << s << " section " << i << " channel " << ch;
+                                    << "stage " << s << " section " << i << " channel " << ch;
                             }
                         }
                     }

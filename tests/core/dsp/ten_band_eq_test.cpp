@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/dsp/frequency_response.h"
+#include "core/dsp/interleaved_block.h"
 #include "core/models/ten_band_layout.h"
 
 namespace sorvane {
@@ -116,7 +117,7 @@ TEST_F(TenBandEQFixture, RebuildRedesignsClearsStateAndIgnoresBadRates) {
     std::vector<float> block(2 * 64, 0.5f);
     auto [bank, bypassed] = eq.beginRenderBlock();
     ASSERT_FALSE(bypassed);
-    eq.processBlockDirect(block.data(), 64, 0, 2, bank);
+    eq.processBlockDirect(InterleavedBlock{block.data(), 64, 2}.channel(0), bank);
     eq.endRenderBlock();
     EXPECT_NE(eq.filter(5).channelState(0).y1, 0.0f);
     const int before = changes;
@@ -134,11 +135,12 @@ TEST_F(TenBandEQFixture, RebuildRedesignsClearsStateAndIgnoresBadRates) {
 // unchanged instead of running an unstable section.
 TEST(TenBandEQNyquistTest, BandsNearOrAboveNyquistAreIdentity) {
     for (double rate : {16000.0, 22050.0, 32000.0}) {
+        SCOPED_TRACE(rate);
         TenBandEQ eq(1, 48000);
         for (std::int64_t b = 0; b < 10; ++b) eq.setGain(12, b);
         eq.setChannelDelta(0.5, 9, 0);
         eq.rebuild(rate);
-        EXPECT_EQ(eq.filter(9).coefficients(), BiquadCoefficients::identity) << rate;
+        EXPECT_EQ(eq.filter(9).coefficients(), BiquadCoefficients::identity);
         EXPECT_EQ(eq.currentCoefficients()[9], BiquadCoefficients::identity);
         EXPECT_EQ(eq.currentChannelBank()->perChannel[0][9], BiquadFloatCoefficients());
 
@@ -149,12 +151,12 @@ TEST(TenBandEQNyquistTest, BandsNearOrAboveNyquistAreIdentity) {
                 block[k] = 0.01f * float(std::sin(0.3 * double(k + n * 512)));
             }
             auto [bank, bypassed] = eq.beginRenderBlock();
-            eq.processBlockDirect(block.data(), 512, 0, 1, bank);
+            eq.processBlockDirect(InterleavedBlock{block.data(), 512, 1}.channel(0), bank);
             eq.endRenderBlock();
             for (float v : block) peak = std::max(peak, std::fabs(v));
         }
         EXPECT_TRUE(std::isfinite(peak));
-        EXPECT_LT(peak, 1.0f) << rate;
+        EXPECT_LT(peak, 1.0f);
     }
 }
 
@@ -256,7 +258,7 @@ TEST_F(TenBandEQFixture, StalledRenderBlockKeepsItsBankAlive) {
     }
     ASSERT_FALSE(watch.expired());
     std::vector<float> block(2 * 16, 0.25f);
-    eq.processBlockDirect(block.data(), 16, 1, 2, held);
+    eq.processBlockDirect(InterleavedBlock{block.data(), 16, 2}.channel(1), held);
     eq.endRenderBlock();
     now = 100.0;
     eq.setChannelDelta(-1, 0, 1);
@@ -276,7 +278,7 @@ TEST_F(TenBandEQFixture, RenderUsesBankRowsOrBandCoefficients) {
     auto [bank, bypassed] = wide.beginRenderBlock();
     ASSERT_NE(bank, nullptr);
     ASSERT_EQ(bank->perChannel.size(), 3u);
-    for (int ch = 0; ch < 3; ++ch) wide.processBlockDirect(withBank.data(), 256, ch, 3, bank);
+    for (int ch = 0; ch < 3; ++ch) wide.processBlockDirect(InterleavedBlock{withBank.data(), 256, 3}.channel(ch), bank);
     wide.endRenderBlock();
 
     // Reference: each section run one after another with the row of that channel.
@@ -284,7 +286,7 @@ TEST_F(TenBandEQFixture, RenderUsesBankRowsOrBandCoefficients) {
         const auto gains = wide.effectiveGains(ch);
         for (std::size_t b = 0; b < 10; ++b) {
             BiquadFilter f(3);
-            f.processBlock(expected.data(), 256, ch, 3,
+            f.processBlock(InterleavedBlock{expected.data(), 256, 3}.channel(ch),
                            BiquadFloatCoefficients(BiquadCoefficients::design(
                                BiquadKind::peaking, 48000, wide.bands()[b].frequencyHz, gains[b], wide.bands()[b].q)));
         }
@@ -299,8 +301,8 @@ TEST_F(TenBandEQFixture, RenderUsesBankRowsOrBandCoefficients) {
     y.setGain(6, 5);
     x.beginRenderBlock();
     y.beginRenderBlock();
-    x.processBlockDirect(a.data(), 64, 1, 2, &oneRow);
-    y.processBlockDirect(b.data(), 64, 1, 2, nullptr);
+    x.processBlockDirect(InterleavedBlock{a.data(), 64, 2}.channel(1), &oneRow);
+    y.processBlockDirect(InterleavedBlock{b.data(), 64, 2}.channel(1), nullptr);
     x.endRenderBlock();
     y.endRenderBlock();
     EXPECT_EQ(a, b);

@@ -30,7 +30,7 @@ std::vector<float> sine(double hz, double rate, int frames, double amplitude = 0
 // Feeds `windows` mono windows of `signal`, draining whenever the tap holds a few windows.
 void feedWindows(BandProminenceAnalyzer& analyzer, const std::vector<float>& window, int windows) {
     for (int w = 0; w < windows; ++w) {
-        analyzer.tap()->write(window.data(), kWindow, 1);
+        analyzer.tap()->write({window.data(), kWindow, 1});
         if (w % 4 == 3) analyzer.drainNow();
     }
     analyzer.drainNow();
@@ -61,7 +61,7 @@ TEST(BandProminenceAnalyzer, SilenceAndShortInputPublishNothing) {
     feedWindows(analyzer, std::vector<float>(kWindow, 0.00005f), 10);  // below the silence gate
     EXPECT_EQ(analyzer.snapshot(), ProminenceSnapshot::empty());
     const auto partial = sine(1000, 48000, kWindow - 1);
-    analyzer.tap()->write(partial.data(), kWindow - 1, 1);
+    analyzer.tap()->write({partial.data(), kWindow - 1, 1});
     analyzer.drainNow();
     EXPECT_EQ(analyzer.snapshot(), ProminenceSnapshot::empty());
 }
@@ -94,13 +94,13 @@ TEST(BandProminenceAnalyzer, StereoIsFoldedToMonoAndSongClockCountsEveryFrame) {
     BandProminenceAnalyzer analyzer;
     analyzer.start(48000);
     const auto stereo = sine(4000, 48000, 10000, 0.5, 2);
-    analyzer.tap()->write(stereo.data(), 10000, 2);
+    analyzer.tap()->write({stereo.data(), 10000, 2});
     EXPECT_DOUBLE_EQ(analyzer.songClockSeconds(), 10000.0 / 48000.0);
     analyzer.drainNow();
     EXPECT_EQ(loudestBand(analyzer.snapshot()), 7u);
 
     analyzer.setClockPaused(true);
-    analyzer.tap()->write(stereo.data(), 10000, 2);
+    analyzer.tap()->write({stereo.data(), 10000, 2});
     EXPECT_DOUBLE_EQ(analyzer.songClockSeconds(), 10000.0 / 48000.0);
 }
 
@@ -183,7 +183,7 @@ TEST(BandProminenceAnalyzer, TimerDrainsWhileRunning) {
     BandProminenceAnalyzer analyzer;
     analyzer.start(48000);
     const auto window = sine(1000, 48000, kWindow);
-    for (int w = 0; w < 4; ++w) analyzer.tap()->write(window.data(), kWindow, 1);
+    for (int w = 0; w < 4; ++w) analyzer.tap()->write({window.data(), kWindow, 1});
     for (int i = 0; i < 500 && analyzer.snapshot() == ProminenceSnapshot::empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(loudestBand(analyzer.snapshot()), 5u);
@@ -372,7 +372,7 @@ TEST(BandProminenceAnalyzer, SilenceGateAndTrackModeLimits) {
         analyzer.start(c.rate);
         analyzer.setMode(c.mode);
         const std::vector<float> seven(7 * kWindow, c.dc);  // as much as the tap's ring holds
-        analyzer.tap()->write(seven.data(), 7 * kWindow, 1);
+        analyzer.tap()->write({seven.data(), 7 * kWindow, 1});
         analyzer.drainNow();
         EXPECT_NEAR(analyzer.snapshot().analyzedSeconds, c.analysedOfSeven * kWindow / c.rate, 1e-9);
     }
