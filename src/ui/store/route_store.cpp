@@ -267,6 +267,13 @@ void RouteStore::replaceMeterModels() {
 
 // --- Reads ---------------------------------------------------------------------------------------
 
+SongMemoryStore& RouteStore::songMemories() {
+    if (!songMemories_) {
+        songMemories_ = std::make_unique<SongMemoryStore>(env_.songMemoryFolder, SongMemoryStore::defaultMaxEntries());
+    }
+    return *songMemories_;
+}
+
 std::optional<AppRoute> RouteStore::route(const support::Uuid& id) const {
     const auto found = std::find_if(routes_.begin(), routes_.end(), [&](const AppRoute& r) { return r.id == id; });
     if (found == routes_.end()) return std::nullopt;

@@ -33,6 +33,7 @@
 #include "core/models/app_route.h"
 #include "core/models/main_view_mode.h"
 #include "core/recommendation/band_prominence_analyzer.h"
+#include "core/recommendation/song_memory_store.h"
 #include "core/store/capture_watchdog.h"
 #include "core/store/route_state_persistence.h"
 #include "core/support/lifetime_token.h"
@@ -170,6 +171,18 @@ public:
     // Sets the output trim at once when the route is not live, as a glide when it is. Non-finite trims
     // are ignored; trims are limited to -24...+12 dB.
     void requestTrim(double trimDb, const support::Uuid& routeID);
+
+    // --- Song memory ----------------------------------------------------------------------------
+    // The song whose memory a route is recording.
+    struct ActiveSongContext {
+        std::string key;
+        std::optional<std::string> genre;
+        bool timelineAligned = false;
+        std::optional<double> expectedDurationSeconds;
+    };
+    // Made on first use.
+    SongMemoryStore& songMemories();
+    const std::map<support::Uuid, ActiveSongContext>& activeSongContexts() const { return activeSongContexts_; }
 
     // --- Meter timer ---------------------------------------------------------------------------
     double desiredMeterInterval() const;
@@ -347,6 +360,10 @@ private:
     std::map<support::Uuid, std::pair<double, double>> displayedMeterLevels_;
     std::map<support::Uuid, std::map<std::int64_t, double>> bandSlewTargets_;
     std::map<support::Uuid, double> trimSlewTargets_;
+
+    // Song memory.
+    std::unique_ptr<SongMemoryStore> songMemories_;
+    std::map<support::Uuid, ActiveSongContext> activeSongContexts_;
 
     // Auto activation.
     std::optional<support::Uuid> lastSoleAutoRouteID_;

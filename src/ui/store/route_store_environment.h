@@ -51,6 +51,8 @@ struct RouteStoreEnvironment {
     // Where the compiled translations are, and the language this process was started in.
     std::filesystem::path translationsFolder;
     std::optional<std::string> launchLanguage;
+    // Where the song memory keeps its file; empty keeps it in memory only.
+    std::filesystem::path songMemoryFolder;
 };
 
 }  // namespace sorvane

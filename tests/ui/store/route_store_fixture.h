@@ -59,7 +59,8 @@ protected:
             },
             [](const OnDeviceModelRefiner::Context&, OnDeviceModelRefiner::Completion done) { done(std::nullopt); },
             "/nonexistent-translations",
-            std::string("en")};
+            std::string("en"),
+            {}};
     }
 
     std::unique_ptr<RouteStore> makeStore(bool startServices = false) {
