@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -34,7 +36,11 @@
 #include "core/models/main_view_mode.h"
 #include "core/recommendation/band_prominence_analyzer.h"
 #include "core/recommendation/song_memory_store.h"
+#include "core/store/band_habit.h"
+#include "core/store/band_trim_glides.h"
 #include "core/store/capture_watchdog.h"
+#include "core/store/correction_coefficients_cache.h"
+#include "core/store/route_signal_snapshot.h"
 #include "core/store/route_state_persistence.h"
 #include "core/support/lifetime_token.h"
 #include "core/updates/distribution_channel.h"
@@ -44,6 +50,7 @@
 #include "ui/layouts/location_layout_controller.h"
 #include "ui/player/local_player_model.h"
 #include "ui/settings/language_preference.h"
+#include "ui/store/preset_library.h"
 #include "ui/store/route_list_model.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store_environment.h"
@@ -77,6 +84,8 @@ class RouteStore : public QObject {
     Q_PROPERTY(LanguagePreference* languagePreference READ languagePreference CONSTANT)
     Q_PROPERTY(UpdateChecker* updateChecker READ updateChecker CONSTANT)
     Q_PROPERTY(LocationLayoutController* locationLayouts READ locationLayouts CONSTANT)
+    // Glides, edits, presets and readouts.
+    Q_PROPERTY(PresetLibrary* presetLibrary READ presetLibrary CONSTANT)
 
 public:
     static constexpr const char* viewModeKey = "Sorvane.viewMode.v1";
@@ -166,11 +175,79 @@ public:
     Q_INVOKABLE void reprobeAudioPermissionIfAnswered();
 
     // Sets a band's gain at once, or on a live route as a glide target the meter tick moves towards.
-    // Non-finite gains are ignored; gains are limited to -12...+12 dB.
+    // Non-finite gains and unknown bands are ignored; gains are limited to -12...+12 dB.
     void requestBandGain(double gainDb, std::int64_t bandID, const support::Uuid& routeID, bool glide);
     // Sets the output trim at once when the route is not live, as a glide when it is. Non-finite trims
     // are ignored; trims are limited to -24...+12 dB.
     void requestTrim(double trimDb, const support::Uuid& routeID);
+
+    // --- Glides, edits, presets and readouts ------------------------------------------------------
+    // Edits of one route's tuning. Each writes the route record first and the route's chain second;
+    // an identifier that names no route and a non-finite number change nothing.
+    void setGenre(GenrePreset genre, const support::Uuid& routeID);
+    // The band slider: the gain rounded to whole dB, set at once, and folded into the band habit.
+    void setBandGain(double gainDb, std::int64_t bandID, const support::Uuid& routeID);
+    // The band slider while it is dragged: rounded and set at once, not part of the habit.
+    void previewBandGain(double gainDb, std::int64_t bandID, const support::Uuid& routeID);
+    // The band as one output channel should hear it, kept as a delta from the shared band gain.
+    void setChannelBandGain(double gainDb, std::int64_t bandID, std::int64_t channel, const support::Uuid& routeID);
+    // One channel's deltas back to zero; without a channel the whole table goes.
+    void resetChannelEQ(std::optional<std::int64_t> channel, const support::Uuid& routeID);
+    void toggleCustomEQBypass(const support::Uuid& routeID);
+    // Switches AI Tune off and moves every band to 0 dB (gliding on a live route).
+    void resetCustomEQ(const support::Uuid& routeID);
+    std::int64_t eqChannelCount(const support::Uuid& routeID) const;
+    void setMute(bool muted, const support::Uuid& routeID);
+    // Sets the trim at once, ending a trim glide; limited to -24...+12 dB.
+    void setOutputTrim(double trimDb, const support::Uuid& routeID);
+    void toggleCorrectionBypass(const support::Uuid& routeID);
+    void addCorrectionProfile(const HeadphoneProfile& profile, const support::Uuid& routeID);
+    void removeCorrectionProfile(const support::Uuid& routeID);
+    // Whether the route's output device (its chosen one, else the default) has a stream wider than stereo.
+    bool outputSupportsMultichannel(const support::Uuid& routeID) const;
+    // The user's hand-set band habit as a small per-band bias in dB, for AI Tune's input.
+    std::vector<double> userBandBias() const;
+
+    Q_INVOKABLE void setGenre(const QString& genre, const QString& routeID);
+    Q_INVOKABLE void setBandGain(double gainDb, int bandID, const QString& routeID);
+    Q_INVOKABLE void previewBandGain(double gainDb, int bandID, const QString& routeID);
+    Q_INVOKABLE void setChannelBandGain(double gainDb, int bandID, int channel, const QString& routeID);
+    // A null or undefined channel resets every channel.
+    Q_INVOKABLE void resetChannelEQ(const QVariant& channel, const QString& routeID);
+    Q_INVOKABLE void toggleCustomEQBypass(const QString& routeID);
+    Q_INVOKABLE void resetCustomEQ(const QString& routeID);
+    Q_INVOKABLE int eqChannelCount(const QString& routeID) const;
+    Q_INVOKABLE void setMute(bool muted, const QString& routeID);
+    Q_INVOKABLE void setOutputTrim(double trimDb, const QString& routeID);
+    Q_INVOKABLE void toggleCorrectionBypass(const QString& routeID);
+    // A profile of the bundled catalog, by its identifier.
+    Q_INVOKABLE void addCorrectionProfile(const QString& profileID, const QString& routeID);
+    Q_INVOKABLE void removeCorrectionProfile(const QString& routeID);
+    Q_INVOKABLE bool outputSupportsMultichannel(const QString& routeID) const;
+
+    // Presets: the saved list, applying one to a route, keeping a route's tuning, importing a file.
+    PresetLibrary* presetLibrary() { return presetLibrary_.get(); }
+    // Switches AI Tune off; the bands glide on a live route and are set at once otherwise.
+    void applyPreset(const EQPreset& preset, const support::Uuid& routeID);
+    // Keeps the route's bands, genre, correction, trim and imported parametric EQ as a new preset.
+    void saveCurrentAsPreset(const std::string& name, const support::Uuid& routeID);
+    // The new preset, saved and not applied; or the reason, as a text the view can show.
+    struct EQFileImportResult {
+        std::optional<EQPreset> preset;
+        QString error;
+    };
+    EQFileImportResult importEQFile(const std::filesystem::path& file);
+    Q_INVOKABLE void applyPreset(const QString& presetID, const QString& routeID);
+    Q_INVOKABLE void saveCurrentAsPreset(const QString& name, const QString& routeID);
+    // {"presetID", "name"} of the new preset, or {"error"}.
+    Q_INVOKABLE QVariantMap importEQFile(const QUrl& file);
+
+    // Readouts for the editor: the signal format and the sections of the response curve.
+    RouteSignalSnapshot signalSnapshot(const support::Uuid& routeID) const;
+    std::vector<BiquadCoefficients> customCoefficients(const support::Uuid& routeID, std::int64_t channel);
+    // The correction's sections, then the imported parametric EQ's; designed again only after a change.
+    std::vector<BiquadCoefficients> correctionCoefficients(const support::Uuid& routeID);
+    Q_INVOKABLE QVariantMap signalSnapshot(const QString& routeID) const;
 
     // --- Song memory ----------------------------------------------------------------------------
     // The song whose memory a route is recording.
@@ -297,6 +374,20 @@ private:
     void runAITuneStep();
     void finalizeSongMemory(const support::Uuid& routeID);
 
+    // Glides, edits, presets and readouts.
+    void recordBandHabit(double gainDb, std::int64_t bandID);
+    // The band Qs from the genre and correction, the beat bands the pulse borders show, and the
+    // chain's bands copied back into the record.
+    void recomputeEffectiveQs(const support::Uuid& routeID);
+    // The one place AI Tune is switched off for a route.
+    void disableAITune(const support::Uuid& routeID);
+    void applyGlideStep(const BandTrimGlides::RouteStep& step, RouteDSPChain* chain);
+    void setTrimAtOnce(double trimDb, const support::Uuid& routeID);
+    void applyBandRequest(const BandTrimGlides::Outcome& outcome, std::int64_t bandID, const support::Uuid& routeID);
+    void applyPresetCorrection(const EQPreset& preset, const support::Uuid& routeID, RouteDSPChain& chain);
+    void applyPresetParametricEQ(const EQPreset& preset, const support::Uuid& routeID, RouteDSPChain& chain);
+    QString importErrorText(const std::exception& error) const;
+
     // Persistence.
     void scheduleStatePersist();
     void persistStateNow();
@@ -358,8 +449,6 @@ private:
     std::set<support::Uuid> learnOnlyAnalyzing_;
     std::map<support::Uuid, CaptureWatchdog> captureWatchdogs_;
     std::map<support::Uuid, std::pair<double, double>> displayedMeterLevels_;
-    std::map<support::Uuid, std::map<std::int64_t, double>> bandSlewTargets_;
-    std::map<support::Uuid, double> trimSlewTargets_;
 
     // Song memory.
     std::unique_ptr<SongMemoryStore> songMemories_;
@@ -390,6 +479,12 @@ private:
     // Playback-idle reporting across one operation.
     int idleScopeDepth_ = 0;
     bool runningRouteStoppedInScope_ = false;
+
+    // Glides, edits, presets and readouts.
+    BandTrimGlides glides_;
+    BandHabit bandHabit_{defaults_};
+    std::unique_ptr<PresetLibrary> presetLibrary_ = std::make_unique<PresetLibrary>(defaults_);
+    CorrectionCoefficientsCache correctionCoefficientsCache_;
 
     // Last: ended first, so no delayed work reaches a store being destroyed.
     support::LifetimeToken<RouteStore> lifetime_{*this};

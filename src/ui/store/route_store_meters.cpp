@@ -24,12 +24,6 @@ bool looksLikeHeadphones(const std::string& name) {
 
 }  // namespace
 
-bool RouteStore::glidePending() const {
-    const bool bands = std::any_of(bandSlewTargets_.begin(), bandSlewTargets_.end(),
-                                   [](const auto& entry) { return !entry.second.empty(); });
-    return bands || !trimSlewTargets_.empty();
-}
-
 double RouteStore::desiredMeterInterval() const {
     meter_timing::Situation situation;
     situation.glidePending = glidePending();
@@ -123,11 +117,6 @@ void RouteStore::meterRoute(const support::Uuid& id, RouteDSPChain& chain, doubl
     const bool sourceActive = process && process->isRunningOutput;
     const std::uint64_t frames = engine->second->ringBuffer()->totalFramesWritten();
     if (captureWatchdogs_[id].shouldRecover(frames, inputPeak, sourceActive, step)) recoveries.push_back(id);
-}
-
-// Until the glide stepper is wired in, a pending glide arrives at its target on the next tick.
-void RouteStore::advanceGlides(const support::Uuid& routeID, RouteDSPChain&, double) {
-    landPendingGlides(routeID);
 }
 
 // The AI Tune phase machine and the learn-only analyses run here once they are wired in.

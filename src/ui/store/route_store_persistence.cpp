@@ -27,10 +27,9 @@ void RouteStore::persistStateNow() {
 }
 
 void RouteStore::flushPendingSave() {
-    std::set<support::Uuid> gliding;
-    for (const auto& [id, targets] : bandSlewTargets_) gliding.insert(id);
-    for (const auto& [id, target] : trimSlewTargets_) gliding.insert(id);
-    for (const support::Uuid& id : gliding) landPendingGlides(id);
+    std::vector<support::Uuid> ids;
+    for (const AppRoute& record : routes_) ids.push_back(record.id);
+    for (const support::Uuid& id : ids) landPendingGlides(id);
     ++persistGeneration_;
     persistPending_ = false;
     persistStateNow();

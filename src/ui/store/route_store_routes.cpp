@@ -19,9 +19,6 @@ namespace texts = route_store_texts;
 namespace {
 
 constexpr double baselineQ = 1.4142135623730951;
-constexpr double minimumTrimDb = -24;
-constexpr double maximumTrimDb = 12;
-constexpr double maximumBandGainDb = 12;
 
 }  // namespace
 
@@ -301,26 +298,6 @@ void RouteStore::reportPlaybackIdle() {
     emit playbackEnded();
 }
 
-void RouteStore::landPendingGlides(const support::Uuid& routeID) {
-    const auto bands = bandSlewTargets_.extract(routeID);
-    const auto trim = trimSlewTargets_.extract(routeID);
-    if (bands.empty() && trim.empty()) return;
-    const auto chain = dspChain(routeID);
-    mutateRoute(routeID, [&](AppRoute& record) {
-        if (!bands.empty()) {
-            for (const auto& [band, target] : bands.mapped()) {
-                if (band < 0 || band >= static_cast<std::int64_t>(record.customEQBands.size())) continue;
-                record.customEQBands[static_cast<std::size_t>(band)].gainDb = target;
-                if (chain) chain->customEQ().setGain(target, band);
-            }
-        }
-        if (!trim.empty()) {
-            record.outputTrimDb = trim.mapped();
-            if (chain) chain->setOutputTrim(trim.mapped());
-        }
-    });
-}
-
 void RouteStore::removeRoute(const support::Uuid& routeID) {
     PlaybackIdleScope scope(*this);
     stopAudio(routeID);
@@ -344,8 +321,8 @@ void RouteStore::forgetRouteState(const support::Uuid& routeID) {
     captureWatchdogs_.erase(routeID);
     prominenceAnalyzers_.erase(routeID);
     learnOnlyAnalyzing_.erase(routeID);
-    bandSlewTargets_.erase(routeID);
-    trimSlewTargets_.erase(routeID);
+    glides_.dropRoute(routeID);
+    correctionCoefficientsCache_.forget(routeID);
     displayedMeterLevels_.erase(routeID);
     if (lastSoleAutoRouteID_ == routeID) lastSoleAutoRouteID_.reset();
 }
@@ -415,42 +392,6 @@ BandProminenceAnalyzer& RouteStore::ensureAnalyzer(const support::Uuid& routeID)
     auto& analyzer = prominenceAnalyzers_[routeID];
     if (!analyzer) analyzer = std::make_unique<BandProminenceAnalyzer>();
     return *analyzer;
-}
-
-// --- Band and trim requests ------------------------------------------------------------------------
-
-void RouteStore::requestBandGain(double gainDb, std::int64_t bandID, const support::Uuid& routeID, bool glide) {
-    if (!std::isfinite(gainDb) || bandID < 0 || bandID >= static_cast<std::int64_t>(TenBandLayout::bandCount())) return;
-    const double gain = std::clamp(gainDb, -maximumBandGainDb, maximumBandGainDb);
-    if (!route(routeID)) return;
-    if (glide && isLive(routeID)) {
-        bandSlewTargets_[routeID][bandID] = gain;
-        retimeMeterTimerIfNeeded();
-        return;
-    }
-    if (auto targets = bandSlewTargets_.find(routeID); targets != bandSlewTargets_.end()) {
-        targets->second.erase(bandID);
-        if (targets->second.empty()) bandSlewTargets_.erase(targets);
-    }
-    const auto chain = ensureDSPChain(routeID, std::nullopt);
-    mutateRoute(routeID, [&](AppRoute& record) {
-        if (bandID < static_cast<std::int64_t>(record.customEQBands.size()))
-            record.customEQBands[static_cast<std::size_t>(bandID)].gainDb = gain;
-    });
-    if (chain) chain->customEQ().setGain(gain, bandID);
-}
-
-void RouteStore::requestTrim(double trimDb, const support::Uuid& routeID) {
-    if (!std::isfinite(trimDb) || !route(routeID)) return;
-    const double trim = std::clamp(trimDb, minimumTrimDb, maximumTrimDb);
-    if (isLive(routeID)) {
-        trimSlewTargets_[routeID] = trim;
-        retimeMeterTimerIfNeeded();
-        return;
-    }
-    const auto chain = ensureDSPChain(routeID, std::nullopt);
-    mutateRoute(routeID, [&](AppRoute& record) { record.outputTrimDb = trim; });
-    if (chain) chain->setOutputTrim(trim);
 }
 
 // --- View entry points ---------------------------------------------------------------------------

@@ -73,8 +73,11 @@ TEST_F(RouteStoreStateTest, NoSaveWhileAGlideIsPendingAndOneAfterItLands) {
     EXPECT_DOUBLE_EQ(store->meterTimerInterval(), 1.0 / 30);
     store->setSelectedRouteID(std::nullopt);
     EXPECT_FALSE(store->hasPendingSave());
-    uptime += 1.0 / 30;
-    store->meterTickBody();
+    for (int tick = 0; tick < 8; ++tick) {
+        EXPECT_FALSE(store->hasPendingSave());
+        uptime += 1.0 / 30;
+        store->meterTickBody();
+    }
     EXPECT_EQ(store->route(id)->customEQBands[0].gainDb, 6);
     EXPECT_TRUE(store->hasPendingSave());
     EXPECT_DOUBLE_EQ(store->meterTimerInterval(), 1.0 / 24);
