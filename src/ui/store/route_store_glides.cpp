@@ -38,18 +38,21 @@ void RouteStore::applyBandRequest(const BandTrimGlides::Outcome& outcome, std::i
                                   const support::Uuid& routeID) {
     if (outcome.writeRecord) {
         mutateRoute(routeID, [&](AppRoute& record) {
-            if (isBandOf(record, bandID)) record.customEQBands[static_cast<std::size_t>(bandID)].gainDb = outcome.valueDb;
+            if (isBandOf(record, bandID))
+                record.customEQBands[static_cast<std::size_t>(bandID)].gainDb = outcome.valueDb;
         });
     }
     if (outcome.setChain) {
-        if (const auto chain = ensureDSPChain(routeID, std::nullopt)) chain->customEQ().setGain(outcome.valueDb, bandID);
+        if (const auto chain = ensureDSPChain(routeID, std::nullopt))
+            chain->customEQ().setGain(outcome.valueDb, bandID);
     }
     if (outcome.retimeMeterTimer) retimeMeterTimerIfNeeded();
 }
 
 void RouteStore::requestTrim(double trimDb, const support::Uuid& routeID) {
     if (!std::isfinite(trimDb) || !route(routeID)) return;
-    const auto outcome = glides_.requestTrim(routeID, std::clamp(trimDb, minimumTrimDb, maximumTrimDb), isLive(routeID));
+    const auto outcome =
+        glides_.requestTrim(routeID, std::clamp(trimDb, minimumTrimDb, maximumTrimDb), isLive(routeID));
     if (outcome.retimeMeterTimer) retimeMeterTimerIfNeeded();
     if (!outcome.writeRecord) return;
     mutateRoute(routeID, [&](AppRoute& record) { record.outputTrimDb = outcome.valueDb; });
@@ -97,7 +100,8 @@ void RouteStore::applyGlideStep(const BandTrimGlides::RouteStep& step, RouteDSPC
     if (step.recordBands.empty() && !step.recordTrimDb) return;
     mutateRoute(step.route, [&](AppRoute& record) {
         for (const auto& band : step.recordBands)
-            if (isBandOf(record, band.band)) record.customEQBands[static_cast<std::size_t>(band.band)].gainDb = band.gainDb;
+            if (isBandOf(record, band.band))
+                record.customEQBands[static_cast<std::size_t>(band.band)].gainDb = band.gainDb;
         if (step.recordTrimDb) record.outputTrimDb = *step.recordTrimDb;
     });
 }

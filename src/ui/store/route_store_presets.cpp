@@ -84,9 +84,9 @@ RouteStore::EQFileImportResult RouteStore::importEQFile(const std::filesystem::p
         presetLibrary_->save(preset);
         return {std::move(preset), {}};
     } catch (const std::system_error& error) {
-        if (error.code() == std::errc::file_too_large) return {std::nullopt, tr("The file is too large for an EQ file.")};
-        if (error.code() == std::errc::illegal_byte_sequence)
-            return {std::nullopt, tr("The file is not UTF-8 text.")};
+        if (error.code() == std::errc::file_too_large)
+            return {std::nullopt, tr("The file is too large for an EQ file.")};
+        if (error.code() == std::errc::illegal_byte_sequence) return {std::nullopt, tr("The file is not UTF-8 text.")};
         return {std::nullopt, tr("The file could not be read.")};
     } catch (const AutoEqParser::ParseError&) {
         return {std::nullopt, tr("No parametric EQ filters were found in the file.")};

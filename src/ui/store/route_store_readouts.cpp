@@ -6,9 +6,13 @@ namespace sorvane {
 
 namespace {
 
-template <class T>
-QVariant optionalValue(const std::optional<T>& value) {
-    return value ? QVariant::fromValue(*value) : QVariant();
+// Whole numbers go to the view as qint64, which QML reads as a number.
+QVariant optionalValue(const std::optional<std::int64_t>& value) {
+    return value ? QVariant::fromValue(static_cast<qint64>(*value)) : QVariant();
+}
+
+QVariant optionalValue(const std::optional<double>& value) {
+    return value ? QVariant(*value) : QVariant();
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ QVariantMap RouteStore::signalSnapshot(const QString& routeID) const {
         {QStringLiteral("inCodec"),
          snapshot.inCodec ? QVariant(QString::fromStdString(*snapshot.inCodec)) : QVariant()},
         {QStringLiteral("inBitrateKbps"), optionalValue(snapshot.inBitrateKbps)},
-        {QStringLiteral("outChannels"), QVariant::fromValue(snapshot.outChannels)},
+        {QStringLiteral("outChannels"), QVariant::fromValue(static_cast<qint64>(snapshot.outChannels))},
         {QStringLiteral("outSampleRate"), optionalValue(snapshot.outSampleRate)},
         {QStringLiteral("isLive"), snapshot.isLive},
         {QStringLiteral("isFallback"), snapshot.isFallback},

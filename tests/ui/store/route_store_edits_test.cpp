@@ -27,8 +27,8 @@ protected:
     }
     static HeadphoneProfile profile(const std::string& id) {
         return HeadphoneProfile(id, "Test Phones", "Test", std::nullopt, HeadphoneProfile::ProfileType::parametric, -2,
-                                {ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, 1000, 3, 1)},
-                                std::nullopt, std::nullopt, std::nullopt, false);
+                                {ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, 1000, 3, 1)}, std::nullopt,
+                                std::nullopt, std::nullopt, false);
     }
 };
 
@@ -176,7 +176,8 @@ TEST_F(RouteStoreEditsTest, CorrectionEditsKeepTheirBypassRulesAndTheQsFollowGen
     const auto id = addRouteFor(*store, "org.example.Player");
     store->setGenre(GenrePreset::edm, id);
     const auto edm = qVector(GenrePreset::edm);
-    for (std::size_t band = 0; band < 10; ++band) EXPECT_NEAR(store->route(id)->customEQBands[band].q, edm[band], 1e-12);
+    for (std::size_t band = 0; band < 10; ++band)
+        EXPECT_NEAR(store->route(id)->customEQBands[band].q, edm[band], 1e-12);
 
     store->toggleCorrectionBypass(id);
     store->addCorrectionProfile(profile("p1"), id);

@@ -10,12 +10,11 @@ namespace sorvane::testing {
 namespace {
 
 // A parametric EQ text file as headphone measurement projects publish them.
-constexpr const char* studioPhonesEQ =
-    "Preamp: -6.1 dB\n"
-    "Filter 1: ON LSC Fc 105 Hz Gain 5.5 dB Q 0.70\n"
-    "Filter 2: ON PK Fc 180 Hz Gain -3.2 dB Q 0.60\n"
-    "Filter 3: ON PK Fc 2400 Hz Gain 4.0 dB Q 1.80\n"
-    "Filter 4: ON HSC Fc 10000 Hz Gain -2.5 dB Q 0.70\n";
+constexpr const char* studioPhonesEQ = "Preamp: -6.1 dB\n"
+                                       "Filter 1: ON LSC Fc 105 Hz Gain 5.5 dB Q 0.70\n"
+                                       "Filter 2: ON PK Fc 180 Hz Gain -3.2 dB Q 0.60\n"
+                                       "Filter 3: ON PK Fc 2400 Hz Gain 4.0 dB Q 1.80\n"
+                                       "Filter 4: ON HSC Fc 10000 Hz Gain -2.5 dB Q 0.70\n";
 
 class RouteStorePresetsTest : public RouteStoreFixture {
 protected:
