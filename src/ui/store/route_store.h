@@ -386,7 +386,6 @@ private:
     void applyBandRequest(const BandTrimGlides::Outcome& outcome, std::int64_t bandID, const support::Uuid& routeID);
     void applyPresetCorrection(const EQPreset& preset, const support::Uuid& routeID, RouteDSPChain& chain);
     void applyPresetParametricEQ(const EQPreset& preset, const support::Uuid& routeID, RouteDSPChain& chain);
-    QString importErrorText(const std::exception& error) const;
 
     // Persistence.
     void scheduleStatePersist();
