@@ -187,7 +187,7 @@ public:
     void setGenre(GenrePreset genre, const support::Uuid& routeID);
     // The band slider: the gain rounded to whole dB, set at once, and folded into the band habit.
     void setBandGain(double gainDb, std::int64_t bandID, const support::Uuid& routeID);
-    // The band slider while it is dragged: rounded and set at once, not part of the habit.
+    // The band slider while it is dragged: rounded and set at once, not folded into the habit.
     void previewBandGain(double gainDb, std::int64_t bandID, const support::Uuid& routeID);
     // The band as one output channel should hear it, kept as a delta from the shared band gain.
     void setChannelBandGain(double gainDb, std::int64_t bandID, std::int64_t channel, const support::Uuid& routeID);
