@@ -7,7 +7,8 @@
 namespace sorvane {
 
 std::optional<DeskLayout> RouteStore::saveCurrentDeskAsLayout(const std::string& name) {
-    auto layout = DeskLayoutOperations::layoutOfDesk(name, routes_, selectedRouteID_, support::Uuid::random(), env_.now());
+    auto layout =
+        DeskLayoutOperations::layoutOfDesk(name, routes_, selectedRouteID_, support::Uuid::random(), env_.now());
     if (!layout) return std::nullopt;
     layoutStore_->save(*layout);
     setActiveLayoutID(layout->id);

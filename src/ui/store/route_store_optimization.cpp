@@ -14,8 +14,8 @@ OptimizationSummary RouteStore::optimizationSummary() {
 OptimizationReport RouteStore::runOptimizationSweep(std::optional<support::Date> incompleteIdleCutoff) {
     std::set<std::string> learning;
     for (const auto& [id, context] : activeSongContexts_) learning.insert(context.key);
-    const auto result =
-        OptimizationSweep::run(songMemories(), *layoutStore_, learning, incompleteIdleCutoff, activeLayoutID_, env_.now);
+    const auto result = OptimizationSweep::run(songMemories(), *layoutStore_, learning, incompleteIdleCutoff,
+                                               activeLayoutID_, env_.now);
     for (const support::Uuid& id : result.removedLayoutIDs) forgetLayout(id);
     return result.report;
 }

@@ -28,8 +28,7 @@ protected:
 
 TEST_F(LanguagePreferenceTest, ShipsEnglishAndEveryCompiledTranslationOrderedByItsOwnName) {
     for (const char* name : {"zephra_.qm", "other_it.qm", "zephra_es.qm.part", "zephra_de.ts"}) ship(name);
-    EXPECT_EQ(LanguagePreference::shippedLanguages(folder.path()),
-              (std::vector<std::string>{"de", "en", "fr", "ja"}));
+    EXPECT_EQ(LanguagePreference::shippedLanguages(folder.path()), (std::vector<std::string>{"de", "en", "fr", "ja"}));
     EXPECT_EQ(LanguagePreference::shippedLanguages(folder.path() / "missing"), std::vector<std::string>{"en"});
     EXPECT_EQ(LanguagePreference::endonym("de"), "Deutsch");
     EXPECT_EQ(LanguagePreference::endonym("en"), "English");

@@ -14,8 +14,8 @@ protected:
     }
     static DeskLayout layout(std::string name, std::vector<AppRoute> routes,
                              std::optional<support::Uuid> owner = std::nullopt) {
-        return DeskLayout{support::Uuid::random(), std::move(name), support::Date{700000000}, std::move(routes),
-                          std::nullopt, owner};
+        return DeskLayout{support::Uuid::random(), std::move(name), support::Date{700000000},
+                          std::move(routes),       std::nullopt,    owner};
     }
     // A saved place at which switching by place is on.
     SavedPlace placeAt(RouteStore& store, const char* name) {
