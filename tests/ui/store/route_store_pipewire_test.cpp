@@ -10,6 +10,11 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "engagement/engagement_fakes.h"
 #include "pipewire_tools/session_tools.h"
@@ -88,11 +93,11 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> play(const std::string& file, const std::string& bundleID) {
-        return std::make_unique<ChildProcess>(
-            std::vector<std::string>{"pw-cat", "--playback", "--target", kSpeakers, "-P",
-                                     "{ application.id = " + bundleID + " }", "--format", "f32", "--rate", "48000",
-                                     "--channels", "2", "--latency", "1024", "-"},
-            file);
+        return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-cat", "--playback", "--target", kSpeakers,
+                                                                       "-P", "{ application.id = " + bundleID + " }",
+                                                                       "--format", "f32", "--rate", "48000",
+                                                                       "--channels", "2", "--latency", "1024", "-"},
+                                              file);
     }
 
     support::Uuid addRoute(RouteStore& store, const std::string& bundleID) {
@@ -100,7 +105,8 @@ protected:
             const auto& entries = store.availableProcesses();
             return std::any_of(entries.begin(), entries.end(),
                                [&](const ProcessDiscoveryService::Entry& entry) { return entry.bundleID == bundleID; });
-        })) << bundleID << " never showed up";
+        })) << bundleID
+            << " never showed up";
         store.addRoute(QString::fromStdString(bundleID));
         return *store.selectedRouteID();
     }
@@ -180,6 +186,52 @@ TEST_F(RouteStorePipeWireTest, RoutesCarryTheirApplicationsProcessedAndTheNextSt
         EXPECT_EQ(restored.routes()[i].health, RouteHealth::idle);
     }
     EXPECT_TRUE(restored.liveEngines().empty());
+}
+
+// Prints the time from switching a route on to the first processed audio at the speakers; the figure
+// depends on the machine and is not checked.
+TEST_F(RouteStorePipeWireTest, TimeFromSwitchingOnToProcessedAudioAtTheSpeakers) {
+    auto store = std::make_unique<RouteStore>(environment(), true);
+    auto player = play(sine, "org.example.LatencyPlayer");
+    const auto id = addRoute(*store, "org.example.LatencyPlayer");
+    store->requestTrim(-12, id);  // the processed audio is far quieter than the application alone
+    ASSERT_NEAR(levelAt(kSineRms, 0.01), kSineRms, 0.01);
+
+    const std::string path = folder.path() + "/switch.raw";
+    ChildProcess recorder({"pw-cat", "--record", "--target", kSpeakers, "-P", "{ stream.capture.sink = true }",
+                           "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "256", "-"},
+                          {}, path);
+    const auto recordedFrames = [&] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        return error ? std::uintmax_t(0) : size / 8;
+    };
+    ASSERT_TRUE(waitUntil([&] { return recordedFrames() > 24000; }, std::chrono::seconds(5)));
+    const std::uintmax_t switchedAt = recordedFrames();
+    store->setActivationMode(RouteActivationMode::on, id);
+    settle([] { return false; }, std::chrono::milliseconds(3000));
+    recorder.stop(SIGINT);
+
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<float> samples(bytes.size() / 4);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+    constexpr std::size_t block = 240;  // 5 ms
+    // Processed audio: two blocks in a row neither silent nor as loud as the application alone (one
+    // block could be the application's last few milliseconds).
+    const auto processed = [&](std::size_t frame) {
+        const std::vector<float> slice(samples.begin() + frame * 2, samples.begin() + (frame + block) * 2);
+        const double level = rms(slice, block);
+        return level > 0.01 && level < 0.6 * kSineRms;
+    };
+    std::optional<std::size_t> firstProcessed;
+    for (std::size_t frame = switchedAt; (frame + 2 * block) * 2 <= samples.size() && !firstProcessed; frame += block)
+        if (processed(frame) && processed(frame + block)) firstProcessed = frame;
+    ASSERT_TRUE(firstProcessed) << "no processed audio reached the speakers; recorded "
+                                << samples.size() / 2 - switchedAt << " frames after the switch, last level "
+                                << rms(samples, block);
+    std::printf("switch on to processed audio at the speakers: %.1f ms\n",
+                1000.0 * static_cast<double>(*firstProcessed - switchedAt) / 48000.0);
 }
 
 }  // namespace
