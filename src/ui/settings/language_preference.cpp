@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QProcess>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 
@@ -66,11 +68,15 @@ std::optional<std::string> LanguagePreference::storedChoice(const support::UserD
     return stored;
 }
 
+// The whole code's name (a region-qualified code names its region too) in the language itself; Qt's
+// native names would call plain "en" "American English".
 QString LanguagePreference::endonym(const QString& code) {
-    const QLocale locale(code);
-    if (locale.language() == QLocale::C) return code;
-    const QString name = locale.nativeLanguageName();
-    return name.isEmpty() ? code : name;
+    const icu::Locale locale(code.toStdString().c_str());
+    icu::UnicodeString name;
+    locale.getDisplayName(locale, name);
+    std::string text;
+    name.toUTF8String(text);
+    return text.empty() ? code : qText(text);
 }
 
 std::optional<std::string> LanguagePreference::systemChoice() const {

@@ -83,10 +83,10 @@ RouteStore* RouteStore::current() {
 
 void RouteStore::installCallbacks() {
     locationLayouts_->onPlaceRemoved = lifetime_.guard([](RouteStore& store, const SavedPlace& place) {
-        if (place.autoDefaultLayoutID) store.layoutStore_->remove(*place.autoDefaultLayoutID);
+        if (place.autoDefaultLayoutID) store.deleteLayout(*place.autoDefaultLayoutID);
     });
-    // Applying a saved desk belongs to the layout operations, which are wired here when they exist.
-    locationLayouts_->onApplyLayout = [](const support::Uuid&) {};
+    locationLayouts_->onApplyLayout =
+        lifetime_.guard([](RouteStore& store, const support::Uuid& layoutID) { store.applyLayout(layoutID); });
     discovery_->onChange = lifetime_.guard([](RouteStore& store) { store.handleDiscoveryChange(); });
     outputDevices_->onChange = lifetime_.guard([](RouteStore& store) { store.handleOutputDeviceChange(); });
 }

@@ -33,6 +33,7 @@
 #include "core/engagement/retention_enumerations.h"
 #include "core/layouts/layout_store.h"
 #include "core/models/app_route.h"
+#include "core/models/desk_layout.h"
 #include "core/models/main_view_mode.h"
 #include "core/recommendation/band_prominence_analyzer.h"
 #include "core/recommendation/song_memory_store.h"
@@ -47,6 +48,7 @@
 #include "ui/analysis/music_app_observer.h"
 #include "ui/analysis/now_playing_observer.h"
 #include "ui/analysis/on_device_model_gate.h"
+#include "ui/analysis/route_store_optimization.h"
 #include "ui/layouts/location_layout_controller.h"
 #include "ui/player/local_player_model.h"
 #include "ui/settings/language_preference.h"
@@ -60,7 +62,7 @@ namespace sorvane {
 
 class RetentionController;
 
-class RouteStore : public QObject {
+class RouteStore : public QObject, public RouteStoreOptimization {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made once by the application")
@@ -86,6 +88,7 @@ class RouteStore : public QObject {
     Q_PROPERTY(LocationLayoutController* locationLayouts READ locationLayouts CONSTANT)
     // Glides, edits, presets and readouts.
     Q_PROPERTY(PresetLibrary* presetLibrary READ presetLibrary CONSTANT)
+    Q_PROPERTY(QString activeLayoutID READ activeLayoutIDForView NOTIFY activeLayoutIDChanged)
 
 public:
     static constexpr const char* viewModeKey = "Sorvane.viewMode.v1";
@@ -280,6 +283,25 @@ public:
     // so each application plays on its own output again. Runs once; also on aboutToQuit.
     void prepareForQuit();
 
+    // --- Desk layouts and optimization ------------------------------------------------------------
+    // Saves the desk (every route idle, the selection) as a new user layout under the trimmed name and
+    // makes it the active one; none for a blank name or an empty desk.
+    std::optional<DeskLayout> saveCurrentDeskAsLayout(const std::string& name);
+    // Stops every live route and puts the saved layout in place of the desk; an unknown id does nothing.
+    void applyLayout(const support::Uuid& layoutID);
+    // Deletes the layout and every place link to it; clears the active layout when it was this one.
+    void deleteLayout(const support::Uuid& layoutID);
+    // The new layout's id, or an empty text when nothing was saved.
+    Q_INVOKABLE QString saveCurrentDeskAsLayoutFromView(const QString& name);
+    Q_INVOKABLE void applyLayout(const QString& layoutID);
+    Q_INVOKABLE void deleteLayout(const QString& layoutID);
+    // The saved layouts no place owns, newest first.
+    std::vector<DeskLayout> userLayouts() const;
+    // The layout last saved or applied; none at start-up and after it was deleted or swept away.
+    const std::optional<support::Uuid>& activeLayoutID() const { return activeLayoutID_; }
+    OptimizationReport runOptimizationSweep(std::optional<support::Date> incompleteIdleCutoff) override;
+    OptimizationSummary optimizationSummary() override;
+
 signals:
     void routesChanged();
     void selectedRouteIDChanged();
@@ -297,6 +319,7 @@ signals:
     void meterModelsChanged();
     // No route plays any more after a running route stopped (not emitted for restarts and hand-overs).
     void playbackEnded();
+    void activeLayoutIDChanged();
 
 private slots:
     void applicationStateChanged(Qt::ApplicationState state);
@@ -403,6 +426,11 @@ private:
     QVariantMap lastStartErrorForView() const;
     QString audioPermissionStatusForView() const;
 
+    // Desk layouts and optimization.
+    void setActiveLayoutID(std::optional<support::Uuid> id);
+    void forgetLayout(const support::Uuid& layoutID);
+    QString activeLayoutIDForView() const;
+
     RouteStoreEnvironment env_;
     support::UserDefaults& defaults_;
     const bool startServices_;
@@ -484,6 +512,9 @@ private:
     BandHabit bandHabit_{defaults_};
     std::unique_ptr<PresetLibrary> presetLibrary_ = std::make_unique<PresetLibrary>(defaults_);
     CorrectionCoefficientsCache correctionCoefficientsCache_;
+
+    // Desk layouts.
+    std::optional<support::Uuid> activeLayoutID_;
 
     // Last: ended first, so no delayed work reaches a store being destroyed.
     support::LifetimeToken<RouteStore> lifetime_{*this};

@@ -1,0 +1,238 @@
+// The route store on a real PipeWire session: routes switched on, automatic and ended by their
+// application, two live at once, and the desk restored by the next store.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engagement/engagement_fakes.h"
+#include "pipewire_tools/session_tools.h"
+#include "platform/pipewire/pipewire_audio_hardware.h"
+#include "support/fake_position_source.h"
+#include "ui/engagement/retention_controller.h"
+#include "ui/store/route_store.h"
+
+namespace sorvane::testing {
+namespace {
+
+using namespace testing_tools;
+
+constexpr double kSineRms = 0.25 / 1.4142135623730951;
+constexpr double kHalfVolt = 0.5011872336272722;  // -6 dB
+constexpr const char* kSpeakers = "zephra.speakers.a";
+
+class RouteStorePipeWireTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hardware = std::make_unique<PipeWireAudioHardware>();
+        ASSERT_EQ(hardware->connectionStatus(), hardware_status::noError)
+            << "These tests need a PipeWire session: run them through scripts/pipewire-session.sh.";
+        sine = folder.path() + "/sine.raw";
+        otherSine = folder.path() + "/other.raw";
+        writeSineFile(sine, 0.25f, 440.0, 60.0);
+        writeSineFile(otherSine, 0.25f, 660.0, 60.0);
+    }
+
+    RouteStoreEnvironment environment() {
+        BundleInfo bundle;
+        bundle.distributionChannel = "appstore";
+        const auto started = std::chrono::steady_clock::now();
+        return RouteStoreEnvironment{
+            *hardware,
+            defaults,
+            [](std::function<void()> work) {
+                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+            },
+            [](double delay, std::function<void()> work) {
+                QTimer::singleShot(std::chrono::milliseconds(static_cast<int>(delay * 1000)),
+                                   QCoreApplication::instance(), std::move(work));
+            },
+            [started] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); },
+            [] { return support::Date::now(); },
+            network,
+            NetworkAddressPolicy::httpsOnly(),
+            bundle,
+            QDBusConnection(QStringLiteral("zephra-store-pipewire-test-no-bus")),
+            LocationServices{positions, {}, {}, {}},
+            [](const std::filesystem::path&, std::optional<double>, std::function<void(std::vector<LyricLine>)> done) {
+                done({});
+            },
+            {},
+            [this](support::UserDefaults& settings, QObject* parent) -> RetentionController& {
+                return *new RetentionController(
+                    RetentionController::Services{settings, DistributionChannel::appStore, BundleInfo{}, delivery,
+                                                  notifications, [] { return support::Date::now(); },
+                                                  LocalCalendar("UTC"), [] { return false; }},
+                    support::Date::now(), parent);
+            },
+            [](const OnDeviceModelRefiner::Context&, OnDeviceModelRefiner::Completion done) { done(std::nullopt); },
+            "/nonexistent-translations",
+            std::string("en"),
+            {}};
+    }
+
+    // Runs the event loop until `done` holds (bounded).
+    static bool settle(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(8)) {
+        return waitUntil(
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                return done();
+            },
+            timeout);
+    }
+
+    std::unique_ptr<ChildProcess> play(const std::string& file, const std::string& bundleID) {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-cat", "--playback", "--target", kSpeakers,
+                                                                       "-P", "{ application.id = " + bundleID + " }",
+                                                                       "--format", "f32", "--rate", "48000",
+                                                                       "--channels", "2", "--latency", "1024", "-"},
+                                              file);
+    }
+
+    support::Uuid addRoute(RouteStore& store, const std::string& bundleID) {
+        EXPECT_TRUE(settle([&] {
+            const auto& entries = store.availableProcesses();
+            return std::any_of(entries.begin(), entries.end(),
+                               [&](const ProcessDiscoveryService::Entry& entry) { return entry.bundleID == bundleID; });
+        })) << bundleID
+            << " never showed up";
+        store.addRoute(QString::fromStdString(bundleID));
+        return *store.selectedRouteID();
+    }
+
+    // The speakers' level once it is within `tolerance` of `expected` (bounded), recording a second at
+    // a time while the store's main thread keeps running; the last level when it never gets there.
+    double levelAt(double expected, double tolerance) {
+        double last = 0;
+        settle([&] {
+            last = rms(recordSink(kSpeakers, std::chrono::milliseconds(1000), folder.path()), 19200);
+            return std::abs(last - expected) <= tolerance;
+        });
+        return last;
+    }
+
+    // The speakers' level after the store had a moment to act.
+    double levelNow() {
+        settle([] { return false; }, std::chrono::milliseconds(500));
+        return rms(recordSink(kSpeakers, std::chrono::milliseconds(1000), folder.path()), 19200);
+    }
+
+    TemporaryFolder folder;
+    std::string sine;
+    std::string otherSine;
+    std::unique_ptr<PipeWireAudioHardware> hardware;
+    support::UserDefaults defaults;
+    QNetworkAccessManager network;
+    std::shared_ptr<FakePositionSource> positions = std::make_shared<FakePositionSource>();
+    RecordingAnalyticsDelivery delivery;
+    ScriptedNotificationCoordinator notifications;
+};
+
+TEST_F(RouteStorePipeWireTest, RoutesCarryTheirApplicationsProcessedAndTheNextStoreRestoresTheDeskIdle) {
+    auto store = std::make_unique<RouteStore>(environment(), true);
+    auto player = play(sine, "org.example.StorePlayer");
+    const auto playerRoute = addRoute(*store, "org.example.StorePlayer");
+    ASSERT_NEAR(levelAt(kSineRms, 0.01), kSineRms, 0.01) << "the application plays on its own first";
+
+    // On: the speakers get the application through the route's chain, and a trim of -6 dB halves it.
+    store->setActivationMode(RouteActivationMode::on, playerRoute);
+    ASSERT_TRUE(settle([&] { return store->liveEngines().count(playerRoute) == 1; }));
+    EXPECT_EQ(store->route(playerRoute)->health, RouteHealth::verified);
+    const double routed = levelNow();
+    ASSERT_GT(routed, 0.5 * kSineRms) << "the routed application is heard";
+    store->requestTrim(-6, playerRoute);
+    const double trimmed = kHalfVolt * routed;
+    EXPECT_NEAR(levelAt(trimmed, 0.01), trimmed, 0.01);
+
+    // Auto: the route goes live when its application plays; two routes live at once, both heard.
+    auto radio = play(otherSine, "org.example.StoreRadio");
+    const auto radioRoute = addRoute(*store, "org.example.StoreRadio");
+    store->setActivationMode(RouteActivationMode::automatic, radioRoute);
+    EXPECT_TRUE(settle([&] { return store->liveEngines().size() == 2; }));
+    const double both = std::hypot(trimmed, routed);
+    EXPECT_NEAR(levelAt(both, 0.02), both, 0.02);
+
+    // The application quits: its route ends and says why.
+    player->stop(SIGTERM);
+    EXPECT_TRUE(settle([&] { return store->route(playerRoute)->health == RouteHealth::lost; }));
+    EXPECT_FALSE(store->liveEngines().count(playerRoute));
+    EXPECT_EQ(store->lastStartError(playerRoute), std::optional<std::string>("source app stopped"));
+    EXPECT_TRUE(store->liveEngines().count(radioRoute));
+    EXPECT_NEAR(levelAt(routed, 0.02), routed, 0.02) << "the other route plays on";
+
+    // A second store on the same settings finds the same desk with nothing running yet.
+    store->flushPendingSave();
+    const auto firstRoutes = store->routes();
+    store->prepareForQuit();
+    store.reset();
+    RouteStore restored(environment(), false);
+    ASSERT_EQ(restored.routes().size(), firstRoutes.size());
+    for (std::size_t i = 0; i < firstRoutes.size(); ++i) {
+        SCOPED_TRACE(firstRoutes[i].bundleID);
+        EXPECT_EQ(restored.routes()[i].id, firstRoutes[i].id);
+        EXPECT_EQ(restored.routes()[i].outputTrimDb, firstRoutes[i].outputTrimDb);
+        EXPECT_EQ(restored.routes()[i].activationMode, firstRoutes[i].activationMode);
+        EXPECT_EQ(restored.routes()[i].health, RouteHealth::idle);
+    }
+    EXPECT_TRUE(restored.liveEngines().empty());
+}
+
+// Prints the time from switching a route on to the first processed audio at the speakers; the figure
+// depends on the machine and is not checked.
+TEST_F(RouteStorePipeWireTest, TimeFromSwitchingOnToProcessedAudioAtTheSpeakers) {
+    auto store = std::make_unique<RouteStore>(environment(), true);
+    auto player = play(sine, "org.example.LatencyPlayer");
+    const auto id = addRoute(*store, "org.example.LatencyPlayer");
+    store->requestTrim(-12, id);  // the processed audio is far quieter than the application alone
+    ASSERT_NEAR(levelAt(kSineRms, 0.01), kSineRms, 0.01);
+
+    const std::string path = folder.path() + "/switch.raw";
+    ChildProcess recorder({"pw-cat", "--record", "--target", kSpeakers, "-P", "{ stream.capture.sink = true }",
+                           "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "256", "-"},
+                          {}, path);
+    const auto recordedFrames = [&] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        return error ? std::uintmax_t(0) : size / 8;
+    };
+    ASSERT_TRUE(waitUntil([&] { return recordedFrames() > 24000; }, std::chrono::seconds(5)));
+    const std::uintmax_t switchedAt = recordedFrames();
+    store->setActivationMode(RouteActivationMode::on, id);
+    settle([] { return false; }, std::chrono::milliseconds(3000));
+    recorder.stop(SIGINT);
+
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<float> samples(bytes.size() / 4);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+    constexpr std::size_t block = 240;  // 5 ms
+    // Processed audio: two blocks in a row neither silent nor as loud as the application alone (one
+    // block could be the application's last few milliseconds).
+    const auto processed = [&](std::size_t frame) {
+        const std::vector<float> slice(samples.begin() + frame * 2, samples.begin() + (frame + block) * 2);
+        const double level = rms(slice, block);
+        return level > 0.01 && level < 0.6 * kSineRms;
+    };
+    std::optional<std::size_t> firstProcessed;
+    for (std::size_t frame = switchedAt; (frame + 2 * block) * 2 <= samples.size() && !firstProcessed; frame += block)
+        if (processed(frame) && processed(frame + block)) firstProcessed = frame;
+    ASSERT_TRUE(firstProcessed) << "no processed audio reached the speakers; recorded "
+                                << samples.size() / 2 - switchedAt << " frames after the switch, last level "
+                                << rms(samples, block);
+    std::printf("switch on to processed audio at the speakers: %.1f ms\n",
+                1000.0 * static_cast<double>(*firstProcessed - switchedAt) / 48000.0);
+}
+
+}  // namespace
+}  // namespace sorvane::testing
