@@ -33,9 +33,16 @@
 #include "core/models/app_route.h"
 #include "core/models/main_view_mode.h"
 #include "core/recommendation/band_prominence_analyzer.h"
+#include "core/recommendation/listening_taste.h"
 #include "core/recommendation/song_memory_store.h"
+#include "core/store/ai_tune_engine.h"
+#include "core/store/band_habit.h"
 #include "core/store/capture_watchdog.h"
+#include "core/store/headphone_traits_cache.h"
+#include "core/store/learned_genre_fits.h"
 #include "core/store/route_state_persistence.h"
+#include "core/store/shortcut_shaping.h"
+#include "core/store/song_memory_status.h"
 #include "core/support/lifetime_token.h"
 #include "core/updates/distribution_channel.h"
 #include "ui/analysis/music_app_observer.h"
@@ -203,6 +210,22 @@ public:
     // so each application plays on its own output again. Runs once; also on aboutToQuit.
     void prepareForQuit();
 
+    // --- AI Tune, now playing and shortcuts ------------------------------------------------------
+    // Switches AI Tune on in `scope` (restarting it at settling) or off (the bands keep their gains).
+    void setAITuneScope(std::optional<RecommendationScope> scope, const support::Uuid& routeID);
+    void setAIGenrePreference(std::optional<GenrePreset> genre, const support::Uuid& routeID);
+    // The user's edit of a band while AI Tune runs, kept as an offset from the recommendation.
+    void setAITweak(double requestedGainDb, std::int64_t bandID, const support::Uuid& routeID);
+    void setBandAILocked(bool locked, std::int64_t bandID, const support::Uuid& routeID);
+    // Empty while AI Tune is off or the route is gone.
+    std::vector<BandRecommendation> aiRecommendations(const support::Uuid& routeID);
+    std::optional<QString> aiStatusLine(const support::Uuid& routeID);
+    SongMemoryStatus songMemoryStatus(const AppRoute& route);
+    std::optional<AIApplyPhase> aiApplyPhase(const support::Uuid& routeID) const { return aiTune_.phase(routeID); }
+    // What a shortcut asked of a route's sound, carried out; the answer is the sentence for the user.
+    QString shortcutShapeBands(const support::Uuid& routeID, const std::map<int, double>& changesDb);
+    QString shortcutAdjustLoudness(const support::Uuid& routeID, bool up);
+
 signals:
     void routesChanged();
     void selectedRouteIDChanged();
@@ -313,6 +336,35 @@ private:
     QVariantMap lastStartErrorForView() const;
     QString audioPermissionStatusForView() const;
 
+    // --- AI Tune, now playing and shortcuts ------------------------------------------------------
+    void applyAIRecommendationsIfNeeded(const support::Uuid& routeID, bool force);
+    // Switches AI Tune off and forgets its phase and last gains; the bands stay where they are.
+    void disableAITune(const support::Uuid& routeID);
+    void kickRefinement(const support::Uuid& routeID, RecommendationScope scope);
+    void clearRefinement(const support::Uuid& routeID);
+    // The route stopped: its AI phase and armed playback go.
+    void dropAIPlaybackState(const support::Uuid& routeID);
+    std::optional<AITuneEngine::RouteNow> aiRouteNow(const support::Uuid& routeID);
+    void applyPolish(const AITuneEngine::PolishOutcome& outcome);
+    RecommendationInput aiInput(const AppRoute& route);
+    std::optional<AnalyzerReading> analyzerReading(const support::Uuid& routeID) const;
+    ListeningTaste tasteInput(const AppRoute& route) const;
+    void recordLearnedFit(const support::Uuid& routeID, const std::vector<double>& curveDb);
+    std::optional<std::pair<std::vector<double>, std::string>> learnedWarmup(const AppRoute& route) const;
+    double analysisSampleRate(const AppRoute& route) const;
+    void noteShortcutActivity(const QString& label);
+    void handleNowPlayingChange(const std::optional<NowPlayingTrack>& old, const NowPlayingTrack& next);
+    void updateBroadcastPaused(const NowPlayingTrack& next);
+    void beginNewSongCycle(const support::Uuid& routeID);
+    void armDeckSongCycleIfNeeded(const support::Uuid& routeID);
+    void startLearnOnlyAnalysis(const support::Uuid& routeID, std::optional<double> sampleRate);
+    void concludeLearnOnlyAnalyses();
+    std::optional<std::string> songMemoryKey(const AppRoute& route) const;
+    void beginSongMemoryTracking(const support::Uuid& routeID, bool songAligned);
+    ShortcutShaping::RouteState shortcutRouteState(const AppRoute& route) const;
+    void applyShortcutBandChange(const ShortcutShaping::BandChange& change, const AppRoute& route);
+    BandProminenceAnalyzer* analyzer(const support::Uuid& routeID) const;
+
     RouteStoreEnvironment env_;
     support::UserDefaults& defaults_;
     const bool startServices_;
@@ -390,6 +442,14 @@ private:
     // Playback-idle reporting across one operation.
     int idleScopeDepth_ = 0;
     bool runningRouteStoppedInScope_ = false;
+
+    // AI Tune, song memory and shortcuts.
+    BandHabit bandHabit_{defaults_};
+    HeadphoneTraitsCache headphoneTraits_;
+    LearnedGenreFits learnedFits_{defaults_};
+    AITuneEngine aiTune_{env_.refinerFetch, env_.onMain, [this](const support::Uuid& id) { return aiRouteNow(id); },
+                         [this](const AITuneEngine::PolishOutcome& outcome) { applyPolish(outcome); }};
+    std::map<support::Uuid, int> lastPlaybackGeneration_;
 
     // Last: ended first, so no delayed work reaches a store being destroyed.
     support::LifetimeToken<RouteStore> lifetime_{*this};
