@@ -173,8 +173,8 @@ RecommendationInput RouteStore::aiInput(const AppRoute& record) {
         if (const auto key = songMemoryKey(record)) {
             sources.songMemory = songMemories().memory(*key);
             const auto context = activeSongContexts_.find(record.id);
-            sources.songContextAligned = context != activeSongContexts_.end() && context->second.key == *key &&
-                                         context->second.timelineAligned;
+            sources.songContextAligned =
+                context != activeSongContexts_.end() && context->second.key == *key && context->second.timelineAligned;
         }
     }
     sources.headphone = headphoneTraits_.traits(record);
@@ -237,10 +237,9 @@ std::optional<std::pair<std::vector<double>, std::string>> RouteStore::learnedWa
             onProfile = tr(" on %1").arg(QString::fromStdString(profile->modelName));
     }
     const std::string_view genre = displayName(taste.dominantPreset);
-    const QString provenance =
-        tr("your %1 fit%2 (%3)")
-            .arg(QString::fromUtf8(genre.data(), static_cast<qsizetype>(genre.size())), onProfile,
-                 fitSongCount(fit->songCount));
+    const QString provenance = tr("your %1 fit%2 (%3)")
+                                   .arg(QString::fromUtf8(genre.data(), static_cast<qsizetype>(genre.size())),
+                                        onProfile, fitSongCount(fit->songCount));
     return std::pair{fit->curveDb, provenance.toStdString()};
 }
 

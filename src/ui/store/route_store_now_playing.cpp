@@ -180,13 +180,11 @@ void RouteStore::finalizeSongMemory(const support::Uuid& routeID) {
         input.taste = ListeningTaste::currentSong(*song.genre, input.taste.dominantArtist);
     }
     const auto recommendations = RecommendationRuleEngine::recommend(input, RecommendationScope::song);
-    const auto polish =
-        record->aiTuneScope == RecommendationScope::song ? aiTune_.polish(routeID) : std::nullopt;
+    const auto polish = record->aiTuneScope == RecommendationScope::song ? aiTune_.polish(routeID) : std::nullopt;
     std::vector<double> curve;
     for (std::size_t band = 0; band < recommendations.size(); ++band) {
-        const double delta = polish && band < polish->deltas.size() && std::isfinite(polish->deltas[band])
-                                 ? polish->deltas[band]
-                                 : 0.0;
+        const double delta =
+            polish && band < polish->deltas.size() && std::isfinite(polish->deltas[band]) ? polish->deltas[band] : 0.0;
         curve.push_back(recommendations[band].gainDb + delta);
     }
     auto timeline = found->timelineSnapshot();

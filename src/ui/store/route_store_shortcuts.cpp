@@ -10,7 +10,8 @@ namespace sorvane {
 namespace {
 
 bool allFinite(const std::map<int, double>& changesDb) {
-    return std::all_of(changesDb.begin(), changesDb.end(), [](const auto& change) { return std::isfinite(change.second); });
+    return std::all_of(changesDb.begin(), changesDb.end(),
+                       [](const auto& change) { return std::isfinite(change.second); });
 }
 
 }  // namespace

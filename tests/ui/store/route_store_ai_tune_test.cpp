@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -174,7 +174,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(bus.isRunning());
         playerConnection = bus.connect("player");
-        player = std::make_unique<FakeMprisPlayer>(playerConnection, "org.mpris.MediaPlayer2.tonal", "org.example.Tonal");
+        player =
+            std::make_unique<FakeMprisPlayer>(playerConnection, "org.mpris.MediaPlayer2.tonal", "org.example.Tonal");
         player->play(mprisMetadata("First", {"Band"}, "Album", {"Rock"}, 200'000'000), "Playing");
         ASSERT_TRUE(player->publish());
 
@@ -268,6 +269,16 @@ TEST_F(RouteStoreNowPlayingTest, ARouteWithoutSongScopeLearnsTheSongWithoutTouch
     announce("Second", "Paused");
     EXPECT_EQ(store->activeSongContexts().at(id).key, SongMemoryStore::key("Second", "Band"))
         << "a pause keeps the song";
+}
+
+// A player that says it is paused counts as silent for automatic activation until it plays again.
+TEST_F(RouteStoreNowPlayingTest, APausedPlayerLetsItsAutomaticRouteGo) {
+    store->setActivationMode(RouteActivationMode::automatic, id);
+    ASSERT_TRUE(store->liveEngines().count(id));
+    announce("First", "Paused");
+    EXPECT_FALSE(store->liveEngines().count(id));
+    announce("First", "Playing");
+    EXPECT_TRUE(store->liveEngines().count(id));
 }
 
 }  // namespace
