@@ -340,7 +340,6 @@ private:
     void applyAIRecommendationsIfNeeded(const support::Uuid& routeID, bool force);
     // Switches AI Tune off and forgets its phase and last gains; the bands stay where they are.
     void disableAITune(const support::Uuid& routeID);
-    void kickRefinement(const support::Uuid& routeID, RecommendationScope scope);
     void clearRefinement(const support::Uuid& routeID);
     // The route stopped: its AI phase and armed playback go.
     void dropAIPlaybackState(const support::Uuid& routeID);

@@ -130,13 +130,7 @@ void RouteStore::dropAIPlaybackState(const support::Uuid& routeID) {
     lastPlaybackGeneration_.erase(routeID);
 }
 
-// --- The model's polish ------------------------------------------------------------------------------
-
-void RouteStore::kickRefinement(const support::Uuid& routeID, RecommendationScope scope) {
-    const auto record = route(routeID);
-    if (!record) return;
-    aiTune_.kickRefinement(*record, aiInput(*record), analyzerReading(routeID), scope);
-}
+// --- The model's polish, which the engine asks for when a ramp begins -----------------------------------
 
 void RouteStore::clearRefinement(const support::Uuid& routeID) {
     aiTune_.clearRefinement(routeID);
