@@ -301,4 +301,10 @@ std::optional<std::vector<double>> AITuneEngine::lastAppliedGains(const support:
     return found->second;
 }
 
+std::optional<AITuneEngine::Refinement> AITuneEngine::polish(const support::Uuid& routeID) const {
+    const auto found = polishes_.find(routeID);
+    if (found == polishes_.end()) return std::nullopt;
+    return found->second;
+}
+
 }  // namespace sorvane

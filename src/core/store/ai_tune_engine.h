@@ -98,6 +98,7 @@ public:
     std::optional<AIApplyPhase> phase(const support::Uuid& routeID) const;
     std::optional<std::vector<double>> lastAppliedGains(const support::Uuid& routeID) const;
     bool hasPolish(const support::Uuid& routeID) const { return polishes_.contains(routeID); }
+    std::optional<Refinement> polish(const support::Uuid& routeID) const;
 
 private:
     Step settle(const AppRoute& route, const RecommendationInput& input, const std::optional<AnalyzerReading>& analyzer,

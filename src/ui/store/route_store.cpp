@@ -87,6 +87,10 @@ void RouteStore::installCallbacks() {
     });
     locationLayouts_->onApplyLayout =
         lifetime_.guard([](RouteStore& store, const support::Uuid& layoutID) { store.applyLayout(layoutID); });
+    nowPlaying_->onTrackChange =
+        lifetime_.guard([](RouteStore& store, const std::optional<NowPlayingTrack>& old, const NowPlayingTrack& next) {
+            store.handleNowPlayingChange(old, next);
+        });
     discovery_->onChange = lifetime_.guard([](RouteStore& store) { store.handleDiscoveryChange(); });
     outputDevices_->onChange = lifetime_.guard([](RouteStore& store) { store.handleOutputDeviceChange(); });
 }
@@ -99,8 +103,6 @@ void RouteStore::runStartUp() {
     handleDiscoveryChange();
     handleOutputDeviceChange();
     updateAutoPolling();
-    // Now-playing reactions belong to the store's listening operations, which hook in here.
-    nowPlaying_->onTrackChange = [](const std::optional<NowPlayingTrack>&, const NowPlayingTrack&) {};
     playerModel_->onPlaybackStarted = lifetime_.guard([](RouteStore& store) { store.handlePlaybackStarted(); });
     nowPlaying_->start();
     ZephraExternalUpdater::onUpdateFound =
@@ -126,14 +128,6 @@ void RouteStore::observeApplicationActivation() {
 
 void RouteStore::applicationStateChanged(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) reprobeAudioPermissionIfAnswered();
-}
-
-void RouteStore::handlePlaybackStarted() {
-    // The deck's song cycle and learn-only analysis belong to the listening operations; until they
-    // exist a new track only needs its analyser ready.
-    for (const AppRoute& record : routes_) {
-        if (record.kind == RouteKind::localPlayer && isLive(record.id)) ensureAnalyzer(record.id);
-    }
 }
 
 void RouteStore::seedBundledGiftPlaylist(const std::optional<std::filesystem::path>& track) {

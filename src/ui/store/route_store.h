@@ -36,13 +36,19 @@
 #include "core/models/desk_layout.h"
 #include "core/models/main_view_mode.h"
 #include "core/recommendation/band_prominence_analyzer.h"
+#include "core/recommendation/listening_taste.h"
 #include "core/recommendation/song_memory_store.h"
+#include "core/store/ai_tune_engine.h"
 #include "core/store/band_habit.h"
 #include "core/store/band_trim_glides.h"
 #include "core/store/capture_watchdog.h"
 #include "core/store/correction_coefficients_cache.h"
+#include "core/store/headphone_traits_cache.h"
+#include "core/store/learned_genre_fits.h"
 #include "core/store/route_signal_snapshot.h"
 #include "core/store/route_state_persistence.h"
+#include "core/store/shortcut_shaping.h"
+#include "core/store/song_memory_status.h"
 #include "core/support/lifetime_token.h"
 #include "core/updates/distribution_channel.h"
 #include "ui/analysis/music_app_observer.h"
@@ -302,6 +308,22 @@ public:
     OptimizationReport runOptimizationSweep(std::optional<support::Date> incompleteIdleCutoff) override;
     OptimizationSummary optimizationSummary() override;
 
+    // --- AI Tune, now playing and shortcuts ------------------------------------------------------
+    // Switches AI Tune on in `scope` (restarting it at settling) or off (the bands keep their gains).
+    void setAITuneScope(std::optional<RecommendationScope> scope, const support::Uuid& routeID);
+    void setAIGenrePreference(std::optional<GenrePreset> genre, const support::Uuid& routeID);
+    // The user's edit of a band while AI Tune runs, kept as an offset from the recommendation.
+    void setAITweak(double requestedGainDb, std::int64_t bandID, const support::Uuid& routeID);
+    void setBandAILocked(bool locked, std::int64_t bandID, const support::Uuid& routeID);
+    // Empty while AI Tune is off or the route is gone.
+    std::vector<BandRecommendation> aiRecommendations(const support::Uuid& routeID);
+    std::optional<QString> aiStatusLine(const support::Uuid& routeID);
+    SongMemoryStatus songMemoryStatus(const AppRoute& route);
+    std::optional<AIApplyPhase> aiApplyPhase(const support::Uuid& routeID) const { return aiTune_.phase(routeID); }
+    // What a shortcut asked of a route's sound, carried out; the answer is the sentence for the user.
+    QString shortcutShapeBands(const support::Uuid& routeID, const std::map<int, double>& changesDb);
+    QString shortcutAdjustLoudness(const support::Uuid& routeID, bool up);
+
 signals:
     void routesChanged();
     void selectedRouteIDChanged();
@@ -402,8 +424,6 @@ private:
     // The band Qs from the genre and correction, the beat bands the pulse borders show, and the
     // chain's bands copied back into the record.
     void recomputeEffectiveQs(const support::Uuid& routeID);
-    // The one place AI Tune is switched off for a route.
-    void disableAITune(const support::Uuid& routeID);
     void applyGlideStep(const BandTrimGlides::RouteStep& step, RouteDSPChain* chain);
     void setTrimAtOnce(double trimDb, const support::Uuid& routeID);
     void applyBandRequest(const BandTrimGlides::Outcome& outcome, std::int64_t bandID, const support::Uuid& routeID);
@@ -430,6 +450,34 @@ private:
     void setActiveLayoutID(std::optional<support::Uuid> id);
     void forgetLayout(const support::Uuid& layoutID);
     QString activeLayoutIDForView() const;
+
+    // --- AI Tune, now playing and shortcuts ------------------------------------------------------
+    void applyAIRecommendationsIfNeeded(const support::Uuid& routeID, bool force);
+    // Switches AI Tune off and forgets its phase and last gains; the bands stay where they are.
+    void disableAITune(const support::Uuid& routeID);
+    void clearRefinement(const support::Uuid& routeID);
+    // The route stopped: its AI phase and armed playback go.
+    void dropAIPlaybackState(const support::Uuid& routeID);
+    std::optional<AITuneEngine::RouteNow> aiRouteNow(const support::Uuid& routeID);
+    void applyPolish(const AITuneEngine::PolishOutcome& outcome);
+    RecommendationInput aiInput(const AppRoute& route);
+    std::optional<AnalyzerReading> analyzerReading(const support::Uuid& routeID) const;
+    ListeningTaste tasteInput(const AppRoute& route) const;
+    void recordLearnedFit(const support::Uuid& routeID, const std::vector<double>& curveDb);
+    std::optional<std::pair<std::vector<double>, std::string>> learnedWarmup(const AppRoute& route) const;
+    double analysisSampleRate(const AppRoute& route) const;
+    void noteShortcutActivity(const QString& label);
+    void handleNowPlayingChange(const std::optional<NowPlayingTrack>& old, const NowPlayingTrack& next);
+    void updateBroadcastPaused(const NowPlayingTrack& next);
+    void beginNewSongCycle(const support::Uuid& routeID);
+    void armDeckSongCycleIfNeeded(const support::Uuid& routeID);
+    void startLearnOnlyAnalysis(const support::Uuid& routeID, std::optional<double> sampleRate);
+    void concludeLearnOnlyAnalyses();
+    std::optional<std::string> songMemoryKey(const AppRoute& route) const;
+    void beginSongMemoryTracking(const support::Uuid& routeID, bool songAligned);
+    ShortcutShaping::RouteState shortcutRouteState(const AppRoute& route) const;
+    void applyShortcutBandChange(const ShortcutShaping::BandChange& change, const AppRoute& route);
+    BandProminenceAnalyzer* analyzer(const support::Uuid& routeID) const;
 
     RouteStoreEnvironment env_;
     support::UserDefaults& defaults_;
@@ -515,6 +563,13 @@ private:
 
     // Desk layouts.
     std::optional<support::Uuid> activeLayoutID_;
+
+    // AI Tune, song memory and shortcuts.
+    HeadphoneTraitsCache headphoneTraits_;
+    LearnedGenreFits learnedFits_{defaults_};
+    AITuneEngine aiTune_{env_.refinerFetch, env_.onMain, [this](const support::Uuid& id) { return aiRouteNow(id); },
+                         [this](const AITuneEngine::PolishOutcome& outcome) { applyPolish(outcome); }};
+    std::map<support::Uuid, int> lastPlaybackGeneration_;
 
     // Last: ended first, so no delayed work reaches a store being destroyed.
     support::LifetimeToken<RouteStore> lifetime_{*this};

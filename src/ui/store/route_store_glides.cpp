@@ -125,7 +125,4 @@ void RouteStore::recomputeEffectiveQs(const support::Uuid& routeID) {
     mutateRoute(routeID, [&](AppRoute& stored) { stored.customEQBands = bands; });
 }
 
-// AI Tune switches itself off here for a route once it is wired into the store.
-void RouteStore::disableAITune(const support::Uuid&) {}
-
 }  // namespace sorvane

@@ -119,12 +119,6 @@ void RouteStore::meterRoute(const support::Uuid& id, RouteDSPChain& chain, doubl
     if (captureWatchdogs_[id].shouldRecover(frames, inputPeak, sourceActive, step)) recoveries.push_back(id);
 }
 
-// The AI Tune phase machine and the learn-only analyses run here once they are wired in.
-void RouteStore::runAITuneStep() {}
-
-// The song memory of the route's current song is closed here once song tracking is wired in.
-void RouteStore::finalizeSongMemory(const support::Uuid&) {}
-
 bool RouteStore::computeHeadphonePresence() const {
     return std::any_of(routes_.begin(), routes_.end(), [this](const AppRoute& record) {
         const auto uid = tapDeviceUID(record);

@@ -280,6 +280,7 @@ void RouteStore::stopAudio(const support::Uuid& routeID) {
         wasRunning = true;
     }
     finalizeSongMemory(routeID);
+    dropAIPlaybackState(routeID);
     if (auto analyzer = prominenceAnalyzers_.extract(routeID)) analyzer.mapped()->stop();
     learnOnlyAnalyzing_.erase(routeID);
     landPendingGlides(routeID);
@@ -325,6 +326,10 @@ void RouteStore::forgetRouteState(const support::Uuid& routeID) {
     correctionCoefficientsCache_.forget(routeID);
     displayedMeterLevels_.erase(routeID);
     if (lastSoleAutoRouteID_ == routeID) lastSoleAutoRouteID_.reset();
+    aiTune_.forget(routeID);
+    headphoneTraits_.forget(routeID);
+    lastPlaybackGeneration_.erase(routeID);
+    activeSongContexts_.erase(routeID);
 }
 
 // Every per-route map starts empty for the new list, so nothing of a route that is gone is shown or

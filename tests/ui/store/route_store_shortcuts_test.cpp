@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "route_store_fixture.h"
+
+namespace sorvane::testing {
+namespace {
+
+class RouteStoreShortcutsTest : public RouteStoreFixture {
+protected:
+    void SetUp() override {
+        addApp("org.example.Player");
+        store = makeStore();
+        id = addRouteFor(*store, "org.example.Player");
+    }
+
+    double band(int index) const { return store->route(id)->customEQBands[static_cast<std::size_t>(index)].gainDb; }
+    double trim() const { return store->route(id)->outputTrimDb; }
+
+    std::unique_ptr<RouteStore> store;
+    support::Uuid id;
+};
+
+// Each row starts from a flat route with the given bass and trim, runs one shortcut and checks the
+// answer, the bands and the trim it leaves.
+TEST_F(RouteStoreShortcutsTest, AnswersAndChangesEndToEnd) {
+    struct Row {
+        const char* name;
+        double bassDb;
+        double trimDb;
+        std::function<QString(RouteStore&, const support::Uuid&)> shortcut;
+        QString answer;
+        double bassAfter;
+        double balanceAfter;
+        double trimAfter;
+    };
+    const auto shape = [](std::map<int, double> changes) {
+        return [changes](RouteStore& s, const support::Uuid& route) { return s.shortcutShapeBands(route, changes); };
+    };
+    const auto loudness = [](bool up) {
+        return [up](RouteStore& s, const support::Uuid& route) { return s.shortcutAdjustLoudness(route, up); };
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Row rows[] = {
+        {"a maxed bass lowers the level", 11, 0, shape({{1, 3}}),
+         "Done: bass (62 Hz) +3 — band was maxed, so the level drops -2 dB to keep the boost honest", 12, 0, -2},
+        {"a small change takes the smallest step", 0, 0, shape({{1, 1}}),
+         "Done: bass (62 Hz) +2, balance stick -1 as counterweight", 2, -1, 0},
+        {"a broad lift pulls the balance band down", 0, 0, shape({{0, 3}, {1, 3}, {2, 3}}),
+         "Done: sub-bass (31 Hz) +3, bass (62 Hz) +3, upper bass (125 Hz) +3, balance stick -5 as counterweight", 3, -5,
+         0},
+        {"a zero change is nothing to change", 0, 0, shape({{1, 0}}), "Nothing to change — give me at least one band.",
+         0, 0, 0},
+        {"a number that is not finite is refused", 0, 0, shape({{1, 3}, {2, nan}}),
+         "Nothing to change — give me at least one band.", 0, 0, 0},
+        {"louder from +5", 0, 5, loudness(true), "Easing the level up.", 0, 0, 6},
+        {"louder at +6", 0, 6, loudness(true),
+         "Trim is already generous at +6 dB — going higher would eat all the headroom.", 0, 0, 6},
+        {"quieter from -11", 0, -11, loudness(false), "Easing the level down.", 0, 0, -12},
+        {"quieter at the floor", 0, -12, loudness(false), "Trim is already at its floor.", 0, 0, -12},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int index = 0; index < 10; ++index) store->requestBandGain(index == 1 ? row.bassDb : 0, index, id, false);
+        store->requestTrim(row.trimDb, id);
+        EXPECT_EQ(row.shortcut(*store, id), row.answer);
+        EXPECT_EQ(band(1), row.bassAfter);
+        EXPECT_EQ(band(4), row.balanceAfter);
+        EXPECT_EQ(trim(), row.trimAfter);
+    }
+}
+
+TEST_F(RouteStoreShortcutsTest, EveryActionPulsesTheActivityLightWithItsAnswer) {
+    const auto gone = support::Uuid::random();
+    EXPECT_EQ(store->shortcutShapeBands(gone, {{1, 3}}), "That route doesn't exist anymore.");
+    EXPECT_EQ(store->shortcutActivityLabel(), "That route doesn't exist anymore.");
+    EXPECT_EQ(store->shortcutAdjustLoudness(gone, true), "That route doesn't exist anymore.");
+    EXPECT_EQ(store->shortcutPulseCount(), 2);
+
+    store->shortcutAdjustLoudness(id, true);
+    EXPECT_EQ(store->shortcutPulseCount(), 3);
+    EXPECT_EQ(store->shortcutActivityLabel(), "Easing the level up.");
+
+    store->shortcutShapeBands(id, {{1, std::numeric_limits<double>::infinity()}});
+    EXPECT_EQ(store->shortcutPulseCount(), 3) << "refused input leaves the store alone";
+}
+
+TEST_F(RouteStoreShortcutsTest, WithAITuneOnTheBandsBecomeTweaksAndTheLevelStays) {
+    store->setAITuneScope(RecommendationScope::taste, id);
+    const double recommended = store->aiRecommendations(id)[1].gainDb;
+    const double before = band(1);
+    const QString answer = store->shortcutShapeBands(id, {{1, 30}});
+    EXPECT_TRUE(answer.contains("kept inside AI Tune's window")) << answer.toStdString();
+    const double target = std::clamp(std::round(before + 4), -12.0, 12.0);
+    EXPECT_EQ(band(1), target);
+    EXPECT_EQ(store->route(id)->aiTuneTweaksDb[1], target - recommended);
+    EXPECT_EQ(trim(), 0);
+}
+
+}  // namespace
+}  // namespace sorvane::testing
