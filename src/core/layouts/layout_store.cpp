@@ -61,13 +61,7 @@ void LayoutStore::assign(std::vector<DeskLayout> layouts) {
 }
 
 void LayoutStore::persist() {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    try {
-        for (const DeskLayout& layout : layouts_) array.push_back(layout.toJson());
-    } catch (const support::JsonError&) {
-        return;  // a value JSON cannot hold: the entry keeps its previous content
-    }
-    stored_.write(array);
+    stored_.writeRecords(layouts_);
 }
 
 }  // namespace sorvane

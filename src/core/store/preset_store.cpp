@@ -28,13 +28,7 @@ void PresetStore::remove(const support::Uuid& id) {
 }
 
 void PresetStore::persist() {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    try {
-        for (const EQPreset& preset : presets_) array.push_back(preset.toJson());
-    } catch (const support::JsonError&) {
-        return;  // a value JSON cannot hold: the entry keeps its previous content
-    }
-    stored_.write(array);
+    stored_.writeRecords(presets_);
 }
 
 }  // namespace sorvane

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/support/json_error.h"
 #include "core/support/unreadable_value_backup.h"
 #include "core/support/user_defaults.h"
 
@@ -28,6 +29,10 @@ public:
     // first copies the old value to backupKey(); when that copy fails nothing is written.
     // Returns whether the array was stored.
     bool write(const nlohmann::ordered_json& array);
+    // Encodes every record with its toJson() and stores the array; when one holds a value JSON
+    // cannot (a JsonError), nothing is written and the entry keeps its previous content.
+    template <class Record>
+    bool writeRecords(const std::vector<Record>& records);
 
     // Where the unreadable value was or will be copied: "<key>.unreadable", or with ".2", ".3", …
     // appended when that entry already holds an older copy.
@@ -58,6 +63,17 @@ std::vector<Record> StoredRecordList::load(const std::function<Record(const nloh
     }
     if (refusedAny) backup_.remember(*defaults_.value(key_));
     return records;
+}
+
+template <class Record>
+bool StoredRecordList::writeRecords(const std::vector<Record>& records) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    try {
+        for (const Record& record : records) array.push_back(record.toJson());
+    } catch (const JsonError&) {
+        return false;
+    }
+    return write(array);
 }
 
 }  // namespace sorvane::support
