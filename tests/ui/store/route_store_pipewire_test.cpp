@@ -151,7 +151,10 @@ TEST_F(RouteStorePipeWireTest, RoutesCarryTheirApplicationsProcessedAndTheNextSt
     EXPECT_EQ(store->route(playerRoute)->health, RouteHealth::verified);
     const double routed = levelNow();
     ASSERT_GT(routed, 0.5 * kSineRms) << "the routed application is heard";
+    // On a live route the trim glides (6 dB/s on the meter tick): let the main thread run meanwhile,
+    // since recording the speakers blocks it.
     store->requestTrim(-6, playerRoute);
+    settle([] { return false; }, std::chrono::milliseconds(1500));
     const double trimmed = kHalfVolt * routed;
     EXPECT_NEAR(levelAt(trimmed, 0.01), trimmed, 0.01);
 
