@@ -1,0 +1,51 @@
+// Entry point of every view test program: Qt Quick Test over the QML files of one folder, with
+// every Zephra module imported. A QML warning or error anywhere in the run fails the program.
+#include <QByteArray>
+#include <QObject>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+#include <atomic>
+#include <cstdio>
+
+#include "fixed_test_locale.h"
+#include "zephra_qml_plugins.h"
+
+namespace {
+
+std::atomic<int> warningCount{0};
+QtMessageHandler defaultHandler = nullptr;
+
+void failOnWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+        ++warningCount;
+    }
+    defaultHandler(type, context, message);
+}
+
+class QuickTestSetup : public QObject {
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtimeDir;  // Qt warns when the session gives none, and every warning fails the run
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+    }
+    sorvane::testing::useFixedTestLocale();
+    defaultHandler = qInstallMessageHandler(failOnWarnings);
+    QuickTestSetup setup;
+    const int failures = quick_test_main_with_setup(argc, argv, "zephra_views", ZEPHRA_QUICK_TEST_DIR, &setup);
+    if (warningCount > 0) {
+        std::fprintf(stderr, "%d QML warning(s) were printed: a view test run must print none.\n", warningCount.load());
+        return failures == 0 ? 1 : failures;
+    }
+    return failures;
+}
+
+#include "quick_test_main.moc"
