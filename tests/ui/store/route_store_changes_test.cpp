@@ -100,12 +100,7 @@ TEST_F(RouteStoreChangesTest, TheAutoWinnerStaysUntilItsApplicationFallsSilent) 
 }
 
 TEST_F(RouteStoreChangesTest, SwitchingMultichannelOffRebuildsOnlyTheRoutesItChanges) {
-    hw.removeDevice(speakers);
-    hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {6}});
-    addApp("org.example.Player");
-    auto store = makeStore();
-    const auto id = addRouteFor(*store, "org.example.Player");
-    store->startAudio(id, false);
+    auto [store, id] = surroundPlayerRoute();
     ASSERT_EQ(store->route(id)->effectiveOutputChannelCount, 6);
     store->setMultichannelOutput(false);
     EXPECT_FALSE(store->multichannelOutputEnabled());

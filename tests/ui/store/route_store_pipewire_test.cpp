@@ -16,11 +16,9 @@
 #include <fstream>
 #include <thread>
 
-#include "engagement/engagement_fakes.h"
 #include "pipewire_tools/session_tools.h"
 #include "platform/pipewire/pipewire_audio_hardware.h"
-#include "support/fake_position_source.h"
-#include "ui/engagement/retention_controller.h"
+#include "route_store_test_environment.h"
 #include "ui/store/route_store.h"
 
 namespace sorvane::testing {
@@ -51,41 +49,28 @@ protected:
     }
 
     RouteStoreEnvironment environment() {
-        BundleInfo bundle;
-        bundle.distributionChannel = "appstore";
         const auto started = std::chrono::steady_clock::now();
-        return RouteStoreEnvironment{
-            *hardware,
-            defaults,
-            [](std::function<void()> work) {
-                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-            },
-            [](double delay, std::function<void()> work) {
-                QTimer::singleShot(std::chrono::milliseconds(static_cast<int>(delay * 1000)),
-                                   QCoreApplication::instance(), std::move(work));
-            },
-            [started] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); },
-            [] { return support::Date::now(); },
-            network,
-            NetworkAddressPolicy::httpsOnly(),
-            bundle,
-            QDBusConnection(QStringLiteral("zephra-store-pipewire-test-no-bus")),
-            LocationServices{positions, {}, {}, {}},
-            [](const std::filesystem::path&, std::optional<double>, std::function<void(std::vector<LyricLine>)> done) {
-                done({});
-            },
-            {},
-            [this](support::UserDefaults& settings, QObject* parent) -> RetentionController& {
-                return *new RetentionController(
-                    RetentionController::Services{settings, DistributionChannel::appStore, BundleInfo{}, delivery,
-                                                  notifications, [] { return support::Date::now(); },
-                                                  LocalCalendar("UTC"), [] { return false; }},
-                    support::Date::now(), parent);
-            },
-            [](const OnDeviceModelRefiner::Context&, OnDeviceModelRefiner::Completion done) { done(std::nullopt); },
-            "/nonexistent-translations",
-            std::string("en"),
-            {}};
+        return makeRouteStoreTestEnvironment({
+            .hardware = *hardware,
+            .defaults = defaults,
+            .network = network,
+            .positions = positions,
+            .delivery = delivery,
+            .notifications = notifications,
+            .onMain =
+                [](std::function<void()> work) {
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+                },
+            .onMainAfter =
+                [](double delay, std::function<void()> work) {
+                    QTimer::singleShot(std::chrono::milliseconds(static_cast<int>(delay * 1000)),
+                                       QCoreApplication::instance(), std::move(work));
+                },
+            .uptime =
+                [started] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); },
+            .now = [] { return support::Date::now(); },
+            .sessionBusName = QStringLiteral("zephra-store-pipewire-test-no-bus"),
+        });
     }
 
     // Runs the event loop until `done` holds (bounded).
