@@ -16,6 +16,7 @@
 #include <fstream>
 #include <thread>
 
+#include "core/store/route_state_persistence.h"
 #include "pipewire_tools/session_tools.h"
 #include "platform/pipewire/pipewire_audio_hardware.h"
 #include "route_store_test_environment.h"
@@ -71,6 +72,19 @@ protected:
             .now = [] { return support::Date::now(); },
             .sessionBusName = QStringLiteral("zephra-store-pipewire-test-no-bus"),
         });
+    }
+
+    // Makes `nodeName` the output the user chose as the default, and waits until the layer sees it so.
+    bool chooseDefaultOutput(const std::string& nodeName) {
+        if (!runCommand({"pw-metadata", "0", "default.configured.audio.sink", "{ \"name\": \"" + nodeName + "\" }",
+                         "Spa:String:JSON"}))
+            return false;
+        return waitUntil(
+            [&] {
+                const auto device = hardware->defaultOutputDevice().value;
+                return device && hardware->deviceUID(*device).value == nodeName;
+            },
+            std::chrono::seconds(5));
     }
 
     // Runs the event loop until `done` holds (bounded).
@@ -181,6 +195,51 @@ TEST_F(RouteStorePipeWireTest, RoutesCarryTheirApplicationsProcessedAndTheNextSt
         EXPECT_EQ(restored.routes()[i].health, RouteHealth::idle);
     }
     EXPECT_TRUE(restored.liveEngines().empty());
+}
+
+// The output a route plays on goes away: the application route carries on, processed, on the new
+// default output; the player deck plays only on the device it was given, and stops.
+TEST_F(RouteStorePipeWireTest, AnApplicationRouteOutlivesItsOutputAndThePlayerDeckStopsWithIt) {
+    NullSink doomed("zephra.store.doomed." + uniqueSuffix(), "Doomed Speakers");
+    ASSERT_TRUE(doomed.created());
+    ASSERT_TRUE(chooseDefaultOutput(doomed.nodeName()));
+    AppRoute deck(support::Uuid::random(), RouteStore::playerBundleID, "Local Library", doomed.nodeName(),
+                  std::nullopt);
+    deck.kind = RouteKind::localPlayer;
+    ASSERT_TRUE(RouteStatePersistence(defaults).write(*RouteStatePersistence::encode({std::nullopt, {deck}})));
+
+    auto store = std::make_unique<RouteStore>(environment(), true);
+    auto player = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"pw-cat", "--playback", "-P", "{ application.id = org.example.MovingPlayer }",
+                                 "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
+        sine);
+    const auto route = addRoute(*store, "org.example.MovingPlayer");
+    store->requestTrim(-6, route);  // tells the processed application from the application alone
+    store->setActivationMode(RouteActivationMode::on, route);
+    store->startAudio(deck.id, false);
+    ASSERT_TRUE(settle([&] { return store->liveEngines().size() == 2; }));
+    ASSERT_EQ(store->audioEngine(route)->routeFormat().outputDeviceUID, doomed.nodeName());
+    settle([] { return false; }, std::chrono::milliseconds(1500));  // the trim glides on the meter tick
+    const double processed = rms(recordSink(doomed.nodeName(), std::chrono::milliseconds(1000), folder.path()), 19200);
+    ASSERT_GT(processed, 0.2 * kSineRms) << "the routed application is heard";
+    ASSERT_GT(std::abs(processed - kSineRms), 0.03) << "and is heard through the route's chain, not on its own";
+
+    doomed.destroy();
+    EXPECT_TRUE(settle([&] {
+        const auto* engine = store->audioEngine(route);
+        return engine && engine->routeFormat().outputDeviceUID == speakers && !store->liveEngines().count(deck.id);
+    })) << "the application route moves to the new default, the deck stops";
+    EXPECT_TRUE(store->liveEngines().count(route));
+    EXPECT_EQ(store->route(route)->health, RouteHealth::verified);
+    EXPECT_EQ(store->lastStartError(route), std::nullopt);
+    EXPECT_NEAR(levelAt(processed, 0.01), processed, 0.01) << "the speakers left get the processed application";
+    std::printf("processed level %.4f, the application alone %.4f\n", processed, kSineRms);
+    EXPECT_NE(store->route(deck.id)->health, RouteHealth::verified);
+    EXPECT_TRUE(store->lastStartError(deck.id)) << "the deck says why it stopped";
+    std::printf("deck after its device went away: health %s, \"%s\"\n",
+                std::string(rawValue(store->route(deck.id)->health)).c_str(),
+                store->lastStartError(deck.id).value_or("").c_str());
+    store->prepareForQuit();
 }
 
 // Prints the time from switching a route on to the first processed audio at the speakers; the figure
