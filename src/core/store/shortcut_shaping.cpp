@@ -36,6 +36,7 @@ bool atLoudnessCeiling(const RouteState& route) {
 }
 
 struct Shaping {
+    explicit Shaping(const Translator& translator) : translate(translator) {}
     const Translator& translate;
     Plan plan;
     std::vector<std::string> parts;
@@ -93,7 +94,7 @@ std::optional<std::string> moveLevel(Shaping& shaping, const RouteState& route) 
 }  // namespace
 
 Plan shapeBands(const RouteState& route, const std::map<int, double>& changesDb, const Translator& translate) {
-    Shaping shaping{translate};
+    Shaping shaping(translate);
     const auto bandCount = static_cast<int>(route.bandGainsDb.size());
     for (const auto& [band, change] : changesDb) {
         if (band < 0 || band >= bandCount || change == 0.0 || !std::isfinite(change)) continue;
