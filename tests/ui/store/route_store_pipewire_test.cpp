@@ -219,7 +219,7 @@ TEST_F(RouteStorePipeWireTest, AnApplicationRouteOutlivesItsOutputAndThePlayerDe
     store->startAudio(deck.id, false);
     ASSERT_TRUE(settle([&] { return store->liveEngines().size() == 2; }));
     ASSERT_EQ(store->audioEngine(route)->routeFormat().outputDeviceUID, doomed.nodeName());
-    settle([] { return false; }, std::chrono::milliseconds(1500));  // the trim glides on the meter tick
+    settle([] { return false; }, std::chrono::milliseconds(1500));  // the tap takes the application's stream over
     const double processed = rms(recordSink(doomed.nodeName(), std::chrono::milliseconds(1000), folder.path()), 19200);
     ASSERT_GT(processed, 0.2 * kSineRms) << "the routed application is heard";
     ASSERT_GT(std::abs(processed - kSineRms), 0.03) << "and is heard through the route's chain, not on its own";
@@ -233,21 +233,17 @@ TEST_F(RouteStorePipeWireTest, AnApplicationRouteOutlivesItsOutputAndThePlayerDe
     EXPECT_EQ(store->route(route)->health, RouteHealth::verified);
     EXPECT_EQ(store->lastStartError(route), std::nullopt);
     EXPECT_NEAR(levelAt(processed, 0.01), processed, 0.01) << "the speakers left get the processed application";
-    std::printf("processed level %.4f, the application alone %.4f\n", processed, kSineRms);
-    EXPECT_NE(store->route(deck.id)->health, RouteHealth::verified);
-    EXPECT_TRUE(store->lastStartError(deck.id)) << "the deck says why it stopped";
-    std::printf("deck after its device went away: health %s, \"%s\"\n",
-                std::string(rawValue(store->route(deck.id)->health)).c_str(),
-                store->lastStartError(deck.id).value_or("").c_str());
+    // Blocked when the device list reports it first, lost when the loss does; either way it says why.
+    const RouteHealth deckHealth = store->route(deck.id)->health;
+    EXPECT_TRUE(deckHealth == RouteHealth::blocked || deckHealth == RouteHealth::lost) << rawValue(deckHealth);
+    EXPECT_EQ(store->lastStartError(deck.id), std::optional<std::string>("output device unavailable"));
     store->prepareForQuit();
+    EXPECT_TRUE(chooseDefaultOutput(speakers)) << "the session's speakers are the default again";
 }
 
-// Prints the time from switching a route on to the first processed audio at the speakers; the figure
-// depends on the machine and is not checked. A measurement, run by hand in a fresh session:
-//   scripts/pipewire-session.sh run -- build/tests/ui/sorvane_ui_store_pipewire_tests
-//     --gtest_also_run_disabled_tests --gtest_filter='*TimeFromSwitchingOn*'
-// (Run after the other test in one session it hears nothing yet; that is being looked into.)
-TEST_F(RouteStorePipeWireTest, DISABLED_TimeFromSwitchingOnToProcessedAudioAtTheSpeakers) {
+// Switching a route on brings the processed application to the speakers within moments. How long it
+// took is logged, not checked: the figure depends on the machine.
+TEST_F(RouteStorePipeWireTest, SwitchingOnBringsTheProcessedApplicationToTheSpeakers) {
     auto store = std::make_unique<RouteStore>(environment(), true);
     auto player = play(sine, "org.example.LatencyPlayer");
     const auto id = addRoute(*store, "org.example.LatencyPlayer");
@@ -265,10 +261,17 @@ TEST_F(RouteStorePipeWireTest, DISABLED_TimeFromSwitchingOnToProcessedAudioAtThe
     };
     ASSERT_TRUE(waitUntil([&] { return recordedFrames() > 24000; }, std::chrono::seconds(5)));
     const std::uintmax_t switchedAt = recordedFrames();
+    // Moving the application's stream into the route stops it for a moment; that is not the
+    // application pausing, and the route must not pause and start again over it.
+    bool paused = false;
+    QObject::connect(store.get(), &RouteStore::routesChanged, [&] {
+        if (store->route(id) && store->route(id)->health == RouteHealth::paused) paused = true;
+    });
     store->setActivationMode(RouteActivationMode::on, id);
-    settle([] { return false; }, std::chrono::milliseconds(3000));
+    settle([] { return false; }, std::chrono::milliseconds(4000));
     recorder.stop(SIGINT);
-
+    EXPECT_FALSE(paused) << "the route paused while its application kept playing";
+    EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::vector<float> samples(bytes.size() / 4);
