@@ -91,7 +91,9 @@ TEST_F(RouteStoreChangesTest, AnApplicationRouteOutlivesTheOutputItPlaysOn) {
         EXPECT_EQ(store->lastStartError(id), std::nullopt);
         ASSERT_TRUE(store->liveEngines().count(id));
         EXPECT_EQ(store->audioEngine(id)->routeFormat().outputDeviceUID, "speakers");
-        if (row.playsThrough) EXPECT_EQ(playbackEndings, 0) << "a move to another device is not the end of playback";
+        if (row.playsThrough) {
+            EXPECT_EQ(playbackEndings, 0) << "a move to another device is not the end of playback";
+        }
 
         // Once the user stops it, the next device change leaves it off.
         store->stopAudio(id);
