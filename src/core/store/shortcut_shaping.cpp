@@ -12,9 +12,13 @@ namespace {
 
 constexpr double bandFloorDb = TenBandLayout::gainRangeDb.lowerBound;
 constexpr double bandCeilingDb = TenBandLayout::gainRangeDb.upperBound;
-constexpr const char* ceilingRefusal =
-    "It's already at the loudness ceiling — turning up further would only squash the sound. Try lowering "
-    "another app instead.";
+
+// The sentence in the user's language, with "%1" (if the translation keeps it) replaced by `argument`.
+std::string say(const Translator& translate, const char* english, const std::string& argument = {}) {
+    std::string text = translate ? translate(english) : std::string(english);
+    if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, argument);
+    return text;
+}
 
 // A whole number with its sign, as printf("%+.0f") writes it.
 std::string signedWhole(double value) {
@@ -32,6 +36,8 @@ bool atLoudnessCeiling(const RouteState& route) {
 }
 
 struct Shaping {
+    explicit Shaping(const Translator& translator) : translate(translator) {}
+    const Translator& translate;
     Plan plan;
     std::vector<std::string> parts;
     double netChangeDb = 0.0;
@@ -62,7 +68,7 @@ void addCounterweight(Shaping& shaping, const RouteState& route) {
     const double after = std::clamp(before - std::round(shaping.netChangeDb / 2.0), bandFloorDb, bandCeilingDb);
     if (!(after < before)) return;
     shaping.plan.bandChanges.push_back({BandChange::Kind::counterweight, balanceBand, after});
-    shaping.parts.push_back("balance stick " + signedWhole(after - before) + " as counterweight");
+    shaping.parts.push_back(say(shaping.translate, sentences::counterweight, signedWhole(after - before)));
 }
 
 // The sentence of the trim move that makes up for a band stopped at the end of its range, if any.
@@ -72,23 +78,23 @@ std::optional<std::string> moveLevel(Shaping& shaping, const RouteState& route) 
     if (delta == 0.0 || !std::isfinite(current)) return std::nullopt;
     if (delta > 0.0) {
         if (atLoudnessCeiling(route)) {
-            return "wanted to lift the level to finish the cut, but it's already at the loudness ceiling";
+            return say(shaping.translate, sentences::liftBlockedAtCeiling);
         }
         const double raised = std::min(current + delta, maxTrimDb);
         if (!(raised > current)) return std::nullopt;
         shaping.plan.trimDb = raised;
-        return "band hit its floor, so the level comes up " + signedWhole(raised - current) + " dB to land the cut";
+        return say(shaping.translate, sentences::levelComesUp, signedWhole(raised - current));
     }
     const double lowered = std::max(current + delta, minTrimDb);
     if (!(lowered < current)) return std::nullopt;
     shaping.plan.trimDb = lowered;
-    return "band was maxed, so the level drops " + signedWhole(lowered - current) + " dB to keep the boost honest";
+    return say(shaping.translate, sentences::levelDrops, signedWhole(lowered - current));
 }
 
 }  // namespace
 
-Plan shapeBands(const RouteState& route, const std::map<int, double>& changesDb) {
-    Shaping shaping;
+Plan shapeBands(const RouteState& route, const std::map<int, double>& changesDb, const Translator& translate) {
+    Shaping shaping(translate);
     const auto bandCount = static_cast<int>(route.bandGainsDb.size());
     for (const auto& [band, change] : changesDb) {
         if (band < 0 || band >= bandCount || change == 0.0 || !std::isfinite(change)) continue;
@@ -96,27 +102,27 @@ Plan shapeBands(const RouteState& route, const std::map<int, double>& changesDb)
         nudgeBand(shaping, route, band, change);
     }
     if (!route.aiTuneOn && !changesDb.contains(balanceBand)) addCounterweight(shaping, route);
-    if (shaping.parts.empty()) return {.answer = nothingToChangeAnswer};
+    if (shaping.parts.empty()) return {.answer = say(translate, nothingToChangeAnswer)};
 
-    std::vector<std::string> sentences{"Done: " + joined(shaping.parts, ", ")};
-    if (route.aiTuneOn) sentences.emplace_back("kept inside AI Tune's window");
-    if (std::optional<std::string> levelSentence = moveLevel(shaping, route)) sentences.push_back(*levelSentence);
-    shaping.plan.answer = joined(sentences, " — ");
+    std::vector<std::string> spoken{say(translate, sentences::done, joined(shaping.parts, ", "))};
+    if (route.aiTuneOn) spoken.push_back(say(translate, sentences::keptInsideAITune));
+    if (std::optional<std::string> levelSentence = moveLevel(shaping, route)) spoken.push_back(*levelSentence);
+    shaping.plan.answer = joined(spoken, " — ");
     return shaping.plan;
 }
 
-Plan adjustLoudness(const RouteState& route, bool up) {
+Plan adjustLoudness(const RouteState& route, bool up, const Translator& translate) {
     const double current = route.currentTrimDb;
     if (up) {
-        if (atLoudnessCeiling(route) || !std::isfinite(current)) return {.answer = ceilingRefusal};
+        if (atLoudnessCeiling(route) || !std::isfinite(current))
+            return {.answer = say(translate, sentences::ceilingRefusal)};
         if (current >= maxTrimDb) {
-            return {.answer = "Trim is already generous at +" + support::formatFixed(std::trunc(current), 0) +
-                              " dB — going higher would eat all the headroom."};
+            return {.answer = say(translate, sentences::trimGenerous, support::formatFixed(std::trunc(current), 0))};
         }
-        return {.trimDb = std::min(current + loudnessStepDb, maxTrimDb), .answer = "Easing the level up."};
+        return {.trimDb = std::min(current + loudnessStepDb, maxTrimDb), .answer = say(translate, sentences::easingUp)};
     }
-    if (current <= minTrimDb || !std::isfinite(current)) return {.answer = "Trim is already at its floor."};
-    return {.trimDb = std::max(current - loudnessStepDb, minTrimDb), .answer = "Easing the level down."};
+    if (current <= minTrimDb || !std::isfinite(current)) return {.answer = say(translate, sentences::trimAtFloor)};
+    return {.trimDb = std::max(current - loudnessStepDb, minTrimDb), .answer = say(translate, sentences::easingDown)};
 }
 
 }  // namespace sorvane::ShortcutShaping

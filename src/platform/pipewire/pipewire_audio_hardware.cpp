@@ -224,6 +224,7 @@ PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
     Snapshot snapshot;
     snapshot.connected = graph_->isConnected();
     if (!snapshot.connected) return snapshot;
+    taps_.updateMoves(std::chrono::steady_clock::now());
 
     std::map<std::uint32_t, std::vector<const PipeWireGraph::Node*>> streamsByClient;
     for (const auto& [id, node] : graph_->nodes()) {
@@ -252,7 +253,8 @@ PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
         if (auto streams = streamsByClient.find(clientId); streams != streamsByClient.end()) {
             for (const auto* node : streams->second) {
                 bool corked = lookup(node->props, "pulse.corked").value_or("false") == "true";
-                if (node->running && !corked) process.running = true;
+                // A stream being moved into a tap keeps playing for its application.
+                if ((node->running || taps_.isMoving(node->id)) && !corked) process.running = true;
             }
         }
         snapshot.processes.push_back(std::move(process));

@@ -245,6 +245,14 @@ PipeWireRouteStreams::PlaybackStream& PipeWireRouteStreams::unitRecord(OutputUni
     return *units_.at(unit);
 }
 
+template <class Field>
+HardwareStatus PipeWireRouteStreams::setBeforeStream(PlaybackStream& unit, Field PlaybackStream::*setting,
+                                                     std::type_identity_t<Field> value) {
+    if (unit.stream) return hardware_status::illegalOperation;
+    unit.*setting = std::move(value);
+    return hardware_status::noError;
+}
+
 OutputUnitId PipeWireRouteStreams::newUnit() {
     auto unit = std::make_unique<PlaybackStream>();
     unit->id = nextHandle_++;
@@ -268,9 +276,7 @@ HardwareStatus PipeWireRouteStreams::setDevice(OutputUnitId unit, AudioObjectId 
     PlaybackStream& record = unitRecord(unit);
     if (!graph_->isConnected()) return hardware_status::notRunning;
     if (snapshot.device(device) == nullptr) return hardware_status::badDevice;
-    if (record.stream) return hardware_status::illegalOperation;
-    record.device = device;
-    return hardware_status::noError;
+    return setBeforeStream(record, &PlaybackStream::device, device);
 }
 
 HardwareStatus PipeWireRouteStreams::setMaximumFramesPerSlice(OutputUnitId unit, std::uint32_t frames) {
@@ -283,17 +289,13 @@ HardwareStatus PipeWireRouteStreams::setMaximumFramesPerSlice(OutputUnitId unit,
 HardwareStatus PipeWireRouteStreams::setStreamFormat(OutputUnitId unit, const AudioStreamFormat& format) {
     PlaybackStream& record = unitRecord(unit);
     if (!isPlayableFormat(format)) return hardware_status::paramError;
-    if (record.stream) return hardware_status::illegalOperation;
-    record.format = format;
-    return hardware_status::noError;
+    return setBeforeStream(record, &PlaybackStream::format, format);
 }
 
 HardwareStatus PipeWireRouteStreams::setSourceDevice(OutputUnitId unit, AudioObjectId aggregateDevice) {
     PlaybackStream& record = unitRecord(unit);
     if (!hasAggregate(aggregateDevice)) return hardware_status::badDevice;
-    if (record.stream) return hardware_status::illegalOperation;
-    record.source = aggregateDevice;
-    return hardware_status::noError;
+    return setBeforeStream(record, &PlaybackStream::source, aggregateDevice);
 }
 
 HardwareStatus PipeWireRouteStreams::setRenderCallback(OutputUnitId unit, RenderCallback callback) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/audio_hardware.h"
@@ -87,6 +88,10 @@ private:
     struct PlaybackStream;
 
     PlaybackStream& unitRecord(OutputUnitId unit);
+    // Stores a setting of a unit's stream, refused once the stream is made from its settings.
+    template <class Field>
+    static HardwareStatus setBeforeStream(PlaybackStream& unit, Field PlaybackStream::*setting,
+                                          std::type_identity_t<Field> value);
     std::string latencyProperty(std::uint32_t frames) const;
     void stopAggregate(MonitorCaptureStream& aggregate);
     MonitorCaptureStream* sourceOf(const PlaybackStream& unit);

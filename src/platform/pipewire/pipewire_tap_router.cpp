@@ -51,6 +51,7 @@ void PipeWireTapRouter::attach(PipeWireGraph& graph) {
 
 void PipeWireTapRouter::forgetLostTaps() {
     taps_.clear();
+    moves_.clear();
 }
 
 void PipeWireTapRouter::destroyAll() {
@@ -168,6 +169,26 @@ bool PipeWireTapRouter::isTapSink(std::uint32_t nodeId, const std::string& nodeN
     return std::any_of(taps_.begin(), taps_.end(), [&](const auto& entry) { return entry.second->nodeId == nodeId; });
 }
 
+void PipeWireTapRouter::updateMoves(std::chrono::steady_clock::time_point now) {
+    if (graph_ == nullptr) return moves_.clear();
+    for (auto it = moves_.begin(); it != moves_.end();) {
+        const auto node = graph_->nodes().find(it->first);
+        const bool running = node != graph_->nodes().end() && node->second->running;
+        const bool settled = node == graph_->nodes().end() || now - it->second.started > kMoveSettleTime ||
+                             (running && it->second.stopped);
+        if (settled) {
+            it = moves_.erase(it);
+            continue;
+        }
+        if (!running) it->second.stopped = true;
+        ++it;
+    }
+}
+
+bool PipeWireTapRouter::isMoving(std::uint32_t nodeId) const {
+    return moves_.count(nodeId) != 0;
+}
+
 // Streams of tapped processes go into their tap, also the ones they open later.
 void PipeWireTapRouter::moveStreamsIntoTaps() {
     if (taps_.empty() || !graph_->isConnected()) return;
@@ -193,6 +214,7 @@ void PipeWireTapRouter::moveStreamsIntoTaps() {
             if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap->nodeName) ==
                 hardware_status::noError) {
                 tap->movedNodes.insert(nodeId);
+                if (node->running) moves_[nodeId] = Move{std::chrono::steady_clock::now()};
             }
         }
     }
@@ -205,6 +227,7 @@ void PipeWireTapRouter::releaseStreams(TapSink& tap) {
     tap.pids.clear();
     tap.clientIds.clear();
     for (std::uint32_t nodeId : tap.movedNodes) {
+        moves_.erase(nodeId);
         if (graph_->nodes().count(nodeId) == 0) continue;
         static_cast<void>(graph_->setDefaultMetadata(nodeId, "target.object", nullptr, std::nullopt));
         // The session manager may have pinned the stream to the tap by id as well.

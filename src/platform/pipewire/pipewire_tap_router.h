@@ -64,6 +64,13 @@ public:
     // Moves every output stream of a tapped process that is not in its tap yet into it.
     void moveStreamsIntoTaps();
 
+    // A stream moved into a tap stops for a moment while the session manager relinks it; that is
+    // not its application pausing. Such a stream counts as playing until it runs again after the
+    // stop, for at most kMoveSettleTime. updateMoves is called before each look at the graph.
+    static constexpr std::chrono::milliseconds kMoveSettleTime{1000};
+    void updateMoves(std::chrono::steady_clock::time_point now);
+    bool isMoving(std::uint32_t nodeId) const;
+
     // The tap, by id or by UID; null when there is none.
     const TapSink* find(AudioObjectId tap) const;
     const TapSink* findByUid(const std::string& uid) const;
@@ -78,10 +85,16 @@ public:
 private:
     void releaseStreams(TapSink& tap);
 
+    struct Move {
+        std::chrono::steady_clock::time_point started;
+        bool stopped = false;  // seen not running since the move
+    };
+
     PipeWireObjectIds& ids_;
     std::chrono::milliseconds timeout_;
     PipeWireGraph* graph_ = nullptr;
     std::map<AudioObjectId, std::unique_ptr<TapSink>> taps_;
+    std::map<std::uint32_t, Move> moves_;  // stream node -> its move into a tap, while it settles
 };
 
 }  // namespace sorvane

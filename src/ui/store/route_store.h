@@ -524,6 +524,9 @@ private:
     std::set<support::Uuid> learnOnlyAnalyzing_;
     std::map<support::Uuid, CaptureWatchdog> captureWatchdogs_;
     std::map<support::Uuid, std::pair<double, double>> displayedMeterLevels_;
+    // Application routes whose output device went away while they played and that could not start
+    // on the default output yet: they start as soon as the output devices change.
+    std::set<support::Uuid> awaitingDefaultOutput_;
 
     // Song memory.
     std::unique_ptr<SongMemoryStore> songMemories_;

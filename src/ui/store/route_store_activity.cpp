@@ -126,6 +126,7 @@ void RouteStore::handleDiscoveryChangeFor(const support::Uuid& id) {
     const auto* found = discoveredProcess(record->bundleID);
     if (!found) {
         processObjectIDByRoute_.erase(id);
+        awaitingDefaultOutput_.erase(id);
         if (!isLive(id)) return;
         stopAudio(id);
         setLastStartError(id, texts::sourceStopped());
@@ -209,7 +210,10 @@ void RouteStore::handleOutputDeviceChangeFor(const support::Uuid& id) {
             clearTexts({&texts::outputUnavailable(), &texts::streamUnavailable()});
         }
     }
-    if (isLive(id)) startAudio(id, false);
+    const bool awaiting = awaitingDefaultOutput_.count(id) != 0;
+    if (isLive(id) || awaiting) startAudio(id, false);
+    // Still no output to play on: keep waiting for the next change.
+    if (awaiting && !isLive(id)) awaitingDefaultOutput_.insert(id);
 }
 
 void RouteStore::restartLiveRoutes() {

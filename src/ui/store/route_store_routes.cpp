@@ -263,12 +263,19 @@ void RouteStore::handleEngineFailure(const support::Uuid& routeID, const RouteAu
     stopAudio(routeID);
     setLastStartError(routeID, text);
     setHealth(routeID, RouteHealth::lost);
+    // The only failure of a running route is the loss of its output device. An application route
+    // plays on the default output, so it carries on there: now, or once there is a default again.
+    const auto record = route(routeID);
+    if (!record || record->kind != RouteKind::appTap || tapDeviceUID(*record)) return;
+    startAudio(routeID, true);
+    if (!isLive(routeID)) awaitingDefaultOutput_.insert(routeID);
 }
 
 // --- Stopping and removing -----------------------------------------------------------------------
 
 void RouteStore::stopAudio(const support::Uuid& routeID) {
     PlaybackIdleScope scope(*this);
+    awaitingDefaultOutput_.erase(routeID);
     bool wasRunning = false;
     if (auto engine = audioEngines_.extract(routeID)) {
         engine.mapped()->stop();
@@ -330,6 +337,7 @@ void RouteStore::forgetRouteState(const support::Uuid& routeID) {
     headphoneTraits_.forget(routeID);
     lastPlaybackGeneration_.erase(routeID);
     activeSongContexts_.erase(routeID);
+    awaitingDefaultOutput_.erase(routeID);
 }
 
 // Every per-route map starts empty for the new list, so nothing of a route that is gone is shown or

@@ -1,5 +1,7 @@
 // Voice and automation shortcuts that change a route's sound in plain words, answered with a
 // sentence for the user.
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,36 @@
 namespace sorvane {
 
 namespace {
+
+// The sentences ShortcutShaping answers with, listed for lupdate under its own context; the English
+// text is the key, "%1" stands for a number or a list of band moves that is filled in afterwards.
+[[maybe_unused]] constexpr const char* shortcutSentences[] = {
+    QT_TRANSLATE_NOOP("ShortcutShaping", "That route doesn't exist anymore."),
+    QT_TRANSLATE_NOOP("ShortcutShaping", "Nothing to change — give me at least one band."),
+    QT_TRANSLATE_NOOP("ShortcutShaping", "Done: %1"),
+    QT_TRANSLATE_NOOP("ShortcutShaping", "balance stick %1 as counterweight"),
+    QT_TRANSLATE_NOOP("ShortcutShaping", "kept inside AI Tune's window"),
+    QT_TRANSLATE_NOOP("ShortcutShaping",
+                      "wanted to lift the level to finish the cut, but it's already at the loudness ceiling"),
+    QT_TRANSLATE_NOOP("ShortcutShaping", "band hit its floor, so the level comes up %1 dB to land the cut"),
+    QT_TRANSLATE_NOOP("ShortcutShaping", "band was maxed, so the level drops %1 dB to keep the boost honest"),
+    QT_TRANSLATE_NOOP("ShortcutShaping",
+                      "It's already at the loudness ceiling — turning up further would only squash the sound. Try "
+                      "lowering another app instead."),
+    QT_TRANSLATE_NOOP("ShortcutShaping",
+                      "Trim is already generous at +%1 dB — going higher would eat all the headroom."),
+    QT_TRANSLATE_NOOP("ShortcutShaping", "Easing the level up."),
+    QT_TRANSLATE_NOOP("ShortcutShaping", "Easing the level down."),
+    QT_TRANSLATE_NOOP("ShortcutShaping", "Trim is already at its floor."),
+};
+
+std::string translateShortcutSentence(const std::string& english) {
+    return QCoreApplication::translate("ShortcutShaping", english.c_str()).toStdString();
+}
+
+QString shortcutSentence(const char* english) {
+    return QString::fromStdString(translateShortcutSentence(english));
+}
 
 bool allFinite(const std::map<int, double>& changesDb) {
     return std::all_of(changesDb.begin(), changesDb.end(),
@@ -18,13 +50,14 @@ bool allFinite(const std::map<int, double>& changesDb) {
 
 QString RouteStore::shortcutShapeBands(const support::Uuid& routeID, const std::map<int, double>& changesDb) {
     // Numbers that are not finite come from a broken caller: refused without touching anything.
-    if (!allFinite(changesDb)) return tr(ShortcutShaping::nothingToChangeAnswer);
+    if (!allFinite(changesDb)) return shortcutSentence(ShortcutShaping::nothingToChangeAnswer);
     const auto record = route(routeID);
     QString answer;
     if (!record) {
-        answer = tr(ShortcutShaping::missingRouteAnswer);
+        answer = shortcutSentence(ShortcutShaping::missingRouteAnswer);
     } else {
-        const ShortcutShaping::Plan plan = ShortcutShaping::shapeBands(shortcutRouteState(*record), changesDb);
+        const ShortcutShaping::Plan plan =
+            ShortcutShaping::shapeBands(shortcutRouteState(*record), changesDb, translateShortcutSentence);
         for (const ShortcutShaping::BandChange& change : plan.bandChanges) applyShortcutBandChange(change, *record);
         if (plan.trimDb) requestTrim(*plan.trimDb, routeID);
         answer = QString::fromStdString(plan.answer);
@@ -37,9 +70,10 @@ QString RouteStore::shortcutAdjustLoudness(const support::Uuid& routeID, bool up
     const auto record = route(routeID);
     QString answer;
     if (!record) {
-        answer = tr(ShortcutShaping::missingRouteAnswer);
+        answer = shortcutSentence(ShortcutShaping::missingRouteAnswer);
     } else {
-        const ShortcutShaping::Plan plan = ShortcutShaping::adjustLoudness(shortcutRouteState(*record), up);
+        const ShortcutShaping::Plan plan =
+            ShortcutShaping::adjustLoudness(shortcutRouteState(*record), up, translateShortcutSentence);
         if (plan.trimDb) requestTrim(*plan.trimDb, routeID);
         answer = QString::fromStdString(plan.answer);
     }

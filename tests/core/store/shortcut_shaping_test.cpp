@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace sorvane {
 namespace {
@@ -149,6 +153,84 @@ TEST(ShortcutShaping, LoudnessStepsTheTrimWithinItsRangeAndNamesTheLimit) {
         EXPECT_TRUE(plan.bandChanges.empty());
         EXPECT_EQ(plan.trimDb, c.newTrim);
         EXPECT_EQ(plan.answer, c.answer);
+    }
+}
+
+// Every sentence goes through the translator with "%1" in place of its number, and the number is
+// filled into the translation, wherever the translation puts it.
+TEST(ShortcutShaping, EverySentenceIsSpokenThroughTheTranslator) {
+    std::vector<std::string> asked;
+    const ShortcutShaping::Translator translate = [&](const std::string& english) {
+        asked.push_back(english);
+        if (english == ShortcutShaping::sentences::done) return std::string("Fertig (%1)");
+        return "<" + english + ">";
+    };
+    namespace sentences = ShortcutShaping::sentences;
+    const std::set<std::string> templates{ShortcutShaping::nothingToChangeAnswer,
+                                          sentences::done,
+                                          sentences::counterweight,
+                                          sentences::keptInsideAITune,
+                                          sentences::liftBlockedAtCeiling,
+                                          sentences::levelComesUp,
+                                          sentences::levelDrops,
+                                          sentences::ceilingRefusal,
+                                          sentences::trimGenerous,
+                                          sentences::easingUp,
+                                          sentences::easingDown,
+                                          sentences::trimAtFloor};
+    struct Case {
+        const char* label;
+        std::function<ShortcutShaping::Plan()> plan;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"nothing to change", [&] { return ShortcutShaping::shapeBands(routeWith({}), {}, translate); },
+         "<Nothing to change — give me at least one band.>"},
+        {"done with a counterweight",
+         [&] {
+             return ShortcutShaping::shapeBands(routeWith({}), {{3, 1.0}}, translate);
+         },
+         "Fertig (low mids (250 Hz) +2, <balance stick -1 as counterweight>)"},
+        {"kept inside AI Tune",
+         [&] {
+             return ShortcutShaping::shapeBands(routeWith({}, 0.0, true), {{9, -3.0}}, translate);
+         },
+         "Fertig (air (16 kHz) -3) — <kept inside AI Tune's window>"},
+        {"level drops",
+         [&] {
+             return ShortcutShaping::shapeBands(routeWith({{1, 11.0}}), {{1, 3.0}}, translate);
+         },
+         "Fertig (bass (62 Hz) +3) — <band was maxed, so the level drops -2 dB to keep the boost honest>"},
+        {"level comes up",
+         [&] {
+             return ShortcutShaping::shapeBands(routeWith({{0, -11.0}}, 5.0), {{0, -4.0}}, translate);
+         },
+         "Fertig (sub-bass (31 Hz) -4) — <band hit its floor, so the level comes up +1 dB to land the cut>"},
+        {"lift blocked at the ceiling",
+         [&] {
+             return ShortcutShaping::shapeBands(routeWith({{0, -11.0}}, 0.0, false, 0.98), {{0, -3.0}}, translate);
+         },
+         "Fertig (sub-bass (31 Hz) -3) — <wanted to lift the level to finish the cut, but it's already at the "
+         "loudness ceiling>"},
+        {"easing up", [&] { return ShortcutShaping::adjustLoudness(routeWith({}), true, translate); },
+         "<Easing the level up.>"},
+        {"easing down", [&] { return ShortcutShaping::adjustLoudness(routeWith({}), false, translate); },
+         "<Easing the level down.>"},
+        {"trim generous", [&] { return ShortcutShaping::adjustLoudness(routeWith({}, 6.0), true, translate); },
+         "<Trim is already generous at +6 dB — going higher would eat all the headroom.>"},
+        {"loudness ceiling",
+         [&] { return ShortcutShaping::adjustLoudness(routeWith({}, 0.0, false, 0.98), true, translate); },
+         "<It's already at the loudness ceiling — turning up further would only squash the sound. Try lowering "
+         "another app instead.>"},
+        {"trim at its floor", [&] { return ShortcutShaping::adjustLoudness(routeWith({}, -12.0), false, translate); },
+         "<Trim is already at its floor.>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        asked.clear();
+        EXPECT_EQ(c.plan().answer, c.answer);
+        ASSERT_FALSE(asked.empty());
+        for (const std::string& english : asked) EXPECT_TRUE(templates.contains(english)) << english;
     }
 }
 

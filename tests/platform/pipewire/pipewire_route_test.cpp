@@ -258,6 +258,14 @@ TEST_F(PipeWireRouteTest, FailuresCarryTheStatusTheEnginesExpect) {
     EXPECT_EQ(hardware_->initializeOutputUnit(*unit.value), hardware_status::badDevice);
     EXPECT_EQ(hardware_->setOutputUnitEnableIO(*unit.value, AudioUnitScope::output, 0, true), hardware_status::noError);
     EXPECT_EQ(hardware_->setOutputUnitEnableIO(*unit.value, AudioUnitScope::input, 1, false), hardware_status::noError);
+
+    // Once its stream is made from them, a unit's device and format stay as they are.
+    const auto speakers = hardware_->defaultOutputDevice().value;
+    ASSERT_TRUE(speakers);
+    ASSERT_EQ(hardware_->setOutputUnitDevice(*unit.value, *speakers), hardware_status::noError);
+    ASSERT_EQ(hardware_->initializeOutputUnit(*unit.value), hardware_status::noError);
+    EXPECT_EQ(hardware_->setOutputUnitDevice(*unit.value, *speakers), hardware_status::illegalOperation);
+    EXPECT_EQ(hardware_->setOutputUnitStreamFormat(*unit.value, stereo), hardware_status::illegalOperation);
     EXPECT_EQ(hardware_->disposeOutputUnit(*unit.value), hardware_status::noError);
     EXPECT_EQ(hardware_->startOutputUnit(*unit.value), hardware_status::badObject);
 }

@@ -55,6 +55,58 @@ TEST_F(RouteStoreChangesTest, ALiveRouteMovesToTheNewDefaultOutput) {
     EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
 }
 
+// An application route plays on the default output, so losing the device it plays on moves it to the
+// new default, whichever of the loss, the device list and the new default reaches the store first.
+TEST_F(RouteStoreChangesTest, AnApplicationRouteOutlivesTheOutputItPlaysOn) {
+    struct Row {
+        const char* label;
+        std::vector<const char*> order;  // "lost", "default", "list"
+        bool playsThrough;               // never without a device to play on
+    };
+    const Row rows[] = {
+        {"the loss first, with no default yet", {"lost", "default", "list"}, false},
+        {"the loss first, the new default already set", {"default", "lost", "list"}, true},
+        {"the device list first", {"default", "list", "lost"}, true},
+        {"the device list before the new default", {"list", "lost", "default", "list"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const auto app = addApp("org.example.Player");
+        const auto playing = hw.addDevice({.uid = "playing", .name = "Playing", .outputStreamChannels = {2}});
+        hw.setDefaultOutputDevice(playing);
+        auto store = makeStore();
+        store->outputDevices().refresh();
+        const auto id = addRouteFor(*store, "org.example.Player");
+        store->setActivationMode(RouteActivationMode::on, id);
+        ASSERT_EQ(store->audioEngine(id)->routeFormat().outputDeviceUID, "playing");
+
+        hw.removeDevice(playing);
+        for (const std::string step : row.order) {
+            if (step == "lost") hw.notify(playing, HardwareProperty::deviceIsAlive);
+            if (step == "default") hw.setDefaultOutputDevice(speakers);
+            if (step == "list") store->outputDevices().refresh();
+            runMain();
+        }
+        EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+        EXPECT_EQ(store->lastStartError(id), std::nullopt);
+        ASSERT_TRUE(store->liveEngines().count(id));
+        EXPECT_EQ(store->audioEngine(id)->routeFormat().outputDeviceUID, "speakers");
+        if (row.playsThrough) {
+            EXPECT_EQ(playbackEndings, 0) << "a move to another device is not the end of playback";
+        }
+
+        // Once the user stops it, the next device change leaves it off.
+        store->stopAudio(id);
+        hw.notify(speakers, HardwareProperty::deviceIsAlive);
+        runMain();
+        store->outputDevices().refresh();
+        EXPECT_FALSE(store->liveEngines().count(id));
+        store.reset();
+        hw.removeProcess(app);
+        playbackEndings = 0;
+    }
+}
+
 // Two Auto routes, A before B: A plays alone and wins; B starts too and A stays; A stops and B wins.
 TEST_F(RouteStoreChangesTest, TheAutoWinnerStaysUntilItsApplicationFallsSilent) {
     const auto a = addApp("org.example.A", false);
@@ -100,12 +152,7 @@ TEST_F(RouteStoreChangesTest, TheAutoWinnerStaysUntilItsApplicationFallsSilent) 
 }
 
 TEST_F(RouteStoreChangesTest, SwitchingMultichannelOffRebuildsOnlyTheRoutesItChanges) {
-    hw.removeDevice(speakers);
-    hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {6}});
-    addApp("org.example.Player");
-    auto store = makeStore();
-    const auto id = addRouteFor(*store, "org.example.Player");
-    store->startAudio(id, false);
+    auto [store, id] = surroundPlayerRoute();
     ASSERT_EQ(store->route(id)->effectiveOutputChannelCount, 6);
     store->setMultichannelOutput(false);
     EXPECT_FALSE(store->multichannelOutputEnabled());

@@ -97,12 +97,7 @@ TEST_F(RouteStoreEditsTest, AnUnknownRouteRecordsOnlyTheHabitAndTheFeatureAndNon
 }
 
 TEST_F(RouteStoreEditsTest, ChannelBandGainsAreDeltasFromTheSharedBandInAPaddedTable) {
-    hw.removeDevice(speakers);
-    hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {6}});
-    addApp("org.example.Player");
-    auto store = makeStore();
-    const auto id = addRouteFor(*store, "org.example.Player");
-    store->startAudio(id, false);
+    auto [store, id] = surroundPlayerRoute();
     ASSERT_EQ(store->eqChannelCount(id), 6);
 
     store->setBandGain(4, 5, id);

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engagement/engagement_fakes.h"
-#include "support/fake_position_source.h"
+#include "route_store_test_environment.h"
 #include "support/simulated_audio_hardware.h"
-#include "ui/engagement/retention_controller.h"
 #include "ui/store/route_store.h"
 
 namespace sorvane::testing {
@@ -30,37 +28,22 @@ protected:
     }
 
     RouteStoreEnvironment environment() {
-        BundleInfo bundle;
-        bundle.distributionChannel = "appstore";
-        return RouteStoreEnvironment{
-            hw,
-            defaults,
-            [this](std::function<void()> work) { mainQueue.push_back(std::move(work)); },
-            [this](double delay, std::function<void()> work) {
-                delayed.push_back({delay, std::move(work)});
-            },
-            [this] { return uptime; },
-            [this] { return now; },
-            network,
-            NetworkAddressPolicy::httpsOnly(),
-            bundle,
-            QDBusConnection(QStringLiteral("zephra-store-test-no-bus")),
-            LocationServices{positions, {}, {}, {}},
-            [](const std::filesystem::path&, std::optional<double>, std::function<void(std::vector<LyricLine>)> done) {
-                done({});
-            },
-            {},
-            [this](support::UserDefaults& settings, QObject* parent) -> RetentionController& {
-                return *new RetentionController(
-                    RetentionController::Services{settings, DistributionChannel::appStore, BundleInfo{}, delivery,
-                                                  notifications, [this] { return now; }, LocalCalendar("UTC"),
-                                                  [] { return false; }},
-                    now, parent);
-            },
-            [](const OnDeviceModelRefiner::Context&, OnDeviceModelRefiner::Completion done) { done(std::nullopt); },
-            "/nonexistent-translations",
-            std::string("en"),
-            {}};
+        return makeRouteStoreTestEnvironment({
+            .hardware = hw,
+            .defaults = defaults,
+            .network = network,
+            .positions = positions,
+            .delivery = delivery,
+            .notifications = notifications,
+            .onMain = [this](std::function<void()> work) { mainQueue.push_back(std::move(work)); },
+            .onMainAfter =
+                [this](double delay, std::function<void()> work) {
+                    delayed.push_back({delay, std::move(work)});
+                },
+            .uptime = [this] { return uptime; },
+            .now = [this] { return now; },
+            .sessionBusName = QStringLiteral("zephra-store-test-no-bus"),
+        });
     }
 
     std::unique_ptr<RouteStore> makeStore(bool startServices = false) {
@@ -81,6 +64,23 @@ protected:
         store.discovery().refresh();
         store.addRoute(QString::fromStdString(bundleID));
         return *store.selectedRouteID();
+    }
+
+    struct StartedRoute {
+        std::unique_ptr<RouteStore> store;
+        support::Uuid id;
+    };
+
+    // The speakers replaced by a 6-channel device, a playing application and its route, started when
+    // `start` says so.
+    StartedRoute surroundPlayerRoute(bool start = true) {
+        hw.removeDevice(speakers);
+        hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {6}});
+        addApp("org.example.Player");
+        StartedRoute made{makeStore(), {}};
+        made.id = addRouteFor(*made.store, "org.example.Player");
+        if (start) made.store->startAudio(made.id, false);
+        return made;
     }
 
     // Runs the main queue until it is empty.

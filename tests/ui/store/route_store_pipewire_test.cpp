@@ -16,11 +16,10 @@
 #include <fstream>
 #include <thread>
 
-#include "engagement/engagement_fakes.h"
+#include "core/store/route_state_persistence.h"
 #include "pipewire_tools/session_tools.h"
 #include "platform/pipewire/pipewire_audio_hardware.h"
-#include "support/fake_position_source.h"
-#include "ui/engagement/retention_controller.h"
+#include "route_store_test_environment.h"
 #include "ui/store/route_store.h"
 
 namespace sorvane::testing {
@@ -51,41 +50,41 @@ protected:
     }
 
     RouteStoreEnvironment environment() {
-        BundleInfo bundle;
-        bundle.distributionChannel = "appstore";
         const auto started = std::chrono::steady_clock::now();
-        return RouteStoreEnvironment{
-            *hardware,
-            defaults,
-            [](std::function<void()> work) {
-                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+        return makeRouteStoreTestEnvironment({
+            .hardware = *hardware,
+            .defaults = defaults,
+            .network = network,
+            .positions = positions,
+            .delivery = delivery,
+            .notifications = notifications,
+            .onMain =
+                [](std::function<void()> work) {
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+                },
+            .onMainAfter =
+                [](double delay, std::function<void()> work) {
+                    QTimer::singleShot(std::chrono::milliseconds(static_cast<int>(delay * 1000)),
+                                       QCoreApplication::instance(), std::move(work));
+                },
+            .uptime =
+                [started] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); },
+            .now = [] { return support::Date::now(); },
+            .sessionBusName = QStringLiteral("zephra-store-pipewire-test-no-bus"),
+        });
+    }
+
+    // Makes `nodeName` the output the user chose as the default, and waits until the layer sees it so.
+    bool chooseDefaultOutput(const std::string& nodeName) {
+        if (!runCommand({"pw-metadata", "0", "default.configured.audio.sink", "{ \"name\": \"" + nodeName + "\" }",
+                         "Spa:String:JSON"}))
+            return false;
+        return waitUntil(
+            [&] {
+                const auto device = hardware->defaultOutputDevice().value;
+                return device && hardware->deviceUID(*device).value == nodeName;
             },
-            [](double delay, std::function<void()> work) {
-                QTimer::singleShot(std::chrono::milliseconds(static_cast<int>(delay * 1000)),
-                                   QCoreApplication::instance(), std::move(work));
-            },
-            [started] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); },
-            [] { return support::Date::now(); },
-            network,
-            NetworkAddressPolicy::httpsOnly(),
-            bundle,
-            QDBusConnection(QStringLiteral("zephra-store-pipewire-test-no-bus")),
-            LocationServices{positions, {}, {}, {}},
-            [](const std::filesystem::path&, std::optional<double>, std::function<void(std::vector<LyricLine>)> done) {
-                done({});
-            },
-            {},
-            [this](support::UserDefaults& settings, QObject* parent) -> RetentionController& {
-                return *new RetentionController(
-                    RetentionController::Services{settings, DistributionChannel::appStore, BundleInfo{}, delivery,
-                                                  notifications, [] { return support::Date::now(); },
-                                                  LocalCalendar("UTC"), [] { return false; }},
-                    support::Date::now(), parent);
-            },
-            [](const OnDeviceModelRefiner::Context&, OnDeviceModelRefiner::Completion done) { done(std::nullopt); },
-            "/nonexistent-translations",
-            std::string("en"),
-            {}};
+            std::chrono::seconds(5));
     }
 
     // Runs the event loop until `done` holds (bounded).
@@ -198,12 +197,53 @@ TEST_F(RouteStorePipeWireTest, RoutesCarryTheirApplicationsProcessedAndTheNextSt
     EXPECT_TRUE(restored.liveEngines().empty());
 }
 
-// Prints the time from switching a route on to the first processed audio at the speakers; the figure
-// depends on the machine and is not checked. A measurement, run by hand in a fresh session:
-//   scripts/pipewire-session.sh run -- build/tests/ui/sorvane_ui_store_pipewire_tests
-//     --gtest_also_run_disabled_tests --gtest_filter='*TimeFromSwitchingOn*'
-// (Run after the other test in one session it hears nothing yet; that is being looked into.)
-TEST_F(RouteStorePipeWireTest, DISABLED_TimeFromSwitchingOnToProcessedAudioAtTheSpeakers) {
+// The output a route plays on goes away: the application route carries on, processed, on the new
+// default output; the player deck plays only on the device it was given, and stops.
+TEST_F(RouteStorePipeWireTest, AnApplicationRouteOutlivesItsOutputAndThePlayerDeckStopsWithIt) {
+    NullSink doomed("zephra.store.doomed." + uniqueSuffix(), "Doomed Speakers");
+    ASSERT_TRUE(doomed.created());
+    ASSERT_TRUE(chooseDefaultOutput(doomed.nodeName()));
+    AppRoute deck(support::Uuid::random(), RouteStore::playerBundleID, "Local Library", doomed.nodeName(),
+                  std::nullopt);
+    deck.kind = RouteKind::localPlayer;
+    ASSERT_TRUE(RouteStatePersistence(defaults).write(*RouteStatePersistence::encode({std::nullopt, {deck}})));
+
+    auto store = std::make_unique<RouteStore>(environment(), true);
+    auto player = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"pw-cat", "--playback", "-P", "{ application.id = org.example.MovingPlayer }",
+                                 "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
+        sine);
+    const auto route = addRoute(*store, "org.example.MovingPlayer");
+    store->requestTrim(-6, route);  // tells the processed application from the application alone
+    store->setActivationMode(RouteActivationMode::on, route);
+    store->startAudio(deck.id, false);
+    ASSERT_TRUE(settle([&] { return store->liveEngines().size() == 2; }));
+    ASSERT_EQ(store->audioEngine(route)->routeFormat().outputDeviceUID, doomed.nodeName());
+    settle([] { return false; }, std::chrono::milliseconds(1500));  // the tap takes the application's stream over
+    const double processed = rms(recordSink(doomed.nodeName(), std::chrono::milliseconds(1000), folder.path()), 19200);
+    ASSERT_GT(processed, 0.2 * kSineRms) << "the routed application is heard";
+    ASSERT_GT(std::abs(processed - kSineRms), 0.03) << "and is heard through the route's chain, not on its own";
+
+    doomed.destroy();
+    EXPECT_TRUE(settle([&] {
+        const auto* engine = store->audioEngine(route);
+        return engine && engine->routeFormat().outputDeviceUID == speakers && !store->liveEngines().count(deck.id);
+    })) << "the application route moves to the new default, the deck stops";
+    EXPECT_TRUE(store->liveEngines().count(route));
+    EXPECT_EQ(store->route(route)->health, RouteHealth::verified);
+    EXPECT_EQ(store->lastStartError(route), std::nullopt);
+    EXPECT_NEAR(levelAt(processed, 0.01), processed, 0.01) << "the speakers left get the processed application";
+    // Blocked when the device list reports it first, lost when the loss does; either way it says why.
+    const RouteHealth deckHealth = store->route(deck.id)->health;
+    EXPECT_TRUE(deckHealth == RouteHealth::blocked || deckHealth == RouteHealth::lost) << rawValue(deckHealth);
+    EXPECT_EQ(store->lastStartError(deck.id), std::optional<std::string>("output device unavailable"));
+    store->prepareForQuit();
+    EXPECT_TRUE(chooseDefaultOutput(speakers)) << "the session's speakers are the default again";
+}
+
+// Switching a route on brings the processed application to the speakers within moments. How long it
+// took is logged, not checked: the figure depends on the machine.
+TEST_F(RouteStorePipeWireTest, SwitchingOnBringsTheProcessedApplicationToTheSpeakers) {
     auto store = std::make_unique<RouteStore>(environment(), true);
     auto player = play(sine, "org.example.LatencyPlayer");
     const auto id = addRoute(*store, "org.example.LatencyPlayer");
@@ -221,10 +261,17 @@ TEST_F(RouteStorePipeWireTest, DISABLED_TimeFromSwitchingOnToProcessedAudioAtThe
     };
     ASSERT_TRUE(waitUntil([&] { return recordedFrames() > 24000; }, std::chrono::seconds(5)));
     const std::uintmax_t switchedAt = recordedFrames();
+    // Moving the application's stream into the route stops it for a moment; that is not the
+    // application pausing, and the route must not pause and start again over it.
+    bool paused = false;
+    QObject::connect(store.get(), &RouteStore::routesChanged, [&] {
+        if (store->route(id) && store->route(id)->health == RouteHealth::paused) paused = true;
+    });
     store->setActivationMode(RouteActivationMode::on, id);
-    settle([] { return false; }, std::chrono::milliseconds(3000));
+    settle([] { return false; }, std::chrono::milliseconds(4000));
     recorder.stop(SIGINT);
-
+    EXPECT_FALSE(paused) << "the route paused while its application kept playing";
+    EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::vector<float> samples(bytes.size() / 4);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -99,6 +102,51 @@ TEST_F(RouteStoreShortcutsTest, WithAITuneOnTheBandsBecomeTweaksAndTheLevelStays
     EXPECT_EQ(band(1), target);
     EXPECT_EQ(store->route(id)->aiTuneTweaksDb[1], target - recommended);
     EXPECT_EQ(trim(), 0);
+}
+
+// Translates the shortcut sentences by marking them, so a test sees which ones went through it.
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QByteArrayView(context) != "ShortcutShaping") return {};
+        return QStringLiteral("«%1»").arg(QString::fromUtf8(source));
+    }
+};
+
+TEST_F(RouteStoreShortcutsTest, AnswersAreSpokenInTheLanguageOfTheInstalledTranslation) {
+    MarkingTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    struct Row {
+        const char* name;
+        std::function<QString()> shortcut;
+        QString answer;
+    };
+    const Row rows[] = {
+        {"a route that is gone", [&] { return store->shortcutAdjustLoudness(support::Uuid::random(), true); },
+         "«That route doesn't exist anymore.»"},
+        {"a refused number",
+         [&] {
+             return store->shortcutShapeBands(id, {{1, std::numeric_limits<double>::quiet_NaN()}});
+         },
+         "«Nothing to change — give me at least one band.»"},
+        {"band moves",
+         [&] {
+             return store->shortcutShapeBands(id, {{1, 1}});
+         },
+         "«Done: bass (62 Hz) +2, «balance stick -1 as counterweight»»"},
+        {"the trim at its top",
+         [&] {
+             store->requestTrim(6, id);
+             return store->shortcutAdjustLoudness(id, true);
+         },
+         "«Trim is already generous at +6 dB — going higher would eat all the headroom.»"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.shortcut(), row.answer);
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 }  // namespace

@@ -52,11 +52,7 @@ TEST_F(RouteStoreStartTest, EachStartOutcomeSetsHealthTextAndRetentionOutcome) {
 }
 
 TEST_F(RouteStoreStartTest, AFailedMultichannelStartIsRetriedOnceAsStereo) {
-    hw.removeDevice(speakers);
-    hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {6}});
-    addApp("org.example.Player");
-    auto store = makeStore();
-    const auto id = addRouteFor(*store, "org.example.Player");
+    auto [store, id] = surroundPlayerRoute(false);
 
     hw.failCall(Call::startOutputUnit, -50, SimulatedAudioHardware::kAnyObject, 1);
     store->startAudio(id, false);
@@ -82,12 +78,7 @@ TEST_F(RouteStoreStartTest, AFailedMultichannelStartIsRetriedOnceAsStereo) {
 }
 
 TEST_F(RouteStoreStartTest, AFailedStartLeavesTheRecordShowingTheFormatThatLastRan) {
-    hw.removeDevice(speakers);
-    hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {6}});
-    addApp("org.example.Player");
-    auto store = makeStore();
-    const auto id = addRouteFor(*store, "org.example.Player");
-    store->startAudio(id, false);
+    auto [store, id] = surroundPlayerRoute();
     ASSERT_EQ(store->route(id)->effectiveOutputChannelCount, 6);
 
     hw.failCall(Call::startOutputUnit, -50);
