@@ -9,7 +9,11 @@ namespace sorvane {
 
 class PulseArea final {
 public:
-    enum Value { window, correctionLane, toneDesk };
+    enum Value {
+        window,
+        correctionLane,
+        toneDesk
+    };
 
     constexpr PulseArea(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }

@@ -1,7 +1,5 @@
 #include "ui/kit/beat_driven_item.h"
 
-#include <QtQml/qqml.h>
-
 #include "ui/kit/view_environment.h"
 #include "ui/store/route_meter_model.h"
 
@@ -10,6 +8,15 @@ namespace sorvane {
 BeatDrivenItem::BeatDrivenItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
+}
+
+// The base item leaves its parent after this part is gone, and the environment answers that move:
+// the answer must no longer reach this part.
+BeatDrivenItem::~BeatDrivenItem() {
+    if (ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, false)) {
+        disconnect(attached, nullptr, this, nullptr);
+    }
+    disconnect(environmentWatch_);
 }
 
 QList<QObject*> BeatDrivenItem::meters() const {
@@ -49,15 +56,13 @@ bool BeatDrivenItem::reduceDecorativeMotion() const {
 
 void BeatDrivenItem::componentComplete() {
     QQuickPaintedItem::componentComplete();
-    auto* attached =
-        qobject_cast<ViewEnvironmentAttached*>(qmlAttachedPropertiesObject<ViewEnvironment>(this, true));
+    ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, true);
     connect(attached, &ViewEnvironmentAttached::valuesChanged, this, &BeatDrivenItem::followEnvironment);
     followEnvironment();
 }
 
 void BeatDrivenItem::followEnvironment() {
-    auto* attached =
-        qobject_cast<ViewEnvironmentAttached*>(qmlAttachedPropertiesObject<ViewEnvironment>(this, false));
+    ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, false);
     ViewEnvironment* now = attached ? attached->values() : &ViewEnvironment::defaults();
     if (now == environment_) return;
     disconnect(environmentWatch_);

@@ -25,6 +25,7 @@ class BeatDrivenItem : public QQuickPaintedItem {
 
 public:
     explicit BeatDrivenItem(QQuickItem* parent = nullptr);
+    ~BeatDrivenItem() override;
 
     QList<QObject*> meters() const;
     void setMeters(const QList<QObject*>& meters);

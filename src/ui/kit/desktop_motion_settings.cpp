@@ -13,8 +13,8 @@ namespace {
 
 // The portal wraps a setting in one or two variants depending on its version.
 QVariant unwrapped(QVariant value) {
-    for (int depth = 0; depth < 3 && value.canConvert<QDBusVariant>() &&
-                        value.metaType() == QMetaType::fromType<QDBusVariant>();
+    for (int depth = 0;
+         depth < 3 && value.canConvert<QDBusVariant>() && value.metaType() == QMetaType::fromType<QDBusVariant>();
          ++depth) {
         value = value.value<QDBusVariant>().variant();
     }
@@ -60,7 +60,7 @@ std::optional<bool> DesktopMotionSettings::gsettingsBoolean(const QByteArray& ou
 
 void DesktopMotionSettings::readFromPortal(const char* nameSpace, const char* key) {
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(portalService), QLatin1String(portalPath),
-                                                      QLatin1String(portalInterface), QStringLiteral("Read"));
+                                                       QLatin1String(portalInterface), QStringLiteral("Read"));
     call << QString::fromLatin1(nameSpace) << QString::fromLatin1(key);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     const QString space = QString::fromLatin1(nameSpace);
@@ -87,8 +87,8 @@ void DesktopMotionSettings::readAnimationsFromGSettings() {
         if (const auto enabled = gsettingsBoolean(process->readAllStandardOutput())) setReduceMotion(!*enabled);
     });
     connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
-    process->start(program, {QStringLiteral("get"), QString::fromLatin1(interfaceNamespace),
-                             QString::fromLatin1(animationsKey)});
+    process->start(
+        program, {QStringLiteral("get"), QString::fromLatin1(interfaceNamespace), QString::fromLatin1(animationsKey)});
 }
 
 void DesktopMotionSettings::onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value) {

@@ -29,8 +29,8 @@ EQCurveResponse EQCurveResponseCache::response(const std::vector<BiquadCoefficie
                                                const std::vector<BiquadCoefficients>& correctionCoefficients,
                                                double sampleRate, QSizeF size, std::int64_t frequencyCount,
                                                double dbRange) {
-    Key key{customCoefficients, correctionCoefficients, sampleRate, size.width(), size.height(), frequencyCount,
-            dbRange};
+    Key key{customCoefficients, correctionCoefficients, sampleRate, size.width(),
+            size.height(),      frequencyCount,         dbRange};
     if (cachedKey_ && *cachedKey_ == key && cachedResponse_) return *cachedResponse_;
 
     const std::vector<double>& frequencies = cachedFrequencies(frequencyCount);
@@ -78,8 +78,7 @@ QVector<QPointF> EQCurveResponseCache::makePoints(const std::vector<BiquadCoeffi
     QVector<QPointF> points;
     points.reserve(static_cast<qsizetype>(frequencies.size()));
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        points.append(
-            QPointF(xPosition(frequencies[i], size.width()), ySnap(sum[i], size.height(), dbRange)));
+        points.append(QPointF(xPosition(frequencies[i], size.width()), ySnap(sum[i], size.height(), dbRange)));
     }
     return points;
 }

@@ -66,8 +66,7 @@ private:
 
     const std::vector<double>& cachedFrequencies(std::int64_t count);
     QVector<QPointF> makePoints(const std::vector<BiquadCoefficients>& coefficients,
-                                const std::vector<double>& frequencies, double sampleRate, QSizeF size,
-                                double dbRange);
+                                const std::vector<double>& frequencies, double sampleRate, QSizeF size, double dbRange);
     const std::vector<double>& filterCurve(const BiquadCoefficients& section, const std::vector<double>& frequencies,
                                            double sampleRate);
 

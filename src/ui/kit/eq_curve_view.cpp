@@ -36,20 +36,23 @@ EQCurveResponseCache& EQCurveView::responseCache() {
     return cache;
 }
 
-std::vector<BiquadCoefficients> EQCurveView::sectionsFromNumbers(const QList<double>& numbers) {
+std::vector<BiquadCoefficients> EQCurveView::sectionsFromNumbers(const QVariantList& numbers) {
     std::vector<BiquadCoefficients> sections;
     for (qsizetype i = 0; i + 5 <= numbers.size(); i += 5) {
-        const BiquadCoefficients section{numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3], numbers[i + 4]};
-        if (std::isfinite(section.b0) && std::isfinite(section.b1) && std::isfinite(section.b2) &&
-            std::isfinite(section.a1) && std::isfinite(section.a2)) {
-            sections.push_back(section);
+        double values[5];
+        bool allFinite = true;
+        for (int k = 0; k < 5; ++k) {
+            bool ok = false;
+            values[k] = numbers[i + k].toDouble(&ok);
+            allFinite = allFinite && ok && std::isfinite(values[k]);
         }
+        if (allFinite) sections.push_back({values[0], values[1], values[2], values[3], values[4]});
     }
     return sections;
 }
 
-QList<double> EQCurveView::numbersFromSections(const std::vector<BiquadCoefficients>& sections) {
-    QList<double> numbers;
+QVariantList EQCurveView::numbersFromSections(const std::vector<BiquadCoefficients>& sections) {
+    QVariantList numbers;
     for (const BiquadCoefficients& s : sections) numbers << s.b0 << s.b1 << s.b2 << s.a1 << s.a2;
     return numbers;
 }
@@ -68,11 +71,11 @@ void EQCurveView::setCorrectionCoefficients(std::vector<BiquadCoefficients> sect
     update();
 }
 
-void EQCurveView::setCustomCoefficientsFromView(const QList<double>& numbers) {
+void EQCurveView::setCustomCoefficientsFromView(const QVariantList& numbers) {
     setCustomCoefficients(sectionsFromNumbers(numbers));
 }
 
-void EQCurveView::setCorrectionCoefficientsFromView(const QList<double>& numbers) {
+void EQCurveView::setCorrectionCoefficientsFromView(const QVariantList& numbers) {
     setCorrectionCoefficients(sectionsFromNumbers(numbers));
 }
 

@@ -2,8 +2,8 @@
 // The frequency response of a route's equalisation: the combined curve of the ten-band EQ and the
 // correction filters, the correction alone dashed, and a faint 0 dB line, over ±18 dB and 20 Hz…20 kHz.
 // Sections are given to QML as flat lists of numbers, five per section: b0, b1, b2, a1, a2.
-#include <QList>
 #include <QQuickPaintedItem>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -16,9 +16,9 @@ namespace sorvane {
 class EQCurveView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QList<double> customCoefficients READ customCoefficientsForView WRITE setCustomCoefficientsFromView
-                   NOTIFY customCoefficientsChanged)
-    Q_PROPERTY(QList<double> correctionCoefficients READ correctionCoefficientsForView WRITE
+    Q_PROPERTY(QVariantList customCoefficients READ customCoefficientsForView WRITE setCustomCoefficientsFromView NOTIFY
+                   customCoefficientsChanged)
+    Q_PROPERTY(QVariantList correctionCoefficients READ correctionCoefficientsForView WRITE
                    setCorrectionCoefficientsFromView NOTIFY correctionCoefficientsChanged)
     Q_PROPERTY(double sampleRate READ sampleRate WRITE setSampleRate NOTIFY sampleRateChanged)
 
@@ -33,9 +33,10 @@ public:
     double sampleRate() const { return sampleRate_; }
     void setSampleRate(double rate);
 
-    // The sections of a flat list, five numbers each; an incomplete or non-finite section is left out.
-    static std::vector<BiquadCoefficients> sectionsFromNumbers(const QList<double>& numbers);
-    static QList<double> numbersFromSections(const std::vector<BiquadCoefficients>& sections);
+    // The sections of a flat list, five numbers each; a section with an entry that is not a finite
+    // number, and an incomplete last one, are left out.
+    static std::vector<BiquadCoefficients> sectionsFromNumbers(const QVariantList& numbers);
+    static QVariantList numbersFromSections(const std::vector<BiquadCoefficients>& sections);
 
     // The cache every curve view shares for the life of the process.
     static EQCurveResponseCache& responseCache();
@@ -48,10 +49,10 @@ signals:
     void sampleRateChanged();
 
 private:
-    QList<double> customCoefficientsForView() const { return numbersFromSections(custom_); }
-    QList<double> correctionCoefficientsForView() const { return numbersFromSections(correction_); }
-    void setCustomCoefficientsFromView(const QList<double>& numbers);
-    void setCorrectionCoefficientsFromView(const QList<double>& numbers);
+    QVariantList customCoefficientsForView() const { return numbersFromSections(custom_); }
+    QVariantList correctionCoefficientsForView() const { return numbersFromSections(correction_); }
+    void setCustomCoefficientsFromView(const QVariantList& numbers);
+    void setCorrectionCoefficientsFromView(const QVariantList& numbers);
 
     std::vector<BiquadCoefficients> custom_;
     std::vector<BiquadCoefficients> correction_;

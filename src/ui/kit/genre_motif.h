@@ -6,14 +6,36 @@
 
 namespace sorvane {
 
-enum class GenreMotif { none, calibration, beams, vinyl, skulls, discs, ripples, grain, staves, pulseGrid };
+enum class GenreMotif {
+    none,
+    calibration,
+    beams,
+    vinyl,
+    skulls,
+    discs,
+    ripples,
+    grain,
+    staves,
+    pulseGrid
+};
 
 namespace genre_motif_qml {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(GenreMotif)
 
 // The motifs in the order of the C++ enumeration.
-enum Value { None, Calibration, Beams, Vinyl, Skulls, Discs, Ripples, Grain, Staves, PulseGrid };
+enum Value {
+    None,
+    Calibration,
+    Beams,
+    Vinyl,
+    Skulls,
+    Discs,
+    Ripples,
+    Grain,
+    Staves,
+    PulseGrid
+};
 Q_ENUM_NS(Value)
 }  // namespace genre_motif_qml
 

@@ -24,6 +24,8 @@ void GenreMotifBackdrop::setMotifFromView(int motif) {
     setMotif(static_cast<GenreMotif>(motif));
 }
 
-void GenreMotifBackdrop::paint(QPainter* painter) { paintGenreMotif(*painter, motif_, size()); }
+void GenreMotifBackdrop::paint(QPainter* painter) {
+    paintGenreMotif(*painter, motif_, size());
+}
 
 }  // namespace sorvane

@@ -30,8 +30,7 @@ struct Canvas {
     double m;
     double M;
 
-    explicit Canvas(QSizeF size)
-        : w(size.width()), h(size.height()), m(std::min(w, h)), M(std::max(w, h)) {}
+    explicit Canvas(QSizeF size) : w(size.width()), h(size.height()), m(std::min(w, h)), M(std::max(w, h)) {}
     QPointF p(double fx, double fy) const { return {fx * w, fy * h}; }
 };
 
@@ -57,8 +56,7 @@ QPainterPath roundedRect(const QRectF& rect, double radius) {
     return path;
 }
 
-void fillThenStroke(QPainter& painter, const QPainterPath& path, const QColor& fill, const QColor& line,
-                    double width) {
+void fillThenStroke(QPainter& painter, const QPainterPath& path, const QColor& fill, const QColor& line, double width) {
     painter.fillPath(path, fill);
     stroke(painter, path, line, width);
 }
@@ -132,8 +130,7 @@ void drawVinylTurntable(QPainter& painter, const Canvas& c, const QColor& gold, 
                      at(rose, 0.2));
 }
 
-void drawVinylMixer(QPainter& painter, const Canvas& c, const QColor& gold, const QColor& violet,
-                    const QColor& rose) {
+void drawVinylMixer(QPainter& painter, const Canvas& c, const QColor& gold, const QColor& violet, const QColor& rose) {
     const QRectF mixer(0.49 * c.w, 0.56 * c.h, 0.145 * c.m, 0.28 * c.m);
     fillThenStroke(painter, roundedRect(mixer, 0.014 * c.m), at(black, 0.12), at(violet, 0.16), 1.0);
     for (int j = 0; j < 3; ++j) {
@@ -152,8 +149,7 @@ void drawVinylMixer(QPainter& painter, const Canvas& c, const QColor& gold, cons
                      at(rose, 0.18));
 }
 
-void drawVinylCrown(QPainter& painter, const Canvas& c, const QColor& gold, const QColor& violet,
-                    const QColor& rose) {
+void drawVinylCrown(QPainter& painter, const Canvas& c, const QColor& gold, const QColor& violet, const QColor& rose) {
     const QPointF o = c.p(0.1, 0.22);
     const double W = 0.22 * c.m;
     const double H = 0.13 * c.m;
@@ -171,7 +167,8 @@ void drawVinylCrown(QPainter& painter, const Canvas& c, const QColor& gold, cons
     struct Streak {
         double x, y, length, angle;
     };
-    constexpr std::array<Streak, 3> streaks{{{0.32, 0.17, 0.11, -0.45}, {0.4, 0.3, 0.08, 0.72}, {0.2, 0.48, 0.1, -1.05}}};
+    constexpr std::array<Streak, 3> streaks{
+        {{0.32, 0.17, 0.11, -0.45}, {0.4, 0.3, 0.08, 0.72}, {0.2, 0.48, 0.1, -1.05}}};
     for (std::size_t i = 0; i < streaks.size(); ++i) {
         const Streak& s = streaks[i];
         const QPointF start = c.p(s.x, s.y);
@@ -325,8 +322,8 @@ void drawGuitar(QPainter& painter, QPointF bodyCenter, double u, double rotation
     painter.fillPath(roundedRect(QRectF(pt(-0.3, 0.28), QSizeF(0.6 * u, 0.1 * u)), 0.03 * u), at(tint, 0.09));
     fillThenStroke(painter, roundedRect(QRectF(pt(-0.1, -3.1), QSizeF(0.2 * u, 1.3 * u)), 0.02 * u), at(tint, 0.05),
                    at(tint, 0.085), 0.7);
-    fillThenStroke(painter, roundedRect(QRectF(pt(-0.14, -3.55), QSizeF(0.28 * u, 0.48 * u)), 0.04 * u),
-                   at(tint, 0.06), at(tint, 0.085), 0.7);
+    fillThenStroke(painter, roundedRect(QRectF(pt(-0.14, -3.55), QSizeF(0.28 * u, 0.48 * u)), 0.04 * u), at(tint, 0.06),
+                   at(tint, 0.085), 0.7);
     strokeLine(painter, pt(0, 0.28), pt(0, -3.07), at(tint, 0.075), 0.6);
     for (int k = 0; k <= 3; ++k) {
         const double y = -2.02 - 0.26 * k;
@@ -435,16 +432,35 @@ void paintGenreMotif(QPainter& painter, GenreMotif motif, QSizeF size) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     switch (motif) {
-        case GenreMotif::none: break;
-        case GenreMotif::calibration: drawCalibration(painter, canvas); break;
-        case GenreMotif::beams: drawBeams(painter, canvas); break;
-        case GenreMotif::vinyl: drawVinyl(painter, canvas); break;
-        case GenreMotif::skulls: drawSkulls(painter, canvas); break;
-        case GenreMotif::discs: drawDiscs(painter, canvas); break;
-        case GenreMotif::ripples: drawRipples(painter, canvas); break;
-        case GenreMotif::grain: drawGrain(painter, canvas); break;
-        case GenreMotif::staves: drawStaves(painter, canvas); break;
-        case GenreMotif::pulseGrid: drawPulseGrid(painter, canvas); break;
+        case GenreMotif::none:
+            break;
+        case GenreMotif::calibration:
+            drawCalibration(painter, canvas);
+            break;
+        case GenreMotif::beams:
+            drawBeams(painter, canvas);
+            break;
+        case GenreMotif::vinyl:
+            drawVinyl(painter, canvas);
+            break;
+        case GenreMotif::skulls:
+            drawSkulls(painter, canvas);
+            break;
+        case GenreMotif::discs:
+            drawDiscs(painter, canvas);
+            break;
+        case GenreMotif::ripples:
+            drawRipples(painter, canvas);
+            break;
+        case GenreMotif::grain:
+            drawGrain(painter, canvas);
+            break;
+        case GenreMotif::staves:
+            drawStaves(painter, canvas);
+            break;
+        case GenreMotif::pulseGrid:
+            drawPulseGrid(painter, canvas);
+            break;
     }
     painter.restore();
 }

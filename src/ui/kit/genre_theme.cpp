@@ -9,7 +9,9 @@ QColor rgb(double r, double g, double b, double opacity = 1.0) {
                             static_cast<float>(opacity));
 }
 
-GenreThemeGlow glow(QColor color, double x, double y, double radius) { return {color, QPointF(x, y), radius}; }
+GenreThemeGlow glow(QColor color, double x, double y, double radius) {
+    return {color, QPointF(x, y), radius};
+}
 
 }  // namespace
 
@@ -25,10 +27,10 @@ const GenreTheme& GenreTheme::flat() {
 }
 
 const GenreTheme& GenreTheme::reference() {
-    static const GenreTheme theme(QStringLiteral("reference"), false, rgb(0.088, 0.094, 0.104),
-                                  {glow(rgb(0.36, 0.4, 0.46, 0.3), 0.22, 0.1, 680),
-                                   glow(rgb(0.3, 0.42, 0.48, 0.16), 0.9, 0.92, 640)},
-                                  Motif::calibration, rgb(0.64, 0.71, 0.79));
+    static const GenreTheme theme(
+        QStringLiteral("reference"), false, rgb(0.088, 0.094, 0.104),
+        {glow(rgb(0.36, 0.4, 0.46, 0.3), 0.22, 0.1, 680), glow(rgb(0.3, 0.42, 0.48, 0.16), 0.9, 0.92, 640)},
+        Motif::calibration, rgb(0.64, 0.71, 0.79));
     return theme;
 }
 
@@ -51,20 +53,19 @@ const GenreTheme& GenreTheme::hipHop() {
 }
 
 const GenreTheme& GenreTheme::rock() {
-    static const GenreTheme theme(QStringLiteral("rock"), false, rgb(0.042, 0.042, 0.048),
-                                  {glow(rgb(0.3, 0.32, 0.37, 0.22), 0.5, 0.02, 640),
-                                   glow(rgb(0.55, 0.15, 0.09, 0.17), 0.1, 0.96, 660)},
-                                  Motif::skulls, rgb(0.8, 0.42, 0.34));
+    static const GenreTheme theme(
+        QStringLiteral("rock"), false, rgb(0.042, 0.042, 0.048),
+        {glow(rgb(0.3, 0.32, 0.37, 0.22), 0.5, 0.02, 640), glow(rgb(0.55, 0.15, 0.09, 0.17), 0.1, 0.96, 660)},
+        Motif::skulls, rgb(0.8, 0.42, 0.34));
     return theme;
 }
 
 const GenreTheme& GenreTheme::pop() {
-    static const GenreTheme theme(QStringLiteral("pop"), false, rgb(0.12, 0.1, 0.126),
-                                  {glow(rgb(0.95, 0.44, 0.54, 0.36), 0.86, 0.08, 640),
-                                   glow(rgb(0.96, 0.66, 0.3, 0.26), 0.1, 0.94, 660),
-                                   glow(rgb(0.36, 0.64, 0.94, 0.26), 0.1, 0.06, 580),
-                                   glow(rgb(0.66, 0.48, 0.86, 0.2), 0.92, 0.92, 580)},
-                                  Motif::discs, rgb(0.97, 0.56, 0.62));
+    static const GenreTheme theme(
+        QStringLiteral("pop"), false, rgb(0.12, 0.1, 0.126),
+        {glow(rgb(0.95, 0.44, 0.54, 0.36), 0.86, 0.08, 640), glow(rgb(0.96, 0.66, 0.3, 0.26), 0.1, 0.94, 660),
+         glow(rgb(0.36, 0.64, 0.94, 0.26), 0.1, 0.06, 580), glow(rgb(0.66, 0.48, 0.86, 0.2), 0.92, 0.92, 580)},
+        Motif::discs, rgb(0.97, 0.56, 0.62));
     return theme;
 }
 
@@ -107,16 +108,26 @@ const GenreTheme& GenreTheme::trap() {
 const GenreTheme& GenreTheme::matching(std::optional<GenrePreset> preset) {
     if (!preset) return flat();
     switch (*preset) {
-        case GenrePreset::flat: return flat();
-        case GenrePreset::reference: return reference();
-        case GenrePreset::edm: return edm();
-        case GenrePreset::hipHop: return hipHop();
-        case GenrePreset::rock: return rock();
-        case GenrePreset::pop: return pop();
-        case GenrePreset::vocal: return vocal();
-        case GenrePreset::acoustic: return acoustic();
-        case GenrePreset::classical: return classical();
-        case GenrePreset::trap: return trap();
+        case GenrePreset::flat:
+            return flat();
+        case GenrePreset::reference:
+            return reference();
+        case GenrePreset::edm:
+            return edm();
+        case GenrePreset::hipHop:
+            return hipHop();
+        case GenrePreset::rock:
+            return rock();
+        case GenrePreset::pop:
+            return pop();
+        case GenrePreset::vocal:
+            return vocal();
+        case GenrePreset::acoustic:
+            return acoustic();
+        case GenrePreset::classical:
+            return classical();
+        case GenrePreset::trap:
+            return trap();
     }
     return flat();
 }

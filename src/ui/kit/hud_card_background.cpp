@@ -6,7 +6,9 @@
 
 namespace sorvane {
 
-HUDCardBackground::HUDCardBackground(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+HUDCardBackground::HUDCardBackground(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
 
 void HUDCardBackground::setCornerRadius(double radius) {
     if (cornerRadius_ == radius) return;

@@ -45,11 +45,11 @@ void HUDPanelBackground::paintGlassCoat(QPainter& painter, const QRectF& rect) c
                                         {{0.0, withOpacity(silver, 0.16)},
                                          {0.35, withOpacity(silver, 0.07)},
                                          {0.62, withOpacity(silver, 0)}}));
-    strokeRimInside(painter, rect, cornerRadius,
-                    unitGradient(rect, {0.5, 0}, {0.5, 1},
-                                 {{0.0, withOpacity(silver, 0.72)},
-                                  {0.35, withOpacity(silver, 0.28)},
-                                  {1.0, withOpacity(silver, 0.1)}}));
+    strokeRimInside(
+        painter, rect, cornerRadius,
+        unitGradient(
+            rect, {0.5, 0}, {0.5, 1},
+            {{0.0, withOpacity(silver, 0.72)}, {0.35, withOpacity(silver, 0.28)}, {1.0, withOpacity(silver, 0.1)}}));
 }
 
 void HUDPanelBackground::paintPaintedCoat(QPainter& painter, const QRectF& rect) const {

@@ -6,7 +6,11 @@
 
 namespace sorvane {
 
-enum class HUDSurfaceDepth { frame, panel, row };
+enum class HUDSurfaceDepth {
+    frame,
+    panel,
+    row
+};
 
 double fillOpacity(HUDSurfaceDepth depth);
 double strokeOpacity(HUDSurfaceDepth depth);
@@ -16,7 +20,11 @@ Q_NAMESPACE
 QML_NAMED_ELEMENT(HUDSurfaceDepth)
 
 // The depths in the order of the C++ enumeration.
-enum Value { Frame, Panel, Row };
+enum Value {
+    Frame,
+    Panel,
+    Row
+};
 Q_ENUM_NS(Value)
 }  // namespace hud_surface_depth_qml
 

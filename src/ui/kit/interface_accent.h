@@ -7,7 +7,15 @@
 
 namespace sorvane {
 
-enum class InterfaceAccent { neutral, live, fallback, ceiling, error, warning, silver };
+enum class InterfaceAccent {
+    neutral,
+    live,
+    fallback,
+    ceiling,
+    error,
+    warning,
+    silver
+};
 
 // `neutral` is the primary label colour of the dark appearance (white); every other accent is a
 // fixed opaque sRGB colour.
@@ -18,7 +26,15 @@ Q_NAMESPACE
 QML_NAMED_ELEMENT(InterfaceAccent)
 
 // The accents in the order of the C++ enumeration.
-enum Value { Neutral, Live, Fallback, Ceiling, Error, Warning, Silver };
+enum Value {
+    Neutral,
+    Live,
+    Fallback,
+    Ceiling,
+    Error,
+    Warning,
+    Silver
+};
 Q_ENUM_NS(Value)
 }  // namespace interface_accent_qml
 

@@ -24,7 +24,9 @@ QColor Kit::accentColor(int accent) {
     return interfaceAccentColor(enumFromIndex(accent, InterfaceAccent::silver, InterfaceAccent::neutral));
 }
 
-GenreTheme Kit::theme(const QString& id) { return GenreTheme::withId(id); }
+GenreTheme Kit::theme(const QString& id) {
+    return GenreTheme::withId(id);
+}
 
 GenreTheme Kit::matchingTheme(const QString& presetRawValue) {
     return GenreTheme::matching(support::fromRawValue<GenrePreset>(presetRawValue.toStdString()));

@@ -34,7 +34,9 @@ void KitIcon::setColor(const QColor& color) {
     update();
 }
 
-bool KitIcon::isAvailable() const { return SvgIcon::named(name_) != nullptr; }
+bool KitIcon::isAvailable() const {
+    return SvgIcon::named(name_) != nullptr;
+}
 
 void KitIcon::paint(QPainter* painter) {
     const SvgIcon* icon = SvgIcon::named(name_);

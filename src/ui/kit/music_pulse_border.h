@@ -16,7 +16,11 @@ Q_NAMESPACE
 QML_NAMED_ELEMENT(PulseArea)
 
 // The areas in the order of PulseArea.
-enum Value { Window, CorrectionLane, ToneDesk };
+enum Value {
+    Window,
+    CorrectionLane,
+    ToneDesk
+};
 Q_ENUM_NS(Value)
 }  // namespace pulse_area_qml
 

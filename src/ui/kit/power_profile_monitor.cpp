@@ -7,8 +7,7 @@
 
 namespace sorvane {
 
-PowerProfileMonitor::PowerProfileMonitor(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)) {
+PowerProfileMonitor::PowerProfileMonitor(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
     if (!bus_.isConnected()) return;
     bus_.connect(QLatin1String(service), QLatin1String(path), QStringLiteral("org.freedesktop.DBus.Properties"),
                  QStringLiteral("PropertiesChanged"), this,

@@ -5,7 +5,9 @@
 
 namespace sorvane {
 
-QColor primaryAt(double opacity) { return withOpacity(QColor(Qt::white), opacity); }
+QColor primaryAt(double opacity) {
+    return withOpacity(QColor(Qt::white), opacity);
+}
 
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
@@ -36,9 +38,9 @@ void strokeRimInside(QPainter& painter, const QRectF& rect, double cornerRadius,
 
 void paintTopLight(QPainter& painter, const QRectF& rect, double cornerRadius, double opacity, double endY) {
     const QColor white(Qt::white);
-    painter.fillPath(roundedShape(rect, cornerRadius),
-                     unitGradient(rect, {0.5, 0}, {0.5, endY},
-                                  {{0.0, withOpacity(white, opacity)}, {1.0, withOpacity(white, 0)}}));
+    painter.fillPath(
+        roundedShape(rect, cornerRadius),
+        unitGradient(rect, {0.5, 0}, {0.5, endY}, {{0.0, withOpacity(white, opacity)}, {1.0, withOpacity(white, 0)}}));
 }
 
 }  // namespace sorvane

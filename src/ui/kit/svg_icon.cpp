@@ -195,8 +195,10 @@ QPainterPath SvgIcon::pathFromData(const QString& data) {
     QChar previous;
     QChar command;
     while (!reader.atEnd()) {
-        if (!reader.nextIsNumber()) command = reader.command();
-        else if (command.isNull()) return path;
+        if (!reader.nextIsNumber())
+            command = reader.command();
+        else if (command.isNull())
+            return path;
         const bool relative = command.isLower();
         const QPointF origin = relative ? current : QPointF();
         auto numbers = [&reader](int count) {
@@ -242,9 +244,18 @@ QPainterPath SvgIcon::pathFromData(const QString& data) {
                 subpathStart = current;
                 command = relative ? u'l' : u'L';  // further pairs are lines
                 break;
-            case u'L': current = origin + QPointF(v[0], v[1]); path.lineTo(current); break;
-            case u'H': current.setX((relative ? current.x() : 0) + v[0]); path.lineTo(current); break;
-            case u'V': current.setY((relative ? current.y() : 0) + v[0]); path.lineTo(current); break;
+            case u'L':
+                current = origin + QPointF(v[0], v[1]);
+                path.lineTo(current);
+                break;
+            case u'H':
+                current.setX((relative ? current.x() : 0) + v[0]);
+                path.lineTo(current);
+                break;
+            case u'V':
+                current.setY((relative ? current.y() : 0) + v[0]);
+                path.lineTo(current);
+                break;
             case u'C':
                 lastControl = origin + QPointF(v[2], v[3]);
                 path.cubicTo(origin + QPointF(v[0], v[1]), lastControl, origin + QPointF(v[4], v[5]));
@@ -267,7 +278,8 @@ QPainterPath SvgIcon::pathFromData(const QString& data) {
                 current = origin + QPointF(v[0], v[1]);
                 path.quadTo(lastControl, current);
                 break;
-            default: return path;
+            default:
+                return path;
         }
         previous = upper;
     }

@@ -33,14 +33,19 @@ QObject* ancestorOf(QObject* object) {
 }
 
 ViewEnvironment* installedOn(QObject* object) {
-    auto* attached =
-        qobject_cast<ViewEnvironmentAttached*>(qmlAttachedPropertiesObject<ViewEnvironment>(object, false));
+    const ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(object, false);
     return attached ? attached->installed() : nullptr;
 }
 
 }  // namespace
 
 ViewEnvironment::ViewEnvironment(QObject* parent) : QObject(parent) {}
+
+ViewEnvironmentAttached* ViewEnvironment::attachedTo(QObject* object, bool create) {
+    // The function QML registers for the type: attached objects are kept per object and function.
+    const auto function = reinterpret_cast<QQmlAttachedPropertiesFunc>(&ViewEnvironment::qmlAttachedProperties);
+    return qobject_cast<ViewEnvironmentAttached*>(qmlAttachedPropertiesObject(object, function, create));
+}
 
 ViewEnvironment& ViewEnvironment::defaults() {
     static auto* const values = new ViewEnvironment();

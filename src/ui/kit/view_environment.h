@@ -22,8 +22,8 @@ class ViewEnvironment : public QObject {
     Q_PROPERTY(bool minimalMotion READ minimalMotion WRITE setMinimalMotion NOTIFY minimalMotionChanged)
     Q_PROPERTY(bool reduceDecorativeMotion READ reduceDecorativeMotion WRITE setReduceDecorativeMotion NOTIFY
                    reduceDecorativeMotionChanged)
-    Q_PROPERTY(bool reduceTransparency READ reduceTransparency WRITE setReduceTransparency NOTIFY
-                   reduceTransparencyChanged)
+    Q_PROPERTY(
+        bool reduceTransparency READ reduceTransparency WRITE setReduceTransparency NOTIFY reduceTransparencyChanged)
     Q_PROPERTY(bool lowPower READ lowPower WRITE setLowPower NOTIFY lowPowerChanged)
     Q_PROPERTY(bool uiVisible READ uiVisible WRITE setUiVisible NOTIFY uiVisibleChanged)
     Q_PROPERTY(sorvane::GenreTheme genreTheme READ genreTheme WRITE setGenreTheme NOTIFY genreThemeChanged)
@@ -38,6 +38,9 @@ public:
     static ViewEnvironment* resolvedFor(QObject* object);
 
     static ViewEnvironmentAttached* qmlAttachedProperties(QObject* object);
+    // The `ViewEnvironment` attached object of `object` (made when `create` holds), the same one QML
+    // sees, also for objects made in C++ before the QML types are registered.
+    static ViewEnvironmentAttached* attachedTo(QObject* object, bool create);
 
     bool minimalMotion() const { return minimalMotion_; }
     bool reduceDecorativeMotion() const { return reduceDecorativeMotion_; }

@@ -52,7 +52,9 @@ TEST(PowerProfileMonitor, OnlyThePowerSaverProfileIsLowPower) {
     EXPECT_FALSE(absent.lowPower());
 }
 
-TEST(FlashingLightsPolicy, LinuxHasNoDimFlashingLightsSetting) { EXPECT_FALSE(FlashingLightsPolicy().dimFlashingLights()); }
+TEST(FlashingLightsPolicy, LinuxHasNoDimFlashingLightsSetting) {
+    EXPECT_FALSE(FlashingLightsPolicy().dimFlashingLights());
+}
 
 }  // namespace
 }  // namespace sorvane

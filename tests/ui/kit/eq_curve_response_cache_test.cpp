@@ -112,13 +112,14 @@ TEST(EQCurveResponseCache, ACountBelowTwoGivesOnePointAtTwentyHertz) {
 }
 
 TEST(EQCurveView, SectionsComeFromFlatListsOfFiveNumbers) {
-    const QList<double> numbers{1, 0.1, 0.2, 0.3, 0.4, 1, 0, 0, 0, 0, 9, 9};
+    const QVariantList numbers{1, 0.1, 0.2, 0.3, 0.4, 1, 0, 0, 0, 0, 9, 9};
     const auto sections = EQCurveView::sectionsFromNumbers(numbers);
     ASSERT_EQ(sections.size(), 2u);
     EXPECT_EQ(sections[0], (BiquadCoefficients{1, 0.1, 0.2, 0.3, 0.4}));
     EXPECT_EQ(EQCurveView::numbersFromSections(sections), numbers.mid(0, 10));
     // A section with a number that is not finite is left out rather than drawn as garbage.
     EXPECT_TRUE(EQCurveView::sectionsFromNumbers({1, NAN, 0, 0, 0}).empty());
+    EXPECT_TRUE(EQCurveView::sectionsFromNumbers({1, QStringLiteral("x"), 0, 0, 0}).empty());
 }
 
 }  // namespace

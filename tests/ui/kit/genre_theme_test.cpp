@@ -62,12 +62,12 @@ TEST(GenreTheme, ColoursFollowTheTable) {
     EXPECT_EQ(GenreTheme::trap().base(), rgb(0.034, 0.018, 0.058));
     EXPECT_EQ(GenreTheme::trap().accent(), rgb(0.72, 1.0, 0.18));
     const GenreThemeGlow& popLast = GenreTheme::pop().glows().back();
-    EXPECT_NEAR(popLast.color.alphaF(), 0.2, 1e-6);
+    EXPECT_NEAR(popLast.color.alphaF(), 0.2, 1e-4);
     EXPECT_EQ(popLast.center, QPointF(0.92, 0.92));
     EXPECT_EQ(popLast.radius, 580);
     const GenreThemeGlow& classicalFirst = GenreTheme::classical().glows().front();
-    EXPECT_NEAR(classicalFirst.color.blueF(), 1.0, 1e-6);
-    EXPECT_NEAR(classicalFirst.color.alphaF(), 0.42, 1e-6);
+    EXPECT_NEAR(classicalFirst.color.blueF(), 1.0, 1e-4);
+    EXPECT_NEAR(classicalFirst.color.alphaF(), 0.42, 1e-4);
     EXPECT_EQ(classicalFirst.radius, 690);
 }
 

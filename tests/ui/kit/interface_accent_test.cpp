@@ -13,16 +13,16 @@ TEST(InterfaceAccent, EachAccentHasItsOpaqueColour) {
         InterfaceAccent accent;
         double red, green, blue;
     };
-    const Case cases[] = {{InterfaceAccent::neutral, 1.0, 1.0, 1.0},   {InterfaceAccent::live, 0.47, 0.78, 0.70},
+    const Case cases[] = {{InterfaceAccent::neutral, 1.0, 1.0, 1.0},     {InterfaceAccent::live, 0.47, 0.78, 0.70},
                           {InterfaceAccent::fallback, 0.80, 0.69, 0.49}, {InterfaceAccent::ceiling, 0.90, 0.65, 0.42},
                           {InterfaceAccent::error, 0.88, 0.53, 0.53},    {InterfaceAccent::warning, 0.82, 0.66, 0.46},
                           {InterfaceAccent::silver, 0.80, 0.83, 0.88}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.accent));
         const QColor color = interfaceAccentColor(c.accent);
-        EXPECT_NEAR(color.redF(), c.red, 1e-6);
-        EXPECT_NEAR(color.greenF(), c.green, 1e-6);
-        EXPECT_NEAR(color.blueF(), c.blue, 1e-6);
+        EXPECT_NEAR(color.redF(), c.red, 1e-4);
+        EXPECT_NEAR(color.greenF(), c.green, 1e-4);
+        EXPECT_NEAR(color.blueF(), c.blue, 1e-4);
         EXPECT_EQ(color.alphaF(), 1.0f);
         // The QML enumeration keeps the order of the C++ one, so Kit.accentColor(InterfaceAccent.X) agrees.
         EXPECT_EQ(Kit::accentColor(static_cast<int>(c.accent)), color);

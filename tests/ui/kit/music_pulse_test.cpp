@@ -19,15 +19,9 @@ TEST(MusicPulse, KneeCurveKeepsWeakBeatsFaint) {
         double strength;
         double drive;
     };
-    const Case cases[] = {{0, 0},
-                          {-0.5, 0},
-                          {std::numeric_limits<double>::quiet_NaN(), 0},
-                          {0.175, 0.05},
-                          {0.35, 0.1},
-                          {0.675, 0.55},
-                          {1, 1},
-                          {2, 1},
-                          {std::numeric_limits<double>::infinity(), 1}};
+    const Case cases[] = {{0, 0},        {-0.5, 0},   {std::numeric_limits<double>::quiet_NaN(), 0},
+                          {0.175, 0.05}, {0.35, 0.1}, {0.675, 0.55},
+                          {1, 1},        {2, 1},      {std::numeric_limits<double>::infinity(), 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strength);
         EXPECT_NEAR(driveFromBandStrength(c.strength), c.drive, 1e-12);
@@ -51,9 +45,9 @@ TEST(MusicPulse, HaloSpanMovesInStepsOfFourPoints) {
         double haloWidth;
         double span;
     };
-    const Case cases[] = {{1.0, 60, 80},      // round(1.35 × 60 × 0.25) × 4
-                          {0.0101, 60, 20},   // just above the threshold: round(0.3546 × 15) × 4
-                          {0.5, 30, 16},      // round((0.5 × 0.725 + 0.35) × 7.5) × 4 = round(5.34) × 4
+    const Case cases[] = {{1.0, 60, 80},     // round(1.35 × 60 × 0.25) × 4
+                          {0.0101, 60, 20},  // just above the threshold: round(0.3546 × 15) × 4
+                          {0.5, 30, 20},     // round((0.5 × 0.725 + 0.35) × 7.5) × 4 = round(5.34) × 4
                           {1.0, 30, 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widthDrive);
@@ -107,7 +101,7 @@ TEST(MusicPulse, LightSpillFollowsTheBrightnessBandsOfAllAreas) {
     EXPECT_FALSE(lightSpillOpacity({}));
     // Band 1 drives only the window's halo width, never the spill.
     EXPECT_FALSE(lightSpillOpacity({bandsWith(1, 1.0)}));
-    EXPECT_FALSE(lightSpillOpacity({bandsWith(6, 0.035)}));  // drive 0.01: not above the threshold
+    EXPECT_FALSE(lightSpillOpacity({bandsWith(6, 0.03)}));  // drive 0.0086: below the threshold
     const auto spill = lightSpillOpacity({bandsWith(0, 0.35), bandsWith(6, 1.0)});
     ASSERT_TRUE(spill);
     EXPECT_NEAR(*spill, 0.13, 1e-12);

@@ -17,13 +17,13 @@ TEST(SvgIcon, PathDataCommandsDrawTheirGeometry) {
     };
     const Case cases[] = {
         {"M4 12h16", QRectF(4, 12, 16, 0)},
-        {"M4 4 L20 4 20 20z", QRectF(4, 4, 16, 16)},            // repeated pairs after L are lines
-        {"M4 4 8 8", QRectF(4, 4, 4, 4)},                       // and after M too
-        {"m2 2 l4 0 v6 h-4 z", QRectF(2, 2, 4, 6)},             // relative forms
-        {"M2 12 a10 10 0 0 1 20 0", QRectF(2, 2, 20, 10)},      // upper half circle
-        {"M2 12 a10 10 0 1 0 20 0", QRectF(2, 12, 20, 10)},     // lower half, the other sweep
+        {"M4 4 L20 4 20 20z", QRectF(4, 4, 16, 16)},         // repeated pairs after L are lines
+        {"M4 4 8 8", QRectF(4, 4, 4, 4)},                    // and after M too
+        {"m2 2 l4 0 v6 h-4 z", QRectF(2, 2, 4, 6)},          // relative forms
+        {"M2 12 a10 10 0 0 1 20 0", QRectF(2, 2, 20, 10)},   // upper half circle
+        {"M2 12 a10 10 0 1 0 20 0", QRectF(2, 12, 20, 10)},  // lower half, the other sweep
         {"M0 0c0 10 10 10 10 0s10-10 10 0", QRectF(0, -7.5, 20, 15)},
-        {"M1 1e1L1.5.5", QRectF(1, 0.5, 0.5, 9.5)},             // exponents and packed numbers
+        {"M1 1e1L1.5.5", QRectF(1, 0.5, 0.5, 9.5)},  // exponents and packed numbers
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);

@@ -20,12 +20,12 @@ TEST(RootViewEnvironmentValues, FollowTheInputsAsTheWindowCombinesThem) {
     const Case cases[] = {
         // The user's reduce-transparency setting is on by default, so glass is painted opaque.
         {"defaults", defaults, {false, false, true, false, true}},
-        {"user turned transparency back on", with([](auto& i) { i.userReduceTransparency = false; }),
+        {"user turned transparency back on",
+         with([](auto& i) { i.userReduceTransparency = false; }),
          {false, false, false, false, true}},
         {"deck playing", with([](auto& i) { i.deckPlaying = true; }), {true, false, true, false, true}},
         {"system reduce motion", with([](auto& i) { i.systemReduceMotion = true; }), {true, true, true, false, true}},
-        {"always minimal motion", with([](auto& i) { i.alwaysMinimalMotion = true; }),
-         {true, true, true, false, true}},
+        {"always minimal motion", with([](auto& i) { i.alwaysMinimalMotion = true; }), {true, true, true, false, true}},
         {"dim flashing lights", with([](auto& i) { i.dimFlashingLights = true; }), {false, true, true, false, true}},
         {"low power",
          with([](auto& i) {
