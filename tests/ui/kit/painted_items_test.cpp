@@ -52,15 +52,14 @@ struct PulseFixture {
         border.setMeters({&meter});
         spill.setMeters({&meter});
         // As the QML engine does once it has set an item's properties.
-        for (QQmlParserStatus* status : {static_cast<QQmlParserStatus*>(&border), static_cast<QQmlParserStatus*>(&spill)}) {
+        for (QQmlParserStatus* status :
+             {static_cast<QQmlParserStatus*>(&border), static_cast<QQmlParserStatus*>(&spill)}) {
             status->classBegin();
             status->componentComplete();
         }
     }
 
-    void installEnvironment() {
-        ViewEnvironment::attachedTo(&parent, true)->install(&environment);
-    }
+    void installEnvironment() { ViewEnvironment::attachedTo(&parent, true)->install(&environment); }
 };
 
 TEST(MusicPulseBorder, DrawsItsRimAlongTheEdgeAndNothingInTheMiddle) {
