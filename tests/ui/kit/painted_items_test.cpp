@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QQmlParserStatus>
+
+#include "ui/kit/beat_light_spill.h"
+#include "ui/kit/genre_motif_backdrop.h"
+#include "ui/kit/genre_motif_painter.h"
+#include "ui/kit/hud_panel_background.h"
+#include "ui/kit/hud_surface_background.h"
+#include "ui/kit/music_pulse_border.h"
+#include "ui/kit/view_environment.h"
+#include "ui/store/route_meter_model.h"
+
+namespace sorvane {
+namespace {
+
+QImage paintedImage(QQuickPaintedItem& item) {
+    QImage image(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    item.paint(&painter);
+    return image;
+}
+
+int visiblePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// A border of one area over one route whose beat band `band` is at full level, below an item on
+// which a test can install environment values.
+struct PulseFixture {
+    QQuickItem parent;
+    RouteMeterModel meter;
+    MusicPulseBorder border;
+    BeatLightSpill spill;
+    ViewEnvironment environment;
+
+    explicit PulseFixture(std::size_t band) {
+        for (QQuickItem* item : {static_cast<QQuickItem*>(&border), static_cast<QQuickItem*>(&spill)}) {
+            item->setParentItem(&parent);
+            item->setSize(QSizeF(200, 120));
+        }
+        std::vector<double> beat(10, 0.0);
+        beat[band] = 1.0;
+        meter.update(0.5, 0.5, beat);
+        border.setMeters({&meter});
+        spill.setMeters({&meter});
+        // As the QML engine does once it has set an item's properties.
+        for (QQmlParserStatus* status :
+             {static_cast<QQmlParserStatus*>(&border), static_cast<QQmlParserStatus*>(&spill)}) {
+            status->classBegin();
+            status->componentComplete();
+        }
+    }
+
+    void installEnvironment() { ViewEnvironment::attachedTo(&parent, true)->install(&environment); }
+};
+
+TEST(MusicPulseBorder, DrawsItsRimAlongTheEdgeAndNothingInTheMiddle) {
+    PulseFixture fixture(0);
+    fixture.border.setAccent(Qt::red);
+    ASSERT_TRUE(fixture.border.currentLook());
+    const QImage image = paintedImage(fixture.border);
+    EXPECT_GT(qAlpha(image.pixel(100, 0)), 150);
+    EXPECT_GT(qRed(image.pixel(100, 0)), 150);
+    EXPECT_EQ(qGreen(image.pixel(100, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(100, 60)), 0);
+}
+
+TEST(MusicPulseBorder, FollowsOnlyTheBandsOfItsArea) {
+    PulseFixture fixture(4);
+    EXPECT_FALSE(fixture.border.currentLook());  // the window follows band 0
+    fixture.border.setArea(PulseArea::correctionLane);
+    EXPECT_TRUE(fixture.border.currentLook());
+    fixture.border.setArea(PulseArea::toneDesk);
+    EXPECT_EQ(visiblePixels(paintedImage(fixture.border)), 0);
+}
+
+TEST(MusicPulseBorder, ReducedDecorativeMotionSwitchesBothOverlaysOffAndBack) {
+    PulseFixture fixture(0);
+    fixture.installEnvironment();
+    EXPECT_TRUE(fixture.border.currentLook());
+    EXPECT_TRUE(fixture.spill.currentOpacity());
+    fixture.environment.setReduceDecorativeMotion(true);
+    EXPECT_TRUE(fixture.border.reduceDecorativeMotion());
+    EXPECT_FALSE(fixture.border.currentLook());
+    EXPECT_FALSE(fixture.spill.currentOpacity());
+    EXPECT_EQ(visiblePixels(paintedImage(fixture.border)), 0);
+    EXPECT_EQ(visiblePixels(paintedImage(fixture.spill)), 0);
+    fixture.environment.setReduceDecorativeMotion(false);
+    EXPECT_TRUE(fixture.border.currentLook());
+}
+
+TEST(MusicPulseBorder, AMeterThatGoesAwayStopsDrivingTheBorder) {
+    PulseFixture fixture(0);
+    auto* extra = new RouteMeterModel();
+    extra->update(0.5, 0.5, {0, 0, 0, 0, 0, 0, 1.0, 0, 0, 0});
+    fixture.spill.setMeters({&fixture.meter, extra});
+    EXPECT_EQ(fixture.spill.meters().size(), 2);
+    delete extra;
+    EXPECT_EQ(fixture.spill.meters().size(), 1);
+    fixture.meter.reset();
+    EXPECT_FALSE(fixture.spill.currentOpacity());
+}
+
+TEST(BeatLightSpill, LightsTheEdgesAndLeavesTheMiddleUntouched) {
+    PulseFixture fixture(6);
+    fixture.spill.setAccent(Qt::green);
+    const QImage image = paintedImage(fixture.spill);
+    EXPECT_EQ(qAlpha(image.pixel(100, 60)), 0);
+    EXPECT_GT(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_GT(qAlpha(image.pixel(199, 60)), 0);
+}
+
+TEST(HUDSurfaceBackground, AnAccentRimOnlyForAVisibleAccentStrongerWhileActive) {
+    EXPECT_FALSE(HUDSurfaceBackground::accentRimOpacity(Qt::transparent, true));
+    EXPECT_FALSE(HUDSurfaceBackground::accentRimOpacity(QColor(), true));
+    EXPECT_EQ(HUDSurfaceBackground::accentRimOpacity(Qt::red, false), 0.45);
+    EXPECT_EQ(HUDSurfaceBackground::accentRimOpacity(Qt::red, true), 0.65);
+}
+
+TEST(HUDPanelBackground, GlassIsPaintedSolidAndEveryPanelIsRoundedAtSixteen) {
+    struct Case {
+        const GenreTheme* theme;
+        QColor centre;
+    };
+    // Glass: the solid base under black at 0.08 and the faint sheen; painted: the theme's own ground.
+    const Case cases[] = {{&GenreTheme::flat(), QColor::fromRgbF(0.11f, 0.115f, 0.13f)},
+                          {&GenreTheme::rock(), GenreTheme::rock().base()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme->id().toStdString());
+        HUDPanelBackground panel;
+        panel.setSize(QSizeF(2000, 1400));
+        panel.setTheme(*c.theme);
+        const QImage image = paintedImage(panel);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(1999, 1399)), 0);
+        const QColor centre = image.pixelColor(1000, 1100);
+        EXPECT_EQ(centre.alpha(), 255);
+        EXPECT_NEAR(centre.redF(), c.centre.redF(), 0.03);
+        EXPECT_NEAR(centre.blueF(), c.centre.blueF(), 0.03);
+    }
+}
+
+TEST(GenreMotifBackdrop, TakesNoClicks) {
+    GenreMotifBackdrop backdrop;
+    EXPECT_EQ(backdrop.acceptedMouseButtons(), Qt::NoButton);
+    MusicPulseBorder border;
+    EXPECT_EQ(border.acceptedMouseButtons(), Qt::NoButton);
+}
+
+TEST(GenreMotifBackdrop, DrawsNothingForNoneOrAnEmptySizeAndStaysFaint) {
+    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+    for (int motif = 0; motif <= static_cast<int>(GenreMotif::pulseGrid); ++motif) {
+        SCOPED_TRACE(motif);
+        for (const QSizeF size : {QSizeF(0, 0), QSizeF(300, 0), QSizeF(300, 200)}) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            paintGenreMotif(painter, static_cast<GenreMotif>(motif), size);
+            painter.end();
+            const int visible = visiblePixels(image);
+            if (motif == 0 || size.isEmpty()) {
+                EXPECT_EQ(visible, 0);
+                continue;
+            }
+            EXPECT_GT(visible, 100);
+            int strongest = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
+            }
+            // No shape is drawn above 0.32, so even the turntable's stacked platter, label and
+            // spindle stay a watermark rather than an opaque drawing.
+            EXPECT_LT(strongest, 180);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sorvane
