@@ -85,8 +85,8 @@ bool ProcessPickerModel::offersNothing() const {
 
 void ProcessPickerModel::pick(qint64 objectID) {
     if (!store_) return;
-    const auto found = std::find_if(shown_.begin(), shown_.end(),
-                                    [&](const Entry& entry) { return entry.objectID == objectID; });
+    const auto found =
+        std::find_if(shown_.begin(), shown_.end(), [&](const Entry& entry) { return entry.objectID == objectID; });
     if (found == shown_.end()) return;
     store_->addRoute(Entry(*found));
     emit picked();

@@ -44,8 +44,7 @@ public:
     QString readyHeader() const;
     bool offersNothing() const;
 
-    // Adds (or selects) the route of the listed process with this object id, also when the process
-    // has gone since it was listed, then reports the pick.
+    // Adds (or selects) the route of the listed process with this object id, then reports the pick.
     Q_INVOKABLE void pick(qint64 objectID);
 
 signals:

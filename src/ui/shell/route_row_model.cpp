@@ -22,44 +22,27 @@ void assignRaw(Enum& target, const QString& raw) {
 
 RouteRowModel::RouteRowModel(QObject* parent) : QObject(parent) {}
 
-RouteRowModel::Accent RouteRowModel::stateAccent(const Facts& facts) {
-    if (facts.hasError) return Accent::error;
-    if (facts.isCeilingActive) return Accent::ceiling;
-    if (facts.captureMode == RouteCaptureMode::stereoFallback && facts.channelCount >= 3) return Accent::fallback;
-    if (facts.isRunning) return Accent::live;
+InterfaceAccent RouteRowModel::stateAccent(const Facts& facts) {
+    if (facts.hasError) return InterfaceAccent::error;
+    if (facts.isCeilingActive) return InterfaceAccent::ceiling;
+    if (facts.captureMode == RouteCaptureMode::stereoFallback && facts.channelCount >= 3)
+        return InterfaceAccent::fallback;
+    if (facts.isRunning) return InterfaceAccent::live;
     switch (facts.health) {
         case RouteHealth::idle:
-            return Accent::neutral;
+            return InterfaceAccent::neutral;
         case RouteHealth::active:
         case RouteHealth::verified:
-            return Accent::live;
+            return InterfaceAccent::live;
         case RouteHealth::lost:
         case RouteHealth::blocked:
-            return Accent::error;
+            return InterfaceAccent::error;
         case RouteHealth::verifying:
         case RouteHealth::attention:
         case RouteHealth::paused:
-            return Accent::warning;
+            return InterfaceAccent::warning;
     }
-    return Accent::neutral;
-}
-
-const char* RouteRowModel::accentName(Accent accent) {
-    switch (accent) {
-        case Accent::neutral:
-            return "neutral";
-        case Accent::live:
-            return "live";
-        case Accent::fallback:
-            return "fallback";
-        case Accent::ceiling:
-            return "ceiling";
-        case Accent::error:
-            return "error";
-        case Accent::warning:
-            return "warning";
-    }
-    return "neutral";
+    return InterfaceAccent::neutral;
 }
 
 QString RouteRowModel::healthLabel(RouteHealth health) {
@@ -148,8 +131,12 @@ RouteRowModel::Facts RouteRowModel::facts() const {
     return {health_, captureMode_, channelCount_, isRunning_, isCeilingActive_, !errorMessage_.isEmpty()};
 }
 
-QString RouteRowModel::stateAccentName() const {
-    return QString::fromLatin1(accentName(stateAccent(facts())));
+InterfaceAccent RouteRowModel::stateAccent() const {
+    return stateAccent(facts());
+}
+
+int RouteRowModel::stateAccentValue() const {
+    return static_cast<int>(stateAccent());
 }
 
 QString RouteRowModel::stateChipText() const {

@@ -11,6 +11,7 @@
 #include "core/models/route_activation_mode.h"
 #include "core/models/route_capture_mode.h"
 #include "core/models/route_health.h"
+#include "ui/kit/interface_accent.h"
 
 namespace sorvane {
 
@@ -30,7 +31,8 @@ class RouteRowModel : public QObject {
     // Empty when the route has no start error.
     Q_PROPERTY(QString errorMessage MEMBER errorMessage_ NOTIFY inputsChanged)
     // What the row draws.
-    Q_PROPERTY(QString stateAccent READ stateAccentName NOTIFY inputsChanged)
+    // An InterfaceAccent value.
+    Q_PROPERTY(int stateAccent READ stateAccentValue NOTIFY inputsChanged)
     Q_PROPERTY(QString stateChipText READ stateChipText NOTIFY inputsChanged)
     Q_PROPERTY(bool stateChipEmphasized READ stateChipEmphasized NOTIFY inputsChanged)
     Q_PROPERTY(bool showsFallbackChip READ showsFallbackChip NOTIFY inputsChanged)
@@ -45,15 +47,6 @@ class RouteRowModel : public QObject {
     Q_PROPERTY(QString playStopTooltip READ playStopTooltip NOTIFY inputsChanged)
 
 public:
-    enum class Accent {
-        neutral,
-        live,
-        fallback,
-        ceiling,
-        error,
-        warning
-    };
-
     struct Facts {
         RouteHealth health = RouteHealth::idle;
         RouteCaptureMode captureMode = RouteCaptureMode::stereoFallback;
@@ -68,8 +61,7 @@ public:
 
     explicit RouteRowModel(QObject* parent = nullptr);
 
-    static Accent stateAccent(const Facts& facts);
-    static const char* accentName(Accent accent);
+    static InterfaceAccent stateAccent(const Facts& facts);
     static QString healthLabel(RouteHealth health);
     static int activationIndex(RouteActivationMode mode);
     // The mode a release at `releaseX` (in the control's coordinates) picks, or none when it is the
@@ -89,7 +81,8 @@ public:
     QString activationModeRaw() const;
     void setActivationModeRaw(const QString& raw);
 
-    QString stateAccentName() const;
+    InterfaceAccent stateAccent() const;
+    int stateAccentValue() const;
     QString stateChipText() const;
     bool stateChipEmphasized() const;
     bool showsFallbackChip() const;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "store/route_store_fixture.h"
 
 namespace sorvane {

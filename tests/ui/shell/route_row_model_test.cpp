@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <limits>
 
@@ -11,7 +10,7 @@
 namespace sorvane {
 namespace {
 
-using Accent = RouteRowModel::Accent;
+using Accent = InterfaceAccent;
 using Facts = RouteRowModel::Facts;
 
 TEST(RouteRowModelTest, StateAccentTakesTheFirstRuleThatHolds) {
@@ -25,11 +24,14 @@ TEST(RouteRowModelTest, StateAccentTakesTheFirstRuleThatHolds) {
     const Case cases[] = {
         {"error beats everything", {RouteHealth::active, stereo, 6, true, true, true}, Accent::error},
         {"ceiling beats fallback and running", {RouteHealth::active, stereo, 6, true, true, false}, Accent::ceiling},
-        {"fallback with three channels, also running", {RouteHealth::active, stereo, 3, true, false, false},
+        {"fallback with three channels, also running",
+         {RouteHealth::active, stereo, 3, true, false, false},
          Accent::fallback},
-        {"fallback with two channels follows running", {RouteHealth::idle, stereo, 2, true, false, false},
+        {"fallback with two channels follows running",
+         {RouteHealth::idle, stereo, 2, true, false, false},
          Accent::live},
-        {"multichannel stream with six channels is not fallback", {RouteHealth::idle, multi, 6, false, false, false},
+        {"multichannel stream with six channels is not fallback",
+         {RouteHealth::idle, multi, 6, false, false, false},
          Accent::neutral},
         {"running beats a lost health", {RouteHealth::lost, multi, 2, true, false, false}, Accent::live},
         {"idle", {RouteHealth::idle, multi, 2, false, false, false}, Accent::neutral},
@@ -49,8 +51,8 @@ TEST(RouteRowModelTest, StateAccentTakesTheFirstRuleThatHolds) {
 
 TEST(RouteRowModelTest, HealthLabelsAreTheShortWords) {
     const std::pair<RouteHealth, const char*> cases[] = {
-        {RouteHealth::idle, "idle"},       {RouteHealth::active, "active"},   {RouteHealth::lost, "lost"},
-        {RouteHealth::verifying, "check"}, {RouteHealth::verified, "ready"},  {RouteHealth::attention, "note"},
+        {RouteHealth::idle, "idle"},       {RouteHealth::active, "active"},  {RouteHealth::lost, "lost"},
+        {RouteHealth::verifying, "check"}, {RouteHealth::verified, "ready"}, {RouteHealth::attention, "note"},
         {RouteHealth::paused, "pause"},    {RouteHealth::blocked, "block"},
     };
     for (const auto& [health, text] : cases) {
@@ -87,7 +89,7 @@ TEST(RouteRowModelTest, RunningRouteWithAnErrorShowsLiveInTheErrorColourAndTheEr
     row.setProperty("isRunning", true);
     row.setProperty("errorMessage", QStringLiteral("source app stopped"));
     EXPECT_EQ(row.stateChipText(), QStringLiteral("LIVE"));
-    EXPECT_EQ(row.stateAccentName(), QStringLiteral("error"));
+    EXPECT_EQ(row.stateAccent(), InterfaceAccent::error);
     EXPECT_EQ(row.errorLine(), QStringLiteral("SOURCE APP STOPPED"));
 }
 
@@ -97,7 +99,7 @@ TEST(RouteRowModelTest, FallbackChipFollowsTheCaptureModeWhateverTheChannelCount
     row.setProperty("channelCount", 2);
     row.setProperty("isRunning", true);
     EXPECT_TRUE(row.showsFallbackChip());
-    EXPECT_EQ(row.stateAccentName(), QStringLiteral("live"));
+    EXPECT_EQ(row.stateAccent(), InterfaceAccent::live);
     row.setCaptureModeRaw(QStringLiteral("multichannelStream"));
     EXPECT_FALSE(row.showsFallbackChip());
 }
@@ -109,8 +111,8 @@ TEST(RouteRowModelTest, StateRailGrowsWithSelectionAndRunning) {
         double height;
         double opacity;
     };
-    const Case cases[] = {{false, false, 14, 0.42}, {false, true, 30, 0.95}, {true, false, 42, 0.95},
-                          {true, true, 42, 0.95}};
+    const Case cases[] = {
+        {false, false, 14, 0.42}, {false, true, 30, 0.95}, {true, false, 42, 0.95}, {true, true, 42, 0.95}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "running " << c.running << " selected " << c.selected);
         EXPECT_EQ(RouteRowModel::railHeight(c.running, c.selected), c.height);
@@ -128,9 +130,15 @@ TEST(RouteRowModelTest, ActivationPickUsesTheReleasePointAndIgnoresTheShownMode)
         std::optional<RouteActivationMode> picked;
     };
     const Case cases[] = {
-        {off, 45, automatic},    {off, 200, on},           {off, -10, std::nullopt},
-        {off, 29.9, std::nullopt}, {off, 30, automatic},   {on, 89, std::nullopt},
-        {on, 0, off},            {automatic, 59.99, std::nullopt}, {automatic, 60, on},
+        {off, 45, automatic},
+        {off, 200, on},
+        {off, -10, std::nullopt},
+        {off, 29.9, std::nullopt},
+        {off, 30, automatic},
+        {on, 89, std::nullopt},
+        {on, 0, off},
+        {automatic, 59.99, std::nullopt},
+        {automatic, 60, on},
         {on, std::numeric_limits<double>::quiet_NaN(), off},
     };
     for (const Case& c : cases) {
@@ -182,7 +190,7 @@ TEST(RouteRowModelTest, PlayStopButtonFollowsRunning) {
 
 TEST(MeterBarTest, FillFractionScalesTheLevelAndStaysInsideTheBar) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::pair<double, double> cases[] = {{0.5, 0.7}, {0, 0},     {-0.2, 0},   {nan, 0},
+    const std::pair<double, double> cases[] = {{0.5, 0.7},   {0, 0},   {-0.2, 0}, {nan, 0},
                                                {1 / 1.4, 1}, {0.9, 1}, {1e9, 1}};
     for (const auto& [level, fill] : cases) {
         SCOPED_TRACE(level);

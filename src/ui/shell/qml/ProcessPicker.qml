@@ -16,6 +16,7 @@ Popup {
     width: 340
     height: 380
     padding: 0
+    margins: 8
     focus: true
     // A press on the button that opened the picker is left to that button, which closes it.
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent

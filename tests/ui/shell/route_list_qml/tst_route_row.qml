@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Zephra.Kit
 import Zephra.Shell
 
 Item {
@@ -102,7 +103,8 @@ Item {
         function test_running_route_with_an_error_shows_live_and_the_error() {
             const row = makeRow({isRunning: true, errorMessage: "source app stopped"});
             compare(child(row, "stateChip").text, "LIVE");
-            verify(row.accentColor !== makeRow({isRunning: true}).accentColor);
+            compare(row.accentColor, Kit.accentColor(InterfaceAccent.Error));
+            compare(findChild(row, "stateChip").accentColor, Kit.accentColor(InterfaceAccent.Error));
         }
     }
 }
