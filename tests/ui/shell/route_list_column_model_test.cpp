@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/route_store_fixture.h"
+#include "ui/analysis/optimization_engine_model.h"
 
 namespace sorvane {
 namespace {
@@ -120,6 +121,23 @@ TEST_F(RouteListColumnStoreTest, AddTooltipCountsEveryDiscoveredProcess) {
     hw.addProcess({.pid = 900, .bundleID = std::nullopt, .runningOutput = true, .signal = {}});
     store->discovery().refresh();
     EXPECT_EQ(column.addRouteTooltip(), QStringLiteral("Add a route for a running app (3 discovered)"));
+}
+
+TEST_F(RouteListColumnStoreTest, SweepRunsOnAppearanceOnlyWhenTheScheduleIsDue) {
+    OptimizationEngineModel optimizer(defaults, [this] { return now; });
+    column.setOptimizer(&optimizer);
+
+    column.runScheduledSweep();
+    EXPECT_FALSE(optimizer.lastRunAt()) << "schedule off";
+
+    optimizer.setInterval(OptimizationInterval::daily);
+    column.runScheduledSweep();
+    ASSERT_TRUE(optimizer.lastRunAt());
+    EXPECT_EQ(optimizer.lastRunAt()->secondsSince2001(), now.secondsSince2001());
+
+    now = support::Date(now.secondsSince2001() + 3600);
+    column.runScheduledSweep();
+    EXPECT_NE(optimizer.lastRunAt()->secondsSince2001(), now.secondsSince2001()) << "not due again within the day";
 }
 
 }  // namespace
