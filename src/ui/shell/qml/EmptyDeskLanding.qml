@@ -195,7 +195,7 @@ Item {
                                 text: modelData.title
                                 color: Qt.rgba(1, 1, 1, 0.44)
                                 font.family: "monospace"
-                                font.pixelSize: 8.5
+                                font.pixelSize: 9
                                 font.weight: Font.Black
                                 font.letterSpacing: 0.8
                             }

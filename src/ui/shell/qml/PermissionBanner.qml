@@ -53,7 +53,7 @@ Item {
                 color: "white"
                 elide: Text.ElideRight
                 font.family: "monospace"
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.weight: Font.Black
                 font.letterSpacing: 0.4
             }
@@ -64,7 +64,7 @@ Item {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 font.weight: Font.Medium
             }
         }

@@ -20,7 +20,7 @@ T.AbstractButton {
     contentItem: Text {
         text: button.text
         color: Qt.rgba(1, 1, 1, button.hovered || button.visualFocus ? 0.85 : 0.62)
-        font.pixelSize: 10.5
+        font.pixelSize: 11
         font.weight: Font.DemiBold
         font.underline: true
         verticalAlignment: Text.AlignVCenter

@@ -11,7 +11,9 @@ T.AbstractButton {
     property real fillOpacity: 0.3
     property real hoverBrightnessLift: 0.05
 
-    implicitWidth: contentItem.implicitWidth + 24
+    leftPadding: 12
+    rightPadding: 12
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 26
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true

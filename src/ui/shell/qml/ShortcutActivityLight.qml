@@ -76,7 +76,7 @@ Item {
                 maximumLineCount: 1
                 color: Qt.rgba(root.liveAccent.r, root.liveAccent.g, root.liveAccent.b, 0.95)
                 font.family: "monospace"
-                font.pixelSize: 9.5
+                font.pixelSize: 10
                 font.weight: Font.Black
                 font.letterSpacing: 0.3
 

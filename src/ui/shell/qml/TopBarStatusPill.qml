@@ -38,7 +38,7 @@ Rectangle {
                 text: pill.label
                 color: Qt.rgba(1, 1, 1, 0.55)
                 font.family: "monospace"
-                font.pixelSize: 8.5
+                font.pixelSize: 9
                 font.weight: Font.Black
                 font.letterSpacing: 0.6
             }
@@ -47,7 +47,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: pill.isOn ? Qt.rgba(pill.accent.r, pill.accent.g, pill.accent.b, 0.92) : Qt.rgba(1, 1, 1, 0.62)
                 font.family: "monospace"
-                font.pixelSize: 9.5
+                font.pixelSize: 10
                 font.weight: Font.Black
                 font.letterSpacing: 0.5
             }

@@ -56,7 +56,7 @@ Item {
                 color: "white"
                 elide: Text.ElideRight
                 font.family: "monospace"
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.weight: Font.Black
                 font.letterSpacing: 0.4
             }
@@ -66,7 +66,7 @@ Item {
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 elide: Text.ElideRight
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 font.weight: Font.Medium
             }
             Column {
@@ -87,7 +87,7 @@ Item {
                         Text {
                             text: "\u2022"
                             color: Qt.rgba(root.silver.r, root.silver.g, root.silver.b, 0.85)
-                            font.pixelSize: 9.5
+                            font.pixelSize: 10
                             font.bold: true
                         }
                         Text {

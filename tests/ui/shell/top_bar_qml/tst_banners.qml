@@ -8,6 +8,7 @@ TestCase {
     width: 900
     height: 120
     when: windowShown
+    visible: true
 
     Component { id: fakeStore; FakeRouteStore {} }
     Component { id: permissionBanner; PermissionBanner { width: 900 } }

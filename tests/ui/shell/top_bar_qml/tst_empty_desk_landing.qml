@@ -8,6 +8,7 @@ TestCase {
     width: 900
     height: 600
     when: windowShown
+    visible: true
 
     Component { id: fakeStore; FakeRouteStore {} }
     Component { id: landingComponent; EmptyDeskLanding { width: 900; height: 600 } }

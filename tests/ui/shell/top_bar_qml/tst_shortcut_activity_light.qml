@@ -8,6 +8,7 @@ TestCase {
     width: 200
     height: 40
     when: windowShown
+    visible: true
 
     Component { id: fakeStore; FakeRouteStore {} }
     Component { id: lightComponent; ShortcutActivityLight {} }

@@ -8,6 +8,7 @@ TestCase {
     width: 1100
     height: 60
     when: windowShown
+    visible: true
 
     Component { id: fakeStore; FakeRouteStore {} }
     Component { id: topBar; TopBar { width: 1100 } }
