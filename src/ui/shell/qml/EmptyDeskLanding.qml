@@ -1,4 +1,5 @@
 import QtQuick
+import Zephra.Kit
 import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Shell
@@ -18,11 +19,10 @@ Item {
     }
 
     // Stands in for the route list's add-route button until both are in one tree.
-    component AddRouteButtonStandIn: ShellIconButton {
+    component AddRouteButtonStandIn: HUDIconButton {
         property var store: null
         property bool showProcessPicker: false
         iconName: "plus"
-        iconSize: 11
         Accessible.name: qsTr("Add an app route")
         onClicked: showProcessPicker = !showProcessPicker
     }
@@ -45,11 +45,10 @@ Item {
                 border.width: 0.5
                 border.color: Qt.rgba(1, 1, 1, 0.12)
 
-                ShellGlyph {
+                KitIcon {
                     anchors.centerIn: parent
                     name: "waveform-path"
                     size: 30
-                    lineWidth: 2.4
                     color: Qt.rgba(1, 1, 1, 0.86)
                 }
             }
@@ -136,7 +135,7 @@ Item {
                                     font.weight: Font.Black
                                 }
                             }
-                            ShellGlyph {
+                            KitIcon {
                                 name: modelData.icon
                                 size: 12
                                 color: Qt.rgba(1, 1, 1, 0.72)

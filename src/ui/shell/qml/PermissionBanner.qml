@@ -1,4 +1,5 @@
 import QtQuick
+import Zephra.Kit
 import QtQuick.Layouts
 import Zephra.Shell
 
@@ -21,12 +22,9 @@ Item {
         permissionStatus: root.store ? root.store.audioPermissionStatus : ""
     }
 
-    Rectangle {
+    HUDCardBackground {
         anchors.fill: parent
-        radius: 12
-        color: "#1d2026"
-        border.width: 0.5
-        border.color: Qt.rgba(1, 1, 1, 0.1)
+        cornerRadius: 12
     }
 
     RowLayout {
@@ -38,7 +36,7 @@ Item {
         anchors.bottomMargin: 9
         spacing: 10
 
-        ShellGlyph {
+        KitIcon {
             name: "waveform-slash"
             size: 16
             color: Qt.rgba(1, 0.58, 0, 0.95)

@@ -1,4 +1,5 @@
 import QtQuick
+import Zephra.Kit
 import QtQuick.Controls
 import Zephra.Shell
 
@@ -9,7 +10,7 @@ Item {
 
     property var store: null
     readonly property alias model: light
-    readonly property color liveAccent: Qt.rgba(0.47, 0.78, 0.70, 1)
+    readonly property color liveAccent: Kit.accentColor(InterfaceAccent.Live)
 
     implicitWidth: 128
     implicitHeight: 24
@@ -57,7 +58,7 @@ Item {
             width: capsule.width - x - (light.isOpen ? 9 : 0)
             spacing: 5
 
-            ShellGlyph {
+            KitIcon {
                 id: icon
                 anchors.verticalCenter: parent.verticalCenter
                 name: "waveform"

@@ -1,4 +1,6 @@
 import QtQuick
+import Zephra.Kit
+import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Shell
 
@@ -9,7 +11,7 @@ Item {
 
     property var store: null
     readonly property alias model: topBarModel
-    readonly property color liveAccent: Qt.rgba(0.47, 0.78, 0.70, 1)
+    readonly property color liveAccent: Kit.accentColor(InterfaceAccent.Live)
 
     signal feedbackRequested
     signal settingsRequested
@@ -34,14 +36,12 @@ Item {
             Layout.minimumWidth: 6
         }
 
-        Rectangle {
+        HUDSurfaceBackground {
             objectName: "statusCluster"
             implicitWidth: capturePill.implicitWidth + 10
             implicitHeight: 28
-            radius: 12
-            color: Qt.rgba(1, 1, 1, 0.035)
-            border.width: 0.5
-            border.color: Qt.rgba(1, 1, 1, 0.09)
+            depth: HUDSurfaceDepth.Row
+            cornerRadius: 12
 
             TopBarStatusPill {
                 id: capturePill
@@ -66,20 +66,26 @@ Item {
             ShortcutActivityLight {
                 store: bar.store
             }
-            ShellIconButton {
+            HUDIconButton {
                 objectName: "feedbackButton"
+                size: 24
                 iconName: "feedback"
-                toolTipText: qsTr("Review Zephra or send a grievance — straight to the developer")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Review Zephra or send a grievance — straight to the developer")
                 Accessible.name: qsTr("Review and send feedback")
                 onClicked: {
                     bar.store.recordFeedbackOpened()
                     bar.feedbackRequested()
                 }
             }
-            ShellIconButton {
+            HUDIconButton {
                 objectName: "settingsButton"
+                size: 24
                 iconName: "settings"
-                toolTipText: qsTr("Settings — accessibility, themes, and the welcome tour")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Settings — accessibility, themes, and the welcome tour")
                 Accessible.name: qsTr("Open settings")
                 onClicked: bar.settingsRequested()
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import Zephra.Kit
 
 // One status pill of the top bar: an icon over a label line and a value line, lit in its accent
 // while on.
@@ -24,7 +25,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
 
-        ShellGlyph {
+        KitIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: pill.iconName
             size: 11

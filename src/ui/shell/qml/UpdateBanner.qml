@@ -1,4 +1,6 @@
 import QtQuick
+import Zephra.Kit
+import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Shell
 
@@ -9,7 +11,7 @@ Item {
     property var store: null
     readonly property bool shouldShow: bannerModel.shouldShow
     readonly property alias model: bannerModel
-    readonly property color silver: Qt.rgba(0.80, 0.83, 0.88, 1)
+    readonly property color silver: Kit.accentColor(InterfaceAccent.Silver)
 
     visible: shouldShow
     implicitWidth: content.implicitWidth + 24
@@ -21,10 +23,14 @@ Item {
         currentShortVersion: root.store ? root.store.updateChecker.currentShortVersion : ""
     }
 
+    HUDCardBackground {
+        anchors.fill: parent
+        cornerRadius: 12
+    }
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: "#1d2026"
+        color: "transparent"
         border.width: 0.5
         border.color: Qt.rgba(root.silver.r, root.silver.g, root.silver.b, 0.22)
     }
@@ -38,7 +44,7 @@ Item {
         anchors.bottomMargin: 9
         spacing: 10
 
-        ShellGlyph {
+        KitIcon {
             Layout.alignment: Qt.AlignVCenter
             name: "arrow-down-circle"
             size: 16
@@ -115,22 +121,41 @@ Item {
             Accessible.name: text
             onClicked: bannerModel.openReleaseNotes()
         }
-        ShellTintButton {
+        GlassTintButton {
+            id: downloadButton
             objectName: "downloadButton"
-            iconName: "arrow-down-to-line"
             text: qsTr("Download")
-            Accessible.name: text
+            minHeight: 26
+            fillOpacity: 0.3
+            hoverBrightnessLift: 0.05
+            contentItem: Row {
+                spacing: 6
+                KitIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "arrow-down-to-line"
+                    size: 10
+                    color: "white"
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: downloadButton.text
+                    color: "white"
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                }
+            }
             onClicked: {
                 bannerModel.download()
                 root.store.dismissAvailableUpdate()
             }
         }
-        ShellIconButton {
+        HUDIconButton {
             objectName: "skipButton"
             size: 22
             iconName: "xmark"
-            iconSize: 10
-            toolTipText: bannerModel.skipHelp
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: bannerModel.skipHelp
             Accessible.name: bannerModel.skipHelp
             onClicked: root.store.skipAvailableUpdate()
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Zephra.Kit
 import QtQuick.Templates as T
 
 // One segment of the EQ/community switch: the mode's icon and label on a capsule lit when selected.
@@ -31,7 +32,7 @@ T.AbstractButton {
             anchors.centerIn: parent
             spacing: 5
 
-            ShellGlyph {
+            KitIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: segment.iconName
                 size: 10
