@@ -25,6 +25,14 @@ TestCase {
         compare(light.Accessible.description, "idle")
     }
 
+    function test_aStoreGivenLaterIsTheStartingPointToo() {
+        const light = createTemporaryObject(lightComponent, testCase)
+        light.store = createTemporaryObject(fakeStore, testCase, { shortcutPulseCount: 5 })
+        compare(light.model.isLit, false)
+        light.store.shortcutPulseCount = 6
+        compare(light.model.isLit, true)
+    }
+
     function test_aNewActionOpensTheLightWithItsText_data() {
         return [
             { tag: "with text", label: "Loudness up", shown: "Loudness up" },
