@@ -55,6 +55,7 @@ RouteStore::RouteStore(RouteStoreEnvironment environment, bool startServices,
       retention_(env_.makeRetention(defaults_, this)),
       beatPeaksScratch_(BandBeatMeter::bandCount, 0.0) {
     aiGate_->refresh();
+    connect(updateChecker_.get(), &UpdateChecker::availableUpdateChanged, this, &RouteStore::availableUpdateChanged);
     viewMode_ = storedViewMode(defaults_);
     restorePersistedState();
     retention_.recordRestoredRoutes(static_cast<std::int64_t>(routes_.size()));

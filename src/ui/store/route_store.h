@@ -95,6 +95,9 @@ class RouteStore : public QObject, public RouteStoreOptimization {
     // Glides, edits, presets and readouts.
     Q_PROPERTY(PresetLibrary* presetLibrary READ presetLibrary CONSTANT)
     Q_PROPERTY(QString activeLayoutID READ activeLayoutIDForView NOTIFY activeLayoutIDChanged)
+    // The window's top bar, banners and landing.
+    Q_PROPERTY(int routeCount READ routeCount NOTIFY routesChanged)
+    Q_PROPERTY(QVariantMap availableUpdate READ availableUpdateForView NOTIFY availableUpdateChanged)
 
 public:
     static constexpr const char* viewModeKey = "Sorvane.viewMode.v1";
@@ -189,6 +192,18 @@ public:
     // Sets the output trim at once when the route is not live, as a glide when it is. Non-finite trims
     // are ignored; trims are limited to -24...+12 dB.
     void requestTrim(double trimDb, const support::Uuid& routeID);
+
+    // --- The window's top bar, banners and landing --------------------------------------------------
+    int routeCount() const { return static_cast<int>(routes_.size()); }
+    // The update checker's offer as the update banner reads it; empty when there is none.
+    QVariantMap availableUpdateForView() const;
+    // Probes the capture permission now, publishes the answer when it changed and always records it.
+    Q_INVOKABLE void requestAudioPermission();
+    Q_INVOKABLE void recordFeedbackOpened();
+    // Remembers the offered version as skipped and withdraws the offer.
+    Q_INVOKABLE void skipAvailableUpdate();
+    // Withdraws the offer without remembering it, after the user went to download it.
+    Q_INVOKABLE void dismissAvailableUpdate();
 
     // --- Glides, edits, presets and readouts ------------------------------------------------------
     // Edits of one route's tuning. Each writes the route record first and the route's chain second;
@@ -336,6 +351,7 @@ signals:
     void audioPermissionStatusChanged();
     void shortcutPulseCountChanged();
     void shortcutActivityLabelChanged();
+    void availableUpdateChanged();
     void isLowPowerModeChanged();
     void multichannelOutputChanged();
     void meterModelsChanged();

@@ -1,0 +1,80 @@
+import QtQuick
+import Zephra.Kit
+import QtQuick.Layouts
+import Zephra.Shell
+
+// The reminder shown while audio capture is refused, with a way to check again.
+Item {
+    id: root
+
+    property var store: null
+    readonly property bool shouldShow: bannerModel.shouldShow
+
+    visible: shouldShow
+    implicitWidth: content.implicitWidth + 24
+    implicitHeight: content.implicitHeight + 18
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: qsTr("System Audio Recording is off. Zephra does not work without it.")
+
+    PermissionBannerModel {
+        id: bannerModel
+        permissionStatus: root.store ? root.store.audioPermissionStatus : ""
+    }
+
+    HUDCardBackground {
+        anchors.fill: parent
+        cornerRadius: 12
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 9
+        anchors.bottomMargin: 9
+        spacing: 10
+
+        KitIcon {
+            name: "waveform-slash"
+            size: 16
+            color: Qt.rgba(1, 0.58, 0, 0.95)
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 1
+
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Zephra can't hear your apps — System Audio Recording is off")
+                color: "white"
+                elide: Text.ElideRight
+                font.family: "monospace"
+                font.pixelSize: 13
+                font.weight: Font.Black
+                font.letterSpacing: 0.4
+            }
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Zephra doesn't work without it: routes can't capture audio until the switch is back on. Only the player deck keeps working.")
+                color: Qt.rgba(1, 1, 1, 0.6)
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: 11
+                font.weight: Font.Medium
+            }
+        }
+        Item {
+            Layout.minimumWidth: 8
+        }
+        ShellLinkButton {
+            objectName: "checkAgainButton"
+            text: qsTr("Check again")
+            toolTipText: qsTr("Re-check the permission after flipping the switch")
+            Accessible.name: text
+            onClicked: root.store.requestAudioPermission()
+        }
+    }
+}

@@ -1,0 +1,68 @@
+#include "ui/shell/update_banner_model.h"
+
+#include <QUrl>
+
+#include "core/updates/zephra_external_updater.h"
+
+namespace sorvane {
+
+UpdateBannerModel::UpdateBannerModel(QObject* parent) : QObject(parent), open_(desktopAddressOpener()) {}
+
+void UpdateBannerModel::setUpdate(const QVariantMap& update) {
+    if (update == update_) return;
+    update_ = update;
+    emit updateChanged();
+}
+
+void UpdateBannerModel::setCurrentShortVersion(const QString& version) {
+    if (version == currentShortVersion_) return;
+    currentShortVersion_ = version;
+    emit currentShortVersionChanged();
+}
+
+QString UpdateBannerModel::shortVersion() const {
+    return update_.value(QStringLiteral("shortVersion")).toString();
+}
+
+QString UpdateBannerModel::title() const {
+    return tr("Zephra %1 is available").arg(shortVersion());
+}
+
+QString UpdateBannerModel::statusLine() const {
+    return tr("You're on %1").arg(currentShortVersion_);
+}
+
+QStringList UpdateBannerModel::highlights() const {
+    return update_.value(QStringLiteral("highlights")).toStringList().mid(0, shownHighlightCap);
+}
+
+bool UpdateBannerModel::hasReleaseNotes() const {
+    return !update_.value(QStringLiteral("releaseNotesURL")).toString().isEmpty();
+}
+
+QString UpdateBannerModel::releaseNotesHelp() const {
+    return tr("Open the release notes for %1").arg(shortVersion());
+}
+
+QString UpdateBannerModel::skipHelp() const {
+    return tr("Skip version %1").arg(shortVersion());
+}
+
+void UpdateBannerModel::download() {
+    if (ZephraExternalUpdater::checkForUpdates) {
+        ZephraExternalUpdater::checkForUpdates();
+        return;
+    }
+    openIfWebAddress(update_.value(QStringLiteral("downloadURL")).toString());
+}
+
+void UpdateBannerModel::openReleaseNotes() {
+    openIfWebAddress(update_.value(QStringLiteral("releaseNotesURL")).toString());
+}
+
+void UpdateBannerModel::openIfWebAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (isOpenableWebAddress(url)) open_(url);
+}
+
+}  // namespace sorvane

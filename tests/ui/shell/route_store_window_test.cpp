@@ -1,0 +1,141 @@
+// The route store's operations behind the top bar and the banners: the permission re-check, the
+// feedback record, and withdrawing or skipping an offered update.
+#include <gtest/gtest.h>
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <algorithm>
+
+#include "core/updates/app_update.h"
+#include "store/route_store_fixture.h"
+
+namespace sorvane::testing {
+namespace {
+
+class RouteStoreWindowTest : public RouteStoreFixture {
+protected:
+    std::int64_t recorded(const RouteStore& store, RetentionEventKind kind) {
+        const auto& events = const_cast<RouteStore&>(store).retention().state().preConsentEvents;
+        return std::count_if(events.begin(), events.end(), [kind](const RetentionEvent& e) { return e.kind == kind; });
+    }
+
+    static AppUpdate offered() {
+        return AppUpdate{"2.1", "https://zephra.invalid/d", "https://zephra.invalid/n", {"Faster", "Calmer"}};
+    }
+};
+
+TEST_F(RouteStoreWindowTest, CheckAgainPublishesTheProbeAndRecordsEveryAnswer) {
+    auto store = makeStore();
+    int statusChanges = 0;
+    QObject::connect(store.get(), &RouteStore::audioPermissionStatusChanged, [&] { ++statusChanges; });
+    hw.failCall(SimulatedAudioHardware::Call::createProcessTap, hardware_status::illegalOperation);
+
+    store->requestAudioPermission();
+    EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::denied);
+    store->requestAudioPermission();  // the switch is still off
+    EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::denied);
+    EXPECT_EQ(statusChanges, 1);
+    EXPECT_EQ(recorded(*store, RetentionEventKind::audioPermission), 2);
+    EXPECT_EQ(defaults.get<std::string>(AudioCapturePermission::kDefaultsKey), std::string("denied"));
+
+    hw.clearFaults();
+    store->requestAudioPermission();
+    EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::granted);
+    EXPECT_EQ(statusChanges, 2);
+    EXPECT_EQ(recorded(*store, RetentionEventKind::audioPermission), 3);
+}
+
+TEST_F(RouteStoreWindowTest, TheFeedbackButtonIsRecorded) {
+    auto store = makeStore();
+    store->recordFeedbackOpened();
+    EXPECT_EQ(recorded(*store, RetentionEventKind::feedbackOpened), 1);
+}
+
+TEST_F(RouteStoreWindowTest, TheOfferIsPublishedForTheBanner) {
+    auto store = makeStore();
+    int offers = 0;
+    QObject::connect(store.get(), &RouteStore::availableUpdateChanged, [&] { ++offers; });
+    EXPECT_TRUE(store->availableUpdateForView().isEmpty());
+    store->updateChecker()->present(offered());
+    EXPECT_EQ(offers, 1);
+    const QVariantMap shown = store->availableUpdateForView();
+    EXPECT_EQ(shown.value("shortVersion").toString(), QStringLiteral("2.1"));
+    EXPECT_EQ(shown.value("downloadURL").toString(), QStringLiteral("https://zephra.invalid/d"));
+    EXPECT_EQ(shown.value("releaseNotesURL").toString(), QStringLiteral("https://zephra.invalid/n"));
+    EXPECT_EQ(shown.value("highlights").toStringList(), (QStringList{"Faster", "Calmer"}));
+}
+
+TEST_F(RouteStoreWindowTest, SkipRemembersTheVersionWhileDownloadOnlyWithdrawsTheOffer) {
+    struct Case {
+        const char* name;
+        void (RouteStore::*withdraw)();
+        std::optional<std::string> remembered;
+    };
+    for (const Case& c : {Case{"skip", &RouteStore::skipAvailableUpdate, std::string("2.1")},
+                          Case{"download", &RouteStore::dismissAvailableUpdate, std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        defaults.remove(UpdateChecker::skippedVersionKey);
+        auto store = makeStore();
+        store->updateChecker()->present(offered());
+        (store.get()->*c.withdraw)();
+        EXPECT_TRUE(store->availableUpdateForView().isEmpty());
+        EXPECT_EQ(defaults.get<std::string>("Zephra.update.skippedVersion.v1"), c.remembered);
+        store->updateChecker()->present(offered());
+        EXPECT_EQ(store->availableUpdateForView().isEmpty(), c.remembered.has_value());
+    }
+}
+
+TEST_F(RouteStoreWindowTest, SkipWithoutAnOfferWritesNothing) {
+    auto store = makeStore();
+    store->skipAvailableUpdate();
+    EXPECT_FALSE(defaults.get<std::string>(UpdateChecker::skippedVersionKey).has_value());
+}
+
+TEST_F(RouteStoreWindowTest, TheRouteCountFollowsTheRecords) {
+    auto store = makeStore();
+    int changes = 0;
+    QObject::connect(store.get(), &RouteStore::routesChanged, [&] { ++changes; });
+    EXPECT_EQ(store->routeCount(), 0);
+    addApp("org.videolan.VLC");
+    addRouteFor(*store, "org.videolan.VLC");
+    store->addLocalPlayerRoute();
+    EXPECT_EQ(store->routeCount(), 2);
+    EXPECT_GE(changes, 2);
+}
+
+// The views bind to these names; the view tests use a stand-in store with the same names.
+TEST_F(RouteStoreWindowTest, TheNamesTheViewsReadResolveOnTheRealStore) {
+    auto store = makeStore();
+    store->updateChecker()->present(offered());
+    hw.failCall(SimulatedAudioHardware::Call::createProcessTap, hardware_status::illegalOperation);
+    store->requestAudioPermission();
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("store"), store.get());
+    struct Case {
+        const char* expression;
+        QVariant expected;
+    };
+    for (const Case& c :
+         {Case{"store.routeCount", 0}, Case{"store.liveRouteIDs.length", 0},
+          Case{"store.viewMode", QStringLiteral("eq")}, Case{"store.audioPermissionStatus", QStringLiteral("denied")},
+          Case{"store.availableUpdate.shortVersion", QStringLiteral("2.1")},
+          Case{"store.availableUpdate.highlights.length", 2},
+          Case{"store.updateChecker.currentShortVersion", QStringLiteral("0")}, Case{"store.shortcutPulseCount", 0},
+          Case{"store.shortcutActivityLabel", QString()},
+          Case{"typeof store.requestAudioPermission", QStringLiteral("function")},
+          Case{"typeof store.recordFeedbackOpened", QStringLiteral("function")},
+          Case{"typeof store.skipAvailableUpdate", QStringLiteral("function")},
+          Case{"typeof store.dismissAvailableUpdate", QStringLiteral("function")}}) {
+        SCOPED_TRACE(c.expression);
+        QQmlExpression expression(engine.rootContext(), nullptr, QString::fromUtf8(c.expression));
+        bool isUndefined = false;
+        const QVariant value = expression.evaluate(&isUndefined);
+        EXPECT_FALSE(expression.hasError()) << expression.error().toString().toStdString();
+        EXPECT_FALSE(isUndefined);
+        EXPECT_EQ(value.toString(), c.expected.toString());
+    }
+}
+
+}  // namespace
+}  // namespace sorvane::testing
