@@ -27,6 +27,10 @@ Rectangle {
             text: displayName
             highlighted: column.store.selectedRouteID === routeID
             Accessible.name: displayName
+            background: Rectangle {
+                radius: 8
+                color: parent.highlighted ? Qt.rgba(0.47, 0.78, 0.70, 0.22) : Qt.rgba(1, 1, 1, 0.04)
+            }
             contentItem: Label {
                 text: parent.text
                 textFormat: Text.PlainText
