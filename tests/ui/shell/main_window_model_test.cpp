@@ -245,6 +245,38 @@ TEST_F(MainWindowModelTest, FeedbackNudgeOpensFeedbackAndLetsTheCardGo) {
     EXPECT_FALSE(retention.state().dismissedNudges.contains(RetentionNudge::feedback)) << "dismissed for now only";
 }
 
+TEST_F(MainWindowModelTest, LaunchAtLoginNudgeCountsOnlyWhenTheLoginItemIsOn) {
+    for (const bool registers : {false, true}) {
+        SCOPED_TRACE(registers ? "login item registered" : "registration failed");
+        // Three listening days and an Auto route make the login item the card to show.
+        RetentionStateV1 state = RetentionStateV1::fresh(now, support::Uuid::random());
+        state.valueDays = {"2023-03-01", "2023-03-02", "2023-03-03"};
+        const std::string encoded = state.encode();
+        defaults.set(RetentionController::stateKey, support::UserDefaults::Bytes(encoded.begin(), encoded.end()));
+        auto fresh = makeStore();
+        MainWindowModel subject;
+        subject.setStore(fresh.get());
+        int enableCalls = 0;
+        subject.setLaunchAtLoginEnabler([&] {
+            ++enableCalls;
+            return registers;
+        });
+        addApp("org.example.Radio");
+        const support::Uuid route = addRouteFor(*fresh, "org.example.Radio");
+        fresh->setGenre(GenrePreset::rock, route);
+        fresh->setActivationMode(RouteActivationMode::automatic, route);
+        RetentionController& retention = fresh->retention();
+        retention.observeListening(now, 1.0, false, false, fresh->routes(), false, false, false);
+        ASSERT_EQ(subject.nudgeCard(), QStringLiteral("launchAtLogin"));
+
+        subject.openNudge();
+        EXPECT_EQ(enableCalls, 1);
+        EXPECT_EQ(retention.state().featuresUsed.contains(RetentionFeature::launchAtLogin), registers);
+        EXPECT_EQ(subject.nudgeCard().isEmpty(), registers) << "a failed registration keeps the card";
+        defaults.remove(RetentionController::stateKey);
+    }
+}
+
 TEST_F(MainWindowModelTest, SettingsActionsHandOverToTheTourAndFeedback) {
     model.openSettings();
     model.replayTourFromSettings();
