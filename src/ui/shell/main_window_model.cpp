@@ -164,20 +164,17 @@ bool MainWindowModel::minimalMotion() const {
     return playing || systemReduceMotion_ || storedBool(alwaysMinimalMotionKey, false);
 }
 
-bool MainWindowModel::environmentLowPower() const {
-    return store_ && store_->isLowPowerMode();
-}
-
-bool MainWindowModel::environmentMinimalMotion() const {
-    return minimalMotion() || environmentLowPower();
-}
-
-bool MainWindowModel::environmentReduceTransparency() const {
-    return systemReduceTransparency_ || storedBool(reduceTransparencyKey, true) || environmentLowPower();
-}
-
-bool MainWindowModel::environmentReduceDecorativeMotion() const {
-    return systemReduceMotion_ || storedBool(alwaysMinimalMotionKey, false) || dimFlashingLights_;
+ViewEnvironmentValues MainWindowModel::environmentValues() const {
+    ViewEnvironmentInputs inputs;
+    inputs.deckPlaying = store_ && store_->playerModel()->isPlaying();
+    inputs.systemReduceMotion = systemReduceMotion_;
+    inputs.systemReduceTransparency = systemReduceTransparency_;
+    inputs.alwaysMinimalMotion = storedBool(alwaysMinimalMotionKey, false);
+    inputs.userReduceTransparency = storedBool(reduceTransparencyKey, true);
+    inputs.dimFlashingLights = dimFlashingLights_;
+    inputs.storeLowPowerMode = store_ && store_->isLowPowerMode();
+    inputs.windowVisible = uiVisible_;
+    return rootViewEnvironmentValues(inputs);
 }
 
 QList<QObject*> MainWindowModel::liveMeters() const {

@@ -17,6 +17,7 @@
 #include "core/engagement/retention_enumerations.h"
 #include "core/support/user_defaults.h"
 #include "ui/analysis/optimization_engine_model.h"
+#include "ui/kit/view_environment_values.h"
 #include "ui/store/route_store.h"
 
 namespace sorvane {
@@ -103,11 +104,11 @@ public:
     QString selectedTheme() const;
     QString activeTheme() const;
     bool minimalMotion() const;
-    bool environmentMinimalMotion() const;
-    bool environmentReduceTransparency() const;
-    bool environmentLowPower() const;
-    bool environmentUIVisible() const { return uiVisible_; }
-    bool environmentReduceDecorativeMotion() const;
+    bool environmentMinimalMotion() const { return environmentValues().minimalMotion; }
+    bool environmentReduceTransparency() const { return environmentValues().reduceTransparency; }
+    bool environmentLowPower() const { return environmentValues().lowPower; }
+    bool environmentUIVisible() const { return environmentValues().uiVisible; }
+    bool environmentReduceDecorativeMotion() const { return environmentValues().reduceDecorativeMotion; }
     QList<QObject*> liveMeters() const;
 
     bool showsCommunity() const;
@@ -163,6 +164,7 @@ signals:
     void changed();
 
 private:
+    ViewEnvironmentValues environmentValues() const;
     QSizeF minimumSize() const;
     std::optional<QRectF> visibleScreenFrame() const;
     void clampWindowFrameUp(const QSizeF& needed);

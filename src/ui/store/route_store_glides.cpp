@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/models/pulse_area.h"
 #include "core/profiles/route_correction_profile.h"
 #include "ui/store/route_store.h"
 
@@ -15,8 +16,7 @@ constexpr double maximumTrimDb = 12;
 
 // The beat bands the pulse borders show; the render thread filters only these.
 const std::set<std::int64_t>& pulseBorderBands() {
-    static const std::set<std::int64_t> bands{0, 1, 4, 6, 7};
-    return bands;
+    return PulseArea::displayedBandIndices();
 }
 
 bool isBandOf(const AppRoute& record, std::int64_t bandID) {

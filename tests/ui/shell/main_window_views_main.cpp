@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "fixed_test_locale.h"
-#include "shell/test_desk.h"
+#include "shell/main_window_test_desk.h"
 #include "zephra_qml_plugins.h"
 
 namespace {
@@ -25,9 +25,9 @@ class ViewTestSetup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qmlRegisterSingletonType<sorvane::testing::TestDesk>(
+        qmlRegisterSingletonType<sorvane::testing::MainWindowTestDesk>(
             "Zephra.TestDesk", 1, 0, "TestDesk",
-            [](QQmlEngine*, QJSEngine*) -> QObject* { return new sorvane::testing::TestDesk; });
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new sorvane::testing::MainWindowTestDesk; });
     }
 };
 

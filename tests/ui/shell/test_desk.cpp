@@ -1,6 +1,23 @@
 #include "shell/test_desk.h"
 
+#include <QCoreApplication>
+#include <QQmlEngine>
+
 namespace sorvane::testing {
+
+namespace {
+
+std::optional<support::Uuid> parseID(const QString& routeID) {
+    return support::Uuid::parse(routeID.toStdString());
+}
+
+void registerTestDesk() {
+    qmlRegisterSingletonType<TestDesk>("Zephra.ShellTest", 1, 0, "TestDesk",
+                                       [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestDesk; });
+}
+Q_COREAPP_STARTUP_FUNCTION(registerTestDesk)
+
+}  // namespace
 
 TestDesk::TestDesk() {
     reset();
@@ -9,34 +26,36 @@ TestDesk::TestDesk() {
 TestDesk::~TestDesk() = default;
 
 void TestDesk::reset() {
-    store_.reset();
-    fixture_ = std::make_unique<Fixture>();
-    store_ = fixture_->makeStore();
-    playerEngine_ = std::make_shared<FakePlayerEngine>();
+    for (const AudioObjectId process : apps_) hw.removeProcess(process);
+    apps_.clear();
+    store_ = makeStore();
     emit storeChanged();
 }
 
+qint64 TestDesk::addApp(const QString& bundleID, bool playing) {
+    const AudioObjectId id = RouteStoreFixture::addApp(bundleID.toStdString(), playing);
+    apps_.push_back(id);
+    store_->discovery().refresh();
+    return id;
+}
+
 QString TestDesk::addRoute(const QString& bundleID) {
-    fixture_->addApp(bundleID.toStdString());
-    return QString::fromStdString(fixture_->addRouteFor(*store_, bundleID.toStdString()).toString());
+    return QString::fromStdString(addRouteFor(*store_, bundleID.toStdString()).toString());
 }
 
-void TestDesk::playTrack() {
-    store_->playerModel()->attach(playerEngine_);
-    store_->playerModel()->addFiles({"/music/song.flac"});
+QString TestDesk::activationMode(const QString& routeID) const {
+    const auto id = parseID(routeID);
+    const auto record = id ? store_->route(*id) : std::nullopt;
+    return record ? QString::fromLatin1(rawValue(record->activationMode).data()) : QString();
 }
 
-void TestDesk::denyCapture() {
-    store_->setAudioPermissionStatus(AudioCapturePermission::Status::denied);
+bool TestDesk::isLive(const QString& routeID) const {
+    const auto id = parseID(routeID);
+    return id && store_->liveEngines().contains(*id);
 }
 
-void TestDesk::setStoredBool(const QString& key, bool value) {
-    fixture_->defaults.set(key.toStdString(), value);
-}
-
-QVariant TestDesk::storedBool(const QString& key) const {
-    const auto stored = fixture_->defaults.get<bool>(key.toStdString());
-    return stored ? QVariant(*stored) : QVariant();
+int TestDesk::routeCount() const {
+    return static_cast<int>(store_->routes().size());
 }
 
 }  // namespace sorvane::testing

@@ -1,18 +1,17 @@
 #pragma once
-// A desk for the main window's view tests: a route store over simulated hardware with in-memory
-// settings, and the few changes the tests make to it (routes, a playing track, a denied capture).
+// A route store over the simulated hardware for the view tests, as the QML singleton TestDesk of
+// the module Zephra.ShellTest: the tests add running applications and routes and read the result.
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <memory>
+#include <vector>
 
-#include "player/fake_player_engine.h"
 #include "store/route_store_fixture.h"
 
 namespace sorvane::testing {
 
-class TestDesk : public QObject {
+class TestDesk : public QObject, public RouteStoreFixture {
     Q_OBJECT
     Q_PROPERTY(sorvane::RouteStore* store READ store NOTIFY storeChanged)
 
@@ -22,32 +21,24 @@ public:
 
     RouteStore* store() const { return store_.get(); }
 
-    // A fresh store with no routes and nothing stored.
+    // A fresh store with no routes and no running applications.
     Q_INVOKABLE void reset();
-    // Adds and selects a route for a running application.
+    // A running application, discovered at once; returns its process object id.
+    Q_INVOKABLE qint64 addApp(const QString& bundleID, bool playing);
+    // Adds the route of a running application as the picker does; returns the route id.
     Q_INVOKABLE QString addRoute(const QString& bundleID);
-    Q_INVOKABLE void playTrack();
-    Q_INVOKABLE void denyCapture();
-    Q_INVOKABLE void setStoredBool(const QString& key, bool value);
-    // The stored Boolean, or undefined when none is stored.
-    Q_INVOKABLE QVariant storedBool(const QString& key) const;
+    Q_INVOKABLE QString activationMode(const QString& routeID) const;
+    Q_INVOKABLE bool isLive(const QString& routeID) const;
+    Q_INVOKABLE int routeCount() const;
 
 signals:
     void storeChanged();
 
 private:
-    class Fixture : public RouteStoreFixture {
-    public:
-        using RouteStoreFixture::addApp;
-        using RouteStoreFixture::addRouteFor;
-        using RouteStoreFixture::defaults;
-        using RouteStoreFixture::makeStore;
-        void TestBody() override {}
-    };
+    void TestBody() override {}
 
-    std::unique_ptr<Fixture> fixture_;
     std::unique_ptr<RouteStore> store_;
-    std::shared_ptr<FakePlayerEngine> playerEngine_;
+    std::vector<AudioObjectId> apps_;
 };
 
 }  // namespace sorvane::testing

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
+import Zephra.Kit
 import Zephra.Shell
 import Zephra.Store
 
@@ -43,158 +44,176 @@ Window {
     onVisibleChanged: if (visible) windowModel.appear()
     Component.onCompleted: if (visible) windowModel.appear()
 
-    HUDPanelBackground {
-        anchors.fill: parent
-        theme: windowModel.activeTheme
+    // The values every view below reads; the engagement cards, outside this item, see the defaults.
+    ViewEnvironment {
+        id: environment
+        minimalMotion: windowModel.environmentMinimalMotion
+        reduceDecorativeMotion: windowModel.environmentReduceDecorativeMotion
+        reduceTransparency: windowModel.environmentReduceTransparency
+        lowPower: windowModel.environmentLowPower
+        uiVisible: windowModel.environmentUIVisible
+        genreTheme: Kit.theme(windowModel.activeTheme)
     }
 
-    ColumnLayout {
-        id: page
+    Item {
+        id: desk
         anchors.fill: parent
-        spacing: 0
+        ViewEnvironment.values: environment
 
-        TopBar {
-            Layout.fillWidth: true
-            store: root.store
-            onFeedbackRequested: windowModel.openFeedback()
-            onSettingsRequested: windowModel.openSettings()
+        HUDPanelBackground {
+            anchors.fill: parent
+            theme: environment.genreTheme
         }
 
-        PermissionBanner {
-            id: permissionBanner
-            objectName: "permissionBanner"
-            store: root.store
-            visible: shouldShow
-            Layout.fillWidth: true
-            Layout.leftMargin: 10
-            Layout.rightMargin: 10
-            Layout.topMargin: 10
-        }
+        ColumnLayout {
+            id: page
+            anchors.fill: parent
+            spacing: 0
 
-        UpdateBanner {
-            id: updateBanner
-            objectName: "updateBanner"
-            store: root.store
-            visible: shouldShow
-            Layout.fillWidth: true
-            Layout.leftMargin: 10
-            Layout.rightMargin: 10
-            Layout.topMargin: 10
-        }
-
-        Item {
-            id: contentArea
-            objectName: "contentArea"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.leftMargin: 10
-            Layout.rightMargin: 10
-            Layout.bottomMargin: 10
-
-            Loader {
-                id: communitySlot
-                objectName: "communitySlot"
-                anchors.fill: parent
-                active: windowModel.showsCommunity
+            TopBar {
+                Layout.fillWidth: true
+                store: root.store
+                onFeedbackRequested: windowModel.openFeedback()
+                onSettingsRequested: windowModel.openSettings()
             }
 
-            RowLayout {
-                id: deskRow
-                objectName: "deskRow"
-                anchors.fill: parent
-                spacing: 10
-                visible: !windowModel.showsCommunity
+            PermissionBanner {
+                id: permissionBanner
+                objectName: "permissionBanner"
+                store: root.store
+                visible: shouldShow
+                Layout.fillWidth: true
+                Layout.leftMargin: 10
+                Layout.rightMargin: 10
+                Layout.topMargin: 10
+            }
 
-                RouteListColumn {
-                    objectName: "routeListColumn"
-                    Layout.preferredWidth: 300
-                    Layout.fillHeight: true
-                    store: root.store
-                    optimizer: windowModel.optimizer
-                    minimalMotion: windowModel.environmentMinimalMotion
-                    theme: windowModel.activeTheme
-                    showProcessPicker: root.showProcessPicker
-                    onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
+            UpdateBanner {
+                id: updateBanner
+                objectName: "updateBanner"
+                store: root.store
+                visible: shouldShow
+                Layout.fillWidth: true
+                Layout.leftMargin: 10
+                Layout.rightMargin: 10
+                Layout.topMargin: 10
+            }
+
+            Item {
+                id: contentArea
+                objectName: "contentArea"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.leftMargin: 10
+                Layout.rightMargin: 10
+                Layout.bottomMargin: 10
+
+                Loader {
+                    id: communitySlot
+                    objectName: "communitySlot"
+                    anchors.fill: parent
+                    active: windowModel.showsCommunity
                 }
 
-                Item {
-                    id: editorColumn
-                    objectName: "editorColumn"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
+                RowLayout {
+                    id: deskRow
+                    objectName: "deskRow"
+                    anchors.fill: parent
+                    spacing: 10
+                    visible: !windowModel.showsCommunity
 
-                    // One editor per selected route: selecting another builds a fresh one.
-                    Repeater {
-                        id: editorSlot
-                        objectName: "editorSlot"
-                        model: windowModel.editorRouteID !== "" ? [windowModel.editorRouteID] : []
-                        delegate: Loader {
-                            required property string modelData
-                            readonly property string routeID: modelData
-                            width: editorColumn.width
-                            height: editorColumn.height
-                            sourceComponent: root.editorComponent
-                        }
-                    }
-
-                    EmptyDeskLanding {
-                        objectName: "emptyDeskLanding"
-                        anchors.fill: parent
-                        visible: windowModel.editorRouteID === ""
+                    RouteListColumn {
+                        objectName: "routeListColumn"
+                        Layout.preferredWidth: 300
+                        Layout.fillHeight: true
                         store: root.store
+                        optimizer: windowModel.optimizer
+                        minimalMotion: windowModel.environmentMinimalMotion
+                        theme: environment.genreTheme
                         showProcessPicker: root.showProcessPicker
                         onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
                     }
-                }
 
-                Loader {
-                    id: lyricsPanelSlot
-                    objectName: "lyricsPanelSlot"
-                    Layout.preferredWidth: 300
-                    Layout.fillHeight: true
-                    active: windowModel.lyricsPanelVisible && windowModel.lyricsPanelFits(contentArea.width)
-                    visible: active
+                    Item {
+                        id: editorColumn
+                        objectName: "editorColumn"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+
+                        // One editor per selected route: selecting another builds a fresh one.
+                        Repeater {
+                            id: editorSlot
+                            objectName: "editorSlot"
+                            model: windowModel.editorRouteID !== "" ? [windowModel.editorRouteID] : []
+                            delegate: Loader {
+                                required property string modelData
+                                readonly property string routeID: modelData
+                                width: editorColumn.width
+                                height: editorColumn.height
+                                sourceComponent: root.editorComponent
+                            }
+                        }
+
+                        EmptyDeskLanding {
+                            objectName: "emptyDeskLanding"
+                            anchors.fill: parent
+                            visible: windowModel.editorRouteID === ""
+                            store: root.store
+                            showProcessPicker: root.showProcessPicker
+                            onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
+                        }
+                    }
+
+                    Loader {
+                        id: lyricsPanelSlot
+                        objectName: "lyricsPanelSlot"
+                        Layout.preferredWidth: 300
+                        Layout.fillHeight: true
+                        active: windowModel.lyricsPanelVisible && windowModel.lyricsPanelFits(contentArea.width)
+                        visible: active
+                    }
                 }
             }
         }
-    }
 
-    // The settings panel over a dimmed window; a click on the dimming closes it.
-    Item {
-        id: settingsOverlay
-        objectName: "settingsOverlay"
-        anchors.fill: parent
-        visible: opacity > 0
-        opacity: windowModel.isPresentingSettings ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
-
-        Rectangle {
+        // The settings panel over a dimmed window; a click on the dimming closes it.
+        Item {
+            id: settingsOverlay
+            objectName: "settingsOverlay"
             anchors.fill: parent
-            color: Qt.rgba(0, 0, 0, 0.42)
-            MouseArea {
+            visible: opacity > 0
+            opacity: windowModel.isPresentingSettings ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+
+            Rectangle {
                 anchors.fill: parent
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Close settings")
-                onClicked: windowModel.closeSettings()
+                color: Qt.rgba(0, 0, 0, 0.42)
+                MouseArea {
+                    anchors.fill: parent
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Close settings")
+                    onClicked: windowModel.closeSettings()
+                }
+            }
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: settingsPanelSlot.width
+                height: settingsPanelSlot.height
+                visible: settingsPanelSlot.item !== null
+                radius: 18
+                clip: true
+                color: "#15181d"
+                border.color: Qt.rgba(1, 1, 1, 0.12)
+                border.width: 0.5
+                Loader {
+                    id: settingsPanelSlot
+                    objectName: "settingsPanelSlot"
+                    active: windowModel.isPresentingSettings
+                }
             }
         }
 
-        Rectangle {
-            anchors.centerIn: parent
-            width: settingsPanelSlot.width
-            height: settingsPanelSlot.height
-            visible: settingsPanelSlot.item !== null
-            radius: 18
-            clip: true
-            color: "#15181d"
-            border.color: Qt.rgba(1, 1, 1, 0.12)
-            border.width: 0.5
-            Loader {
-                id: settingsPanelSlot
-                objectName: "settingsPanelSlot"
-                active: windowModel.isPresentingSettings
-            }
-        }
     }
 
     SheetHost {

@@ -1,0 +1,102 @@
+#include "ui/kit/eq_curve_view.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "ui/kit/surface_painting.h"
+
+namespace sorvane {
+
+namespace {
+
+QPainterPath polyline(const QVector<QPointF>& points) {
+    QPainterPath path;
+    if (points.isEmpty()) return path;
+    path.moveTo(points.front());
+    for (qsizetype i = 1; i < points.size(); ++i) path.lineTo(points[i]);
+    return path;
+}
+
+QPen dashedPen(const QColor& color, double width, double on, double off) {
+    QPen pen(color, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setDashPattern({on / width, off / width});
+    return pen;
+}
+
+}  // namespace
+
+EQCurveView::EQCurveView(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+EQCurveResponseCache& EQCurveView::responseCache() {
+    static EQCurveResponseCache cache;
+    return cache;
+}
+
+std::vector<BiquadCoefficients> EQCurveView::sectionsFromNumbers(const QList<double>& numbers) {
+    std::vector<BiquadCoefficients> sections;
+    for (qsizetype i = 0; i + 5 <= numbers.size(); i += 5) {
+        const BiquadCoefficients section{numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3], numbers[i + 4]};
+        if (std::isfinite(section.b0) && std::isfinite(section.b1) && std::isfinite(section.b2) &&
+            std::isfinite(section.a1) && std::isfinite(section.a2)) {
+            sections.push_back(section);
+        }
+    }
+    return sections;
+}
+
+QList<double> EQCurveView::numbersFromSections(const std::vector<BiquadCoefficients>& sections) {
+    QList<double> numbers;
+    for (const BiquadCoefficients& s : sections) numbers << s.b0 << s.b1 << s.b2 << s.a1 << s.a2;
+    return numbers;
+}
+
+void EQCurveView::setCustomCoefficients(std::vector<BiquadCoefficients> sections) {
+    if (custom_ == sections) return;
+    custom_ = std::move(sections);
+    emit customCoefficientsChanged();
+    update();
+}
+
+void EQCurveView::setCorrectionCoefficients(std::vector<BiquadCoefficients> sections) {
+    if (correction_ == sections) return;
+    correction_ = std::move(sections);
+    emit correctionCoefficientsChanged();
+    update();
+}
+
+void EQCurveView::setCustomCoefficientsFromView(const QList<double>& numbers) {
+    setCustomCoefficients(sectionsFromNumbers(numbers));
+}
+
+void EQCurveView::setCorrectionCoefficientsFromView(const QList<double>& numbers) {
+    setCorrectionCoefficients(sectionsFromNumbers(numbers));
+}
+
+void EQCurveView::setSampleRate(double rate) {
+    if (!(std::isfinite(rate) && rate > 0) || rate == sampleRate_) return;
+    sampleRate_ = rate;
+    emit sampleRateChanged();
+    update();
+}
+
+void EQCurveView::paint(QPainter* painter) {
+    if (width() <= 0 || height() <= 0) return;
+    const EQCurveResponse response =
+        responseCache().response(custom_, correction_, sampleRate_, size(), frequencyCount, dbRange);
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (response.correctionPoints) {
+        painter->strokePath(polyline(*response.correctionPoints), dashedPen(primaryAt(0.28), 1.0, 3, 3));
+    }
+    const QPainterPath combined = polyline(response.combinedPoints);
+    painter->strokePath(combined, QPen(primaryAt(0.22), 3.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter->strokePath(combined, QPen(primaryAt(0.85), 1.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    QPainterPath zeroLine(QPointF(0, response.zeroY));
+    zeroLine.lineTo(width(), response.zeroY);
+    painter->strokePath(zeroLine, dashedPen(primaryAt(0.1), 0.5, 2, 4));
+}
+
+}  // namespace sorvane

@@ -1,0 +1,37 @@
+#pragma once
+// The full-window panel behind a window's content, rounded at 16 points: for a glass theme the
+// solid dark base with a silver sheen and rim (behind-window blur does not exist portably, so glass
+// is always painted solid), for a painted theme its base, glows, motif, top light and accent rim.
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include "ui/kit/genre_theme.h"
+
+namespace sorvane {
+
+class HUDPanelBackground : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(sorvane::GenreTheme theme READ theme WRITE setTheme NOTIFY themeChanged)
+
+public:
+    static constexpr double cornerRadius = 16;
+
+    explicit HUDPanelBackground(QQuickItem* parent = nullptr);
+
+    const GenreTheme& theme() const { return theme_; }
+    void setTheme(const GenreTheme& theme);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void themeChanged();
+
+private:
+    void paintGlassCoat(QPainter& painter, const QRectF& rect) const;
+    void paintPaintedCoat(QPainter& painter, const QRectF& rect) const;
+
+    GenreTheme theme_ = GenreTheme::flat();
+};
+
+}  // namespace sorvane

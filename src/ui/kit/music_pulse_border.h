@@ -1,0 +1,57 @@
+#pragma once
+// A glowing rounded border around a panel that follows the music: its rim brightens with one beat
+// band of the routes and its soft halo widens with another (the bands of its PulseArea).
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include "core/models/pulse_area.h"
+#include "ui/kit/beat_driven_item.h"
+#include "ui/kit/music_pulse.h"
+
+namespace sorvane {
+
+namespace pulse_area_qml {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(PulseArea)
+
+// The areas in the order of PulseArea.
+enum Value { Window, CorrectionLane, ToneDesk };
+Q_ENUM_NS(Value)
+}  // namespace pulse_area_qml
+
+class MusicPulseBorder : public BeatDrivenItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int area READ areaForView WRITE setAreaFromView NOTIFY areaChanged)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
+
+public:
+    explicit MusicPulseBorder(QQuickItem* parent = nullptr);
+
+    PulseArea area() const { return area_; }
+    void setArea(PulseArea area);
+    double cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(double radius);
+
+    // What the border draws now: none under reduced decorative motion or while its band is silent.
+    std::optional<PulseBorderLook> currentLook() const;
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void areaChanged();
+    void cornerRadiusChanged();
+
+private:
+    int areaForView() const { return static_cast<int>(static_cast<PulseArea::Value>(area_)); }
+    void setAreaFromView(int area);
+    const QImage& haloImage(const PulseHalo& halo);
+
+    PulseArea area_ = PulseArea::window;
+    double cornerRadius_ = 16;
+    QImage halo_;
+    double haloSpanOfImage_ = -1;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,8 @@
+// The add-route button that opened the process picker last; the one picker opens at it, so the
+// list's button and the landing's copy never show two pickers.
+pragma Singleton
+import QtQuick
+
+QtObject {
+    property Item button
+}

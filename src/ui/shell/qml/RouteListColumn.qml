@@ -1,0 +1,231 @@
+// The patchbay: the desk-layout bar, the header with the route count and the add buttons, the
+// route rows, and the song-memory optimizer panel. Clicks and the arrow keys select routes; the
+// one process picker opens at the add-route button pressed last.
+import QtQuick
+import QtQuick.Controls
+import Zephra.Kit
+import Zephra.Shell
+import Zephra.Store
+
+Item {
+    id: root
+
+    property RouteStore store
+    // The main window's OptimizationEngineModel, or null.
+    property QtObject optimizer
+    property bool minimalMotion: false
+    property var theme
+    // Two-way with the main window: written when the add button toggles it or a pick closes it.
+    property bool showProcessPicker: false
+
+    // Filled by the desk-layout bar.
+    property alias layoutBarSlot: layoutBarSlot
+    // Filled by the song-memory optimizer panel; `optimizerAccent` is the colour it takes.
+    property alias optimizerPanelSlot: optimizerPanelSlot
+    readonly property color optimizerAccent: theme ? theme.beatAccent : "white"
+
+    implicitWidth: 300
+    clip: true
+
+    RouteListColumnModel {
+        id: column
+        store: root.store
+        optimizer: root.optimizer
+    }
+
+    // Meter models come and go with routes; rows re-read theirs when the store announces it.
+    property int meterModelsRevision: 0
+    Connections {
+        target: root.store
+        function onMeterModelsChanged() { root.meterModelsRevision += 1 }
+    }
+
+    function runScheduledSweep() {
+        if (visible)
+            column.runScheduledSweep();
+    }
+    Component.onCompleted: runScheduledSweep()
+    onVisibleChanged: runScheduledSweep()
+
+    Column {
+        id: stack
+        anchors.fill: parent
+        spacing: 10
+
+        Item {
+            id: layoutBarSlot
+            objectName: "layoutBarSlot"
+            width: parent.width
+            height: childrenRect.height
+        }
+
+        Item {
+            id: header
+            x: 12
+            width: parent.width - 24
+            height: Math.max(titles.implicitHeight, buttons.implicitHeight)
+
+            Column {
+                id: titles
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 1
+                Text {
+                    text: qsTr("PATCHBAY")
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 10
+                    font.weight: Font.Black
+                    font.family: "monospace"
+                    font.letterSpacing: 1.4
+                }
+                Text {
+                    objectName: "routeCount"
+                    text: column.countText
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.45)
+                    font.pixelSize: 9
+                    font.weight: Font.Medium
+                    font.family: "monospace"
+                }
+            }
+            Row {
+                id: buttons
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                HUDIconButton {
+                    objectName: "playerDeckButton"
+                    visible: !column.hasLocalPlayerRoute
+                    size: 22
+                    iconName: "opticaldisc"
+                    Accessible.name: qsTr("Add the player deck — play downloaded music (FLAC, ALAC, WAV…) through its own EQ")
+                    ToolTip.visible: hovered
+                    ToolTip.text: Accessible.name
+                    onClicked: column.addLocalPlayerRoute()
+                }
+                AddRouteButton {
+                    id: addButton
+                    objectName: "addRouteButton"
+                    store: root.store
+                    onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
+                    Binding on showProcessPicker {
+                        value: root.showProcessPicker
+                    }
+                }
+            }
+        }
+
+        ScrollView {
+            id: scroll
+            objectName: "routeList"
+            width: parent.width
+            height: stack.height - y - optimizerPanelSlot.height - stack.spacing
+            contentWidth: availableWidth
+            focusPolicy: column.hasRoutes ? Qt.StrongFocus : Qt.NoFocus
+            activeFocusOnTab: column.hasRoutes
+            Accessible.name: qsTr("PATCHBAY")
+
+            Keys.onDownPressed: column.moveRouteSelection(1)
+            Keys.onUpPressed: column.moveRouteSelection(-1)
+
+            Column {
+                x: 7
+                width: scroll.availableWidth - 14
+                spacing: 5
+                bottomPadding: 8
+
+                Column {
+                    objectName: "emptyHint"
+                    visible: !column.hasRoutes
+                    width: parent.width
+                    topPadding: 28
+                    leftPadding: 14
+                    rightPadding: 14
+                    spacing: 8
+                    KitIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "plus.forwardslash.minus"
+                        size: 22
+                        color: Qt.rgba(1, 1, 1, 0.35)
+                    }
+                    Text {
+                        width: parent.width - 28
+                        horizontalAlignment: Text.AlignHCenter
+                        text: qsTr("Add a music or video app")
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        font.family: "monospace"
+                    }
+                    Text {
+                        width: parent.width - 28
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: qsTr("Zephra keeps browsers out so mixed tabs never get routed by accident.")
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.42)
+                        font.pixelSize: 9.5
+                        font.weight: Font.Medium
+                    }
+                }
+
+                Repeater {
+                    objectName: "rows"
+                    model: root.store ? root.store.routeList : null
+                    delegate: RouteRow {
+                        id: routeRow
+                        required property string routeID
+                        required property string kind
+                        required property bool isLive
+                        required property var model
+
+                        width: parent ? parent.width : 0
+                        displayName: model.displayName
+                        bundleID: model.bundleID
+                        health: model.health
+                        captureMode: model.captureMode
+                        channelCount: model.channelCount
+                        activationMode: model.activationMode
+                        isRunning: isLive
+                        isSelected: root.store.selectedRouteID === routeID
+                        errorMessage: root.store.lastStartError[routeID] || ""
+                        meter: (root.meterModelsRevision, root.store.meterModel(routeID))
+                        isCeilingActive: column.isSafetyCeilingActive(routeID)
+                        showsActivation: kind === "appTap"
+                        minimalMotion: root.minimalMotion
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: displayName
+                        Accessible.selected: isSelected
+
+                        onToggleAudio: column.toggleAudio(routeID)
+                        onRemove: column.removeRoute(routeID)
+                        onActivationPicked: mode => column.setActivation(mode, routeID)
+
+                        TapHandler {
+                            onTapped: column.selectRoute(routeRow.routeID)
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: optimizerPanelSlot
+            objectName: "optimizerPanelSlot"
+            width: parent.width
+            height: childrenRect.height > 0 ? childrenRect.height + 8 : 0
+        }
+    }
+
+    ProcessPicker {
+        id: picker
+        objectName: "processPicker"
+        store: root.store
+        parent: ProcessPickerAnchor.button ? ProcessPickerAnchor.button : addButton
+        onPicked: root.showProcessPicker = false
+        onClosed: root.showProcessPicker = false
+    }
+    onShowProcessPickerChanged: showProcessPicker ? picker.open() : picker.close()
+}

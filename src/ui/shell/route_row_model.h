@@ -1,0 +1,124 @@
+#pragma once
+// What one route row shows, worked out from the route's record and its live state: the state
+// accent, the chips, the subtitle, the state rail and the Off / Auto / On control.
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <string>
+
+#include "core/models/route_activation_mode.h"
+#include "core/models/route_capture_mode.h"
+#include "core/models/route_health.h"
+
+namespace sorvane {
+
+class RouteRowModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // Inputs, as the route list model and the store give them (raw values of the enumerations).
+    Q_PROPERTY(QString bundleID MEMBER bundleID_ NOTIFY inputsChanged)
+    Q_PROPERTY(QString displayName MEMBER displayName_ NOTIFY inputsChanged)
+    Q_PROPERTY(QString health READ healthRaw WRITE setHealthRaw NOTIFY inputsChanged)
+    Q_PROPERTY(QString captureMode READ captureModeRaw WRITE setCaptureModeRaw NOTIFY inputsChanged)
+    Q_PROPERTY(QString activationMode READ activationModeRaw WRITE setActivationModeRaw NOTIFY inputsChanged)
+    Q_PROPERTY(int channelCount MEMBER channelCount_ NOTIFY inputsChanged)
+    Q_PROPERTY(bool isRunning MEMBER isRunning_ NOTIFY inputsChanged)
+    Q_PROPERTY(bool isSelected MEMBER isSelected_ NOTIFY inputsChanged)
+    Q_PROPERTY(bool isCeilingActive MEMBER isCeilingActive_ NOTIFY inputsChanged)
+    // Empty when the route has no start error.
+    Q_PROPERTY(QString errorMessage MEMBER errorMessage_ NOTIFY inputsChanged)
+    // What the row draws.
+    Q_PROPERTY(QString stateAccent READ stateAccentName NOTIFY inputsChanged)
+    Q_PROPERTY(QString stateChipText READ stateChipText NOTIFY inputsChanged)
+    Q_PROPERTY(bool stateChipEmphasized READ stateChipEmphasized NOTIFY inputsChanged)
+    Q_PROPERTY(bool showsFallbackChip READ showsFallbackChip NOTIFY inputsChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY inputsChanged)
+    Q_PROPERTY(QString badgeText READ badgeText NOTIFY inputsChanged)
+    Q_PROPERTY(QString errorLine READ errorLine NOTIFY inputsChanged)
+    Q_PROPERTY(double railHeight READ railHeight NOTIFY inputsChanged)
+    Q_PROPERTY(double railOpacity READ railOpacity NOTIFY inputsChanged)
+    Q_PROPERTY(int activationIndex READ activationIndex NOTIFY inputsChanged)
+    Q_PROPERTY(QString activationAccessibleValue READ activationAccessibleValue NOTIFY inputsChanged)
+    Q_PROPERTY(QString playStopIcon READ playStopIcon NOTIFY inputsChanged)
+    Q_PROPERTY(QString playStopTooltip READ playStopTooltip NOTIFY inputsChanged)
+
+public:
+    enum class Accent {
+        neutral,
+        live,
+        fallback,
+        ceiling,
+        error,
+        warning
+    };
+
+    struct Facts {
+        RouteHealth health = RouteHealth::idle;
+        RouteCaptureMode captureMode = RouteCaptureMode::stereoFallback;
+        std::int64_t channelCount = 2;
+        bool isRunning = false;
+        bool isCeilingActive = false;
+        bool hasError = false;
+    };
+
+    // Width of one segment of the activation control; the three segments lie side by side.
+    static constexpr double activationSegmentWidth = 30;
+
+    explicit RouteRowModel(QObject* parent = nullptr);
+
+    static Accent stateAccent(const Facts& facts);
+    static const char* accentName(Accent accent);
+    static QString healthLabel(RouteHealth health);
+    static int activationIndex(RouteActivationMode mode);
+    // The mode a release at `releaseX` (in the control's coordinates) picks, or none when it is the
+    // mode already shown.
+    static std::optional<RouteActivationMode> activationPick(RouteActivationMode shown, double releaseX);
+    static double railHeight(bool isRunning, bool isSelected);
+    static double railOpacity(bool isRunning, bool isSelected);
+    static QString subtitle(const std::string& bundleID);
+
+    // The raw value of the mode a release at `releaseX` picks, or an empty text when nothing changes.
+    Q_INVOKABLE QString pickedActivationMode(double releaseX) const;
+
+    QString healthRaw() const;
+    void setHealthRaw(const QString& raw);
+    QString captureModeRaw() const;
+    void setCaptureModeRaw(const QString& raw);
+    QString activationModeRaw() const;
+    void setActivationModeRaw(const QString& raw);
+
+    QString stateAccentName() const;
+    QString stateChipText() const;
+    bool stateChipEmphasized() const;
+    bool showsFallbackChip() const;
+    QString subtitle() const;
+    QString badgeText() const;
+    QString errorLine() const;
+    double railHeight() const;
+    double railOpacity() const;
+    int activationIndex() const;
+    QString activationAccessibleValue() const;
+    QString playStopIcon() const;
+    QString playStopTooltip() const;
+
+signals:
+    void inputsChanged();
+
+private:
+    Facts facts() const;
+
+    QString bundleID_;
+    QString displayName_;
+    RouteHealth health_ = RouteHealth::idle;
+    RouteCaptureMode captureMode_ = RouteCaptureMode::stereoFallback;
+    RouteActivationMode activationMode_ = RouteActivationMode::off;
+    int channelCount_ = 2;
+    bool isRunning_ = false;
+    bool isSelected_ = false;
+    bool isCeilingActive_ = false;
+    QString errorMessage_;
+};
+
+}  // namespace sorvane

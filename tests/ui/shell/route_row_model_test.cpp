@@ -1,0 +1,207 @@
+#include "ui/shell/route_row_model.h"
+
+#include <gtest/gtest.h>
+
+
+#include <cmath>
+#include <limits>
+
+#include "ui/shell/meter_bar.h"
+
+namespace sorvane {
+namespace {
+
+using Accent = RouteRowModel::Accent;
+using Facts = RouteRowModel::Facts;
+
+TEST(RouteRowModelTest, StateAccentTakesTheFirstRuleThatHolds) {
+    const auto stereo = RouteCaptureMode::stereoFallback;
+    const auto multi = RouteCaptureMode::multichannelStream;
+    struct Case {
+        const char* name;
+        Facts facts;
+        Accent expected;
+    };
+    const Case cases[] = {
+        {"error beats everything", {RouteHealth::active, stereo, 6, true, true, true}, Accent::error},
+        {"ceiling beats fallback and running", {RouteHealth::active, stereo, 6, true, true, false}, Accent::ceiling},
+        {"fallback with three channels, also running", {RouteHealth::active, stereo, 3, true, false, false},
+         Accent::fallback},
+        {"fallback with two channels follows running", {RouteHealth::idle, stereo, 2, true, false, false},
+         Accent::live},
+        {"multichannel stream with six channels is not fallback", {RouteHealth::idle, multi, 6, false, false, false},
+         Accent::neutral},
+        {"running beats a lost health", {RouteHealth::lost, multi, 2, true, false, false}, Accent::live},
+        {"idle", {RouteHealth::idle, multi, 2, false, false, false}, Accent::neutral},
+        {"active", {RouteHealth::active, multi, 2, false, false, false}, Accent::live},
+        {"verified", {RouteHealth::verified, multi, 2, false, false, false}, Accent::live},
+        {"lost", {RouteHealth::lost, multi, 2, false, false, false}, Accent::error},
+        {"blocked", {RouteHealth::blocked, multi, 2, false, false, false}, Accent::error},
+        {"verifying", {RouteHealth::verifying, multi, 2, false, false, false}, Accent::warning},
+        {"attention", {RouteHealth::attention, multi, 2, false, false, false}, Accent::warning},
+        {"paused", {RouteHealth::paused, multi, 2, false, false, false}, Accent::warning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RouteRowModel::stateAccent(c.facts), c.expected);
+    }
+}
+
+TEST(RouteRowModelTest, HealthLabelsAreTheShortWords) {
+    const std::pair<RouteHealth, const char*> cases[] = {
+        {RouteHealth::idle, "idle"},       {RouteHealth::active, "active"},   {RouteHealth::lost, "lost"},
+        {RouteHealth::verifying, "check"}, {RouteHealth::verified, "ready"},  {RouteHealth::attention, "note"},
+        {RouteHealth::paused, "pause"},    {RouteHealth::blocked, "block"},
+    };
+    for (const auto& [health, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(RouteRowModel::healthLabel(health), QString::fromLatin1(text));
+    }
+}
+
+TEST(RouteRowModelTest, StateChipShowsLiveOrTheHealthAndDimsOnlyIdle) {
+    struct Case {
+        const char* health;
+        bool running;
+        const char* text;
+        bool emphasized;
+    };
+    const Case cases[] = {
+        {"idle", false, "IDLE", false},
+        {"idle", true, "LIVE", true},
+        {"paused", false, "PAUSE", true},
+        {"lost", true, "LIVE", true},
+    };
+    RouteRowModel row;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.health) + (c.running ? " running" : ""));
+        row.setHealthRaw(QString::fromLatin1(c.health));
+        row.setProperty("isRunning", c.running);
+        EXPECT_EQ(row.stateChipText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(row.stateChipEmphasized(), c.emphasized);
+    }
+}
+
+TEST(RouteRowModelTest, RunningRouteWithAnErrorShowsLiveInTheErrorColourAndTheErrorInUpperCase) {
+    RouteRowModel row;
+    row.setProperty("isRunning", true);
+    row.setProperty("errorMessage", QStringLiteral("source app stopped"));
+    EXPECT_EQ(row.stateChipText(), QStringLiteral("LIVE"));
+    EXPECT_EQ(row.stateAccentName(), QStringLiteral("error"));
+    EXPECT_EQ(row.errorLine(), QStringLiteral("SOURCE APP STOPPED"));
+}
+
+TEST(RouteRowModelTest, FallbackChipFollowsTheCaptureModeWhateverTheChannelCount) {
+    RouteRowModel row;
+    row.setCaptureModeRaw(QStringLiteral("stereoFallback"));
+    row.setProperty("channelCount", 2);
+    row.setProperty("isRunning", true);
+    EXPECT_TRUE(row.showsFallbackChip());
+    EXPECT_EQ(row.stateAccentName(), QStringLiteral("live"));
+    row.setCaptureModeRaw(QStringLiteral("multichannelStream"));
+    EXPECT_FALSE(row.showsFallbackChip());
+}
+
+TEST(RouteRowModelTest, StateRailGrowsWithSelectionAndRunning) {
+    struct Case {
+        bool running;
+        bool selected;
+        double height;
+        double opacity;
+    };
+    const Case cases[] = {{false, false, 14, 0.42}, {false, true, 30, 0.95}, {true, false, 42, 0.95},
+                          {true, true, 42, 0.95}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "running " << c.running << " selected " << c.selected);
+        EXPECT_EQ(RouteRowModel::railHeight(c.running, c.selected), c.height);
+        EXPECT_EQ(RouteRowModel::railOpacity(c.running, c.selected), c.opacity);
+    }
+}
+
+TEST(RouteRowModelTest, ActivationPickUsesTheReleasePointAndIgnoresTheShownMode) {
+    const auto off = RouteActivationMode::off;
+    const auto automatic = RouteActivationMode::automatic;
+    const auto on = RouteActivationMode::on;
+    struct Case {
+        RouteActivationMode shown;
+        double x;
+        std::optional<RouteActivationMode> picked;
+    };
+    const Case cases[] = {
+        {off, 45, automatic},    {off, 200, on},           {off, -10, std::nullopt},
+        {off, 29.9, std::nullopt}, {off, 30, automatic},   {on, 89, std::nullopt},
+        {on, 0, off},            {automatic, 59.99, std::nullopt}, {automatic, 60, on},
+        {on, std::numeric_limits<double>::quiet_NaN(), off},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shown " << RouteRowModel::activationIndex(c.shown) << " x " << c.x);
+        EXPECT_EQ(RouteRowModel::activationPick(c.shown, c.x), c.picked);
+    }
+}
+
+TEST(RouteRowModelTest, ActivationIndexAndRawPickFollowTheBoundMode) {
+    RouteRowModel row;
+    row.setActivationModeRaw(QStringLiteral("auto"));
+    EXPECT_EQ(row.activationIndex(), 1);
+    EXPECT_EQ(row.activationAccessibleValue(), QStringLiteral("Auto — follows the playing app"));
+    EXPECT_EQ(row.pickedActivationMode(10), QStringLiteral("off"));
+    EXPECT_EQ(row.pickedActivationMode(40), QString());
+    EXPECT_EQ(row.pickedActivationMode(70), QStringLiteral("on"));
+    row.setActivationModeRaw(QStringLiteral("sideways"));
+    EXPECT_EQ(row.activationIndex(), 1) << "an unknown raw value keeps the shown mode";
+}
+
+TEST(RouteRowModelTest, SubtitleNamesWebAppsAndOtherwiseShowsTheApplicationID) {
+    EXPECT_EQ(RouteRowModel::subtitle("com.apple.Safari.WebApp.ABC"), QStringLiteral("Safari web app"));
+    EXPECT_EQ(RouteRowModel::subtitle("com.google.Chrome.app.xyz"), QStringLiteral("Safari web app"));
+    EXPECT_EQ(RouteRowModel::subtitle("org.videolan.VLC"), QStringLiteral("org.videolan.VLC"));
+}
+
+TEST(RouteRowModelTest, BadgeIsTheFirstCharacterUnchanged) {
+    RouteRowModel row;
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("spotify"), QStringLiteral("s")},
+        {QString(), QString()},
+        {QStringLiteral("\U0001F3B5 Tunes"), QStringLiteral("\U0001F3B5")},
+    };
+    for (const auto& [name, badge] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        row.setProperty("displayName", name);
+        EXPECT_EQ(row.badgeText(), badge);
+    }
+}
+
+TEST(RouteRowModelTest, PlayStopButtonFollowsRunning) {
+    RouteRowModel row;
+    EXPECT_EQ(row.playStopIcon(), QStringLiteral("play.fill"));
+    EXPECT_EQ(row.playStopTooltip(), QStringLiteral("Start routing this app — will tap the app's audio"));
+    row.setProperty("isRunning", true);
+    EXPECT_EQ(row.playStopIcon(), QStringLiteral("stop.fill"));
+    EXPECT_EQ(row.playStopTooltip(), QStringLiteral("Stop routing this app"));
+}
+
+TEST(MeterBarTest, FillFractionScalesTheLevelAndStaysInsideTheBar) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::pair<double, double> cases[] = {{0.5, 0.7}, {0, 0},     {-0.2, 0},   {nan, 0},
+                                               {1 / 1.4, 1}, {0.9, 1}, {1e9, 1}};
+    for (const auto& [level, fill] : cases) {
+        SCOPED_TRACE(level);
+        EXPECT_NEAR(MeterBar::fillFraction(level), fill, 1e-12);
+    }
+    EXPECT_NEAR(MeterBar::fillFraction(0.5) * 28, 19.6, 1e-9);
+    EXPECT_NEAR(MeterBar::topOpacity(MeterBar::fillFraction(0.5)), 0.814, 1e-12);
+}
+
+TEST(MeterBarTest, AnnouncesOnlyRealLevelChanges) {
+    MeterBar bar;
+    int changes = 0;
+    QObject::connect(&bar, &MeterBar::levelChanged, [&] { ++changes; });
+    bar.setLevel(0.3);
+    bar.setLevel(0.3);
+    bar.setLevel(std::numeric_limits<double>::quiet_NaN());
+    bar.setLevel(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
+}  // namespace sorvane
