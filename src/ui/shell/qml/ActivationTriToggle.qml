@@ -68,7 +68,7 @@ Item {
                 text: modelData
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, index === toggle.rowModel.activationIndex ? 0.98 : 0.55)
-                font.pixelSize: 7.5
+                font.pixelSize: 8
                 font.weight: Font.Black
                 font.family: "monospace"
                 font.letterSpacing: 0.3

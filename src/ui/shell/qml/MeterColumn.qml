@@ -23,7 +23,7 @@ Column {
         text: column.label
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.44)
-        font.pixelSize: 6.5
+        font.pixelSize: 7
         font.weight: Font.Black
         font.family: "monospace"
     }

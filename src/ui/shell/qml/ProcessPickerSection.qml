@@ -79,7 +79,7 @@ Column {
                         elide: Text.ElideMiddle
                         maximumLineCount: 1
                         color: Qt.rgba(1, 1, 1, 0.6)
-                        font.pixelSize: 9.5
+                        font.pixelSize: 10
                         font.weight: Font.Medium
                         font.family: "monospace"
                     }

@@ -166,7 +166,7 @@ Item {
                         text: qsTr("Zephra keeps browsers out so mixed tabs never get routed by accident.")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.42)
-                        font.pixelSize: 9.5
+                        font.pixelSize: 10
                         font.weight: Font.Medium
                     }
                 }

@@ -120,7 +120,7 @@ Item {
                 text: rules.badgeText
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.88)
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.weight: Font.Black
                 font.family: "monospace"
             }
@@ -143,7 +143,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Qt.rgba(1, 1, 1, row.isSelected ? 0.98 : 0.88)
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.bold: true
                 }
                 StatusChip {
