@@ -17,7 +17,8 @@ class FakePowerProfiles : public QObject {
     Q_PROPERTY(QString ActiveProfile READ activeProfile)
 
 public:
-    explicit FakePowerProfiles(QDBusConnection bus, QString profile) : bus_(std::move(bus)), profile_(std::move(profile)) {
+    explicit FakePowerProfiles(QDBusConnection bus, QString profile)
+        : bus_(std::move(bus)), profile_(std::move(profile)) {
         bus_.registerObject(QLatin1String(PowerProfileMonitor::path), this, QDBusConnection::ExportAllProperties);
         bus_.registerService(QLatin1String(PowerProfileMonitor::service));
     }
@@ -30,11 +31,11 @@ public:
 
     void switchTo(const QString& profile) {
         profile_ = profile;
-        QDBusMessage signal =
-            QDBusMessage::createSignal(QLatin1String(PowerProfileMonitor::path),
-                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
-        signal << QLatin1String(PowerProfileMonitor::interface) << QVariantMap{{QStringLiteral("ActiveProfile"), profile}}
-               << QStringList{};
+        QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(PowerProfileMonitor::path),
+                                                         QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                         QStringLiteral("PropertiesChanged"));
+        signal << QLatin1String(PowerProfileMonitor::interface)
+               << QVariantMap{{QStringLiteral("ActiveProfile"), profile}} << QStringList{};
         bus_.send(signal);
     }
 
@@ -46,7 +47,8 @@ private:
 TEST(PowerProfileMonitor, FollowsThePowerSaverProfileAndTheDaemonGoingAway) {
     testing::PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
-    auto daemon = std::make_unique<FakePowerProfiles>(bus.connect(QStringLiteral("daemon")), QStringLiteral("power-saver"));
+    auto daemon =
+        std::make_unique<FakePowerProfiles>(bus.connect(QStringLiteral("daemon")), QStringLiteral("power-saver"));
     PowerProfileMonitor monitor(bus.connect(QStringLiteral("monitor")));
     EXPECT_TRUE(testing::PrivateSessionBus::processEventsUntil([&] { return monitor.lowPower(); }));
 

@@ -23,24 +23,26 @@ TestDesk::TestDesk() {
     reset();
 }
 
-TestDesk::~TestDesk() = default;
+TestDesk::~TestDesk() {
+    store_.reset();
+}
 
 void TestDesk::reset() {
-    for (const AudioObjectId process : apps_) hw.removeProcess(process);
-    apps_.clear();
-    store_ = makeStore();
+    store_.reset();
+    fixture_ = std::make_unique<Fixture>();
+    store_ = fixture_->makeStore();
+    playerEngine_ = std::make_shared<FakePlayerEngine>();
     emit storeChanged();
 }
 
 qint64 TestDesk::addApp(const QString& bundleID, bool playing) {
-    const AudioObjectId id = RouteStoreFixture::addApp(bundleID.toStdString(), playing);
-    apps_.push_back(id);
+    const AudioObjectId id = fixture_->addApp(bundleID.toStdString(), playing);
     store_->discovery().refresh();
     return id;
 }
 
 QString TestDesk::addRoute(const QString& bundleID) {
-    return QString::fromStdString(addRouteFor(*store_, bundleID.toStdString()).toString());
+    return QString::fromStdString(fixture_->addRouteFor(*store_, bundleID.toStdString()).toString());
 }
 
 QString TestDesk::activationMode(const QString& routeID) const {
@@ -56,6 +58,24 @@ bool TestDesk::isLive(const QString& routeID) const {
 
 int TestDesk::routeCount() const {
     return static_cast<int>(store_->routes().size());
+}
+
+void TestDesk::playTrack() {
+    store_->playerModel()->attach(playerEngine_);
+    store_->playerModel()->addFiles({"/music/song.flac"});
+}
+
+void TestDesk::denyCapture() {
+    store_->setAudioPermissionStatus(AudioCapturePermission::Status::denied);
+}
+
+void TestDesk::setStoredBool(const QString& key, bool value) {
+    fixture_->defaults.set(key.toStdString(), value);
+}
+
+QVariant TestDesk::storedBool(const QString& key) const {
+    const auto stored = fixture_->defaults.get<bool>(key.toStdString());
+    return stored ? QVariant(*stored) : QVariant();
 }
 
 }  // namespace sorvane::testing
