@@ -149,6 +149,9 @@ public:
     LocationLayoutController* locationLayouts() { return locationLayouts_.get(); }
     LayoutStore& layoutStore() { return *layoutStore_; }
     RetentionController& retention() { return retention_; }
+    // The settings every window view reads and writes, and the build's distribution channel.
+    support::UserDefaults& defaults() const { return defaults_; }
+    DistributionChannel distributionChannel() const { return channel_; }
     NowPlayingObserver& nowPlaying() { return *nowPlaying_; }
     OnDeviceModelGate& aiGate() { return *aiGate_; }
     MusicAppObserver& musicObserver() { return *musicObserver_; }

@@ -1,0 +1,253 @@
+// The main window: the top bar, the banners, the desk (route list, editor column, lyrics column) or
+// the community view, and the window's sheets, overlays, alert and engagement cards.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Zephra.Store
+
+Window {
+    id: root
+
+    required property RouteStore store
+    // Opens the process picker of the add button that asked for it.
+    property bool showProcessPicker: false
+    // Started hidden as a login item: the window stays out of sight until something shows it.
+    property bool loginItemLaunch: false
+    readonly property MainWindowModel model: windowModel
+
+    // The slots later views fill; each is shown only while its presentation holds.
+    property Component editorComponent: null
+    property alias lyricsPanelComponent: lyricsPanelSlot.sourceComponent
+    property alias communityComponent: communitySlot.sourceComponent
+    property alias settingsPanelComponent: settingsPanelSlot.sourceComponent
+    property alias onboardingComponent: onboardingSheet.content
+    property alias feedbackComponent: feedbackSheet.content
+    property alias analyticsConsentComponent: consentSheet.content
+    property alias nudgeCardComponent: nudgeCardSlot.sourceComponent
+    property alias activationChecklistComponent: checklistSlot.sourceComponent
+
+    width: 1440
+    height: 900
+    visible: !loginItemLaunch
+    title: qsTr("Zephra")
+    color: "#0c0e11"
+
+    MainWindowModel {
+        id: windowModel
+        store: root.store
+        window: root
+    }
+
+    onVisibleChanged: if (visible) windowModel.appear()
+    Component.onCompleted: if (visible) windowModel.appear()
+
+    HUDPanelBackground {
+        anchors.fill: parent
+        theme: windowModel.activeTheme
+    }
+
+    ColumnLayout {
+        id: page
+        anchors.fill: parent
+        spacing: 0
+
+        TopBar {
+            Layout.fillWidth: true
+            store: root.store
+            onFeedbackRequested: windowModel.openFeedback()
+            onSettingsRequested: windowModel.openSettings()
+        }
+
+        PermissionBanner {
+            id: permissionBanner
+            objectName: "permissionBanner"
+            store: root.store
+            visible: shouldShow
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+            Layout.topMargin: 10
+        }
+
+        UpdateBanner {
+            id: updateBanner
+            objectName: "updateBanner"
+            store: root.store
+            visible: shouldShow
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+            Layout.topMargin: 10
+        }
+
+        Item {
+            id: contentArea
+            objectName: "contentArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+            Layout.bottomMargin: 10
+
+            Loader {
+                id: communitySlot
+                objectName: "communitySlot"
+                anchors.fill: parent
+                active: windowModel.showsCommunity
+            }
+
+            RowLayout {
+                id: deskRow
+                objectName: "deskRow"
+                anchors.fill: parent
+                spacing: 10
+                visible: !windowModel.showsCommunity
+
+                RouteListColumn {
+                    objectName: "routeListColumn"
+                    Layout.preferredWidth: 300
+                    Layout.fillHeight: true
+                    store: root.store
+                    optimizer: windowModel.optimizer
+                    minimalMotion: windowModel.environmentMinimalMotion
+                    theme: windowModel.activeTheme
+                    showProcessPicker: root.showProcessPicker
+                    onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
+                }
+
+                Item {
+                    id: editorColumn
+                    objectName: "editorColumn"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    // One editor per selected route: selecting another builds a fresh one.
+                    Repeater {
+                        id: editorSlot
+                        objectName: "editorSlot"
+                        model: windowModel.editorRouteID !== "" ? [windowModel.editorRouteID] : []
+                        delegate: Loader {
+                            required property string modelData
+                            readonly property string routeID: modelData
+                            width: editorColumn.width
+                            height: editorColumn.height
+                            sourceComponent: root.editorComponent
+                        }
+                    }
+
+                    EmptyDeskLanding {
+                        objectName: "emptyDeskLanding"
+                        anchors.fill: parent
+                        visible: windowModel.editorRouteID === ""
+                        store: root.store
+                        showProcessPicker: root.showProcessPicker
+                        onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
+                    }
+                }
+
+                Loader {
+                    id: lyricsPanelSlot
+                    objectName: "lyricsPanelSlot"
+                    Layout.preferredWidth: 300
+                    Layout.fillHeight: true
+                    active: windowModel.lyricsPanelVisible && windowModel.lyricsPanelFits(contentArea.width)
+                    visible: active
+                }
+            }
+        }
+    }
+
+    // The settings panel over a dimmed window; a click on the dimming closes it.
+    Item {
+        id: settingsOverlay
+        objectName: "settingsOverlay"
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: windowModel.isPresentingSettings ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.42)
+            MouseArea {
+                anchors.fill: parent
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Close settings")
+                onClicked: windowModel.closeSettings()
+            }
+        }
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: settingsPanelSlot.width
+            height: settingsPanelSlot.height
+            visible: settingsPanelSlot.item !== null
+            radius: 18
+            clip: true
+            color: "#15181d"
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+            border.width: 0.5
+            Loader {
+                id: settingsPanelSlot
+                objectName: "settingsPanelSlot"
+                active: windowModel.isPresentingSettings
+            }
+        }
+    }
+
+    SheetHost {
+        id: onboardingSheet
+        objectName: "onboardingSheet"
+        presented: windowModel.isPresentingOnboarding
+        dismissible: false
+    }
+
+    SheetHost {
+        id: feedbackSheet
+        objectName: "feedbackSheet"
+        presented: windowModel.isPresentingFeedback
+        onDismissed: windowModel.closeFeedback()
+    }
+
+    SheetHost {
+        id: consentSheet
+        objectName: "consentSheet"
+        presented: windowModel.showsAnalyticsConsent
+        dismissible: false
+    }
+
+    LyricsAttestationAlert {
+        id: lyricsAlert
+        objectName: "lyricsAttestationAlert"
+        onAnswered: (ownsMusic) => windowModel.answerLyricsAttestation(ownsMusic)
+    }
+
+    Connections {
+        target: windowModel
+        function onChanged() {
+            if (windowModel.isPresentingLyricsAttestation && !lyricsAlert.visible)
+                lyricsAlert.open()
+        }
+    }
+
+    Loader {
+        id: nudgeCardSlot
+        objectName: "nudgeCardSlot"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 18
+        active: windowModel.nudgeCard !== ""
+        property string nudge: windowModel.nudgeCard
+    }
+
+    Loader {
+        id: checklistSlot
+        objectName: "checklistSlot"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.leftMargin: 18
+        anchors.topMargin: 64
+        active: windowModel.showsActivationChecklist
+    }
+}

@@ -1,0 +1,39 @@
+// A modal sheet over the main window, open while it is presented and has content to show. A sheet
+// that is not dismissible closes only when its presentation ends.
+import QtQuick
+import QtQuick.Controls
+
+Popup {
+    id: sheet
+    property bool presented: false
+    property bool dismissible: true
+    property alias content: slot.sourceComponent
+    // The user closed a dismissible sheet.
+    signal dismissed()
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    padding: 0
+    closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
+    background: Rectangle {
+        radius: 18
+        color: "#15181d"
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+        border.width: 0.5
+    }
+
+    Loader {
+        id: slot
+        onLoaded: sheet.sync()
+    }
+
+    function sync() {
+        if (presented && slot.item)
+            open()
+        else
+            close()
+    }
+    onPresentedChanged: sync()
+    Component.onCompleted: sync()
+    onClosed: if (presented) dismissed()
+}

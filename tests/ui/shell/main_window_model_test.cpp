@@ -1,0 +1,291 @@
+#include "ui/shell/main_window_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+
+#include "core/engagement/retention_enumerations.h"
+#include "core/lyrics/remote_lyrics_consent.h"
+#include "player/fake_player_engine.h"
+#include "store/route_store_fixture.h"
+#include "ui/engagement/retention_controller.h"
+#include "ui/shell/main_window_geometry.h"
+
+namespace sorvane {
+namespace {
+
+class MainWindowModelTest : public testing::RouteStoreFixture {
+protected:
+    MainWindowModelTest() { model.setStore(store.get()); }
+
+    // The player deck with a current track, as when the user plays a file on it.
+    void playATrack() {
+        store->playerModel()->attach(playerEngine);
+        store->playerModel()->addFiles({"/music/song.flac"});
+        ASSERT_TRUE(store->playerModel()->currentTrack().has_value());
+    }
+
+    std::unique_ptr<RouteStore> store = makeStore();
+    std::shared_ptr<testing::FakePlayerEngine> playerEngine = std::make_shared<testing::FakePlayerEngine>();
+    MainWindowModel model;
+};
+
+TEST_F(MainWindowModelTest, LyricsPanelIsVisibleOnlyWhenOpenInTheDeskWithATrack) {
+    struct Case {
+        const char* name;
+        bool open;
+        MainViewMode mode;
+        bool track;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"open, desk, track", true, MainViewMode::eq, true, true},
+        {"closed", false, MainViewMode::eq, true, false},
+        {"community view", true, MainViewMode::community, true, false},
+        {"no track", true, MainViewMode::eq, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = makeStore();
+        MainWindowModel subject;
+        subject.setStore(fresh.get());
+        if (c.track) {
+            fresh->playerModel()->attach(std::make_shared<testing::FakePlayerEngine>());
+            fresh->playerModel()->addFiles({"/music/song.flac"});
+        }
+        fresh->setViewMode(c.mode);
+        subject.setLyricsPanelOpen(c.open);
+        EXPECT_EQ(subject.lyricsPanelVisible(), c.expected);
+        EXPECT_EQ(subject.minimumWidth(), c.expected ? 1590 : 1280) << "window on no screen";
+    }
+}
+
+TEST_F(MainWindowModelTest, ClosingTheLyricsPanelStoresTheChoice) {
+    playATrack();
+    model.setLyricsPanelOpen(true);
+    ASSERT_TRUE(model.lyricsPanelVisible());
+    model.closeLyricsPanel();
+    EXPECT_FALSE(model.lyricsPanelVisible());
+    EXPECT_EQ(defaults.get<bool>(MainWindowModel::lyricsPanelOpenKey), false);
+}
+
+TEST_F(MainWindowModelTest, ActiveThemeFollowsTheStoredSelection) {
+    struct Case {
+        const char* name;
+        std::optional<bool> enabled;
+        std::optional<std::string> selection;
+        const char* selected;
+        const char* active;
+    };
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, std::nullopt, "flat", "flat"},
+        {"a preset", std::nullopt, "rock", "rock", "rock"},
+        {"an empty name", true, "", "flat", "flat"},
+        {"an unknown name", true, "polka", "flat", "flat"},
+        {"themes switched off", false, "rock", "rock", "flat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults.remove(MainWindowModel::themesEnabledKey);
+        defaults.remove(MainWindowModel::themeSelectionKey);
+        if (c.enabled) defaults.set(MainWindowModel::themesEnabledKey, *c.enabled);
+        if (c.selection) defaults.set(MainWindowModel::themeSelectionKey, *c.selection);
+        EXPECT_EQ(model.selectedTheme(), QString(c.selected));
+        EXPECT_EQ(model.activeTheme(), QString(c.active));
+    }
+}
+
+TEST_F(MainWindowModelTest, EnvironmentValuesSeparateCalmMotionFromDecorativeMotion) {
+    struct Case {
+        const char* name;
+        bool playing, systemReduceMotion, alwaysMinimal, lowPower, dimFlashing, systemReduceTransparency;
+        std::optional<bool> userReduceTransparency;
+        bool minimal, decorative, transparency;
+    };
+    const Case cases[] = {
+        {"nothing set", false, false, false, false, false, false, false, false, false, false},
+        {"stored transparency default", false, false, false, false, false, false, std::nullopt, false, false, true},
+        {"deck playing", true, false, false, false, false, false, false, true, false, false},
+        {"low power", false, false, false, true, false, false, false, true, false, true},
+        {"dim flashing lights", false, false, false, false, true, false, false, false, true, false},
+        {"system reduce motion", false, true, false, false, false, false, false, true, true, false},
+        {"always minimal", false, false, true, false, false, false, false, true, true, false},
+        {"system reduce transparency", false, false, false, false, false, true, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = makeStore();
+        auto engine = std::make_shared<testing::FakePlayerEngine>();
+        MainWindowModel subject;
+        subject.setStore(fresh.get());
+        if (c.playing) {
+            fresh->playerModel()->attach(engine);
+            fresh->playerModel()->addFiles({"/music/song.flac"});
+        }
+        defaults.set(MainWindowModel::alwaysMinimalMotionKey, c.alwaysMinimal);
+        if (c.userReduceTransparency) {
+            defaults.set(MainWindowModel::reduceTransparencyKey, *c.userReduceTransparency);
+        } else {
+            defaults.remove(MainWindowModel::reduceTransparencyKey);
+        }
+        subject.setSystemReduceMotion(c.systemReduceMotion);
+        subject.setSystemReduceTransparency(c.systemReduceTransparency);
+        subject.setDimFlashingLights(c.dimFlashing);
+        subject.setSystemLowPower(c.lowPower);
+        EXPECT_EQ(fresh->isLowPowerMode(), c.lowPower);
+        EXPECT_EQ(subject.environmentLowPower(), c.lowPower);
+        EXPECT_EQ(subject.environmentMinimalMotion(), c.minimal);
+        EXPECT_EQ(subject.environmentReduceDecorativeMotion(), c.decorative);
+        EXPECT_EQ(subject.environmentReduceTransparency(), c.transparency);
+    }
+}
+
+TEST_F(MainWindowModelTest, EditorColumnShowsOnlyARouteTheStoreStillHolds) {
+    addApp("com.spotify.Client");
+    const support::Uuid id = addRouteFor(*store, "com.spotify.Client");
+    EXPECT_EQ(model.editorRouteID(), QString::fromStdString(id.toString()));
+    store->removeRoute(id);
+    store->setSelectedRouteID(id);
+    EXPECT_TRUE(model.editorRouteID().isEmpty());
+}
+
+TEST_F(MainWindowModelTest, DestinationsOpenTheScreenTheyName) {
+    struct Case {
+        const char* name;
+        RetentionDestination destination;
+        int routes;
+        bool preselectSecond;
+        bool community;
+        int expectedSelection;  // index into the routes, -1 for none
+        bool pickerRequested;
+        bool onboarding;
+    };
+    const Case cases[] = {
+        {"setup", RetentionDestination::setup, 1, false, true, -1, false, true},
+        {"route list", RetentionDestination::routeList, 1, false, true, -1, false, false},
+        {"editor selects the first route", RetentionDestination::eqEditor, 2, false, true, 0, false, false},
+        {"editor keeps the selection", RetentionDestination::eqEditor, 2, true, false, 1, false, false},
+        {"picker with routes", RetentionDestination::correctionPicker, 2, false, true, 0, true, false},
+        {"picker without routes raises nothing", RetentionDestination::correctionPicker, 0, false, true, -1, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = makeStore();
+        MainWindowModel subject;
+        subject.setStore(fresh.get());
+        std::vector<support::Uuid> ids;
+        for (int i = 0; i < c.routes; ++i) {
+            const std::string bundle = "org.example.App" + std::to_string(i);
+            addApp(bundle);
+            ids.push_back(addRouteFor(*fresh, bundle));
+        }
+        fresh->setSelectedRouteID(c.preselectSecond ? std::optional(ids[1]) : std::nullopt);
+        if (c.community) fresh->setViewMode(MainViewMode::community);
+        subject.handleRetentionDestination(c.destination);
+        if (c.destination != RetentionDestination::setup) {
+            EXPECT_EQ(fresh->viewMode(), MainViewMode::eq);
+        }
+        const std::optional<support::Uuid> selected =
+            c.expectedSelection < 0 ? std::nullopt : std::optional(ids[static_cast<std::size_t>(c.expectedSelection)]);
+        EXPECT_EQ(fresh->selectedRouteID(), selected);
+        EXPECT_EQ(fresh->isCorrectionPickerRequested(), c.pickerRequested);
+        EXPECT_EQ(subject.isPresentingOnboarding(), c.onboarding);
+    }
+}
+
+TEST_F(MainWindowModelTest, PlayerDeckDestinationCreatesAndSelectsThePlayerRoute) {
+    ASSERT_FALSE(store->hasLocalPlayerRoute());
+    model.handleRetentionDestination(RetentionDestination::playerDeck);
+    ASSERT_TRUE(store->hasLocalPlayerRoute());
+    const auto selected = store->route(*store->selectedRouteID());
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_EQ(selected->kind, RouteKind::localPlayer);
+}
+
+TEST_F(MainWindowModelTest, RequestedDestinationIsRoutedAndClearedEachTime) {
+    model.continueActivationChecklist();
+    EXPECT_TRUE(model.isPresentingOnboarding());
+    EXPECT_FALSE(store->retention().requestedDestination().has_value());
+    model.finishOnboarding("routeList");
+    EXPECT_FALSE(model.isPresentingOnboarding());
+    EXPECT_EQ(defaults.get<bool>(MainWindowModel::onboardingCompletedKey), true);
+    model.continueActivationChecklist();
+    EXPECT_TRUE(model.isPresentingOnboarding()) << "the same destination requested again is routed again";
+}
+
+TEST_F(MainWindowModelTest, CardsHideWhileTheTourIsPresented) {
+    model.continueActivationChecklist();
+    ASSERT_TRUE(model.isPresentingOnboarding());
+    EXPECT_FALSE(model.showsActivationChecklist());
+    EXPECT_TRUE(model.nudgeCard().isEmpty());
+}
+
+TEST_F(MainWindowModelTest, FeedbackDiagnosticsCarryOnlyTheFailureCountAndChannel) {
+    EXPECT_TRUE(model.feedbackDiagnosticSummary().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        store->retention().recordRouteStart(RetentionRouteKind::app, RetentionOutcome::permissionDenied);
+    EXPECT_EQ(model.feedbackDiagnosticSummary(),
+              QStringLiteral("Coarse diagnostics: 3 recent route-start failures; distribution appstore"));
+}
+
+TEST_F(MainWindowModelTest, FeedbackNudgeOpensFeedbackAndLetsTheCardGo) {
+    RetentionController& retention = store->retention();
+    for (int i = 0; i < 3; ++i) retention.recordRouteStart(RetentionRouteKind::app, RetentionOutcome::engineFailure);
+    retention.observeListening(now, 1.0, false, false, store->routes(), false, false, false);
+    ASSERT_EQ(model.nudgeCard(), QStringLiteral("feedback"));
+    model.openNudge();
+    EXPECT_TRUE(model.isPresentingFeedback());
+    EXPECT_TRUE(model.nudgeCard().isEmpty());
+    EXPECT_FALSE(retention.state().dismissedNudges.contains(RetentionNudge::feedback)) << "dismissed for now only";
+}
+
+TEST_F(MainWindowModelTest, SettingsActionsHandOverToTheTourAndFeedback) {
+    model.openSettings();
+    model.replayTourFromSettings();
+    EXPECT_FALSE(model.isPresentingSettings());
+    EXPECT_TRUE(model.isPresentingOnboarding());
+    model.openSettings();
+    model.sendFeedbackFromSettings();
+    EXPECT_FALSE(model.isPresentingSettings());
+    EXPECT_TRUE(model.isPresentingFeedback());
+    model.closeFeedback();
+    EXPECT_FALSE(model.isPresentingFeedback());
+}
+
+TEST_F(MainWindowModelTest, LyricsAttestationAnswersAreStored) {
+    for (const bool owns : {true, false}) {
+        SCOPED_TRACE(owns ? "yes" : "no");
+        model.noteFirstRemoteLyricsSync();
+        ASSERT_TRUE(model.isPresentingLyricsAttestation());
+        model.answerLyricsAttestation(owns);
+        EXPECT_FALSE(model.isPresentingLyricsAttestation());
+        EXPECT_EQ(defaults.get<bool>(RemoteLyricsConsent::key), owns);
+    }
+}
+
+TEST_F(MainWindowModelTest, WindowKeepsItsMinimumAndReportsWhetherItIsSeen) {
+    QWindow window;
+    window.resize(400, 300);
+    model.setWindow(&window);
+    const QSizeF expected = MainWindowGeometry::minimumSize(false, QRectF(window.screen()->availableGeometry()));
+    EXPECT_EQ(QSizeF(window.minimumSize()), expected);
+    EXPECT_EQ(QSizeF(window.size()), expected);
+    window.show();
+    EXPECT_TRUE(store->isUIVisible());
+    window.showMinimized();
+    EXPECT_FALSE(store->isUIVisible());
+    EXPECT_FALSE(model.environmentUIVisible());
+    window.showNormal();
+    EXPECT_TRUE(store->isUIVisible());
+    window.hide();
+    EXPECT_FALSE(store->isUIVisible());
+}
+
+}  // namespace
+}  // namespace sorvane

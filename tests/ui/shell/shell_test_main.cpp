@@ -1,0 +1,17 @@
+// Entry point of the shell's model tests: GoogleTest inside an offscreen QGuiApplication, so the
+// window rules run against real windows and screens.
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+#include "fixed_test_locale.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+    QGuiApplication app(argc, argv);
+    sorvane::testing::useFixedTestLocale();
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
