@@ -12,8 +12,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Sorvane <zephra@sorvane.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zephra.invalid/")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Per-application sound desk for the desktop
- Each application you pick becomes a route with its own equalizer, gain and
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Each application you pick becomes a route with its own equalizer, gain and
  headphone correction, running through PipeWire.")
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
   libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6quickcontrols2-6 libqt6dbus6 libqt6network6
