@@ -1,4 +1,5 @@
-# Entry points: make test (everything CI checks), make bench, make fuzz, make check (quick).
+# Entry points: make run (the desk), make test (everything CI checks), make bench, make fuzz,
+# make check (quick), make package (a .deb).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -8,7 +9,7 @@ CMAKE_FLAGS ?=
 # make test (CI) treats warnings as errors; the developer targets do not.
 WERROR ?= OFF
 
-.PHONY: deps build check test sanitize tsan fuzz bench clean format format-check layering-check lint
+.PHONY: deps build check test sanitize tsan fuzz bench clean format format-check layering-check lint run package desktop-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,6 +17,23 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Builds and starts zephra; without a PipeWire server it runs in a private session with a demo player.
+run: deps
+	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zephra zephra_demo_tone
+	bash scripts/run-desk.sh $(BUILD)/bin/zephra $(BUILD)/tools/zephra_demo_tone
+
+# The Debian package of the application, and a list of what it installs.
+package: build
+	cmake --build $(BUILD) --target package
+	dpkg-deb -I $(BUILD)/zephra_*.deb
+	dpkg-deb -c $(BUILD)/zephra_*.deb
+
+# The desktop entry and the AppStream metadata pass their validators.
+desktop-check: deps
+	desktop-file-validate resources/com.sorvane.Zephra.desktop
+	appstreamcli validate --no-net resources/com.sorvane.Zephra.metainfo.xml
 
 # Quick loop for developers: the main build and its tests only.
 check: build
@@ -57,7 +75,7 @@ lint: build
 
 # Everything CI checks; the main build's tests run last.
 test: WERROR = ON
-test: format-check layering-check sanitize tsan build
+test: format-check layering-check desktop-check sanitize tsan build package
 	bash scripts/run-ctest.sh $(BUILD) -j $(JOBS)
 
 bench: deps

@@ -19,6 +19,7 @@ packages=(
   qt6-5compat-dev qt6-tools-dev qt6-l10n-tools
   qt6-positioning-dev
   qtkeychain-qt6-dev gnome-keyring
+  desktop-file-utils appstream
 )
 
 missing=()

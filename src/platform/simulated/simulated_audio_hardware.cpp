@@ -1,4 +1,4 @@
-#include "simulated_audio_hardware.h"
+#include "platform/simulated/simulated_audio_hardware.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,0 +1,130 @@
+#include "demo_desk.h"
+
+#include <QDBusConnection>
+
+#include <cmath>
+#include <numbers>
+
+#include "core/layouts/position_source.h"
+#include "main_thread_executors.h"
+#include "ui/engagement/retention_controller.h"
+
+namespace sorvane {
+namespace {
+
+struct DemoApplication {
+    std::string bundleID;
+    std::string name;
+    double toneHz;
+};
+
+const std::vector<DemoApplication>& demoApplications() {
+    static const std::vector<DemoApplication> applications{
+        {"com.spotify.Client", "Spotify", 220.0},
+        {"org.videolan.VLC", "VLC media player", 440.0},
+        {"org.mozilla.firefox", "Firefox", 880.0},
+        {"org.gnome.Rhythmbox3", "Rhythmbox", 330.0},
+    };
+    return applications;
+}
+
+// The demo machine knows no position: a feed that stays silent.
+class NoPositionSource final : public PositionSource {
+public:
+    std::unique_ptr<PositionFeed> start(Handlers) override { return std::make_unique<PositionFeed>(); }
+};
+
+// A tone with a slow swell, so the meters move.
+SimulatedAudioHardware::Signal tone(double hz) {
+    return [hz](std::uint64_t frame, std::uint32_t) {
+        const double seconds = static_cast<double>(frame) / 48000.0;
+        const double swell = 0.55 + 0.45 * std::sin(2 * std::numbers::pi * 0.5 * seconds);
+        return static_cast<float>(0.4 * swell * std::sin(2 * std::numbers::pi * hz * seconds));
+    };
+}
+
+}  // namespace
+
+const std::vector<std::string>& DemoDesk::playingApplications() {
+    static const std::vector<std::string> ids = [] {
+        std::vector<std::string> list;
+        for (const auto& application : demoApplications()) list.push_back(application.bundleID);
+        return list;
+    }();
+    return ids;
+}
+
+DemoDesk::DemoDesk(bool captureDenied) {
+    hardware_.addDevice({.uid = "demo-speakers", .name = "Speakers", .outputStreamChannels = {2}});
+    std::int32_t pid = 4100;
+    for (const auto& application : demoApplications()) {
+        const auto process = hardware_.addProcess({.pid = pid++,
+                                                   .bundleID = application.bundleID,
+                                                   .runningOutput = true,
+                                                   .signal = tone(application.toneHz)});
+        hardware_.setProcessName(process, application.name);
+    }
+    if (captureDenied) {
+        hardware_.failCall(SimulatedAudioHardware::Call::createProcessTap, hardware_status::illegalOperation);
+        // The probe runs again on start-up once it has been answered before.
+        defaults_.set(AudioCapturePermission::kDefaultsKey,
+                      AudioCapturePermission::rawValue(AudioCapturePermission::Status::denied));
+    }
+}
+
+DemoDesk::~DemoDesk() {
+    store_.reset();
+}
+
+RouteStore& DemoDesk::store() {
+    if (store_) return *store_;
+    BundleInfo bundle = BundleInfo::main();
+    // The demo desk never looks for updates nor announces its installation.
+    bundle.distributionChannel = "appstore";
+    RouteStoreEnvironment environment{
+        hardware_,
+        defaults_,
+        MainThreadExecutors::onMain(),
+        MainThreadExecutors::onMainAfter(),
+        support::steadyClock(),
+        [] { return support::Date::now(); },
+        network_,
+        NetworkAddressPolicy::httpsOnly(),
+        bundle,
+        QDBusConnection(QStringLiteral("zephra-demo-desk-no-bus")),
+        LocationServices{std::make_shared<NoPositionSource>(), {}, {}, {}},
+        [](const std::filesystem::path&, std::optional<double>, std::function<void(std::vector<LyricLine>)> done) {
+            done({});
+        },
+        {},
+        [this](support::UserDefaults& defaults, QObject* parent) -> RetentionController& {
+            return *new RetentionController(RetentionController::Services{defaults, DistributionChannel::appStore,
+                                                                          BundleInfo{}, analytics_, notifications_,
+                                                                          [] { return support::Date::now(); },
+                                                                          LocalCalendar(), [] { return false; }},
+                                            support::Date::now(), parent);
+        },
+        [](const OnDeviceModelRefiner::Context&, OnDeviceModelRefiner::Completion done) { done(std::nullopt); },
+        std::filesystem::path(),
+        std::string("en"),
+        {}};
+    store_ = std::make_unique<RouteStore>(std::move(environment), true);
+    return *store_;
+}
+
+bool DemoDesk::addRoutes(int count, int live) {
+    RouteStore& desk = store();
+    desk.discovery().refresh();
+    for (int index = 0; index < count && index < static_cast<int>(demoApplications().size()); ++index) {
+        desk.addRoute(QString::fromStdString(demoApplications()[index].bundleID));
+        const auto id = desk.selectedRouteID();
+        if (!id) return false;
+        if (index < live) {
+            desk.setActivationMode(RouteActivationMode::on, *id);
+            if (desk.liveEngines().count(*id) == 0) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace sorvane

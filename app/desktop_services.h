@@ -1,0 +1,39 @@
+#pragma once
+// What the route store takes from this desktop: the PipeWire audio hardware, the settings file
+// $XDG_CONFIG_HOME/Zephra/defaults.json, the network, the session bus, GeoClue and the contact
+// card, the lyrics look-up, the on-device model stand-in and the engagement services.
+#include <QNetworkAccessManager>
+
+#include <memory>
+
+#include "core/support/user_defaults.h"
+#include "ui/store/route_store_environment.h"
+
+namespace sorvane {
+
+class LyricsProvider;
+class LyricsServiceClient;
+class PipeWireAudioHardware;
+
+class DesktopServices final {
+public:
+    DesktopServices();
+    ~DesktopServices();
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    // The environment of the one route store; these services outlive it.
+    RouteStoreEnvironment environment();
+
+    // Whether the login item is on: the autostart entry $XDG_CONFIG_HOME/autostart/com.sorvane.Zephra.desktop.
+    static bool isLaunchAtLoginEnabled();
+
+private:
+    std::unique_ptr<PipeWireAudioHardware> hardware_;
+    std::unique_ptr<support::UserDefaults> defaults_;
+    QNetworkAccessManager network_;
+    std::unique_ptr<LyricsServiceClient> lyricsClient_;
+    std::unique_ptr<LyricsProvider> lyrics_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,50 @@
+#include "launch_options.h"
+
+#include <QCommandLineParser>
+
+namespace sorvane {
+namespace {
+
+const QString kLoginItem = QStringLiteral("login-item");
+const QString kScreenshot = QStringLiteral("screenshot");
+
+LaunchOptions ending(LaunchOptions::Action action, QString message) {
+    LaunchOptions options;
+    options.action = action;
+    options.message = std::move(message);
+    return options;
+}
+
+}  // namespace
+
+LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& version) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Zephra: a sound desk for every application."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    parser.addOption({kLoginItem, QStringLiteral("Start hidden, as the login item does.")});
+    parser.addOption({kScreenshot, QStringLiteral("Render the desk's views of a demo desk as PNG files into <folder>."),
+                      QStringLiteral("folder")});
+    const QString usage = parser.helpText();
+    if (!parser.parse(arguments)) {
+        return ending(Action::refuse, parser.errorText() + QStringLiteral("\n\n") + usage);
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return ending(Action::refuse,
+                      QStringLiteral("Unexpected argument: %1\n\n").arg(parser.positionalArguments().first()) + usage);
+    }
+    if (parser.isSet(help)) return ending(Action::printHelp, usage);
+    if (parser.isSet(versionOption)) return ending(Action::printVersion, QStringLiteral("zephra %1\n").arg(version));
+    LaunchOptions options;
+    options.loginItem = parser.isSet(kLoginItem);
+    if (parser.isSet(kScreenshot)) {
+        options.screenshotFolder = parser.value(kScreenshot);
+        if (options.screenshotFolder.isEmpty()) {
+            return ending(Action::refuse, QStringLiteral("--screenshot needs a folder.\n\n") + usage);
+        }
+        options.action = Action::screenshot;
+    }
+    return options;
+}
+
+}  // namespace sorvane

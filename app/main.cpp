@@ -1,0 +1,103 @@
+// zephra: the sound desk. Reads the command line, keeps one instance per session, builds the one
+// route store over this machine's services and shows its main window.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+
+#include <cstdio>
+
+#include "dark_palette.h"
+#include "desktop_services.h"
+#include "launch_handler.h"
+#include "launch_options.h"
+#include "main_window_loader.h"
+#include "screenshot_run.h"
+#include "single_instance.h"
+#include "ui/store/route_store.h"
+#include "ui/store/termination_signal_watcher.h"
+#include "zephra_qml_plugins.h"
+
+namespace {
+
+using sorvane::LaunchOptions;
+
+const QString kVersion = QStringLiteral(ZEPHRA_VERSION);
+
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Zephra"));
+    QCoreApplication::setApplicationVersion(kVersion);
+}
+
+// The command line is read before any window system is touched, so --version and --help work anywhere.
+LaunchOptions readCommandLine(int argc, char** argv) {
+    QCoreApplication reader(argc, argv);
+    nameApplication();
+    return LaunchOptions::parse(QCoreApplication::arguments(), kVersion);
+}
+
+int runDesk(QGuiApplication& application, const LaunchOptions& options) {
+    sorvane::SingleInstance instance(QDBusConnection::sessionBus());
+    switch (instance.claim()) {
+        case sorvane::SingleInstance::Claim::handedOver:
+            return 0;
+        case sorvane::SingleInstance::Claim::refused:
+            std::fprintf(stderr, "zephra: another instance runs but does not answer: %s\n",
+                         qPrintable(instance.lastError()));
+            return 1;
+        case sorvane::SingleInstance::Claim::owned:
+        case sorvane::SingleInstance::Claim::noBus:
+            break;
+    }
+
+    sorvane::DesktopServices services;
+    sorvane::RouteStore store(services.environment(), true);
+    sorvane::TerminationSignalWatcher termination;
+    QObject::connect(&termination, &sorvane::TerminationSignalWatcher::terminationRequested, &application,
+                     &QCoreApplication::quit);
+
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = sorvane::MainWindowLoader::load(engine, store, false, options.loginItem);
+    if (!window) {
+        std::fprintf(stderr, "zephra: the main window did not load\n");
+        return 1;
+    }
+    QObject::connect(&instance, &sorvane::SingleInstance::activationRequested, window, [window] {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    });
+    sorvane::LaunchHandler launch(*window,
+                                  sorvane::LaunchPlan::steps(options.loginItem, QGuiApplication::platformName()));
+    launch.start();
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const LaunchOptions options = readCommandLine(argc, argv);
+    switch (options.action) {
+        case LaunchOptions::Action::printVersion:
+        case LaunchOptions::Action::printHelp:
+            std::fputs(qPrintable(options.message), stdout);
+            return options.exitCode();
+        case LaunchOptions::Action::refuse:
+            std::fprintf(stderr, "zephra: %s", qPrintable(options.message));
+            return options.exitCode();
+        case LaunchOptions::Action::screenshot:
+            // The views are drawn off screen, whatever display the session has.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            break;
+        case LaunchOptions::Action::run:
+            break;
+    }
+
+    QGuiApplication application(argc, argv);
+    nameApplication();
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvane.Zephra"));
+    QGuiApplication::setPalette(sorvane::DarkPalette::make());
+    if (options.action == LaunchOptions::Action::screenshot)
+        return sorvane::ScreenshotRun::run(options.screenshotFolder);
+    return runDesk(application, options);
+}

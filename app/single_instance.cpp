@@ -1,0 +1,39 @@
+#include "single_instance.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+namespace sorvane {
+
+SingleInstance::SingleInstance(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+
+SingleInstance::~SingleInstance() {
+    if (!registered_) return;
+    bus_.unregisterService(QString::fromLatin1(serviceName));
+    bus_.unregisterObject(QString::fromLatin1(objectPath));
+}
+
+SingleInstance::Claim SingleInstance::claim() {
+    if (!bus_.isConnected()) return Claim::noBus;
+    const QString service = QString::fromLatin1(serviceName);
+    const QString path = QString::fromLatin1(objectPath);
+    // The object is in place before the name is taken, so a start that finds the name can call it.
+    if (bus_.registerObject(path, this, QDBusConnection::ExportScriptableSlots) && bus_.registerService(service)) {
+        registered_ = true;
+        return Claim::owned;
+    }
+    bus_.unregisterObject(path);
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.Application"),
+                                                       QStringLiteral("Activate"));
+    call << QVariantMap();
+    const QDBusMessage reply = bus_.call(call, QDBus::BlockWithGui, activationTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) return Claim::handedOver;
+    lastError_ = reply.errorMessage();
+    return Claim::refused;
+}
+
+void SingleInstance::Activate(const QVariantMap&) {
+    emit activationRequested();
+}
+
+}  // namespace sorvane

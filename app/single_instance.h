@@ -1,0 +1,46 @@
+#pragma once
+// Keeps one zephra per session: the first start owns the bus name com.sorvane.Zephra and answers
+// org.freedesktop.Application.Activate on /com/sorvane/Zephra; a later start asks it to come
+// forward instead of opening a second desk.
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+namespace sorvane {
+
+class SingleInstance final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+public:
+    static constexpr const char* serviceName = "com.sorvane.Zephra";
+    static constexpr const char* objectPath = "/com/sorvane/Zephra";
+    static constexpr int activationTimeoutMs = 5000;
+
+    enum class Claim {
+        owned,       // this process is the instance: it owns the name and answers Activate
+        handedOver,  // another instance runs and was asked to come forward
+        refused,     // another instance runs but did not answer
+        noBus,       // no session bus: the process runs on its own
+    };
+
+    explicit SingleInstance(QDBusConnection bus, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    Claim claim();
+    // The error of the last failed hand-over.
+    QString lastError() const { return lastError_; }
+
+public slots:
+    Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
+
+signals:
+    void activationRequested();
+
+private:
+    QDBusConnection bus_;
+    bool registered_ = false;
+    QString lastError_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,57 @@
+// The command line of zephra: what each start does, and that a bad command line is refused with
+// exit code 2 instead of starting the desk.
+#include <gtest/gtest.h>
+
+#include "launch_options.h"
+
+namespace sorvane::testing {
+namespace {
+
+using Action = LaunchOptions::Action;
+
+LaunchOptions parse(QStringList arguments) {
+    arguments.prepend(QStringLiteral("zephra"));
+    return LaunchOptions::parse(arguments, QStringLiteral("1.2.3"));
+}
+
+TEST(LaunchOptionsTest, EachCommandLineChoosesItsAction) {
+    struct Case {
+        QStringList arguments;
+        Action action;
+        bool loginItem;
+        QString folder;
+        int exitCode;
+    };
+    const std::vector<Case> cases{
+        {{}, Action::run, false, {}, 0},
+        {{"--login-item"}, Action::run, true, {}, 0},
+        {{"--version"}, Action::printVersion, false, {}, 0},
+        {{"--help"}, Action::printHelp, false, {}, 0},
+        {{"--screenshot", "/tmp/shots"}, Action::screenshot, false, "/tmp/shots", 0},
+        {{"--screenshot=/tmp/a b"}, Action::screenshot, false, "/tmp/a b", 0},
+        {{"--bogus"}, Action::refuse, false, {}, 2},
+        {{"--screenshot"}, Action::refuse, false, {}, 2},
+        {{"--screenshot", ""}, Action::refuse, false, {}, 2},
+        {{"stray"}, Action::refuse, false, {}, 2},
+        {{"--login-item", "--bogus"}, Action::refuse, false, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const LaunchOptions options = parse(c.arguments);
+        EXPECT_EQ(options.action, c.action);
+        EXPECT_EQ(options.loginItem, c.loginItem);
+        EXPECT_EQ(options.screenshotFolder, c.folder);
+        EXPECT_EQ(options.exitCode(), c.exitCode);
+    }
+}
+
+TEST(LaunchOptionsTest, VersionAndRefusalsSayWhatHappened) {
+    EXPECT_EQ(parse({"--version"}).message, QStringLiteral("zephra 1.2.3\n"));
+    const LaunchOptions refused = parse({"--bogus"});
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("bogus"))) << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("--screenshot"))) << "the usage follows the error";
+    EXPECT_TRUE(parse({"--help"}).message.contains(QStringLiteral("--login-item")));
+}
+
+}  // namespace
+}  // namespace sorvane::testing

@@ -1,0 +1,15 @@
+# Runs `zephra --screenshot` into a fresh folder and checks every expected PNG with the checker.
+# -DZEPHRA=<zephra> -DCHECKER=<png_content_check> -DFOLDER=<folder>
+file(REMOVE_RECURSE ${FOLDER})
+execute_process(COMMAND ${ZEPHRA} --screenshot ${FOLDER} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "zephra --screenshot exited with ${result}")
+endif()
+set(files)
+foreach(name desk-empty desk-routes process-picker banner)
+  list(APPEND files ${FOLDER}/${name}.png)
+endforeach()
+execute_process(COMMAND ${CHECKER} ${files} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "a screenshot is missing or blank")
+endif()

@@ -1,0 +1,47 @@
+// The screenshot folder: made when missing, a path that names a file is refused, and the state
+// names land directly inside it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "screenshot_folder.h"
+#include "screenshot_state.h"
+
+namespace sorvane::testing {
+namespace {
+
+TEST(ScreenshotFolderTest, AMissingFolderIsMadeAndAFileIsRefused) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QString error;
+    const QString nested = root.filePath(QStringLiteral("shots/today"));
+    const auto made = ScreenshotFolder::prepare(nested, error);
+    ASSERT_TRUE(made) << error.toStdString();
+    EXPECT_TRUE(QDir(nested).exists());
+    EXPECT_EQ(made->filePath(QStringLiteral("desk-empty.png")),
+              QDir(nested).filePath(QStringLiteral("desk-empty.png")));
+
+    const QString file = root.filePath(QStringLiteral("not-a-folder"));
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    error.clear();
+    EXPECT_FALSE(ScreenshotFolder::prepare(file, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error.toStdString();
+}
+
+TEST(ScreenshotFolderTest, TheStatesHaveTheirFixedPlainFileNames) {
+    QStringList names;
+    for (const ScreenshotState& state : ScreenshotState::all()) names.append(state.fileName);
+    EXPECT_EQ(names, (QStringList{"desk-empty.png", "desk-routes.png", "process-picker.png", "banner.png"}));
+    const auto& routes = ScreenshotState::all().at(1);
+    EXPECT_EQ(routes.routes, 3);
+    EXPECT_EQ(routes.liveRoutes, 1);
+    EXPECT_TRUE(ScreenshotState::all().at(2).processPickerOpen);
+    EXPECT_TRUE(ScreenshotState::all().at(3).captureDenied);
+}
+
+}  // namespace
+}  // namespace sorvane::testing
