@@ -22,7 +22,7 @@ const std::vector<DemoApplication>& demoApplications() {
     static const std::vector<DemoApplication> applications{
         {"com.spotify.Client", "Spotify", 220.0},
         {"org.videolan.VLC", "VLC media player", 440.0},
-        {"org.mozilla.firefox", "Firefox", 880.0},
+        {"io.mpv.Mpv", "mpv", 880.0},
         {"org.gnome.Rhythmbox3", "Rhythmbox", 330.0},
     };
     return applications;

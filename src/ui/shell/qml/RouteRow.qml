@@ -167,7 +167,9 @@ Item {
                 font.weight: Font.Medium
                 font.family: "monospace"
             }
-            Row {
+            // Chips wrap rather than cut: a narrow row shows each one whole.
+            Flow {
+                width: parent.width
                 spacing: 5
                 StatusChip {
                     objectName: "stateChip"
