@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QTimer>
 
 #include <chrono>
 #include <ctime>
@@ -33,10 +35,11 @@ double residentMegabytes() {
     return 0;
 }
 
+// Runs the main thread's event loop for a wall time: it sleeps between events, as the application's does.
 void runEventsFor(std::chrono::milliseconds wall) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < wall.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(wall, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // From creating the store (services started) to the first frame the main window swaps in.

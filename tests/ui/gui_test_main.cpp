@@ -1,5 +1,6 @@
-// Entry point of the kit's GoogleTest program: a QGuiApplication on the offscreen platform, so painted
-// items and QML components can be made and drawn, under a fixed ICU locale.
+// Entry point of the ui test programs that need a QGuiApplication: GoogleTest on the offscreen
+// platform, so windows, screens, painted items and QML components can be made and drawn, under a
+// fixed ICU locale.
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
