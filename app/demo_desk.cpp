@@ -20,7 +20,7 @@ struct DemoApplication {
 
 const std::vector<DemoApplication>& demoApplications() {
     static const std::vector<DemoApplication> applications{
-        {"com.spotify.Client", "Spotify", 220.0},
+        {"com.spotify.Client", "Spotify", 1000.0},
         {"org.videolan.VLC", "VLC media player", 440.0},
         {"io.mpv.Mpv", "mpv", 880.0},
         {"org.gnome.Rhythmbox3", "Rhythmbox", 330.0},
@@ -34,12 +34,13 @@ public:
     std::unique_ptr<PositionFeed> start(Handlers) override { return std::make_unique<PositionFeed>(); }
 };
 
-// A tone with a slow swell, so the meters move.
+// A tone that beats twice a second and fades between beats, so meters and pulse lights move as
+// they do with music rather than glowing at a steady peak.
 SimulatedAudioHardware::Signal tone(double hz) {
     return [hz](std::uint64_t frame, std::uint32_t) {
         const double seconds = static_cast<double>(frame) / 48000.0;
-        const double swell = 0.55 + 0.45 * std::sin(2 * std::numbers::pi * 0.5 * seconds);
-        return static_cast<float>(0.4 * swell * std::sin(2 * std::numbers::pi * hz * seconds));
+        const double beat = std::exp(-6.0 * std::fmod(seconds, 0.5));
+        return static_cast<float>(0.4 * beat * std::sin(2 * std::numbers::pi * hz * seconds));
     };
 }
 

@@ -25,6 +25,9 @@ public:
     // The environment of the one route store; these services outlive it.
     RouteStoreEnvironment environment();
 
+    // Looks up synced lyrics; the main window asks before the first remote look-up.
+    LyricsProvider& lyrics() { return *lyrics_; }
+
     // Whether the login item is on: the autostart entry $XDG_CONFIG_HOME/autostart/com.sorvane.Zephra.desktop.
     static bool isLaunchAtLoginEnabled();
 

@@ -14,8 +14,10 @@
 #include "main_window_loader.h"
 #include "screenshot_run.h"
 #include "single_instance.h"
+#include "ui/shell/main_window_model.h"
 #include "ui/store/route_store.h"
 #include "ui/store/termination_signal_watcher.h"
+#include "window_environment_link.h"
 #include "zephra_qml_plugins.h"
 
 namespace {
@@ -62,6 +64,8 @@ int runDesk(QGuiApplication& application, const LaunchOptions& options) {
         std::fprintf(stderr, "zephra: the main window did not load\n");
         return 1;
     }
+    auto* windowModel = qobject_cast<sorvane::MainWindowModel*>(window->property("model").value<QObject*>());
+    sorvane::WindowEnvironmentLink environmentLink(*windowModel, services.lyrics());
     QObject::connect(&instance, &sorvane::SingleInstance::activationRequested, window, [window] {
         window->show();
         window->raise();

@@ -176,6 +176,24 @@ Window {
             }
         }
 
+        // The light the beat spills over the desk, and the window's pulse border, while routes play.
+        BeatLightSpill {
+            objectName: "beatLightSpill"
+            anchors.fill: parent
+            visible: windowModel.liveMeters.length > 0
+            meters: windowModel.liveMeters
+            accent: environment.genreTheme.beatAccent
+        }
+        MusicPulseBorder {
+            objectName: "windowPulseBorder"
+            anchors.fill: parent
+            visible: windowModel.liveMeters.length > 0
+            meters: windowModel.liveMeters
+            accent: environment.genreTheme.beatAccent
+            area: PulseArea.Window
+            cornerRadius: 16
+        }
+
         // The settings panel over a dimmed window; a click on the dimming closes it.
         Item {
             id: settingsOverlay
