@@ -7,6 +7,7 @@ namespace {
 
 const QString kLoginItem = QStringLiteral("login-item");
 const QString kScreenshot = QStringLiteral("screenshot");
+const QString kAbout = QStringLiteral("about");
 
 LaunchOptions ending(LaunchOptions::Action action, QString message) {
     LaunchOptions options;
@@ -23,6 +24,7 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addOption({kLoginItem, QStringLiteral("Start hidden, as the login item does.")});
+    parser.addOption({kAbout, QStringLiteral("Open the About Zephra window.")});
     parser.addOption({kScreenshot, QStringLiteral("Render the desk's views of a demo desk as PNG files into <folder>."),
                       QStringLiteral("folder")});
     const QString usage = parser.helpText();
@@ -37,6 +39,7 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
     if (parser.isSet(versionOption)) return ending(Action::printVersion, QStringLiteral("zephra %1\n").arg(version));
     LaunchOptions options;
     options.loginItem = parser.isSet(kLoginItem);
+    options.about = parser.isSet(kAbout);
     if (parser.isSet(kScreenshot)) {
         options.screenshotFolder = parser.value(kScreenshot);
         if (options.screenshotFolder.isEmpty()) {

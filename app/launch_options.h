@@ -18,6 +18,8 @@ struct LaunchOptions {
     Action action = Action::run;
     // Started by the login item: the window stays hidden.
     bool loginItem = false;
+    // Open the about window (the desktop entry's "About Zephra" action).
+    bool about = false;
     // The folder the screenshots go to.
     QString screenshotFolder;
     // For printVersion, printHelp and refuse: the text to print.

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "about_window_presenter.h"
 #include "dark_palette.h"
 #include "desktop_services.h"
 #include "launch_handler.h"
@@ -40,7 +41,7 @@ LaunchOptions readCommandLine(int argc, char** argv) {
 
 int runDesk(QGuiApplication& application, const LaunchOptions& options) {
     sorvane::SingleInstance instance(QDBusConnection::sessionBus());
-    switch (instance.claim()) {
+    switch (instance.claim(options.about ? QStringLiteral("about") : QString())) {
         case sorvane::SingleInstance::Claim::handedOver:
             return 0;
         case sorvane::SingleInstance::Claim::refused:
@@ -71,6 +72,12 @@ int runDesk(QGuiApplication& application, const LaunchOptions& options) {
         window->raise();
         window->requestActivate();
     });
+    sorvane::AboutWindowPresenter about(engine);
+    QObject::connect(&instance, &sorvane::SingleInstance::actionRequested, &application,
+                     [&about](const QString& action) {
+                         if (action == QLatin1String("about")) about.show();
+                     });
+    if (options.about) about.show();
     sorvane::LaunchHandler launch(*window,
                                   sorvane::LaunchPlan::steps(options.loginItem, QGuiApplication::platformName()));
     launch.start();

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "about_window_presenter.h"
 #include "demo_desk.h"
 #include "main_window_loader.h"
 #include "screenshot_folder.h"
@@ -23,7 +24,33 @@ void settle() {
     while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+bool save(QQuickWindow& window, const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {
+    settle();
+    const QImage image = window.grabWindow();
+    if (image.isNull()) {
+        error = QStringLiteral("the window could not be captured");
+        return false;
+    }
+    if (!image.save(folder.filePath(state.fileName), "PNG")) {
+        error = QStringLiteral("the file could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool renderAbout(const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {
+    QQmlApplicationEngine engine;
+    AboutWindowPresenter about(engine);
+    QQuickWindow* window = about.show();
+    if (!window) {
+        error = QStringLiteral("the about window did not load");
+        return false;
+    }
+    return save(*window, state, folder, error);
+}
+
 bool render(const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {
+    if (state.aboutWindow) return renderAbout(state, folder, error);
     DemoDesk desk(state.captureDenied);
     if (!desk.addRoutes(state.routes, state.liveRoutes)) {
         error = QStringLiteral("the demo desk could not start its routes");
@@ -35,17 +62,7 @@ bool render(const ScreenshotState& state, const ScreenshotFolder& folder, QStrin
         error = QStringLiteral("the main window did not load");
         return false;
     }
-    settle();
-    const QImage image = window->grabWindow();
-    if (image.isNull()) {
-        error = QStringLiteral("the window could not be captured");
-        return false;
-    }
-    if (!image.save(folder.filePath(state.fileName), "PNG")) {
-        error = QStringLiteral("the file could not be written");
-        return false;
-    }
-    return true;
+    return save(*window, state, folder, error);
 }
 
 }  // namespace

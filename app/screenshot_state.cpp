@@ -8,6 +8,7 @@ const QList<ScreenshotState>& ScreenshotState::all() {
         {.fileName = QStringLiteral("desk-routes.png"), .routes = 3, .liveRoutes = 1},
         {.fileName = QStringLiteral("process-picker.png"), .processPickerOpen = true},
         {.fileName = QStringLiteral("banner.png"), .captureDenied = true},
+        {.fileName = QStringLiteral("about.png"), .aboutWindow = true},
     };
     return states;
 }

@@ -11,6 +11,8 @@ struct ScreenshotState {
     int liveRoutes = 0;
     bool processPickerOpen = false;
     bool captureDenied = false;
+    // The about window rather than the main window.
+    bool aboutWindow = false;
 
     // Every state, in the order they are rendered.
     static const QList<ScreenshotState>& all();

@@ -13,7 +13,7 @@ SingleInstance::~SingleInstance() {
     bus_.unregisterObject(QString::fromLatin1(objectPath));
 }
 
-SingleInstance::Claim SingleInstance::claim() {
+SingleInstance::Claim SingleInstance::claim(const QString& action) {
     if (!bus_.isConnected()) return Claim::noBus;
     const QString service = QString::fromLatin1(serviceName);
     const QString path = QString::fromLatin1(objectPath);
@@ -23,8 +23,10 @@ SingleInstance::Claim SingleInstance::claim() {
         return Claim::owned;
     }
     bus_.unregisterObject(path);
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.Application"),
-                                                       QStringLiteral("Activate"));
+    const QString method = action.isEmpty() ? QStringLiteral("Activate") : QStringLiteral("ActivateAction");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.Application"), method);
+    if (!action.isEmpty()) call << action << QVariantList();
     call << QVariantMap();
     const QDBusMessage reply = bus_.call(call, QDBus::BlockWithGui, activationTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) return Claim::handedOver;
@@ -34,6 +36,10 @@ SingleInstance::Claim SingleInstance::claim() {
 
 void SingleInstance::Activate(const QVariantMap&) {
     emit activationRequested();
+}
+
+void SingleInstance::ActivateAction(const QString& name, const QVariantList&, const QVariantMap&) {
+    emit actionRequested(name);
 }
 
 }  // namespace sorvane

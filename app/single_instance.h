@@ -1,10 +1,11 @@
 #pragma once
 // Keeps one zephra per session: the first start owns the bus name com.sorvane.Zephra and answers
-// org.freedesktop.Application.Activate on /com/sorvane/Zephra; a later start asks it to come
-// forward instead of opening a second desk.
+// org.freedesktop.Application.Activate and ActivateAction on /com/sorvane/Zephra; a later start asks
+// it to come forward, or to carry out its action, instead of opening a second desk.
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 namespace sorvane {
@@ -27,15 +28,19 @@ public:
     explicit SingleInstance(QDBusConnection bus, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    Claim claim();
+    // A later start passes its action ("about"), or nothing to bring the desk forward.
+    Claim claim(const QString& action = {});
     // The error of the last failed hand-over.
     QString lastError() const { return lastError_; }
 
 public slots:
     Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
+    Q_SCRIPTABLE void ActivateAction(const QString& name, const QVariantList& parameter,
+                                     const QVariantMap& platformData);
 
 signals:
     void activationRequested();
+    void actionRequested(const QString& name);
 
 private:
     QDBusConnection bus_;

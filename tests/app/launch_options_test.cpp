@@ -19,27 +19,30 @@ TEST(LaunchOptionsTest, EachCommandLineChoosesItsAction) {
         QStringList arguments;
         Action action;
         bool loginItem;
+        bool about;
         QString folder;
         int exitCode;
     };
     const std::vector<Case> cases{
-        {{}, Action::run, false, {}, 0},
-        {{"--login-item"}, Action::run, true, {}, 0},
-        {{"--version"}, Action::printVersion, false, {}, 0},
-        {{"--help"}, Action::printHelp, false, {}, 0},
-        {{"--screenshot", "/tmp/shots"}, Action::screenshot, false, "/tmp/shots", 0},
-        {{"--screenshot=/tmp/a b"}, Action::screenshot, false, "/tmp/a b", 0},
-        {{"--bogus"}, Action::refuse, false, {}, 2},
-        {{"--screenshot"}, Action::refuse, false, {}, 2},
-        {{"--screenshot", ""}, Action::refuse, false, {}, 2},
-        {{"stray"}, Action::refuse, false, {}, 2},
-        {{"--login-item", "--bogus"}, Action::refuse, false, {}, 2},
+        {{}, Action::run, false, false, {}, 0},
+        {{"--login-item"}, Action::run, true, false, {}, 0},
+        {{"--about"}, Action::run, false, true, {}, 0},
+        {{"--version"}, Action::printVersion, false, false, {}, 0},
+        {{"--help"}, Action::printHelp, false, false, {}, 0},
+        {{"--screenshot", "/tmp/shots"}, Action::screenshot, false, false, "/tmp/shots", 0},
+        {{"--screenshot=/tmp/a b"}, Action::screenshot, false, false, "/tmp/a b", 0},
+        {{"--bogus"}, Action::refuse, false, false, {}, 2},
+        {{"--screenshot"}, Action::refuse, false, false, {}, 2},
+        {{"--screenshot", ""}, Action::refuse, false, false, {}, 2},
+        {{"stray"}, Action::refuse, false, false, {}, 2},
+        {{"--login-item", "--bogus"}, Action::refuse, false, false, {}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const LaunchOptions options = parse(c.arguments);
         EXPECT_EQ(options.action, c.action);
         EXPECT_EQ(options.loginItem, c.loginItem);
+        EXPECT_EQ(options.about, c.about);
         EXPECT_EQ(options.screenshotFolder, c.folder);
         EXPECT_EQ(options.exitCode(), c.exitCode);
     }

@@ -30,6 +30,21 @@ TEST_F(SingleInstanceTest, TheFirstStartOwnsTheNameAndALaterOneHandsOver) {
     }
 }
 
+TEST_F(SingleInstanceTest, ALaterStartWithAnActionHandsTheActionOver) {
+    ASSERT_TRUE(bus.isRunning());
+    SingleInstance first(bus.connect(QStringLiteral("first")));
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+    QSignalSpy actions(&first, &SingleInstance::actionRequested);
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::owned);
+
+    SingleInstance later(bus.connect(QStringLiteral("later")));
+    EXPECT_EQ(later.claim(QStringLiteral("about")), SingleInstance::Claim::handedOver)
+        << later.lastError().toStdString();
+    ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return actions.count() == 1; }));
+    EXPECT_EQ(actions.first().first().toString(), QStringLiteral("about"));
+    EXPECT_EQ(activations.count(), 0);
+}
+
 TEST_F(SingleInstanceTest, AStartWithoutASessionBusRunsOnItsOwn) {
     SingleInstance alone(QDBusConnection(QStringLiteral("zephra-single-instance-no-bus")));
     EXPECT_EQ(alone.claim(), SingleInstance::Claim::noBus);

@@ -1,0 +1,31 @@
+#pragma once
+// What the about window shows: the privacy statements, each with its icon, and the licence notices
+// of the works the application ships. Fixed content; nothing here changes while the process runs.
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstddef>
+
+namespace sorvane {
+
+class AboutViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // Each card: {text, icon}, in the order of the statements.
+    Q_PROPERTY(QVariantList privacyCards READ privacyCards CONSTANT)
+    // Each notice: {id, name, author, licenseName, summary, licenseText}, in list order.
+    Q_PROPERTY(QVariantList notices READ notices CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    QVariantList privacyCards() const;
+    QVariantList notices() const;
+
+    // The icon of the statement at `index`: the listed icons in order, then a checked shield.
+    static QString privacyIconAt(std::size_t index);
+};
+
+}  // namespace sorvane
