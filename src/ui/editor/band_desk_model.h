@@ -34,7 +34,11 @@ class BandDeskModel : public QObject {
     Q_PROPERTY(QVariantList faders READ faders NOTIFY deskChanged)
 
 public:
-    enum class FaderMode { master, aiTweak, channel };
+    enum class FaderMode {
+        master,
+        aiTweak,
+        channel
+    };
 
     // What the fader of one band is given.
     struct Fader {

@@ -116,19 +116,31 @@ void BandFaderModel::setHovered(bool hovered) {
     emit stateChanged();
 }
 
-QString BandFaderModel::gainLabel() const { return editor_formats::gainLabel(displayedGain()); }
-QString BandFaderModel::qLabel() const { return editor_formats::qLabel(q_); }
-QString BandFaderModel::frequencyLabel() const { return editor_formats::frequencyLabel(frequencyHz_); }
+QString BandFaderModel::gainLabel() const {
+    return editor_formats::gainLabel(displayedGain());
+}
+QString BandFaderModel::qLabel() const {
+    return editor_formats::qLabel(q_);
+}
+QString BandFaderModel::frequencyLabel() const {
+    return editor_formats::frequencyLabel(frequencyHz_);
+}
 
 double BandFaderModel::thumbScale() const {
     if (isDragging()) return 1.18;
     return isHovered_ ? 1.05 : 1.0;
 }
 
-QString BandFaderModel::accessibleName() const { return frequencyLabel() + tr(" hertz band"); }
-QString BandFaderModel::accessibleValue() const { return gainLabel() + tr(" decibels"); }
+QString BandFaderModel::accessibleName() const {
+    return frequencyLabel() + tr(" hertz band");
+}
+QString BandFaderModel::accessibleValue() const {
+    return gainLabel() + tr(" decibels");
+}
 
-QString BandFaderModel::lockTitle() const { return isAILocked_ ? tr("YOU") : tr("AI"); }
+QString BandFaderModel::lockTitle() const {
+    return isAILocked_ ? tr("YOU") : tr("AI");
+}
 
 QString BandFaderModel::lockTooltip() const {
     return isAILocked_ ? tr("You control this band — AI Tune won't change it (it still reads the value to shape the "
@@ -136,6 +148,8 @@ QString BandFaderModel::lockTooltip() const {
                        : tr("AI Tune can adjust this band. Click to take full manual control.");
 }
 
-double BandFaderModel::lockOpacity() const { return aiActive_ ? 1.0 : 0.5; }
+double BandFaderModel::lockOpacity() const {
+    return aiActive_ ? 1.0 : 0.5;
+}
 
 }  // namespace sorvane

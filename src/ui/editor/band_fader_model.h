@@ -20,8 +20,8 @@ class BandFaderModel : public QObject {
     Q_PROPERTY(double q READ q WRITE setQ NOTIFY inputsChanged)
     Q_PROPERTY(bool isDisabled READ isDisabled WRITE setDisabled NOTIFY inputsChanged)
     // A number, or undefined for no AI Tune marker.
-    Q_PROPERTY(QVariant aiRecommendationDb READ aiRecommendationForView WRITE setAIRecommendationFromView NOTIFY
-                   inputsChanged)
+    Q_PROPERTY(
+        QVariant aiRecommendationDb READ aiRecommendationForView WRITE setAIRecommendationFromView NOTIFY inputsChanged)
     Q_PROPERTY(bool isAILocked READ isAILocked WRITE setAILocked NOTIFY inputsChanged)
     Q_PROPERTY(bool aiActive READ aiActive WRITE setAIActive NOTIFY inputsChanged)
     // Steps land on whole decibels; set where the owner stores the gain rounded to whole decibels.

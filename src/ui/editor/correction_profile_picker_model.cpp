@@ -22,7 +22,9 @@ QString trimmedBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ CorrectionProfilePickerModel::CorrectionProfilePickerModel(const BundledProfileC
 CorrectionProfilePickerModel::~CorrectionProfilePickerModel() = default;
 
 QString CorrectionProfilePickerModel::profileDetail(const HeadphoneProfile& profile) {
-    const QString source = fromStd(profile.measurementProvider.value_or(AboutAppContent::correctionSectionAttribution()));
+    const QString source =
+        fromStd(profile.measurementProvider.value_or(AboutAppContent::correctionSectionAttribution()));
     const QString wear =
         profile.wearStyle ? QStringLiteral(" · ") + fromStd(std::string(displayLabel(*profile.wearStyle))) : QString();
     return tr("%1%2 · %3 filters").arg(source, wear, QString::number(static_cast<qint64>(profile.filters.size())));
@@ -52,8 +55,8 @@ QString CorrectionProfilePickerModel::brandSubtitle(std::int64_t profileCount) {
            fromStd(AboutAppContent::correctionSectionAttribution());
 }
 
-std::vector<ProfileBrandGroup> CorrectionProfilePickerModel::filteredBrands(
-    const std::vector<ProfileBrandGroup>& brands, const QString& filter) {
+std::vector<ProfileBrandGroup>
+CorrectionProfilePickerModel::filteredBrands(const std::vector<ProfileBrandGroup>& brands, const QString& filter) {
     const QString needle = trimmedBlanks(filter).toLower();
     if (needle.isEmpty()) return brands;
     std::vector<ProfileBrandGroup> kept;
@@ -127,7 +130,9 @@ void CorrectionProfilePickerModel::closeBrand() {
     emit pageChanged();
 }
 
-void CorrectionProfilePickerModel::clearGlobalSearch() { setGlobalSearch(QString()); }
+void CorrectionProfilePickerModel::clearGlobalSearch() {
+    setGlobalSearch(QString());
+}
 
 void CorrectionProfilePickerModel::choose(const QString& profileID) {
     const std::string wanted = profileID.toStdString();
@@ -141,7 +146,9 @@ void CorrectionProfilePickerModel::choose(const QString& profileID) {
     }
 }
 
-void CorrectionProfilePickerModel::close() { emit dismissRequested(); }
+void CorrectionProfilePickerModel::close() {
+    emit dismissRequested();
+}
 
 void CorrectionProfilePickerModel::setGlobalSearch(const QString& text) {
     if (text == globalSearch_) return;
@@ -178,7 +185,8 @@ void CorrectionProfilePickerModel::updateGlobalResults() {
 
 void CorrectionProfilePickerModel::updateBrandProfiles() {
     brandProfiles_.clear();
-    if (loaded_ && selectedBrand_) brandProfiles_ = browser_->profiles(selectedBrand_->name, profileSearch_.toStdString());
+    if (loaded_ && selectedBrand_)
+        brandProfiles_ = browser_->profiles(selectedBrand_->name, profileSearch_.toStdString());
     brandRows_ = rows(brandProfiles_);
 }
 

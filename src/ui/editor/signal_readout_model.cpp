@@ -64,7 +64,9 @@ QString SignalReadoutModel::outputIcon(const RouteSignalSnapshot& snapshot) {
     return snapshot.outChannels >= 3 ? QStringLiteral("hifispeaker.2.fill") : QStringLiteral("hifispeaker.fill");
 }
 
-QString SignalReadoutModel::levelLabel(double level) { return editor_formats::levelLabel(level); }
+QString SignalReadoutModel::levelLabel(double level) {
+    return editor_formats::levelLabel(level);
+}
 
 QString SignalReadoutModel::chipTooltip(const QString& label) {
     return tr("%1 level in dBFS. 0 dBFS is digital full scale; lower negative values are quieter.")

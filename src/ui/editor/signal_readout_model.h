@@ -7,8 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/store/route_signal_snapshot.h"
-#include "ui/store/route_store.h"
 #include "ui/kit/interface_accent.h"
+#include "ui/store/route_store.h"
 
 namespace sorvane {
 

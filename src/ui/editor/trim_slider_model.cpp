@@ -71,14 +71,20 @@ double TrimSliderModel::thumbScale() const {
     return isHovered_ ? 1.05 : 1.0;
 }
 
-double TrimSliderModel::fillOpacity() const { return isDragging() || isHovered_ ? 0.55 : 0.40; }
+double TrimSliderModel::fillOpacity() const {
+    return isDragging() || isHovered_ ? 0.55 : 0.40;
+}
 
-QString TrimSliderModel::accessibleName() const { return tr("Output trim"); }
+QString TrimSliderModel::accessibleName() const {
+    return tr("Output trim");
+}
 
 QString TrimSliderModel::accessibleValue() const {
     return QString::fromStdString(support::formatFixed(value_, 1)) + tr(" decibels");
 }
 
-QString TrimSliderModel::readout() const { return editor_formats::trimReadout(value_); }
+QString TrimSliderModel::readout() const {
+    return editor_formats::trimReadout(value_);
+}
 
 }  // namespace sorvane

@@ -27,24 +27,12 @@ void expectAll(const std::vector<TextCase>& cases) {
 
 TEST(EditorFormats, SignalReadoutFormatters) {
     expectAll({
-        {kHz(48000), "48"},
-        {kHz(96000), "96"},
-        {kHz(192000), "192"},
-        {kHz(44100), "44.1"},
-        {kHz(88200), "88.2"},
-        {kHz(0), "0"},
-        {bitrate(320), "320 KBPS"},
-        {bitrate(999), "999 KBPS"},
-        {bitrate(0), "0 KBPS"},
-        {bitrate(-5), "-5 KBPS"},
-        {bitrate(1000), "1.0 MBPS"},
-        {bitrate(1411), "1.4 MBPS"},
-        {channels(1), "MONO"},
-        {channels(2), "STEREO"},
-        {channels(6), "5.1"},
-        {channels(8), "7.1"},
-        {channels(3), "3CH"},
-        {channels(4), "4CH"},
+        {kHz(48000), "48"},         {kHz(96000), "96"},          {kHz(192000), "192"},
+        {kHz(44100), "44.1"},       {kHz(88200), "88.2"},        {kHz(0), "0"},
+        {bitrate(320), "320 KBPS"}, {bitrate(999), "999 KBPS"},  {bitrate(0), "0 KBPS"},
+        {bitrate(-5), "-5 KBPS"},   {bitrate(1000), "1.0 MBPS"}, {bitrate(1411), "1.4 MBPS"},
+        {channels(1), "MONO"},      {channels(2), "STEREO"},     {channels(6), "5.1"},
+        {channels(8), "7.1"},       {channels(3), "3CH"},        {channels(4), "4CH"},
         {channels(0), "0CH"},
     });
 }
@@ -61,7 +49,10 @@ TEST(EditorFormats, DecimalPointIgnoresTheUserLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
-    expectAll({{kHz(44100), "44.1"}, {bitrate(1411), "1.4 MBPS"}, {levelLabel(0.5), "-6.02"}, {qLabel(1.414), "Q1.4"},
+    expectAll({{kHz(44100), "44.1"},
+               {bitrate(1411), "1.4 MBPS"},
+               {levelLabel(0.5), "-6.02"},
+               {qLabel(1.414), "Q1.4"},
                {trimReadout(-3), "-3.0 dB"}});
     std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -2,7 +2,6 @@
 // and the texts they show.
 #include <gtest/gtest.h>
 
-
 #include "ui/editor/band_fader_model.h"
 #include "ui/editor/trim_slider_model.h"
 
@@ -17,7 +16,9 @@ struct Reported {
     int size() const { return static_cast<int>(list.size()); }
 };
 
-const std::vector<double>& values(const Reported& reported) { return reported.list; }
+const std::vector<double>& values(const Reported& reported) {
+    return reported.list;
+}
 
 class BandFaderTest : public ::testing::Test {
 protected:
@@ -80,9 +81,9 @@ TEST_F(BandFaderTest, StepsStartFromTheCommittedGain) {
     // Half steps where the owner keeps half steps (AI tweaks); whole-decibel steps where it rounds
     // to whole decibels, so a band can always be brought back to 0 dB.
     const Case cases[] = {
-        {0, false, +1, 0.5},   {12, false, +1, 12},  {-11.8, false, -1, -12}, {3, false, -1, 2.5},
-        {3, true, -1, 2},      {-3, true, +1, -2},   {1, true, -1, 0},        {-1, true, +1, 0},
-        {12, true, +1, 12},    {-12, true, -1, -12}, {2.5, true, -1, 2},      {2.5, true, +1, 3},
+        {0, false, +1, 0.5}, {12, false, +1, 12},  {-11.8, false, -1, -12}, {3, false, -1, 2.5},
+        {3, true, -1, 2},    {-3, true, +1, -2},   {1, true, -1, 0},        {-1, true, +1, 0},
+        {12, true, +1, 12},  {-12, true, -1, -12}, {2.5, true, -1, 2},      {2.5, true, +1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gain << (c.whole ? " whole " : " half ") << c.direction);
@@ -181,8 +182,8 @@ TEST_F(TrimSliderTest, StepsFromTheCommittedValueIntoTheRange) {
         int direction;
         double want;
     };
-    for (const Case& c : {Case{12, +1, 12}, Case{-11.8, -1, -12}, Case{15, +1, 12}, Case{15, -1, 12},
-                          Case{-3, +1, -2.5}}) {
+    for (const Case& c :
+         {Case{12, +1, 12}, Case{-11.8, -1, -12}, Case{15, +1, 12}, Case{15, -1, 12}, Case{-3, +1, -2.5}}) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.direction);
         commits.clear();
         slider.setValue(c.value);
