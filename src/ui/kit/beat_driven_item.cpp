@@ -5,8 +5,7 @@
 
 namespace sorvane {
 
-BeatDrivenItem::BeatDrivenItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
+BeatDrivenItem::BeatDrivenItem(QQuickItem* parent) : QQuickItem(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
@@ -36,18 +35,18 @@ void BeatDrivenItem::setMeters(const QList<QObject*>& meters) {
         auto* meter = qobject_cast<RouteMeterModel*>(object);
         if (!meter) continue;
         meters_.append(meter);
-        connect(meter, &RouteMeterModel::beatLevelsChanged, this, [this] { update(); });
-        connect(meter, &QObject::destroyed, this, [this] { update(); });
+        connect(meter, &RouteMeterModel::beatLevelsChanged, this, &BeatDrivenItem::followBeat);
+        connect(meter, &QObject::destroyed, this, &BeatDrivenItem::followBeat);
     }
     emit metersChanged();
-    update();
+    followBeat();
 }
 
 void BeatDrivenItem::setAccent(const QColor& accent) {
     if (accent_ == accent) return;
     accent_ = accent;
     emit accentChanged();
-    update();
+    repaintLayers();
 }
 
 bool BeatDrivenItem::reduceDecorativeMotion() const {
@@ -55,10 +54,16 @@ bool BeatDrivenItem::reduceDecorativeMotion() const {
 }
 
 void BeatDrivenItem::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, true);
     connect(attached, &ViewEnvironmentAttached::valuesChanged, this, &BeatDrivenItem::followEnvironment);
     followEnvironment();
+}
+
+// Hidden, the overlay skips the beat; shown again, it catches up at once.
+void BeatDrivenItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue) followBeat();
 }
 
 void BeatDrivenItem::followEnvironment() {
@@ -69,10 +74,10 @@ void BeatDrivenItem::followEnvironment() {
     environment_ = now;
     environmentWatch_ = connect(now, &ViewEnvironment::reduceDecorativeMotionChanged, this, [this] {
         emit reduceDecorativeMotionChanged();
-        update();
+        followBeat();
     });
     emit reduceDecorativeMotionChanged();
-    update();
+    followBeat();
 }
 
 std::vector<RouteMeterLevels::Bands> BeatDrivenItem::beatLevels() const {
@@ -81,6 +86,20 @@ std::vector<RouteMeterLevels::Bands> BeatDrivenItem::beatLevels() const {
         if (auto* model = qobject_cast<RouteMeterModel*>(meter.data())) levels.push_back(model->beatLevels());
     }
     return levels;
+}
+
+BeatLayer* BeatDrivenItem::addLayer(BeatLayer::Painter painter) {
+    layers_.push_back(new BeatLayer(this, std::move(painter)));
+    return layers_.back();
+}
+
+void BeatDrivenItem::repaintLayers() {
+    for (BeatLayer* layer : layers_) layer->repaint();
+    followBeat();
+}
+
+void BeatDrivenItem::followBeat() {
+    if (isVisible()) showBeat();
 }
 
 }  // namespace sorvane

@@ -4,18 +4,21 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
 #include "core/store/route_meter_levels.h"
+#include "ui/kit/beat_layer.h"
 
 namespace sorvane {
 
 class ViewEnvironment;
 
-class BeatDrivenItem : public QQuickPaintedItem {
+// An overlay is a stack of painted layers: a beat only moves their opacities, and a layer is
+// painted again only when its look changes. Hidden, the overlay ignores the beat.
+class BeatDrivenItem : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
     // The routes' RouteMeterModel objects.
@@ -33,6 +36,9 @@ public:
     void setAccent(const QColor& accent);
     bool reduceDecorativeMotion() const;
 
+    // The layers, bottom first.
+    const std::vector<BeatLayer*>& layers() const { return layers_; }
+
 signals:
     void metersChanged();
     void accentChanged();
@@ -40,8 +46,17 @@ signals:
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     // The beat levels of every meter, in order.
     std::vector<RouteMeterLevels::Bands> beatLevels() const;
+    // A new layer above the others.
+    BeatLayer* addLayer(BeatLayer::Painter painter);
+    // Sets the layers' opacities (and looks) for the beat now.
+    virtual void showBeat() = 0;
+    // Paints every layer again and shows the beat: the look changed.
+    void repaintLayers();
+    // Shows the beat unless the overlay is hidden.
+    void followBeat();
 
 private:
     void followEnvironment();
@@ -50,6 +65,7 @@ private:
     QColor accent_ = Qt::white;
     QPointer<ViewEnvironment> environment_;
     QMetaObject::Connection environmentWatch_;
+    std::vector<BeatLayer*> layers_;
 };
 
 }  // namespace sorvane

@@ -23,13 +23,18 @@ void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, co
 
 }  // namespace
 
-MusicPulseBorder::MusicPulseBorder(QQuickItem* parent) : BeatDrivenItem(parent) {}
+MusicPulseBorder::MusicPulseBorder(QQuickItem* parent)
+    : BeatDrivenItem(parent),
+      haloLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintHalo(painter, rect); })),
+      rimLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintRim(painter, rect); })) {
+    connect(this, &BeatDrivenItem::accentChanged, this, [this] { haloImages_.clear(); });
+}
 
 void MusicPulseBorder::setArea(PulseArea area) {
     if (area_ == area) return;
     area_ = area;
     emit areaChanged();
-    update();
+    followBeat();
 }
 
 void MusicPulseBorder::setAreaFromView(int area) {
@@ -40,9 +45,9 @@ void MusicPulseBorder::setAreaFromView(int area) {
 void MusicPulseBorder::setCornerRadius(double radius) {
     if (cornerRadius_ == radius) return;
     cornerRadius_ = radius;
-    haloSpanOfImage_ = -1;
+    haloImages_.clear();
     emit cornerRadiusChanged();
-    update();
+    repaintLayers();
 }
 
 std::optional<PulseBorderLook> MusicPulseBorder::currentLook() const {
@@ -52,10 +57,50 @@ std::optional<PulseBorderLook> MusicPulseBorder::currentLook() const {
                            bandDrive(levels, area_.widthBandIndex()));
 }
 
+void MusicPulseBorder::showBeat() {
+    const auto look = currentLook();
+    showHalo(look ? look->halo : std::nullopt);
+    rimLayer_->showAt(look ? look->rimOpacity : 0);
+}
+
+// The halo's layer is painted again only when its span steps; its strength is the layer's opacity.
+void MusicPulseBorder::showHalo(const std::optional<PulseHalo>& halo) {
+    if (!halo) {
+        haloLayer_->showAt(0);
+        return;
+    }
+    if (!haloOfLayer_ || haloOfLayer_->span != halo->span) {
+        haloOfLayer_ = halo;
+        haloLayer_->repaint();
+    }
+    haloLayer_->showAt(halo->strength);
+}
+
+void MusicPulseBorder::paintHalo(QPainter& painter, const QRectF& rect) {
+    if (!haloOfLayer_ || rect.isEmpty()) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect, haloImage(*haloOfLayer_));
+}
+
+void MusicPulseBorder::paintRim(QPainter& painter, const QRectF& rect) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    strokeInside(painter, rect, cornerRadius_, withOpacity(accent(), 1), 1.2);
+}
+
 const QImage& MusicPulseBorder::haloImage(const PulseHalo& halo) {
     const QSize imageSize(std::max(1, static_cast<int>(std::ceil(width() * haloScale))),
                           std::max(1, static_cast<int>(std::ceil(height() * haloScale))));
-    if (halo_.size() == imageSize && haloSpanOfImage_ == halo.span) return halo_;
+    if (haloImageSize_ != imageSize) {
+        haloImages_.clear();
+        haloImageSize_ = imageSize;
+    }
+    auto found = haloImages_.find(halo.span);
+    if (found == haloImages_.end()) found = haloImages_.emplace(halo.span, paintHaloImage(halo, imageSize)).first;
+    return found->second;
+}
+
+// Three blurred strokes inside the border, white at unit strength, then tinted with the accent.
+QImage MusicPulseBorder::paintHaloImage(const PulseHalo& halo, const QSize& imageSize) const {
     const QRectF rect(0, 0, width() * haloScale, height() * haloScale);
     const double radius = cornerRadius_ * haloScale;
     struct Layer {
@@ -66,9 +111,9 @@ const QImage& MusicPulseBorder::haloImage(const PulseHalo& halo) {
     const Layer layers[] = {{1.0, halo.innerLineWidth, halo.innerLineWidth * 0.7},
                             {0.69, halo.middleLineWidth, halo.middleLineWidth * 0.75},
                             {0.375, halo.span, halo.span * 0.8}};
-    halo_ = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
-    halo_.fill(Qt::transparent);
-    QPainter composite(&halo_);
+    QImage image(imageSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter composite(&image);
     for (const Layer& layer : layers) {
         QImage stroke(imageSize, QImage::Format_ARGB32_Premultiplied);
         stroke.fill(Qt::transparent);
@@ -80,29 +125,9 @@ const QImage& MusicPulseBorder::haloImage(const PulseHalo& halo) {
         softBlur(stroke, static_cast<int>(std::lround(layer.blur * haloScale)));
         composite.drawImage(0, 0, stroke);
     }
-    haloSpanOfImage_ = halo.span;
-    return halo_;
-}
-
-void MusicPulseBorder::paint(QPainter* painter) {
-    const auto look = currentLook();
-    if (!look || width() <= 0 || height() <= 0) return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF rect = boundingRect();
-    if (look->halo) {
-        QImage tinted = haloImage(*look->halo);
-        {
-            QPainter tint(&tinted);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(tinted.rect(), accent());
-        }
-        painter->save();
-        painter->setOpacity(std::clamp(look->halo->strength, 0.0, 1.0));
-        painter->drawImage(rect, tinted);
-        painter->restore();
-    }
-    strokeInside(*painter, rect, cornerRadius_, withOpacity(accent(), look->rimOpacity), 1.2);
+    composite.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    composite.fillRect(image.rect(), accent());
+    return image;
 }
 
 }  // namespace sorvane

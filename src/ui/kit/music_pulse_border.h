@@ -2,8 +2,10 @@
 // A glowing rounded border around a panel that follows the music: its rim brightens with one beat
 // band of the routes and its soft halo widens with another (the bands of its PulseArea).
 #include <QImage>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+
+#include <map>
+#include <optional>
 
 #include "core/models/pulse_area.h"
 #include "ui/kit/beat_driven_item.h"
@@ -24,6 +26,8 @@ enum Value {
 Q_ENUM_NS(Value)
 }  // namespace pulse_area_qml
 
+// Two layers: the halo, painted at unit strength once per span step, and the rim above it, painted
+// at full opacity; the beat sets their opacities to the halo's strength and the rim's opacity.
 class MusicPulseBorder : public BeatDrivenItem {
     Q_OBJECT
     QML_ELEMENT
@@ -41,21 +45,30 @@ public:
     // What the border draws now: none under reduced decorative motion or while its band is silent.
     std::optional<PulseBorderLook> currentLook() const;
 
-    void paint(QPainter* painter) override;
-
 signals:
     void areaChanged();
     void cornerRadiusChanged();
 
+protected:
+    void showBeat() override;
+
 private:
     int areaForView() const { return static_cast<int>(static_cast<PulseArea::Value>(area_)); }
     void setAreaFromView(int area);
+    void showHalo(const std::optional<PulseHalo>& halo);
+    void paintHalo(QPainter& painter, const QRectF& rect);
+    void paintRim(QPainter& painter, const QRectF& rect) const;
+    // The halo of a span in the accent, at a quarter of the item's size; kept for each span seen.
     const QImage& haloImage(const PulseHalo& halo);
+    QImage paintHaloImage(const PulseHalo& halo, const QSize& imageSize) const;
 
     PulseArea area_ = PulseArea::window;
     double cornerRadius_ = 16;
-    QImage halo_;
-    double haloSpanOfImage_ = -1;
+    BeatLayer* haloLayer_;
+    BeatLayer* rimLayer_;
+    std::optional<PulseHalo> haloOfLayer_;
+    std::map<double, QImage> haloImages_;
+    QSize haloImageSize_;
 };
 
 }  // namespace sorvane

@@ -24,6 +24,18 @@ QImage paintedImage(QQuickPaintedItem& item) {
     return image;
 }
 
+// What an overlay shows: each of its layers painted and laid over the ones below at its opacity.
+QImage paintedImage(BeatDrivenItem& overlay) {
+    QImage image(overlay.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (BeatLayer* layer : overlay.layers()) {
+        painter.setOpacity(layer->opacity());
+        painter.drawImage(0, 0, paintedImage(*layer));
+    }
+    return image;
+}
+
 int visiblePixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
