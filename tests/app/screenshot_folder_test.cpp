@@ -35,7 +35,8 @@ TEST(ScreenshotFolderTest, AMissingFolderIsMadeAndAFileIsRefused) {
 TEST(ScreenshotFolderTest, TheStatesHaveTheirFixedPlainFileNames) {
     QStringList names;
     for (const ScreenshotState& state : ScreenshotState::all()) names.append(state.fileName);
-    EXPECT_EQ(names, (QStringList{"desk-empty.png", "desk-routes.png", "process-picker.png", "banner.png"}));
+    EXPECT_EQ(names,
+              (QStringList{"desk-empty.png", "desk-routes.png", "process-picker.png", "banner.png", "about.png"}));
     const auto& routes = ScreenshotState::all().at(1);
     EXPECT_EQ(routes.routes, 3);
     EXPECT_EQ(routes.liveRoutes, 1);
