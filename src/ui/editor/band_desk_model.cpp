@@ -76,23 +76,16 @@ std::optional<BandDeskModel::Fader> BandDeskModel::faderFor(int bandID) const {
 }
 
 void BandDeskModel::liveChange(int bandID, double gainDb) {
-    const auto made = faderFor(bandID);
-    if (!made || !std::isfinite(gainDb)) return;
-    const support::Uuid id = *support::Uuid::parse(routeID_.toStdString());
-    switch (made->mode) {
-        case FaderMode::channel:
-            store_->setChannelBandGain(gainDb, bandID, *editingChannel_, id);
-            break;
-        case FaderMode::aiTweak:
-            store_->setAITweak(gainDb, bandID, id);
-            break;
-        case FaderMode::master:
-            store_->previewBandGain(gainDb, bandID, id);
-            break;
-    }
+    sendGain(bandID, gainDb, false);
 }
 
 void BandDeskModel::commit(int bandID, double gainDb) {
+    sendGain(bandID, gainDb, true);
+}
+
+// Channel and AI-tweak edits write the same way live and on release; a master band is previewed
+// while it moves and written when let go.
+void BandDeskModel::sendGain(int bandID, double gainDb, bool committed) {
     const auto made = faderFor(bandID);
     if (!made || !std::isfinite(gainDb)) return;
     const support::Uuid id = *support::Uuid::parse(routeID_.toStdString());
@@ -104,7 +97,11 @@ void BandDeskModel::commit(int bandID, double gainDb) {
             store_->setAITweak(gainDb, bandID, id);
             break;
         case FaderMode::master:
-            store_->setBandGain(gainDb, bandID, id);
+            if (committed) {
+                store_->setBandGain(gainDb, bandID, id);
+            } else {
+                store_->previewBandGain(gainDb, bandID, id);
+            }
             break;
     }
 }

@@ -94,6 +94,7 @@ signals:
     void deskChanged();
 
 private:
+    void sendGain(int bandID, double gainDb, bool committed);
     std::optional<AppRoute> route() const;
     std::optional<Fader> faderFor(int bandID) const;
 
