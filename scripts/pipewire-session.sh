@@ -192,6 +192,9 @@ start_audio_daemons() {
     '{ "name": "zephra.speakers.a" }' Spa:String:JSON >/dev/null 2>&1
   wait_until "Speakers A to become the default sink" default_is_speakers_a
   start_daemon pipewire-pulse pipewire-pulse
+  # pactl creates the pulse runtime folder when it finds none, and pipewire-pulse fails when that
+  # folder appears while it starts: ask pactl only once the server's socket exists.
+  wait_until "the PulseAudio compatibility socket" test -S "$XDG_RUNTIME_DIR/pulse/native"
   wait_until "the PulseAudio compatibility server" timeout 2 pactl info
 }
 
