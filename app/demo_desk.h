@@ -31,6 +31,9 @@ public:
     // Adds a route for each of the first `count` playing applications and switches the first
     // `live` of them on; returns false when a route could not be added or started.
     bool addRoutes(int count, int live);
+    // The simulated machine and the settings the store reads, for states that need more of them.
+    SimulatedAudioHardware& hardware() { return hardware_; }
+    support::UserDefaults& defaults() { return defaults_; }
 
 private:
     SimulatedAudioHardware hardware_;

@@ -11,7 +11,7 @@ QQuickWindow* MainWindowLoader::load(QQmlApplicationEngine& engine, RouteStore& 
                                  {QStringLiteral("showProcessPicker"), showProcessPicker},
                                  {QStringLiteral("loginItemLaunch"), loginItemLaunch}});
     // The window is created by its type name, wherever its module keeps the file.
-    engine.loadData(QByteArrayLiteral("import Zephra.Shell\nMainWindow {}\n"));
+    engine.loadData(QByteArrayLiteral("import Zephra.Desk\nDeskWindow {}\n"));
     const auto roots = engine.rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
 }

@@ -56,12 +56,14 @@ bool render(const ScreenshotState& state, const ScreenshotFolder& folder, QStrin
         error = QStringLiteral("the demo desk could not start its routes");
         return false;
     }
+    if (state.prepareDesk && !state.prepareDesk(desk, error)) return false;
     QQmlApplicationEngine engine;
     QQuickWindow* window = MainWindowLoader::load(engine, desk.store(), state.processPickerOpen, false);
     if (!window) {
         error = QStringLiteral("the main window did not load");
         return false;
     }
+    if (state.prepareWindow && !state.prepareWindow(*window, error)) return false;
     return save(*window, state, folder, error);
 }
 

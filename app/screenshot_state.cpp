@@ -3,13 +3,15 @@
 namespace sorvane {
 
 const QList<ScreenshotState>& ScreenshotState::all() {
-    static const QList<ScreenshotState> states{
-        {.fileName = QStringLiteral("desk-empty.png")},
-        {.fileName = QStringLiteral("desk-routes.png"), .routes = 3, .liveRoutes = 1},
-        {.fileName = QStringLiteral("process-picker.png"), .processPickerOpen = true},
-        {.fileName = QStringLiteral("banner.png"), .captureDenied = true},
-        {.fileName = QStringLiteral("about.png"), .aboutWindow = true},
-    };
+    static const QList<ScreenshotState> states = [] {
+        QList<ScreenshotState> list = shellScreenshotStates();
+        list += editorScreenshotStates();
+        list += deckScreenshotStates();
+        list += settingsScreenshotStates();
+        list += layoutScreenshotStates();
+        list += engagementScreenshotStates();
+        return list;
+    }();
     return states;
 }
 

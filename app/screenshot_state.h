@@ -1,9 +1,15 @@
 #pragma once
-// One view state `zephra --screenshot` renders: its file name and the demo desk it shows.
+// One view state `zephra --screenshot` renders: its file name, the demo desk it shows and what is
+// done to the desk and the window before the capture.
 #include <QList>
+#include <QQuickWindow>
 #include <QString>
 
+#include <functional>
+
 namespace sorvane {
+
+class DemoDesk;
 
 struct ScreenshotState {
     QString fileName;
@@ -13,9 +19,22 @@ struct ScreenshotState {
     bool captureDenied = false;
     // The about window rather than the main window.
     bool aboutWindow = false;
+    // Brings the desk into the state once its routes exist and before the window loads (selects a
+    // route, queues a track); false with `error` set when it could not.
+    std::function<bool(DemoDesk&, QString& error)> prepareDesk = {};
+    // Acts on the loaded window before the capture (presents a sheet, opens a popup).
+    std::function<bool(QQuickWindow&, QString& error)> prepareWindow = {};
 
     // Every state, in the order they are rendered.
     static const QList<ScreenshotState>& all();
 };
+
+// The states of each area of the window, each kept in its own file.
+QList<ScreenshotState> shellScreenshotStates();
+QList<ScreenshotState> editorScreenshotStates();
+QList<ScreenshotState> deckScreenshotStates();
+QList<ScreenshotState> settingsScreenshotStates();
+QList<ScreenshotState> layoutScreenshotStates();
+QList<ScreenshotState> engagementScreenshotStates();
 
 }  // namespace sorvane

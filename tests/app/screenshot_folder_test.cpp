@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "screenshot_folder.h"
@@ -32,10 +33,15 @@ TEST(ScreenshotFolderTest, AMissingFolderIsMadeAndAFileIsRefused) {
     EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error.toStdString();
 }
 
-TEST(ScreenshotFolderTest, TheStatesHaveTheirFixedPlainFileNames) {
+TEST(ScreenshotFolderTest, TheStatesHaveDistinctPlainFileNames) {
     QStringList names;
-    for (const ScreenshotState& state : ScreenshotState::all()) names.append(state.fileName);
-    EXPECT_EQ(names,
+    const QRegularExpression plainName(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*\\.png$"));
+    for (const ScreenshotState& state : ScreenshotState::all()) {
+        EXPECT_TRUE(plainName.match(state.fileName).hasMatch()) << state.fileName.toStdString();
+        EXPECT_FALSE(names.contains(state.fileName)) << state.fileName.toStdString();
+        names.append(state.fileName);
+    }
+    EXPECT_EQ(names.mid(0, 5),
               (QStringList{"desk-empty.png", "desk-routes.png", "process-picker.png", "banner.png", "about.png"}));
     const auto& routes = ScreenshotState::all().at(1);
     EXPECT_EQ(routes.routes, 3);

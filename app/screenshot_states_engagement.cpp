@@ -1,0 +1,10 @@
+// The engagement's screenshot states.
+#include "screenshot_state.h"
+
+namespace sorvane {
+
+QList<ScreenshotState> engagementScreenshotStates() {
+    return {};
+}
+
+}  // namespace sorvane

@@ -1,0 +1,10 @@
+// The settings's screenshot states.
+#include "screenshot_state.h"
+
+namespace sorvane {
+
+QList<ScreenshotState> settingsScreenshotStates() {
+    return {};
+}
+
+}  // namespace sorvane

@@ -1,0 +1,17 @@
+// The main window with the views of every part of Zephra placed in its slots.
+import QtQuick
+import Zephra.Shell
+
+MainWindow {
+    id: window
+
+    // The EQ editor of the selected route.
+
+    // The player deck and the lyrics.
+
+    // The settings panel, the tour, the about and community views and feedback.
+
+    // The layout bar over the route list.
+
+    // The engagement cards and the consent sheet.
+}
