@@ -5,6 +5,11 @@ import Zephra.Shell
 MainWindow {
     id: window
 
+    // Views one area shows inside another's: the player deck inside the player route's editor,
+    // and the inline lyrics inside the deck.
+    property Component deckComponent: null
+    property Component inlineLyricsComponent: null
+
     // The EQ editor of the selected route.
 
     // The player deck and the lyrics.

@@ -28,6 +28,8 @@ Window {
     property alias analyticsConsentComponent: consentSheet.content
     property alias nudgeCardComponent: nudgeCardSlot.sourceComponent
     property alias activationChecklistComponent: checklistSlot.sourceComponent
+    property alias layoutBarComponent: routeListColumn.layoutBarComponent
+    property alias optimizerPanelComponent: routeListColumn.optimizerPanelComponent
 
     width: 1440
     height: 900
@@ -123,6 +125,7 @@ Window {
                     visible: !windowModel.showsCommunity
 
                     RouteListColumn {
+                        id: routeListColumn
                         objectName: "routeListColumn"
                         Layout.preferredWidth: 300
                         Layout.fillHeight: true

@@ -19,9 +19,9 @@ Item {
     property bool showProcessPicker: false
 
     // Filled by the desk-layout bar.
-    property alias layoutBarSlot: layoutBarSlot
+    property alias layoutBarComponent: layoutBarSlot.sourceComponent
     // Filled by the song-memory optimizer panel; `optimizerAccent` is the colour it takes.
-    property alias optimizerPanelSlot: optimizerPanelSlot
+    property alias optimizerPanelComponent: optimizerPanelSlot.sourceComponent
     readonly property color optimizerAccent: theme ? theme.beatAccent : "white"
 
     implicitWidth: 300
@@ -52,11 +52,11 @@ Item {
         anchors.fill: parent
         spacing: 10
 
-        Item {
+        Loader {
             id: layoutBarSlot
             objectName: "layoutBarSlot"
             width: parent.width
-            height: childrenRect.height
+            height: item ? item.implicitHeight : 0
         }
 
         Item {
@@ -211,11 +211,11 @@ Item {
             }
         }
 
-        Item {
+        Loader {
             id: optimizerPanelSlot
             objectName: "optimizerPanelSlot"
             width: parent.width
-            height: childrenRect.height > 0 ? childrenRect.height + 8 : 0
+            height: item ? item.implicitHeight + 8 : 0
         }
     }
 
