@@ -1,5 +1,6 @@
 // zephra: the sound desk. Reads the command line, keeps one instance per session, builds the one
 // route store over this machine's services and shows its main window.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
             break;
     }
 
-    QGuiApplication application(argc, argv);
+    // A widget application, so the desktop's file chooser can be shown.
+    QApplication application(argc, argv);
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvane.Zephra"));
     QGuiApplication::setPalette(sorvane::DarkPalette::make());

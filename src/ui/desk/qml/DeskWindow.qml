@@ -9,6 +9,8 @@ MainWindow {
     // and the inline lyrics inside the deck.
     property Component deckComponent: null
     property Component inlineLyricsComponent: null
+    // The login item's controller, set by the application; null where there is none.
+    property QtObject launchAtLogin: null
 
     // The EQ editor of the selected route.
 
