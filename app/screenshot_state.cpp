@@ -6,7 +6,10 @@ const QList<ScreenshotState>& ScreenshotState::all() {
     static const QList<ScreenshotState> states = [] {
         QList<ScreenshotState> list = shellScreenshotStates();
         list += editorScreenshotStates();
+        list += editorSheetsScreenshotStates();
         list += deckScreenshotStates();
+        list += lyricsScreenshotStates();
+        list += onboardingScreenshotStates();
         list += settingsScreenshotStates();
         list += layoutScreenshotStates();
         list += engagementScreenshotStates();

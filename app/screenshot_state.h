@@ -32,7 +32,10 @@ struct ScreenshotState {
 // The states of each area of the window, each kept in its own file.
 QList<ScreenshotState> shellScreenshotStates();
 QList<ScreenshotState> editorScreenshotStates();
+QList<ScreenshotState> editorSheetsScreenshotStates();
 QList<ScreenshotState> deckScreenshotStates();
+QList<ScreenshotState> lyricsScreenshotStates();
+QList<ScreenshotState> onboardingScreenshotStates();
 QList<ScreenshotState> settingsScreenshotStates();
 QList<ScreenshotState> layoutScreenshotStates();
 QList<ScreenshotState> engagementScreenshotStates();

@@ -23,7 +23,11 @@ class FileChooser : public QObject {
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY isOpenChanged)
 
 public:
-    enum class Selection { oneFile, files, folder };
+    enum class Selection {
+        oneFile,
+        files,
+        folder
+    };
     Q_ENUM(Selection)
 
     explicit FileChooser(QObject* parent = nullptr);

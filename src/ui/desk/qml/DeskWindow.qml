@@ -6,17 +6,25 @@ MainWindow {
     id: window
 
     // Views one area shows inside another's: the player deck inside the player route's editor,
-    // and the inline lyrics inside the deck.
+    // the inline lyrics inside the deck, and the editor's preset controls and correction lane.
     property Component deckComponent: null
     property Component inlineLyricsComponent: null
+    property Component presetControlsComponent: null
+    property Component correctionLaneComponent: null
     // The login item's controller, set by the application; null where there is none.
     property QtObject launchAtLogin: null
 
     // The EQ editor of the selected route.
 
-    // The player deck and the lyrics.
+    // The editor's preset controls, correction lane and optimizer console.
 
-    // The settings panel, the tour, the about and community views and feedback.
+    // The player deck.
+
+    // The lyrics panels.
+
+    // The tour, the community view and feedback.
+
+    // The settings panel.
 
     // The layout bar over the route list.
 

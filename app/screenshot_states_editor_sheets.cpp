@@ -1,0 +1,10 @@
+// The editor sheets screenshot states.
+#include "screenshot_state.h"
+
+namespace sorvane {
+
+QList<ScreenshotState> editorSheetsScreenshotStates() {
+    return {};
+}
+
+}  // namespace sorvane
