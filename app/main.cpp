@@ -19,6 +19,7 @@
 #include "ui/shell/main_window_model.h"
 #include "ui/store/route_store.h"
 #include "ui/store/termination_signal_watcher.h"
+#include "ui/system/application_relauncher.h"
 #include "window_environment_link.h"
 #include "zephra_qml_plugins.h"
 
@@ -54,6 +55,8 @@ int runDesk(QGuiApplication& application, const LaunchOptions& options) {
             break;
     }
 
+    sorvane::ApplicationRelauncher::shared().setInstanceHooks([&instance] { instance.releaseName(); },
+                                                              [&instance] { instance.reclaimName(); });
     sorvane::DesktopServices services;
     sorvane::RouteStore store(services.environment(), true);
     sorvane::TerminationSignalWatcher termination;

@@ -34,6 +34,14 @@ SingleInstance::Claim SingleInstance::claim(const QString& action) {
     return Claim::refused;
 }
 
+void SingleInstance::releaseName() {
+    if (registered_) bus_.unregisterService(QString::fromLatin1(serviceName));
+}
+
+void SingleInstance::reclaimName() {
+    if (registered_) bus_.registerService(QString::fromLatin1(serviceName));
+}
+
 void SingleInstance::Activate(const QVariantMap&) {
     emit activationRequested();
 }

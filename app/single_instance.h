@@ -30,6 +30,10 @@ public:
 
     // A later start passes its action ("about"), or nothing to bring the desk forward.
     Claim claim(const QString& action = {});
+    // Gives up the name while a new process starts in this one's place, and takes it back when
+    // that start failed.
+    void releaseName();
+    void reclaimName();
     // The error of the last failed hand-over.
     QString lastError() const { return lastError_; }
 
