@@ -174,7 +174,7 @@ void PipeWireTapRouter::updateMoves(std::chrono::steady_clock::time_point now) {
     for (auto it = moves_.begin(); it != moves_.end();) {
         const auto node = graph_->nodes().find(it->first);
         const bool running = node != graph_->nodes().end() && node->second->running;
-        const bool settled = node == graph_->nodes().end() || now - it->second.started > kMoveSettleTime ||
+        const bool settled = node == graph_->nodes().end() || now - it->second.started > kMoveSettleLimit ||
                              (running && it->second.stopped);
         if (settled) {
             it = moves_.erase(it);

@@ -64,10 +64,12 @@ public:
     // Moves every output stream of a tapped process that is not in its tap yet into it.
     void moveStreamsIntoTaps();
 
-    // A stream moved into a tap stops for a moment while the session manager relinks it; that is
-    // not its application pausing. Such a stream counts as playing until it runs again after the
-    // stop, for at most kMoveSettleTime. updateMoves is called before each look at the graph.
-    static constexpr std::chrono::milliseconds kMoveSettleTime{1000};
+    // A stream moved into a tap stops while the session manager relinks it; that is not its
+    // application pausing. Such a stream counts as playing until it runs again after the stop (a
+    // corked stream never counts), however long the relink takes on a busy machine; only a stream
+    // that never runs again is let go, after kMoveSettleLimit. updateMoves is called before each
+    // look at the graph.
+    static constexpr std::chrono::milliseconds kMoveSettleLimit{10000};
     void updateMoves(std::chrono::steady_clock::time_point now);
     bool isMoving(std::uint32_t nodeId) const;
 

@@ -243,8 +243,7 @@ TEST_F(RouteStorePipeWireTest, AnApplicationRouteOutlivesItsOutputAndThePlayerDe
 
 // Switching a route on brings the processed application to the speakers within moments. How long it
 // took is logged, not checked: the figure depends on the machine.
-// Under a loaded machine the route still pauses for a moment after switching on: run by hand until that is mended.
-TEST_F(RouteStorePipeWireTest, DISABLED_SwitchingOnBringsTheProcessedApplicationToTheSpeakers) {
+TEST_F(RouteStorePipeWireTest, SwitchingOnBringsTheProcessedApplicationToTheSpeakers) {
     auto store = std::make_unique<RouteStore>(environment(), true);
     auto player = play(sine, "org.example.LatencyPlayer");
     const auto id = addRoute(*store, "org.example.LatencyPlayer");
@@ -269,7 +268,7 @@ TEST_F(RouteStorePipeWireTest, DISABLED_SwitchingOnBringsTheProcessedApplication
         if (store->route(id) && store->route(id)->health == RouteHealth::paused) paused = true;
     });
     store->setActivationMode(RouteActivationMode::on, id);
-    settle([] { return false; }, std::chrono::milliseconds(4000));
+    settle([] { return false; }, std::chrono::milliseconds(6000));
     recorder.stop(SIGINT);
     EXPECT_FALSE(paused) << "the route paused while its application kept playing";
     EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
