@@ -5,7 +5,6 @@
 #include "ui/kit/interface_accent.h"
 #include "ui/settings/desktop_settings_panel.h"
 #include "ui/settings/place_layout_menu.h"
-#include "ui/store/route_store.h"
 
 namespace sorvane {
 namespace {

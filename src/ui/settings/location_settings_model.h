@@ -11,10 +11,9 @@
 
 #include "core/layouts/layout_store.h"
 #include "ui/layouts/location_layout_controller.h"
+#include "ui/store/route_store.h"
 
 namespace sorvane {
-
-class RouteStore;
 
 class LocationSettingsModel : public QObject {
     Q_OBJECT

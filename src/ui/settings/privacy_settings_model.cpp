@@ -2,7 +2,6 @@
 
 #include "ui/engagement/retention_controller.h"
 #include "ui/settings/desktop_settings_panel.h"
-#include "ui/store/route_store.h"
 
 namespace sorvane {
 namespace {

@@ -9,11 +9,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/engagement/retention_enumerations.h"
+#include "ui/store/route_store.h"
 
 namespace sorvane {
 
 class RetentionController;
-class RouteStore;
 
 class PrivacySettingsModel : public QObject {
     Q_OBJECT

@@ -1,7 +1,5 @@
 #include "ui/settings/settings_sheet_model.h"
 
-#include "ui/store/route_store.h"
-
 namespace sorvane {
 
 SettingsSheetModel::SettingsSheetModel(QObject* parent) : QObject(parent) {}

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "core/support/user_defaults.h"
+#include "ui/store/route_store.h"
 
 namespace sorvane {
-
-class RouteStore;
 
 class SettingsSheetModel : public QObject {
     Q_OBJECT

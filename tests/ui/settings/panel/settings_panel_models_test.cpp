@@ -3,7 +3,7 @@
 // updater and the feed checker, and the language card's choice and relaunch.
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
+#include <QCoreApplication>
 
 #include "core/updates/zephra_external_updater.h"
 #include "store/route_store_fixture.h"
@@ -57,7 +57,8 @@ TEST_F(SettingsPanelModelsTest, ComfortSwitchesStartFromTheirDefaultsAndWriteThe
     EXPECT_TRUE(sheet.reduceTransparency());
     EXPECT_TRUE(sheet.genreThemesEnabled());
 
-    QSignalSpy changed(&sheet, &SettingsSheetModel::changed);
+    int changes = 0;
+    QObject::connect(&sheet, &SettingsSheetModel::changed, [&] { ++changes; });
     sheet.setReduceTransparency(false);
     sheet.setAlwaysMinimalMotion(true);
     EXPECT_EQ(defaults.get<bool>("Zephra.a11y.reduceTransparency.v1"), false);
@@ -66,7 +67,7 @@ TEST_F(SettingsPanelModelsTest, ComfortSwitchesStartFromTheirDefaultsAndWriteThe
     defaults.set("Zephra.themes.enabled.v1", false);
     QCoreApplication::processEvents();
     EXPECT_FALSE(sheet.genreThemesEnabled());
-    EXPECT_GE(changed.count(), 3);
+    EXPECT_GE(changes, 3);
     // The test build is a store build: no LOCATION card.
     EXPECT_FALSE(sheet.cards().contains("location"));
 }
@@ -102,7 +103,6 @@ TEST_F(SettingsPanelModelsTest, PrivacyCardFollowsTheRetentionController) {
     EXPECT_FALSE(privacy.analyticsEnabled());
     EXPECT_FALSE(privacy.historyDeleted());
 
-    QSignalSpy changed(&privacy, &PrivacySettingsModel::changed);
     privacy.deleteAnalyticsHistory();
     privacy.deleteAnalyticsHistory();
     EXPECT_TRUE(privacy.historyDeleted());
