@@ -47,6 +47,14 @@ TestCase {
         return sheet
     }
 
+    // Scrolls the card column until the item is on screen, so a click reaches it.
+    function reveal(sheet, item) {
+        const flickable = findChild(sheet, "settingsScroller").contentItem
+        const y = item.mapToItem(flickable.contentItem, 0, 0).y
+        flickable.contentY = Math.max(0, Math.min(y - 120, flickable.contentHeight - flickable.height))
+        waitForRendering(sheet)
+    }
+
     function cardNames(sheet) {
         const names = []
         const column = findChild(sheet, "accessibilityCard").parent
@@ -104,6 +112,7 @@ TestCase {
         const row = findChild(sheet, "loginRow")
         verify(row.visible)
         const toggle = findChild(row, "rowSwitch")
+        reveal(sheet, toggle)
         mouseClick(toggle)
         compare(loginItem.requests, 1)
         // The controller refused: the switch shows its state, the card its message.
@@ -117,7 +126,9 @@ TestCase {
         const sheet = makeSheet({})
         const deleted = findChild(sheet, "deletedLabel")
         verify(!deleted.visible)
-        mouseClick(findChild(sheet, "deleteHistoryButton"))
+        const button = findChild(sheet, "deleteHistoryButton")
+        reveal(sheet, button)
+        mouseClick(button)
         verify(deleted.visible)
         const reopened = makeSheet({})
         verify(!findChild(reopened, "deletedLabel").visible)
