@@ -40,6 +40,7 @@ std::filesystem::path translationsFolder() {
 DesktopServices::DesktopServices()
     : hardware_(std::make_unique<PipeWireAudioHardware>()),
       defaults_(settingsFile()),
+      translation_(*defaults_, translationsFolder()),
       lyricsClient_(std::make_unique<LyricsServiceClient>(network_, LyricsServiceClient::Options{})),
       lyrics_(std::make_unique<LyricsProvider>(*defaults_, lyricsClient_.get(), LyricsProvider::Options{})) {}
 
@@ -83,8 +84,7 @@ RouteStoreEnvironment DesktopServices::environment() {
             PlatformModelRefiner::refine(context, std::move(done));
         },
         translationsFolder(),
-        // No translation is loaded yet: this process runs in the source language.
-        std::string("en"),
+        translation_.language(),
         SongMemoryStore::defaultFolder().value_or(std::filesystem::path())};
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // What the route store takes from this desktop: the PipeWire audio hardware, the settings file
 // $XDG_CONFIG_HOME/Zephra/defaults.json, the network, the session bus, GeoClue and the contact
-// card, the lyrics look-up, the on-device model stand-in and the engagement services.
+// card, the lyrics look-up, the on-device model stand-in, the engagement services and the interface's
+// translation, installed when the services are made and so before any view loads.
 #include <QNetworkAccessManager>
 
 #include <memory>
 
 #include "core/support/user_defaults.h"
+#include "interface_translation.h"
 #include "ui/store/route_store_environment.h"
 
 namespace sorvane {
@@ -34,6 +36,7 @@ public:
 private:
     std::unique_ptr<PipeWireAudioHardware> hardware_;
     std::unique_ptr<support::UserDefaults> defaults_;
+    InterfaceTranslation translation_;
     QNetworkAccessManager network_;
     std::unique_ptr<LyricsServiceClient> lyricsClient_;
     std::unique_ptr<LyricsProvider> lyrics_;

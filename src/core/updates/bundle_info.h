@@ -14,7 +14,13 @@ struct BundleInfo {
     std::optional<std::string> updateFeedURL;        // ZephraUpdateFeedURL
     std::optional<std::string> analyticsBaseURL;     // ZephraAnalyticsBaseURL
 
+    // What every reader shows or sends for a version the build does not carry.
+    static constexpr const char* missingVersion = "0";
+
     static BundleInfo main();
+    // The versions as text: the key's value, or `missingVersion` when it is not set.
+    std::string shortVersionText() const { return shortVersion.value_or(missingVersion); }
+    std::string bundleVersionText() const { return bundleVersion.value_or(missingVersion); }
 };
 
 }  // namespace sorvane

@@ -1,13 +1,13 @@
 #include "ui/settings/language_preference.h"
 
 #include <QCollator>
-#include <QCoreApplication>
 #include <QLocale>
-#include <QProcess>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
+
+#include "ui/system/application_relauncher.h"
 
 namespace sorvane {
 
@@ -79,12 +79,20 @@ QString LanguagePreference::endonym(const QString& code) {
     return text.empty() ? code : qText(text);
 }
 
-std::optional<std::string> LanguagePreference::systemChoice() const {
-    for (const QString& preferred : systemLanguages_()) {
+std::string LanguagePreference::launchLanguage(const support::UserDefaults& defaults,
+                                               const std::filesystem::path& translationsFolder,
+                                               const SystemLanguages& systemLanguages) {
+    if (auto stored = storedChoice(defaults, translationsFolder)) return *stored;
+    return systemChoice(shippedLanguages(translationsFolder), systemLanguages).value_or(sourceLanguage);
+}
+
+std::optional<std::string> LanguagePreference::systemChoice(const std::vector<std::string>& available,
+                                                            const SystemLanguages& systemLanguages) {
+    for (const QString& preferred : systemLanguages()) {
         const std::string full = preferred.toStdString();
-        if (contains(availableLanguages_, full)) return full;
+        if (contains(available, full)) return full;
         const std::string language = QLocale(preferred).name().section(u'_', 0, 0).toStdString();
-        if (contains(availableLanguages_, language)) return language;
+        if (contains(available, language)) return language;
     }
     return std::nullopt;
 }
@@ -101,14 +109,14 @@ void LanguagePreference::setOverride(const QString& code) {
     } else {
         defaults_.remove(overrideKey);
     }
-    const bool pending = (choice ? choice : systemChoice()) != launchLanguage_;
+    const bool pending = (choice ? choice : systemChoice(availableLanguages_, systemLanguages_)) != launchLanguage_;
     if (pending == relaunchPending_) return;
     relaunchPending_ = pending;
     emit relaunchPendingChanged();
 }
 
 bool LanguagePreference::relaunch() const {
-    return QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    return ApplicationRelauncher::shared().relaunch();
 }
 
 void LanguagePreference::setSelectedLanguage(std::optional<std::string> code) {

@@ -44,6 +44,11 @@ public:
     // The stored choice when it is shipped: what the next start loads.
     static std::optional<std::string> storedChoice(const support::UserDefaults& defaults,
                                                    const std::filesystem::path& translationsFolder);
+    // The language this start runs in: the stored choice when it is shipped, else the first of the
+    // desktop's languages that is shipped, else the source language.
+    static std::string launchLanguage(const support::UserDefaults& defaults,
+                                      const std::filesystem::path& translationsFolder,
+                                      const SystemLanguages& systemLanguages);
     // The language's name in itself, or the code when none is known.
     Q_INVOKABLE static QString endonym(const QString& code);
 
@@ -54,7 +59,8 @@ public:
     // Stores the choice (an empty text: follow the system) and recomputes relaunchPending. A code
     // that is not shipped is ignored.
     Q_INVOKABLE void setOverride(const QString& code);
-    // Starts a new instance of this program (no shell); true when it started, and the caller then quits.
+    // Starts a new instance through the application's relauncher; true when it started and this
+    // instance is quitting, false when it did not start and this instance keeps running.
     Q_INVOKABLE bool relaunch() const;
 
 signals:
@@ -62,7 +68,8 @@ signals:
     void relaunchPendingChanged();
 
 private:
-    std::optional<std::string> systemChoice() const;
+    static std::optional<std::string> systemChoice(const std::vector<std::string>& available,
+                                                   const SystemLanguages& systemLanguages);
     void setSelectedLanguage(std::optional<std::string> code);
     QString selectedLanguageForView() const;
     QStringList availableLanguagesForView() const;

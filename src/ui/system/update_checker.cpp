@@ -19,7 +19,7 @@ UpdateChecker::UpdateChecker(QNetworkAccessManager& network, support::UserDefaul
     : QObject(parent), exchange_(network, policy), defaults_(defaults), bundle_(std::move(bundle)) {}
 
 QString UpdateChecker::currentShortVersion() const {
-    return QString::fromStdString(bundle_.shortVersion.value_or("0"));
+    return QString::fromStdString(bundle_.shortVersionText());
 }
 
 void UpdateChecker::checkOnLaunch() {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/models/about_app_content.h"
 #include "core/models/community_content.h"
@@ -37,10 +41,38 @@ TEST(BuiltInTexts, ArticlesAndNotices) {
     EXPECT_EQ(articles[3].id, "rec.browser-eq-honestly");
 
     const auto& notices = AboutAppContent::thirdPartyNotices();
-    ASSERT_EQ(notices.size(), 1u);
+    ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices[0].id(), "AutoEq");
     EXPECT_EQ(notices[0].licenseText.rfind("MIT License\n\n", 0), 0u);
     EXPECT_EQ(AboutAppContent::privacyAndSecurityHighlights().size(), 4u);
+}
+
+// The data and every library Zephra ships with are credited, each under its own licence, and a
+// notice that points at an installed licence text names a file the installation carries.
+TEST(BuiltInTextsTest, EveryShippedWorkHasANoticeAndEveryNamedLicenceFileShips) {
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"AutoEq", "MIT License"},     {"OPRA", "CC BY-SA 4.0"},  {"Qt", "LGPL-3.0"},
+        {"FFmpeg", "LGPL-2.1+"},       {"FFTW", "GPL-2.0+"},      {"JSON for Modern C++", "MIT License"},
+        {"ICU", "ICU License"},        {"OpenSSL", "Apache-2.0"}, {"PipeWire", "MIT License"},
+        {"QtKeychain", "BSD-2-Clause"}};
+    const auto& notices = AboutAppContent::thirdPartyNotices();
+    ASSERT_EQ(notices.size(), expected.size());
+    const std::filesystem::path licences = std::filesystem::path(ZEPHRA_SOURCE_DIR) / "resources" / "licences";
+    const std::string marker = "installed with Zephra as licences/";
+    for (std::size_t index = 0; index < notices.size(); ++index) {
+        const ThirdPartyNotice& notice = notices[index];
+        EXPECT_EQ(notice.id(), expected[index].first);
+        EXPECT_EQ(notice.licenseName, expected[index].second) << notice.id();
+        EXPECT_FALSE(notice.summary.empty()) << notice.id();
+        const auto at = notice.licenseText.find(marker);
+        if (at == std::string::npos) {
+            EXPECT_NE(notice.licenseText.find("Copyright"), std::string::npos) << notice.id();
+            continue;
+        }
+        const auto start = at + marker.size();
+        const std::string file = notice.licenseText.substr(start, notice.licenseText.find(' ', start) - start);
+        EXPECT_TRUE(std::filesystem::is_regular_file(licences / file)) << notice.id() << ": " << file;
+    }
 }
 
 }  // namespace

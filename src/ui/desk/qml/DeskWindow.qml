@@ -1,5 +1,6 @@
 // The main window with the views of every part of Zephra placed in its slots.
 import QtQuick
+import Zephra.Settings
 import Zephra.Shell
 
 MainWindow {
@@ -25,6 +26,18 @@ MainWindow {
     // The tour, the community view and feedback.
 
     // The settings panel.
+    settingsPanelComponent: Component {
+        SettingsSheet {
+            store: window.store
+            launchAtLogin: window.launchAtLogin
+            showsSoftwareUpdate: window.model.showsSoftwareUpdate
+            systemReduceMotion: window.model.systemReduceMotion
+            systemReduceTransparency: window.model.systemReduceTransparency
+            onReplayTourRequested: window.model.replayTourFromSettings()
+            onFeedbackRequested: window.model.sendFeedbackFromSettings()
+            onCloseRequested: window.model.closeSettings()
+        }
+    }
 
     // The layout bar over the route list.
 

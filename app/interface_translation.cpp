@@ -1,0 +1,25 @@
+#include "interface_translation.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include "ui/settings/language_preference.h"
+
+namespace sorvane {
+
+InterfaceTranslation::InterfaceTranslation(const support::UserDefaults& defaults,
+                                           const std::filesystem::path& translationsFolder)
+    : language_(LanguagePreference::launchLanguage(defaults, translationsFolder,
+                                                   [] { return QLocale::system().uiLanguages(); })) {
+    if (language_ == LanguagePreference::sourceLanguage) return;
+    const auto file = translationsFolder / ("zephra_" + language_ + ".qm");
+    installed_ =
+        translator_.load(QString::fromStdString(file.string())) && QCoreApplication::installTranslator(&translator_);
+    if (!installed_) language_ = LanguagePreference::sourceLanguage;
+}
+
+InterfaceTranslation::~InterfaceTranslation() {
+    if (installed_) QCoreApplication::removeTranslator(&translator_);
+}
+
+}  // namespace sorvane

@@ -1,0 +1,31 @@
+#pragma once
+// The translation the interface is shown in: chosen once at start-up, from the stored language
+// choice or the desktop's languages, and installed before any view is made.
+#include <QTranslator>
+
+#include <filesystem>
+#include <string>
+
+#include "core/support/user_defaults.h"
+
+namespace sorvane {
+
+class InterfaceTranslation final {
+public:
+    // Installs the compiled translation of the language this start runs in; the source language,
+    // or a translation that does not load, leaves the interface in English.
+    InterfaceTranslation(const support::UserDefaults& defaults, const std::filesystem::path& translationsFolder);
+    ~InterfaceTranslation();
+    InterfaceTranslation(const InterfaceTranslation&) = delete;
+    InterfaceTranslation& operator=(const InterfaceTranslation&) = delete;
+
+    // The language the interface runs in.
+    const std::string& language() const { return language_; }
+
+private:
+    QTranslator translator_;
+    std::string language_;
+    bool installed_ = false;
+};
+
+}  // namespace sorvane

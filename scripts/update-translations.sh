@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Refreshes the translation sources: collects every translatable text of src/ and app/ into
+# resources/translations/zephra_<code>.ts (new texts arrive unfinished, texts that are gone are
+# dropped). Translate the unfinished entries afterwards; the build compiles the .ts files to .qm.
+#   scripts/update-translations.sh            every shipped language
+#   scripts/update-translations.sh de fr      only these (a new code starts a new file)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+lupdate=${LUPDATE:-}
+if [ -z "$lupdate" ]; then
+    for candidate in /usr/lib/qt6/bin/lupdate "$(command -v lupdate6 || true)" "$(command -v lupdate || true)"; do
+        if [ -n "$candidate" ] && [ -x "$candidate" ]; then lupdate=$candidate; break; fi
+    done
+fi
+if [ -z "$lupdate" ]; then
+    echo "update-translations: lupdate not found (qt6-l10n-tools); set LUPDATE" >&2
+    exit 1
+fi
+
+codes=("$@")
+if [ ${#codes[@]} -eq 0 ]; then
+    for file in resources/translations/zephra_*.ts; do
+        [ -e "$file" ] || continue
+        code=${file#resources/translations/zephra_}
+        codes+=("${code%.ts}")
+    done
+fi
+if [ ${#codes[@]} -eq 0 ]; then codes=(de); fi
+
+for code in "${codes[@]}"; do
+    "$lupdate" -silent -locations none -no-obsolete -source-language en -target-language "$code" \
+        -extensions cpp,h,qml src app -ts "resources/translations/zephra_${code}.ts"
+    echo "update-translations: resources/translations/zephra_${code}.ts"
+done
