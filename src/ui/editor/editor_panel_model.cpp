@@ -111,7 +111,7 @@ bool EditorPanelModel::showsSuggestion() const {
 QString EditorPanelModel::suggestedPresetName() const {
     if (!store_) return {};
     const auto suggestion = store_->musicObserver().history().suggestedPreset();
-    return suggestion ? qText(displayName(suggestion->preset)) : QString();
+    return suggestion ? qText(sorvane::displayName(suggestion->preset)) : QString();
 }
 
 QString EditorPanelModel::suggestionSource() const {

@@ -12,6 +12,7 @@
 
 #include "core/models/app_route.h"
 #include "ui/editor/settings_observation.h"
+#include "ui/kit/interface_accent.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
 

@@ -158,27 +158,32 @@ QString ToneDeskModel::aiChipLabel() const {
 }
 
 QVariantList ToneDeskModel::aiModeItems() const {
-    const auto scope = route_ ? route_->aiTuneScope : std::nullopt;
-    return {menuItem(tr("Off — manual EQ"), QString(), !scope),
+    auto isScope = [this](std::optional<RecommendationScope> scope) {
+        return route_ ? route_->aiTuneScope == scope : !scope;
+    };
+    return {menuItem(tr("Off — manual EQ"), QString(), isScope(std::nullopt)),
             menuItem(tr("This song (live analysis)"), qText(rawValue(RecommendationScope::song)),
-                     scope == RecommendationScope::song),
+                     isScope(RecommendationScope::song)),
             menuItem(tr("My taste (genre + artist history)"), qText(rawValue(RecommendationScope::taste)),
-                     scope == RecommendationScope::taste)};
+                     isScope(RecommendationScope::taste))};
 }
 
 QString ToneDeskModel::aiGenreMenuLabel() const {
     return tr("Genre rules: %1")
-        .arg(editor_labels::aiGenrePreferenceLabel(route_ ? route_->aiGenrePreference : std::nullopt));
+        .arg(route_ ? editor_labels::aiGenrePreferenceLabel(route_->aiGenrePreference)
+                    : editor_labels::aiGenrePreferenceLabel(std::nullopt));
 }
 
 QVariantList ToneDeskModel::aiGenreItems() const {
-    const auto preference = route_ ? route_->aiGenrePreference : std::nullopt;
+    auto isPreference = [this](std::optional<GenrePreset> genre) {
+        return route_ ? route_->aiGenrePreference == genre : !genre;
+    };
     QVariantList items{
-        menuItem(tr("Automatic (detected)"), QString(), !preference),
-        menuItem(tr("General — no genre lean"), qText(rawValue(GenrePreset::flat)), preference == GenrePreset::flat)};
+        menuItem(tr("Automatic (detected)"), QString(), isPreference(std::nullopt)),
+        menuItem(tr("General — no genre lean"), qText(rawValue(GenrePreset::flat)), isPreference(GenrePreset::flat))};
     bool first = true;
     for (const GenrePreset genre : kRuleGenres) {
-        items << menuItem(qText(displayName(genre)), qText(rawValue(genre)), preference == genre, first);
+        items << menuItem(qText(displayName(genre)), qText(rawValue(genre)), isPreference(genre), first);
         first = false;
     }
     return items;
