@@ -47,6 +47,16 @@ void EditorPanelModel::refresh() {
     if (store_)
         if (const auto parsed = support::Uuid::parse(routeID_.toStdString())) route_ = store_->route(*parsed);
     emit changed();
+    // The chain's safety ceiling, behind the accent, follows the record once the store's edit is done.
+    if (chainReadPending_) return;
+    chainReadPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            chainReadPending_ = false;
+            emit changed();
+        },
+        Qt::QueuedConnection);
 }
 
 bool EditorPanelModel::isLive() const {

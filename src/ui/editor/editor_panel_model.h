@@ -92,6 +92,7 @@ private:
     QPointer<RouteStore> store_;
     QString routeID_;
     std::optional<AppRoute> route_;
+    bool chainReadPending_ = false;
     QList<QMetaObject::Connection> connections_;
     SettingsObservation settings_;
 };

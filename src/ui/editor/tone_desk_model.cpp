@@ -120,6 +120,17 @@ void ToneDeskModel::refresh() {
     }
     refreshCurve();
     emit changed();
+    // The store writes a route's record before its chain: read the chain again once the edit is done.
+    if (chainReadPending_) return;
+    chainReadPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            chainReadPending_ = false;
+            refreshCurve();
+            emit changed();
+        },
+        Qt::QueuedConnection);
 }
 
 void ToneDeskModel::refreshCurve() {

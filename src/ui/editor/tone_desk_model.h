@@ -147,6 +147,7 @@ private:
     QVariantList customCoefficients_;
     QVariantList correctionCoefficients_;
     double sampleRate_ = RouteStore::chainSampleRate;
+    bool chainReadPending_ = false;
     QList<QMetaObject::Connection> connections_;
     SettingsObservation settings_;
 };

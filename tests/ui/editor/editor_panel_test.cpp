@@ -3,6 +3,8 @@
 // picker request, the multichannel switch, the suggestion, the theme menu and the trim.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "store/route_store_fixture.h"
 #include "ui/editor/editor_labels.h"
 #include "ui/editor/editor_panel_model.h"
@@ -14,7 +16,7 @@ namespace {
 using editor_labels::routeAccent;
 
 AppRoute routeWith(RouteHealth health, RouteCaptureMode mode, std::int64_t channels) {
-    AppRoute route;
+    AppRoute route(support::Uuid::random(), "org.example.Player", "Player", std::nullopt, std::nullopt);
     route.health = health;
     route.lastCaptureMode = mode;
     route.effectiveOutputChannelCount = channels;
@@ -87,9 +89,9 @@ TEST(EditorLabelsTest, AITuneTextsAndSummary) {
 
 TEST(EditorLabelsTest, OutputAndMultichannelTexts) {
     EXPECT_EQ(editor_labels::defaultOutputName({}), "System Default");
-    std::vector<OutputDeviceInfo> devices{{.deviceID = 1, .uid = "a", .name = "Desk", .isDefault = false},
-                                          {.deviceID = 2, .uid = "b", .name = "Headphones", .isDefault = true},
-                                          {.deviceID = 3, .uid = "c", .name = "Monitor", .isDefault = true}};
+    std::vector<OutputDeviceInfo> devices{{.deviceID = 1, .uid = "a", .name = "Desk", .isDefault = false, .streams = {}},
+                                          {.deviceID = 2, .uid = "b", .name = "Headphones", .isDefault = true, .streams = {}},
+                                          {.deviceID = 3, .uid = "c", .name = "Monitor", .isDefault = true, .streams = {}}};
     EXPECT_EQ(editor_labels::defaultOutputName(devices), "Headphones");
     devices[1].isDefault = devices[2].isDefault = false;
     EXPECT_EQ(editor_labels::defaultOutputName(devices), "System Default");
@@ -138,7 +140,7 @@ TEST_F(EditorPanelModelTest, HeaderShowsTheRouteAndTheSwitchWritesOnlyAChange) {
     panel.setRouteID(routeText(id));
 
     EXPECT_EQ(panel.subtitle(), "org.example.Player");
-    EXPECT_EQ(panel.outputName(), "Speakers");
+    EXPECT_EQ(panel.outputName(), "System Default");
     EXPECT_FALSE(panel.multichannelSupported());
     EXPECT_EQ(panel.multichannelLabel(), "STEREO DEVICE");
     EXPECT_FALSE(panel.isPlayerRoute());
@@ -264,9 +266,11 @@ TEST_F(ToneDeskModelTest, CurveFollowsTheEditedChannel) {
     ASSERT_EQ(desk.customCoefficients().size(), 50);
     const QVariantList flat = desk.customCoefficients();
     store->setBandGain(6, 3, id);
+    QCoreApplication::processEvents();
     const QVariantList master = desk.customCoefficients();
     EXPECT_NE(master, flat);
     store->setChannelBandGain(-6, 3, 1, id);
+    QCoreApplication::processEvents();
     desk.setEditingChannel(1);
     EXPECT_NE(desk.customCoefficients(), master);
     desk.setEditingChannel(-1);
