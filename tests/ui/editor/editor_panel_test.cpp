@@ -89,9 +89,10 @@ TEST(EditorLabelsTest, AITuneTextsAndSummary) {
 
 TEST(EditorLabelsTest, OutputAndMultichannelTexts) {
     EXPECT_EQ(editor_labels::defaultOutputName({}), "System Default");
-    std::vector<OutputDeviceInfo> devices{{.deviceID = 1, .uid = "a", .name = "Desk", .isDefault = false, .streams = {}},
-                                          {.deviceID = 2, .uid = "b", .name = "Headphones", .isDefault = true, .streams = {}},
-                                          {.deviceID = 3, .uid = "c", .name = "Monitor", .isDefault = true, .streams = {}}};
+    std::vector<OutputDeviceInfo> devices{
+        {.deviceID = 1, .uid = "a", .name = "Desk", .isDefault = false, .streams = {}},
+        {.deviceID = 2, .uid = "b", .name = "Headphones", .isDefault = true, .streams = {}},
+        {.deviceID = 3, .uid = "c", .name = "Monitor", .isDefault = true, .streams = {}}};
     EXPECT_EQ(editor_labels::defaultOutputName(devices), "Headphones");
     devices[1].isDefault = devices[2].isDefault = false;
     EXPECT_EQ(editor_labels::defaultOutputName(devices), "System Default");

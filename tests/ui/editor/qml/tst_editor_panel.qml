@@ -122,6 +122,25 @@ Item {
             verify(!TestDesk.isMuted(routeID))
         }
 
+        function test_the_ai_tune_menu_switches_the_mode_and_marks_it() {
+            const routeID = appRoute()
+            const panel = makePanel(routeID)
+            const button = findChild(panel, "aiTuneMenuButton")
+            compare(button.text, "AI OFF")
+            mouseClick(button)
+            const menu = findChild(panel, "aiTuneMenu")
+            tryCompare(menu, "opened", true)
+            compare(menu.count, 6)
+            verify(menu.itemAt(1).isCurrent)
+            const taste = menu.itemAt(3)
+            compare(taste.text, "My taste (genre + artist history)")
+            mouseClick(taste)
+            compare(button.text, "AI\u00B7TASTE")
+            verify(taste.isCurrent)
+            verify(!menu.itemAt(1).isCurrent)
+            compare(menu.itemAt(5).text, "Genre rules: Automatic")
+        }
+
         function test_a_picker_request_opens_the_lanes_picker_once() {
             const routeID = appRoute()
             TestDesk.store.isCorrectionPickerRequested = true
