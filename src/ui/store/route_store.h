@@ -342,6 +342,11 @@ public:
     QString shortcutShapeBands(const support::Uuid& routeID, const std::map<int, double>& changesDb);
     QString shortcutAdjustLoudness(const support::Uuid& routeID, bool up);
 
+    // --- The editor panel ------------------------------------------------------------------------
+    // The trim slider while it is dragged: the route's chain only, so the trim is heard at once while
+    // the record and the saved state keep the committed trim. Limited to -24...+12 dB.
+    void previewOutputTrim(double trimDb, const support::Uuid& routeID);
+
 signals:
     void routesChanged();
     void selectedRouteIDChanged();

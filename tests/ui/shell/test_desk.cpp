@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 
+#include <limits>
+
 namespace sorvane::testing {
 
 namespace {
@@ -76,6 +78,22 @@ void TestDesk::setStoredBool(const QString& key, bool value) {
 QVariant TestDesk::storedBool(const QString& key) const {
     const auto stored = fixture_->defaults.get<bool>(key.toStdString());
     return stored ? QVariant(*stored) : QVariant();
+}
+
+// --- The editor panel's view tests ----------------------------------------------------------------
+
+double TestDesk::bandGain(const QString& routeID, int band) const {
+    const auto id = parseID(routeID);
+    const auto record = id ? store_->route(*id) : std::nullopt;
+    if (!record || band < 0 || band >= static_cast<int>(record->customEQBands.size()))
+        return std::numeric_limits<double>::quiet_NaN();
+    return record->customEQBands[static_cast<std::size_t>(band)].gainDb;
+}
+
+bool TestDesk::isMuted(const QString& routeID) const {
+    const auto id = parseID(routeID);
+    const auto record = id ? store_->route(*id) : std::nullopt;
+    return record && record->isMuted;
 }
 
 }  // namespace sorvane::testing

@@ -54,6 +54,12 @@ private:
     std::unique_ptr<Fixture> fixture_;
     std::unique_ptr<RouteStore> store_;
     std::shared_ptr<FakePlayerEngine> playerEngine_;
+
+    // --- The editor panel's view tests ------------------------------------------------------------
+public:
+    // A band's stored gain, or NaN for an unknown route or band.
+    Q_INVOKABLE double bandGain(const QString& routeID, int band) const;
+    Q_INVOKABLE bool isMuted(const QString& routeID) const;
 };
 
 }  // namespace sorvane::testing

@@ -1,6 +1,7 @@
 // The main window with the views of every part of Zephra placed in its slots.
 import QtQuick
 import Zephra.Settings
+import Zephra.Editor
 import Zephra.Shell
 
 MainWindow {
@@ -16,6 +17,16 @@ MainWindow {
     property QtObject launchAtLogin: null
 
     // The EQ editor of the selected route.
+    editorComponent: Component {
+        EditorPanel {
+            store: window.store
+            // The editor slot's loader carries the route; it is the panel's parent once placed.
+            routeID: parent ? parent.routeID : ""
+            deckComponent: window.deckComponent
+            presetControlsComponent: window.presetControlsComponent
+            correctionLaneComponent: window.correctionLaneComponent
+        }
+    }
 
     // The editor's preset controls, correction lane and optimizer console.
 

@@ -1,0 +1,11 @@
+// The divider between groups of a desk menu.
+import QtQuick
+import QtQuick.Templates as T
+
+T.MenuSeparator {
+    implicitHeight: 9
+    contentItem: Rectangle {
+        implicitHeight: 1
+        color: Qt.rgba(1, 1, 1, 0.1)
+    }
+}

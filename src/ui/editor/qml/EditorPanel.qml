@@ -1,0 +1,135 @@
+// The EQ editor of one route: a scrolling column of the header card, the player deck (player route
+// only), the genre suggestion, the tone desk and the correction lane. Views of other areas arrive
+// as components and are left out while they are null.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Zephra.Editor
+import Zephra.Kit
+import Zephra.Store
+
+Item {
+    id: panel
+
+    required property RouteStore store
+    required property string routeID
+    // The player deck, the title row's preset controls and the correction lane; null leaves them out.
+    property Component deckComponent: null
+    property Component presetControlsComponent: null
+    property Component correctionLaneComponent: null
+    readonly property alias model: rules
+    readonly property bool minimalMotion: ViewEnvironment.values ? ViewEnvironment.values.minimalMotion : false
+    readonly property var theme: ViewEnvironment.values ? ViewEnvironment.values.genreTheme : Kit.flatTheme
+
+    EditorPanelModel {
+        id: rules
+        store: panel.store
+        routeID: panel.routeID
+    }
+
+    // Opens the correction-profile picker when the store asks for it and the lane is here to show it.
+    function consumeCorrectionPickerRequest() {
+        const lane = correctionLane.item
+        const canPresent = lane !== null && typeof lane.openPicker === "function"
+        if (rules.takeCorrectionPickerRequest(canPresent)) lane.openPicker()
+    }
+
+    Connections {
+        target: panel.store
+        function onIsCorrectionPickerRequestedChanged() {
+            panel.consumeCorrectionPickerRequest()
+        }
+    }
+    Component.onCompleted: consumeCorrectionPickerRequest()
+
+    ScrollView {
+        id: scroll
+        objectName: "editorScroll"
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+        ColumnLayout {
+            id: cards
+            width: scroll.availableWidth
+            spacing: 12
+            visible: rules.hasRoute
+
+            Item {
+                Layout.preferredHeight: 2
+            }
+
+            EditorHeaderCard {
+                objectName: "headerCard"
+                Layout.fillWidth: true
+                panel: rules
+                store: panel.store
+                routeID: panel.routeID
+                themeAccent: panel.theme.accent
+                minimalMotion: panel.minimalMotion
+            }
+
+            Loader {
+                id: deck
+                objectName: "playerDeckSlot"
+                Layout.fillWidth: true
+                active: rules.isPlayerRoute && panel.deckComponent !== null
+                visible: active
+                sourceComponent: panel.deckComponent
+                Binding {
+                    target: deck.item
+                    property: "store"
+                    value: panel.store
+                    when: deck.item !== null
+                }
+                Binding {
+                    target: deck.item
+                    property: "routeID"
+                    value: panel.routeID
+                    when: deck.item !== null
+                }
+            }
+
+            SuggestionBanner {
+                objectName: "suggestionBanner"
+                Layout.fillWidth: true
+                visible: rules.showsSuggestion
+                panel: rules
+            }
+
+            ToneDesk {
+                objectName: "toneDesk"
+                Layout.fillWidth: true
+                store: panel.store
+                routeID: panel.routeID
+                meter: rules.meter
+                presetControlsComponent: panel.presetControlsComponent
+                themeAccent: panel.theme.accent
+                beatAccent: panel.theme.beatAccent
+                minimalMotion: panel.minimalMotion
+            }
+
+            Loader {
+                id: correctionLane
+                objectName: "correctionLaneSlot"
+                Layout.fillWidth: true
+                active: rules.hasRoute && panel.correctionLaneComponent !== null
+                visible: active
+                sourceComponent: panel.correctionLaneComponent
+                onLoaded: panel.consumeCorrectionPickerRequest()
+                Binding {
+                    target: correctionLane.item
+                    property: "store"
+                    value: panel.store
+                    when: correctionLane.item !== null
+                }
+                Binding {
+                    target: correctionLane.item
+                    property: "routeID"
+                    value: panel.routeID
+                    when: correctionLane.item !== null
+                }
+            }
+        }
+    }
+}
