@@ -1,6 +1,7 @@
 #include "shell/test_desk.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QQmlEngine>
 
 namespace sorvane::testing {
@@ -28,6 +29,7 @@ TestDesk::~TestDesk() {
 }
 
 void TestDesk::reset() {
+    optimizer_.reset();
     store_.reset();
     fixture_ = std::make_unique<Fixture>();
     store_ = fixture_->makeStore();
@@ -76,6 +78,23 @@ void TestDesk::setStoredBool(const QString& key, bool value) {
 QVariant TestDesk::storedBool(const QString& key) const {
     const auto stored = fixture_->defaults.get<bool>(key.toStdString());
     return stored ? QVariant(*stored) : QVariant();
+}
+
+// --- The editor's preset controls and the optimizer console ---------------------------------------
+
+QUrl TestDesk::writeTextFile(const QString& name, const QString& contents) {
+    QFile file(files_.filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(contents.toUtf8());
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+QObject* TestDesk::optimizer() {
+    if (!optimizer_) {
+        optimizer_ = std::make_unique<OptimizationEngineModel>(fixture_->defaults);
+        QQmlEngine::setObjectOwnership(optimizer_.get(), QQmlEngine::CppOwnership);
+    }
+    return optimizer_.get();
 }
 
 }  // namespace sorvane::testing

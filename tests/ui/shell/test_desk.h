@@ -4,12 +4,15 @@
 // track, deny the capture permission and read or write stored settings.
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QVariant>
 
 #include <memory>
 
 #include "player/fake_player_engine.h"
 #include "store/route_store_fixture.h"
+#include "ui/analysis/optimization_engine_model.h"
 
 namespace sorvane::testing {
 
@@ -54,6 +57,17 @@ private:
     std::unique_ptr<Fixture> fixture_;
     std::unique_ptr<RouteStore> store_;
     std::shared_ptr<FakePlayerEngine> playerEngine_;
+
+    // --- The editor's preset controls and the optimizer console ---------------------------------
+public:
+    // Writes `contents` as UTF-8 to a file of that name in a folder of this desk; returns its URL.
+    Q_INVOKABLE QUrl writeTextFile(const QString& name, const QString& contents);
+    // An optimizer over this desk's settings, made afresh by each reset.
+    Q_INVOKABLE QObject* optimizer();
+
+private:
+    QTemporaryDir files_;
+    std::unique_ptr<OptimizationEngineModel> optimizer_;
 };
 
 }  // namespace sorvane::testing

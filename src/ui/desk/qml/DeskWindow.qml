@@ -1,5 +1,7 @@
 // The main window with the views of every part of Zephra placed in its slots.
 import QtQuick
+import Zephra.Editor
+import Zephra.Kit
 import Zephra.Shell
 
 MainWindow {
@@ -17,6 +19,15 @@ MainWindow {
     // The EQ editor of the selected route.
 
     // The editor's preset controls, correction lane and optimizer console.
+    presetControlsComponent: Component { PresetControls {} }
+    correctionLaneComponent: Component { CorrectionLane {} }
+    optimizerPanelComponent: Component {
+        OptimizerConsole {
+            store: window.store
+            optimizer: window.model.optimizer
+            accent: Kit.theme(window.model.activeTheme).beatAccent
+        }
+    }
 
     // The player deck.
 
