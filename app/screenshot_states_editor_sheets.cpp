@@ -25,7 +25,7 @@ bool selectFirstRoute(DemoDesk& desk, QString& error) {
 // profile picker over the window.
 bool openCorrectionPicker(QQuickWindow& window, QString& error) {
     QQmlEngine* engine = qmlEngine(&window);
-    auto* column = window.contentItem()->findChild<QQuickItem*>(QStringLiteral("editorColumn"));
+    auto* column = window.findChild<QQuickItem*>(QStringLiteral("editorColumn"));
     auto* store = window.property("store").value<RouteStore*>();
     if (!engine || !column || !store || !store->selectedRouteID()) {
         error = QStringLiteral("the editor column or the selected route is missing");

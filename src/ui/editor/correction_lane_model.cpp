@@ -21,12 +21,12 @@ CorrectionLaneModel::CorrectionLaneModel(QObject* parent) : QObject(parent) {}
 QString CorrectionLaneModel::iconName(std::optional<HeadphoneWearStyle> wearStyle) {
     if (!wearStyle) return QStringLiteral("ear");
     switch (*wearStyle) {
-    case HeadphoneWearStyle::inEar:
-    case HeadphoneWearStyle::earbud:
-        return QStringLiteral("earbuds");
-    case HeadphoneWearStyle::overEar:
-    case HeadphoneWearStyle::onEar:
-        return QStringLiteral("headphones");
+        case HeadphoneWearStyle::inEar:
+        case HeadphoneWearStyle::earbud:
+            return QStringLiteral("earbuds");
+        case HeadphoneWearStyle::overEar:
+        case HeadphoneWearStyle::onEar:
+            return QStringLiteral("headphones");
     }
     return QStringLiteral("ear");
 }

@@ -36,7 +36,8 @@ OptimizerConsoleModel::OptimizerConsoleModel(QObject* parent)
 
 QVariantList OptimizerConsoleModel::readoutLines(const OptimizationSummary& summary) {
     QVariantList lines{
-        line(QStringLiteral("songs"), count(summary.totalSongs) + QStringLiteral(" tracked"), QStringLiteral("primary")),
+        line(QStringLiteral("songs"), count(summary.totalSongs) + QStringLiteral(" tracked"),
+             QStringLiteral("primary")),
         line(QStringLiteral("optimised"), count(summary.optimised), QStringLiteral("accent")),
         line(QStringLiteral("learning"), count(summary.learning), QStringLiteral("secondary")),
         line(QStringLiteral("broken"), count(summary.brokenSongs), brokenTone(summary.brokenSongs)),
@@ -109,9 +110,9 @@ void OptimizerConsoleModel::setOptimizer(QObject* optimizer) {
     engineConnections_.clear();
     engine_ = engine;
     if (engine_) {
-        for (auto signal : {&OptimizationEngineModel::intervalChanged, &OptimizationEngineModel::isRunningChanged,
-                            &OptimizationEngineModel::recommendsRestartChanged,
-                            &OptimizationEngineModel::lastReportChanged})
+        for (auto signal :
+             {&OptimizationEngineModel::intervalChanged, &OptimizationEngineModel::isRunningChanged,
+              &OptimizationEngineModel::recommendsRestartChanged, &OptimizationEngineModel::lastReportChanged})
             engineConnections_.append(connect(engine_, signal, this, &OptimizerConsoleModel::stateChanged));
     }
     emit optimizerChanged();
@@ -125,11 +126,11 @@ QString OptimizerConsoleModel::statsBarText() const {
 QVariantList OptimizerConsoleModel::intervals() const {
     QVariantList list;
     for (OptimizationInterval interval : allOptimizationIntervals)
-        list.append(QVariantMap{
-            {QStringLiteral("id"), QString::fromUtf8(rawValue(interval).data(),
-                                                     static_cast<qsizetype>(rawValue(interval).size()))},
-            {QStringLiteral("label"), QString::fromStdString(label(interval))},
-            {QStringLiteral("isCurrent"), engine_ && engine_->interval() == interval}});
+        list.append(
+            QVariantMap{{QStringLiteral("id"), QString::fromUtf8(rawValue(interval).data(),
+                                                                 static_cast<qsizetype>(rawValue(interval).size()))},
+                        {QStringLiteral("label"), QString::fromStdString(label(interval))},
+                        {QStringLiteral("isCurrent"), engine_ && engine_->interval() == interval}});
     return list;
 }
 

@@ -50,8 +50,8 @@ void PresetControlsModel::setStore(RouteStore* store) {
     disconnect(presetsConnection_);
     store_ = store;
     if (store_)
-        presetsConnection_ =
-            connect(store_->presetLibrary(), &PresetLibrary::presetsChanged, this, &PresetControlsModel::presetsChanged);
+        presetsConnection_ = connect(store_->presetLibrary(), &PresetLibrary::presetsChanged, this,
+                                     &PresetControlsModel::presetsChanged);
     emit storeChanged();
     emit presetsChanged();
 }

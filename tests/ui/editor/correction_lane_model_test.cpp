@@ -19,8 +19,10 @@ HeadphoneProfile profileWith(std::optional<HeadphoneWearStyle> wearStyle, double
 
 TEST(CorrectionLaneTextsTest, SymbolFollowsTheWearStyle) {
     const std::pair<std::optional<HeadphoneWearStyle>, const char*> cases[] = {
-        {HeadphoneWearStyle::inEar, "earbuds"},   {HeadphoneWearStyle::earbud, "earbuds"},
-        {HeadphoneWearStyle::overEar, "headphones"}, {HeadphoneWearStyle::onEar, "headphones"},
+        {HeadphoneWearStyle::inEar, "earbuds"},
+        {HeadphoneWearStyle::earbud, "earbuds"},
+        {HeadphoneWearStyle::overEar, "headphones"},
+        {HeadphoneWearStyle::onEar, "headphones"},
         {std::nullopt, "ear"},
     };
     for (const auto& [style, symbol] : cases) EXPECT_EQ(CorrectionLaneModel::iconName(style), symbol);

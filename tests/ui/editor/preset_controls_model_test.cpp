@@ -18,8 +18,8 @@ namespace {
 
 HeadphoneProfile studioProfile() {
     return HeadphoneProfile("STUDIO-1", "Studio One", "AutoEq", std::nullopt, HeadphoneProfile::ProfileType::parametric,
-                            -6.3, {ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, 1000, 2, 1.4)}, std::nullopt,
-                            std::nullopt, HeadphoneWearStyle::overEar, false);
+                            -6.3, {ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, 1000, 2, 1.4)},
+                            std::nullopt, std::nullopt, HeadphoneWearStyle::overEar, false);
 }
 
 class PresetControlsModelTest : public RouteStoreFixture {
@@ -68,7 +68,11 @@ TEST_F(PresetControlsModelTest, ListsSavedPresetsNewestFirstWithACountBadgeUntil
 
     int announced = 0;
     QObject::connect(&controls, &PresetControlsModel::presetsChanged, [&] { ++announced; });
-    for (const char* name : {"One", "Two", "Three"}) controls.save(name);
+    double seconds = 700000000;
+    for (const char* name : {"One", "Two", "Three"}) {
+        now = support::Date(seconds += 60);
+        controls.save(name);
+    }
     EXPECT_EQ(presetNames(), (QStringList{"Three", "Two", "One"}));
     EXPECT_EQ(controls.badge(), "3");
     EXPECT_GE(announced, 3);

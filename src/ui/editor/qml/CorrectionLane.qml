@@ -277,8 +277,7 @@ Item {
         id: pickerSheet
         objectName: "correctionPickerSheet"
 
-        parent: Overlay.overlay
-        anchors.centerIn: parent
+        anchors.centerIn: Overlay.overlay
         width: 720
         height: 560
         modal: true

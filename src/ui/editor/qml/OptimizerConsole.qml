@@ -174,9 +174,10 @@ Item {
                                 Accessible.name: modelData.label
                                 Accessible.checkable: true
                                 Accessible.checked: modelData.isCurrent
+                                // Choosing rebuilds these items, so the menu closes first.
                                 onClicked: {
-                                    consoleModel.chooseInterval(modelData.id)
                                     scheduleMenu.close()
+                                    consoleModel.chooseInterval(modelData.id)
                                 }
                                 Keys.onReturnPressed: clicked()
                                 background: Rectangle {

@@ -328,10 +328,10 @@ Row {
 
         property string suggestedName
 
-        parent: Overlay.overlay
-        anchors.centerIn: parent
+        anchors.centerIn: Overlay.overlay
         modal: true
         padding: 0
+        focus: true
         closePolicy: Popup.NoAutoClose
         background: Rectangle {
             radius: 14
@@ -359,8 +359,7 @@ Row {
         id: importAlert
         objectName: "importAlert"
 
-        parent: Overlay.overlay
-        anchors.centerIn: parent
+        anchors.centerIn: Overlay.overlay
         width: 380
         modal: true
         padding: 18

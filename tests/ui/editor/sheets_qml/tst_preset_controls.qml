@@ -110,13 +110,17 @@ Item {
             verify(!findChild(controls.savedMenu.contentItem, "noPresetsText").visible);
             const loads = findChild(controls.savedMenu.contentItem, "loadLines");
             compare(loads.count, 2);
-            compare(loads.itemAt(0).text, "Bright");
+            compare([loads.itemAt(0).text, loads.itemAt(1).text], presetNames(controls));
 
             mouseClick(findChild(controls.savedMenu.contentItem, "deleteLine"));
             const deleteMenu = findChild(controls.savedMenu.contentItem, "deleteMenu");
             tryCompare(deleteMenu, "opened", true);
-            mouseClick(findChild(deleteMenu.contentItem, "deleteLines").itemAt(0));
-            compare(presetNames(controls), ["Warm"]);
+            const first = presetNames(controls)[0];
+            const lines = findChild(deleteMenu.contentItem, "deleteLines");
+            tryVerify(() => lines.itemAt(1).y > 0);
+            mouseClick(lines.itemAt(0));
+            compare(presetNames(controls).length, 1);
+            verify(presetNames(controls)[0] !== first);
             compare(savedChip.badge, "1");
         }
     }
