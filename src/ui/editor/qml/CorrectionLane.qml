@@ -284,6 +284,9 @@ Item {
         padding: 0
         focus: true
         closePolicy: Popup.CloseOnEscape
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.42)
+        }
         background: Rectangle {
             radius: 18
             color: "#15181d"

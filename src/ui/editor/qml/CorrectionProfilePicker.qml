@@ -322,6 +322,8 @@ Item {
             header: ColumnLayout {
                 width: brandHome.width - 32
                 spacing: 10
+                // The popular grid fills in once the catalog has loaded: keep the list's top in view.
+                onImplicitHeightChanged: brandHome.positionViewAtBeginning()
 
                 SectionLabel {
                     visible: picker.popularBrands.length > 0

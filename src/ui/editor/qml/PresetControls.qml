@@ -333,6 +333,9 @@ Row {
         padding: 0
         focus: true
         closePolicy: Popup.NoAutoClose
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.42)
+        }
         background: Rectangle {
             radius: 14
             color: "#15181d"
@@ -365,6 +368,9 @@ Row {
         padding: 18
         focus: true
         closePolicy: Popup.CloseOnEscape
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.42)
+        }
         background: Rectangle {
             radius: 14
             color: "#15181d"
