@@ -225,7 +225,8 @@ QVariantList CorrectionProfilePickerModel::popularBrands() const {
     if (!loaded_) return list;
     for (const ProfileBrandGroup& brand : browser_->popularBrands())
         list.append(QVariantMap{{QStringLiteral("name"), fromStd(brand.name)},
-                                {QStringLiteral("monogram"), fromStd(brand.monogram)}});
+                                {QStringLiteral("monogram"), fromStd(brand.monogram)},
+                                {QStringLiteral("profileCount"), static_cast<qint64>(brand.profileCount)}});
     return list;
 }
 

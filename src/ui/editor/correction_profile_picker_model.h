@@ -34,7 +34,7 @@ class CorrectionProfilePickerModel : public QObject {
     Q_PROPERTY(QString headerSubtitle READ headerSubtitle NOTIFY pageChanged)
     Q_PROPERTY(QString globalSearchPlaceholder READ globalSearchPlaceholder CONSTANT)
     Q_PROPERTY(bool showsClearButton READ showsClearButton NOTIFY globalSearchChanged)
-    // Maps of name and monogram.
+    // Maps of name, monogram and profileCount.
     Q_PROPERTY(QVariantList popularBrands READ popularBrands NOTIFY loadedChanged)
     // Maps of name, monogram, profileCount and showsDivider.
     Q_PROPERTY(QVariantList otherBrands READ otherBrands NOTIFY brandFilterChanged)

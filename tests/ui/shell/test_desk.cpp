@@ -1,6 +1,7 @@
 #include "shell/test_desk.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QQmlEngine>
 
 #include <limits>
@@ -30,6 +31,7 @@ TestDesk::~TestDesk() {
 }
 
 void TestDesk::reset() {
+    optimizer_.reset();
     store_.reset();
     fixture_ = std::make_unique<Fixture>();
     store_ = fixture_->makeStore();
@@ -94,6 +96,23 @@ bool TestDesk::isMuted(const QString& routeID) const {
     const auto id = parseID(routeID);
     const auto record = id ? store_->route(*id) : std::nullopt;
     return record && record->isMuted;
+}
+
+// --- The editor's preset controls and the optimizer console ---------------------------------------
+
+QUrl TestDesk::writeTextFile(const QString& name, const QString& contents) {
+    QFile file(files_.filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(contents.toUtf8());
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+QObject* TestDesk::optimizer() {
+    if (!optimizer_) {
+        optimizer_ = std::make_unique<OptimizationEngineModel>(fixture_->defaults);
+        QQmlEngine::setObjectOwnership(optimizer_.get(), QQmlEngine::CppOwnership);
+    }
+    return optimizer_.get();
 }
 
 }  // namespace sorvane::testing

@@ -4,12 +4,15 @@
 // track, deny the capture permission and read or write stored settings.
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QVariant>
 
 #include <memory>
 
 #include "player/fake_player_engine.h"
 #include "store/route_store_fixture.h"
+#include "ui/analysis/optimization_engine_model.h"
 
 namespace sorvane::testing {
 
@@ -60,6 +63,17 @@ public:
     // A band's stored gain, or NaN for an unknown route or band.
     Q_INVOKABLE double bandGain(const QString& routeID, int band) const;
     Q_INVOKABLE bool isMuted(const QString& routeID) const;
+
+    // --- The editor's preset controls and the optimizer console ---------------------------------
+public:
+    // Writes `contents` as UTF-8 to a file of that name in a folder of this desk; returns its URL.
+    Q_INVOKABLE QUrl writeTextFile(const QString& name, const QString& contents);
+    // An optimizer over this desk's settings, made afresh by each reset.
+    Q_INVOKABLE QObject* optimizer();
+
+private:
+    QTemporaryDir files_;
+    std::unique_ptr<OptimizationEngineModel> optimizer_;
 };
 
 }  // namespace sorvane::testing

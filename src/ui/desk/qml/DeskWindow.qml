@@ -2,6 +2,7 @@
 import QtQuick
 import Zephra.Settings
 import Zephra.Editor
+import Zephra.Kit
 import Zephra.Shell
 
 MainWindow {
@@ -29,6 +30,15 @@ MainWindow {
     }
 
     // The editor's preset controls, correction lane and optimizer console.
+    presetControlsComponent: Component { PresetControls {} }
+    correctionLaneComponent: Component { CorrectionLane {} }
+    optimizerPanelComponent: Component {
+        OptimizerConsole {
+            store: window.store
+            optimizer: window.model.optimizer
+            accent: Kit.theme(window.model.activeTheme).beatAccent
+        }
+    }
 
     // The player deck.
 

@@ -1,0 +1,586 @@
+// The correction profile picker: a header, then the loading page, the brand home (popular brands
+// and a filterable list of the others) under a search over all headphones, that search's results,
+// or one brand's models. Clicking a profile reports it and asks to be dismissed; "Close" only asks
+// to be dismissed.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Zephra.Editor
+import Zephra.Kit
+
+Item {
+    id: root
+
+    readonly property alias model: picker
+
+    signal profileChosen(string profileID)
+    signal dismissRequested()
+
+    implicitWidth: 720
+    implicitHeight: 560
+
+    CorrectionProfilePickerModel {
+        id: picker
+        onProfileChosen: profileID => root.profileChosen(profileID)
+        onDismissRequested: root.dismissRequested()
+    }
+
+    Component.onCompleted: picker.load()
+
+    // A single-line search field on a capsule.
+    component SearchField: Rectangle {
+        id: field
+
+        property alias text: input.text
+        property alias placeholderText: input.placeholderText
+        property int fontSize: 13
+        property bool showsClear: false
+        property alias input: input
+
+        signal edited(string text)
+        signal cleared()
+
+        implicitHeight: 36
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.05)
+        border.width: input.activeFocus ? 1 : 0
+        border.color: Qt.rgba(1, 1, 1, 0.3)
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 8
+
+            KitIcon {
+                name: "magnifyingglass"
+                size: field.fontSize - 1
+                color: Qt.rgba(1, 1, 1, 0.55)
+            }
+            TextField {
+                id: input
+                Layout.fillWidth: true
+                padding: 0
+                color: "white"
+                placeholderTextColor: Qt.rgba(1, 1, 1, 0.35)
+                font.pixelSize: field.fontSize
+                font.weight: Font.Medium
+                selectByMouse: true
+                background: null
+                Accessible.name: placeholderText
+                onTextEdited: field.edited(text)
+            }
+            AbstractButton {
+                visible: field.showsClear
+                implicitWidth: 16
+                implicitHeight: 16
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: qsTr("Clear")
+                ToolTip.text: qsTr("Clear")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                hoverEnabled: true
+                onClicked: field.cleared()
+                Keys.onReturnPressed: clicked()
+                contentItem: KitIcon {
+                    name: "xmark.circle.fill"
+                    size: 12
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                }
+            }
+        }
+    }
+
+    // A profile of either result list.
+    component ProfileRow: AbstractButton {
+        id: row
+
+        required property var modelData
+
+        width: ListView.view ? ListView.view.width : implicitWidth
+        implicitHeight: rowLayout.implicitHeight + 16
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: modelData.modelName
+        Accessible.description: modelData.detail
+        onClicked: picker.choose(modelData.id)
+        Keys.onReturnPressed: clicked()
+
+        background: Rectangle {
+            radius: 8
+            color: row.hovered || row.visualFocus ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+        }
+
+        contentItem: Item {
+            RowLayout {
+                id: rowLayout
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 12
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text {
+                        Layout.fillWidth: true
+                        text: row.modelData.modelName
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: row.modelData.detail
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                        font.pixelSize: 10
+                        font.weight: Font.Medium
+                        font.family: "monospace"
+                        elide: Text.ElideRight
+                    }
+                }
+                Rectangle {
+                    visible: row.modelData.badge !== ""
+                    Layout.alignment: Qt.AlignTop
+                    implicitWidth: badgeText.implicitWidth + 12
+                    implicitHeight: 18
+                    radius: height / 2
+                    color: Qt.rgba(1, 1, 1, 0.055)
+                    Text {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: row.modelData.badge
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        font.pixelSize: 8
+                        font.weight: Font.Black
+                        font.family: "monospace"
+                        font.letterSpacing: 0.6
+                    }
+                }
+            }
+        }
+    }
+
+    component SectionLabel: Text {
+        textFormat: Text.PlainText
+        color: Qt.rgba(1, 1, 1, 0.45)
+        font.pixelSize: 9
+        font.weight: Font.Black
+        font.family: "monospace"
+        font.letterSpacing: 1.2
+    }
+
+    component NoMatchText: Text {
+        textFormat: Text.PlainText
+        color: Qt.rgba(1, 1, 1, 0.55)
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The header: the catalog's badge or the back button, the title and the line under it.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: headerRow.implicitHeight + 32
+            color: Qt.rgba(1, 1, 1, 0.035)
+
+            RowLayout {
+                id: headerRow
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 14
+
+                Rectangle {
+                    visible: picker.page !== "brand"
+                    implicitWidth: 48
+                    implicitHeight: 48
+                    radius: 14
+                    color: Qt.rgba(1, 1, 1, 0.075)
+                    KitIcon {
+                        anchors.centerIn: parent
+                        name: "headphones"
+                        size: 20
+                        color: Qt.rgba(1, 1, 1, 0.82)
+                    }
+                }
+                HUDIconButton {
+                    objectName: "pickerBackButton"
+                    visible: picker.page === "brand"
+                    size: 30
+                    iconName: "chevron.backward"
+                    Accessible.name: qsTr("All brands")
+                    ToolTip.text: qsTr("All brands")
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    onClicked: picker.closeBrand()
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 3
+                    Text {
+                        objectName: "pickerTitle"
+                        Layout.fillWidth: true
+                        text: picker.headerTitle
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 20
+                        font.weight: Font.Black
+                        font.family: "monospace"
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: picker.headerSubtitle
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                    }
+                }
+                GlassTintButton {
+                    objectName: "pickerCloseButton"
+                    text: qsTr("Close")
+                    minHeight: 28
+                    fillOpacity: 0.18
+                    hoverBrightnessLift: 0.04
+                    onClicked: picker.close()
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Qt.rgba(1, 1, 1, 0.08)
+        }
+
+        // Loading.
+        ColumnLayout {
+            visible: picker.page === "loading"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 12
+            Item { Layout.fillHeight: true }
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                running: parent.visible
+            }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("Loading profiles\u2026")
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.55)
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                font.family: "monospace"
+            }
+            Item { Layout.fillHeight: true }
+        }
+
+        SearchField {
+            id: globalSearchField
+            objectName: "globalSearchField"
+            visible: picker.page === "brandHome" || picker.page === "globalResults"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 16
+            Layout.bottomMargin: 8
+            placeholderText: picker.globalSearchPlaceholder
+            text: picker.globalSearch
+            showsClear: picker.showsClearButton
+            onEdited: text => picker.globalSearch = text
+            onCleared: picker.clearGlobalSearch()
+            onVisibleChanged: if (visible) input.forceActiveFocus()
+        }
+
+        // The brand home: the popular grid and the other brands.
+        ListView {
+            id: brandHome
+            objectName: "brandHomeList"
+            visible: picker.page === "brandHome"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            reuseItems: true
+            model: visible ? picker.otherBrands : []
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            leftMargin: 16
+            rightMargin: 16
+            bottomMargin: 16
+
+            header: ColumnLayout {
+                width: brandHome.width - 32
+                spacing: 10
+                // The popular grid fills in once the catalog has loaded: keep the list's top in view.
+                onImplicitHeightChanged: brandHome.positionViewAtBeginning()
+
+                SectionLabel {
+                    visible: picker.popularBrands.length > 0
+                    Layout.topMargin: 8
+                    text: "POPULAR"
+                }
+                GridLayout {
+                    visible: picker.popularBrands.length > 0
+                    Layout.fillWidth: true
+                    columns: 4
+                    columnSpacing: 10
+                    rowSpacing: 10
+
+                    Repeater {
+                        model: picker.popularBrands
+                        delegate: AbstractButton {
+                            id: tile
+                            required property var modelData
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 10
+                            implicitHeight: tileColumn.implicitHeight + 20
+                            hoverEnabled: true
+                            focusPolicy: Qt.StrongFocus
+                            Accessible.name: modelData.name
+                            onClicked: picker.openBrand(modelData.name)
+                            Keys.onReturnPressed: clicked()
+                            background: Rectangle {
+                                radius: 13
+                                color: tile.hovered || tile.visualFocus ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+                            }
+                            contentItem: Item {
+                                ColumnLayout {
+                                    id: tileColumn
+                                    anchors.fill: parent
+                                    anchors.topMargin: 10
+                                    anchors.bottomMargin: 10
+                                    spacing: 7
+                                    Rectangle {
+                                        Layout.fillWidth: true
+                                        implicitHeight: 52
+                                        radius: 13
+                                        color: Qt.rgba(1, 1, 1, 0.07)
+                                        border.width: 0.5
+                                        border.color: Qt.rgba(1, 1, 1, 0.09)
+                                        Text {
+                                            anchors.centerIn: parent
+                                            text: tile.modelData.monogram
+                                            textFormat: Text.PlainText
+                                            color: Qt.rgba(1, 1, 1, 0.9)
+                                            font.pixelSize: 17
+                                            font.weight: Font.Black
+                                            font.family: "monospace"
+                                        }
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: tile.modelData.name
+                                        textFormat: Text.PlainText
+                                        color: "white"
+                                        font.pixelSize: 11
+                                        font.weight: Font.Bold
+                                        elide: Text.ElideRight
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: String(tile.modelData.profileCount)
+                                        textFormat: Text.PlainText
+                                        color: Qt.rgba(1, 1, 1, 0.55)
+                                        font.pixelSize: 9
+                                        font.weight: Font.Black
+                                        font.family: "monospace"
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 2
+                    SectionLabel { text: "ALL BRANDS" }
+                    Item { Layout.fillWidth: true }
+                    SearchField {
+                        objectName: "brandFilterField"
+                        implicitWidth: 150 + 18 + 16
+                        implicitHeight: 26
+                        fontSize: 11
+                        placeholderText: qsTr("Filter brands")
+                        text: picker.brandFilter
+                        onEdited: text => picker.brandFilter = text
+                    }
+                }
+                NoMatchText {
+                    visible: picker.otherBrands.length === 0
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 8
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 11
+                    text: picker.brandNoMatchText
+                }
+            }
+
+            delegate: AbstractButton {
+                id: brandRow
+                required property var modelData
+                width: brandHome.width - 32
+                implicitHeight: 42
+                hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: modelData.name
+                onClicked: picker.openBrand(modelData.name)
+                Keys.onReturnPressed: clicked()
+                background: Rectangle {
+                    color: brandRow.hovered || brandRow.visualFocus ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(1, 1, 1, 0.02)
+                    Rectangle {
+                        visible: brandRow.modelData.showsDivider
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: 1
+                        color: Qt.rgba(1, 1, 1, 0.05)
+                    }
+                }
+                contentItem: Item {
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 12
+                        anchors.rightMargin: 12
+                        spacing: 11
+                        Rectangle {
+                            implicitWidth: 30
+                            implicitHeight: 30
+                            radius: 8
+                            color: Qt.rgba(1, 1, 1, 0.06)
+                            Text {
+                                anchors.centerIn: parent
+                                text: brandRow.modelData.monogram
+                                textFormat: Text.PlainText
+                                color: Qt.rgba(1, 1, 1, 0.82)
+                                font.pixelSize: 11
+                                font.weight: Font.Black
+                                font.family: "monospace"
+                            }
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: brandRow.modelData.name
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            text: String(brandRow.modelData.profileCount)
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.55)
+                            font.pixelSize: 10
+                            font.weight: Font.Black
+                            font.family: "monospace"
+                        }
+                        KitIcon {
+                            name: "chevron.forward"
+                            size: 9
+                            color: Qt.rgba(1, 1, 1, 0.3)
+                        }
+                    }
+                }
+            }
+        }
+
+        // The search over all headphones.
+        Item {
+            visible: picker.page === "globalResults"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            NoMatchText {
+                objectName: "globalNoMatchText"
+                visible: picker.globalResults.length === 0
+                anchors.centerIn: parent
+                width: parent.width - 32
+                text: picker.globalNoMatchText
+            }
+            ListView {
+                id: globalList
+                objectName: "globalResultsList"
+                anchors.fill: parent
+                anchors.margins: 8
+                visible: picker.globalResults.length > 0
+                clip: true
+                reuseItems: true
+                model: parent.visible ? picker.globalResults : []
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: ProfileRow {}
+                footer: Text {
+                    visible: text !== ""
+                    width: globalList.width
+                    leftPadding: 12
+                    topPadding: 4
+                    bottomPadding: 4
+                    text: picker.globalOverflowText
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    font.family: "monospace"
+                }
+            }
+        }
+
+        // One brand's models.
+        ColumnLayout {
+            visible: picker.page === "brand"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            SearchField {
+                id: modelSearchField
+                objectName: "modelSearchField"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                implicitHeight: 34
+                fontSize: 12
+                placeholderText: picker.brandSearchPlaceholder
+                text: picker.profileSearch
+                onEdited: text => picker.profileSearch = text
+                onVisibleChanged: if (visible) input.forceActiveFocus()
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                NoMatchText {
+                    visible: picker.brandProfiles.length === 0
+                    anchors.centerIn: parent
+                    width: parent.width - 32
+                    text: picker.brandNoMatchModelText
+                }
+                ListView {
+                    objectName: "brandProfilesList"
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    visible: picker.brandProfiles.length > 0
+                    clip: true
+                    reuseItems: true
+                    model: parent.visible ? picker.brandProfiles : []
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    delegate: ProfileRow {}
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,132 @@
+// The tone desk's preset controls against a route store over the simulated hardware: the name a
+// new preset is offered, the SAVED menu's list and badge, importing a file onto the route, and the
+// name the preset name sheet hands over.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <fstream>
+
+#include "store/route_store_fixture.h"
+#include "ui/editor/preset_controls_model.h"
+#include "ui/editor/preset_name_sheet_model.h"
+
+namespace sorvane::testing {
+namespace {
+
+HeadphoneProfile studioProfile() {
+    return HeadphoneProfile("STUDIO-1", "Studio One", "AutoEq", std::nullopt, HeadphoneProfile::ProfileType::parametric,
+                            -6.3, {ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, 1000, 2, 1.4)},
+                            std::nullopt, std::nullopt, HeadphoneWearStyle::overEar, false);
+}
+
+class PresetControlsModelTest : public RouteStoreFixture {
+protected:
+    void SetUp() override {
+        addApp("org.example.Player");
+        store = makeStore();
+        routeID = addRouteFor(*store, "org.example.Player");
+        controls.setStore(store.get());
+        controls.setRouteID(QString::fromStdString(routeID.toString()));
+    }
+
+    QUrl write(const QString& name, const std::string& contents) {
+        const QString path = folder.filePath(name);
+        std::ofstream(path.toStdString(), std::ios::binary) << contents;
+        return QUrl::fromLocalFile(path);
+    }
+
+    QStringList presetNames() const {
+        QStringList names;
+        for (const QVariant& preset : controls.presets()) names << preset.toMap().value("name").toString();
+        return names;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<RouteStore> store;
+    support::Uuid routeID;
+    PresetControlsModel controls;
+};
+
+TEST_F(PresetControlsModelTest, SuggestsTheGenreThenTheCorrectionModel) {
+    EXPECT_EQ(controls.suggestedName(), "Flat");
+    store->setGenre(GenrePreset::hipHop, routeID);
+    EXPECT_EQ(controls.suggestedName(), "Hip-Hop");
+    store->addCorrectionProfile(studioProfile(), routeID);
+    EXPECT_EQ(controls.suggestedName(), QStringLiteral("Hip-Hop \u00B7 Studio One"));
+
+    controls.setRouteID(QString::fromStdString(support::Uuid::random().toString()));
+    EXPECT_EQ(controls.suggestedName(), "Preset");
+    EXPECT_EQ(PresetControlsModel::suggestedName(std::nullopt), "Preset");
+}
+
+TEST_F(PresetControlsModelTest, ListsSavedPresetsNewestFirstWithACountBadgeUntilTheLastIsDeleted) {
+    EXPECT_TRUE(controls.presets().isEmpty());
+    EXPECT_EQ(controls.badge(), "");
+
+    int announced = 0;
+    QObject::connect(&controls, &PresetControlsModel::presetsChanged, [&] { ++announced; });
+    double seconds = 700000000;
+    for (const char* name : {"One", "Two", "Three"}) {
+        now = support::Date(seconds += 60);
+        controls.save(name);
+    }
+    EXPECT_EQ(presetNames(), (QStringList{"Three", "Two", "One"}));
+    EXPECT_EQ(controls.badge(), "3");
+    EXPECT_GE(announced, 3);
+
+    for (const QVariant& preset : controls.presets()) controls.remove(preset.toMap().value("id").toString());
+    EXPECT_TRUE(controls.presets().isEmpty());
+    EXPECT_EQ(controls.badge(), "");
+}
+
+TEST_F(PresetControlsModelTest, ImportingAParametricFileStoresItUnderTheFileNameAndAppliesIt) {
+    const QUrl file = write("Studio.v2.txt", "Preamp: -4.5 dB\nFilter 1: ON PK Fc 100 Hz Gain 3.0 dB Q 0.7\n");
+    ASSERT_TRUE(controls.importFile(file));
+
+    ASSERT_EQ(controls.presets().size(), 1);
+    const QVariantMap preset = controls.presets().first().toMap();
+    EXPECT_EQ(preset.value("name").toString(), "Studio.v2");
+    EXPECT_TRUE(preset.value("hasParametricFilters").toBool());
+    EXPECT_EQ(store->route(routeID)->importedProfileName, "Studio.v2");
+}
+
+TEST_F(PresetControlsModelTest, AFileThatIsNoParametricEQStoresAndAppliesNothing) {
+    const std::pair<const char*, std::string> refused[] = {
+        {"Empty.txt", ""},
+        {"Prose.txt", "Just some notes about my headphones.\n"},
+        {"Latin1.txt", "# Kopfh\xf6rer\nFilter 1: ON PK Fc 100 Hz Gain 3.0 dB Q 0.7\n"},
+    };
+    for (const auto& [name, contents] : refused) {
+        EXPECT_FALSE(controls.importFile(write(name, contents))) << name;
+    }
+    EXPECT_FALSE(controls.importFile(folder.filePath("Missing.txt")));
+    EXPECT_TRUE(controls.presets().isEmpty());
+    EXPECT_FALSE(store->route(routeID)->importedProfileName.has_value());
+}
+
+TEST(PresetNameSheetModelTest, HandsOverTheNameWithoutBlanksAtItsEndsAndNeverAnEmptyOne) {
+    const struct {
+        QString typed;
+        QString delivered;
+        bool canSave;
+    } cases[] = {
+        {"Night Drive", "Night Drive", true},
+        {"  Night  Drive \t", "Night  Drive", true},
+        {"\nLate\r\n", "Late", true},
+        {"", "", false},
+        {"   ", "", false},
+        {" \n\t ", "", false},
+    };
+    PresetNameSheetModel sheet;
+    for (const auto& each : cases) {
+        sheet.setName(each.typed);
+        EXPECT_EQ(sheet.trimmedName(), each.delivered) << each.typed.toStdString();
+        EXPECT_EQ(sheet.canSave(), each.canSave) << each.typed.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace sorvane::testing
