@@ -1,5 +1,6 @@
 // The main window with the views of every part of Zephra placed in its slots.
 import QtQuick
+import Zephra.Player
 import Zephra.Shell
 
 MainWindow {
@@ -21,6 +22,18 @@ MainWindow {
     // The player deck.
 
     // The lyrics panels.
+    lyricsPanelComponent: Component {
+        LyricsSidePanel {
+            player: window.store.playerModel
+            onCloseRequested: window.model.closeLyricsPanel()
+        }
+    }
+    inlineLyricsComponent: Component {
+        InlineLyricsPane {
+            player: window.store.playerModel
+            onExpandRequested: window.model.lyricsPanelOpen = true
+        }
+    }
 
     // The tour, the community view and feedback.
 
