@@ -9,7 +9,7 @@
 
 namespace sorvane {
 
-class LyricsFollow final : public QObject {
+class LyricsFollow : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool followSuspended READ followSuspended NOTIFY followSuspendedChanged)

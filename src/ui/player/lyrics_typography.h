@@ -8,7 +8,7 @@
 
 namespace sorvane {
 
-class LyricsTypography final : public QObject {
+class LyricsTypography : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -10,7 +10,7 @@
 
 namespace sorvane {
 
-class LyricsViewModel final : public QObject {
+class LyricsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(sorvane::LocalPlayerModel* player READ player WRITE setPlayer NOTIFY playerChanged)

@@ -157,10 +157,15 @@ Item {
         implicitHeight: 24
         leftPadding: 10
         rightPadding: 10
-        hoverEnabled: true
+        // Hover comes from a handler, which leaves the list's own hover (and so the pause) intact.
+        hoverEnabled: false
         focusPolicy: Qt.StrongFocus
         Accessible.name: label.text
         onClicked: follow.resumeNow()
+
+        HoverHandler {
+            id: resumeHover
+        }
 
         Behavior on opacity {
             NumberAnimation { duration: 160; easing.type: Easing.InOutQuad }
@@ -192,7 +197,7 @@ Item {
 
         background: Rectangle {
             radius: height / 2
-            color: Qt.rgba(0, 0, 0, resumeButton.hovered ? 0.7 : 0.55)
+            color: Qt.rgba(0, 0, 0, resumeHover.hovered ? 0.7 : 0.55)
             border.width: 1
             border.color: Qt.alpha(scroll.paleHighlight, resumeButton.visualFocus ? 0.8 : 0.4)
         }
