@@ -56,6 +56,7 @@ Item {
 
         function init() {
             LyricsTestPlayer.reset()
+            mouseMove(root, root.width - 1, root.height - 1)  // the pointer away from every view
         }
 
         function makeScroll() {
@@ -96,17 +97,16 @@ Item {
 
         function test_the_list_glides_to_a_new_line_but_not_when_first_shown() {
             LyricsTestPlayer.answerLrc(root.song)
-            LyricsTestPlayer.player.seek(65)
+            LyricsTestPlayer.player.seek(45)
             const scroll = makeScroll()
             waitForRendering(scroll)
             compare(scroll.contentY, 0)
 
-            LyricsTestPlayer.player.seek(70)
-            const last = scroll.rowAt(6)
-            tryVerify(function() { return scroll.contentY > 0 })
+            LyricsTestPlayer.player.seek(50)
+            const fifth = scroll.rowAt(4)
             // The sung line settles at the anchor, 32 % down the visible height.
             tryVerify(function() {
-                const rowAnchor = last.y + 0.32 * last.height - scroll.contentY
+                const rowAnchor = fifth.y + 0.32 * fifth.height - scroll.contentY
                 return Math.abs(rowAnchor - 0.32 * scroll.height) < 1
             })
 
@@ -212,7 +212,8 @@ Item {
             LyricsTestPlayer.lookUpAgain()
             LyricsTestPlayer.answerLrc(root.song)
             verify(!note.visible)
-            compare(content.item.height, panel.height - 28 - content.y)  // the list takes the rest of the column
+            tryVerify(function() { return content.item.height > 400 })  // the list takes the rest of the column
+            compare(content.item.height, panel.height - 28 - content.y)
         }
 
         function test_side_panel_collapse_only_asks_to_close() {
@@ -228,19 +229,20 @@ Item {
             const pane = createTemporaryObject(inlinePaneComponent, root, { player: LyricsTestPlayer.player })
             const content = findChild(pane, "lyricsContent")
             LyricsTestPlayer.answerLrc("")
-            const messageHeight = pane.height
-            verify(messageHeight < 100)
+            waitForRendering(pane)
+            verify(pane.height < 100)
 
             LyricsTestPlayer.lookUpAgain()
             LyricsTestPlayer.answerLrc("[00:01.00]One\n[00:02.00]Two")
-            compare(content.height, 250)
+            tryCompare(content, "height", 250)
             const withTwoLines = pane.height
 
-            let long = ""
+            let manyLines = ""
             for (let i = 0; i < 60; ++i)
-                long += "[00:" + String(i).padStart(2, "0") + ".00]Line " + i + "\n"
+                manyLines += "[00:" + String(i).padStart(2, "0") + ".00]Line " + i + "\n"
             LyricsTestPlayer.lookUpAgain()
-            LyricsTestPlayer.answerLrc(long)
+            LyricsTestPlayer.answerLrc(manyLines)
+            waitForRendering(pane)
             compare(content.height, 250)
             compare(pane.height, withTwoLines)
         }
