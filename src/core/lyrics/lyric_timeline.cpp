@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sorvane {
 
 LyricTimeline::LyricTimeline(const std::vector<LyricLine>& lines)
     : lineCount_(static_cast<std::int64_t>(lines.size())) {
+    std::vector<std::pair<double, std::int64_t>> timed;
     for (const LyricLine& line : lines) {
-        if (!line.time) continue;
-        times_.push_back(*line.time);
-        ids_.push_back(line.id);
+        if (line.time && std::isfinite(*line.time)) timed.emplace_back(*line.time, line.id);
+    }
+    // Lines of equal time keep their list order, so the later one is current once they start.
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    for (const auto& [time, id] : timed) {
+        times_.push_back(time);
+        ids_.push_back(id);
     }
 }
 

@@ -12,12 +12,13 @@ namespace sorvane {
 class LyricTimeline {
 public:
     LyricTimeline() = default;
-    // Timed lines are expected in time order, as the readers give them.
+    // Timed lines may come in any order; among lines of equal time the later one in the list wins.
     explicit LyricTimeline(const std::vector<LyricLine>& lines);
 
     bool hasSyncedLines() const { return !times_.empty(); }
 
-    // Timed: the id of the last timed line at or before `positionSeconds`, none before the first.
+    // Timed: the id of the line that started last at or before `positionSeconds`, none before the
+    // first start.
     // Untimed: floor(position / duration × count), the fraction clamped to 0 ... 1, at most the last
     // line; none without a positive duration. None for an empty list.
     std::optional<std::int64_t> indexAt(double positionSeconds, double durationSeconds) const;

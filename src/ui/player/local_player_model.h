@@ -8,6 +8,7 @@
 #include <QUuid>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,8 @@ namespace sorvane {
 
 class LocalPlayerModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the route store")
     Q_PROPERTY(QVariantList queue READ queueForView NOTIFY queueChanged)
     Q_PROPERTY(QString currentTrackId READ currentTrackIdForView NOTIFY currentTrackIdChanged)
     Q_PROPERTY(QString currentTitle READ currentTitleForView NOTIFY currentTrackIdChanged)

@@ -387,5 +387,41 @@ TEST_F(LocalPlayerModelTest, consentReloadLooksTheCurrentFileUpAgain) {
     EXPECT_EQ(model.currentLyricIndex(), 1);
 }
 
+// The sung line for a play position, as the lyrics views read it.
+struct FollowCase {
+    const char* name;
+    std::vector<LyricLine> lines;
+    double position;
+    std::optional<std::int64_t> current;
+};
+
+TEST_F(LocalPlayerModelTest, currentLyricLineFollowsThePlayPosition) {
+    const std::vector<LyricLine> song{{0, 12.0, "one"}, {1, 15.5, "two"}, {2, std::nullopt, ""}, {3, 20.0, "three"}};
+    const std::vector<LyricLine> unsorted{{0, 30.0, "late"}, {1, 10.0, "early"}, {2, 20.0, "middle"}};
+    const std::vector<LyricLine> sameTime{{0, 5.0, "lead"}, {1, 5.0, "echo"}, {2, 9.0, "next"}};
+    const std::vector<FollowCase> cases{
+        {"before the first line", song, 11.9, std::nullopt},
+        {"at the first line", song, 12.0, 0},
+        {"between two lines", song, 15.49, 0},
+        {"an untimed line is skipped", song, 19.0, 1},
+        {"after the last line", song, 190.0, 3},
+        {"unsorted, before every line", unsorted, 9.0, std::nullopt},
+        {"unsorted, the earliest", unsorted, 15.0, 1},
+        {"unsorted, the middle", unsorted, 25.0, 2},
+        {"unsorted, the latest", unsorted, 31.0, 0},
+        {"equal times, the later line", sameTime, 5.0, 1},
+        {"equal times, then the next", sameTime, 9.0, 2},
+    };
+    auto engine = attachEngine();
+    queue({"A.flac"});
+    for (const FollowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.reloadLyricsAfterConsentChange();
+        lookups.back().done(c.lines);
+        model.seek(c.position);
+        EXPECT_EQ(model.currentLyricIndex(), c.current);
+    }
+}
+
 }  // namespace
 }  // namespace sorvane

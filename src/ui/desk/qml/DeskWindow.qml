@@ -3,6 +3,7 @@ import QtQuick
 import Zephra.Settings
 import Zephra.Editor
 import Zephra.Kit
+import Zephra.Player
 import Zephra.Shell
 
 MainWindow {
@@ -43,6 +44,18 @@ MainWindow {
     // The player deck.
 
     // The lyrics panels.
+    lyricsPanelComponent: Component {
+        LyricsSidePanel {
+            player: window.store.playerModel
+            onCloseRequested: window.model.closeLyricsPanel()
+        }
+    }
+    inlineLyricsComponent: Component {
+        InlineLyricsPane {
+            player: window.store.playerModel
+            onExpandRequested: window.model.lyricsPanelOpen = true
+        }
+    }
 
     // The tour, the community view and feedback.
 
