@@ -116,6 +116,7 @@ void RouteStore::runStartUp() {
     }
     reprobeAudioPermissionIfAnswered();
     observeApplicationActivation();
+    observeSavedLayouts();
     currentStore() = this;
 }
 

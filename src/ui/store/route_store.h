@@ -342,6 +342,20 @@ public:
     QString shortcutShapeBands(const support::Uuid& routeID, const std::map<int, double>& changesDb);
     QString shortcutAdjustLoudness(const support::Uuid& routeID, bool up);
 
+    // --- The layout bar and the engagement views ------------------------------------------------------
+    // Every saved layout, newest first: `id`, `name` and `ownerPlaceID` (empty on user layouts).
+    Q_PROPERTY(QVariantList savedLayouts READ savedLayoutsForView NOTIFY savedLayoutsChanged)
+    // The engagement controller, whose questions the consent sheet answers.
+    Q_PROPERTY(QObject* retention READ retentionForView CONSTANT)
+    QVariantList savedLayoutsForView() const;
+    QObject* retentionForView();
+    // Saves the desk as a layout and, when one was saved and a place id is given, ties the layout to
+    // that place; the new layout's id, or an empty text when nothing was saved.
+    Q_INVOKABLE QString saveLayoutForPlace(const QString& name, const QString& placeID);
+    Q_SIGNAL void savedLayoutsChanged();
+    // Made once by the constructor: announces every change of the saved layouts.
+    void observeSavedLayouts();
+
 signals:
     void routesChanged();
     void selectedRouteIDChanged();

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 
+#include "ui/engagement/retention_controller.h"
+#include "ui/layouts/location_layout_controller.h"
+
 namespace sorvane::testing {
 
 namespace {
@@ -76,6 +79,25 @@ void TestDesk::setStoredBool(const QString& key, bool value) {
 QVariant TestDesk::storedBool(const QString& key) const {
     const auto stored = fixture_->defaults.get<bool>(key.toStdString());
     return stored ? QVariant(*stored) : QVariant();
+}
+
+// --- Desk layouts and engagement ----------------------------------------------------------------
+
+QString TestDesk::addPlace(const QString& name) {
+    store_->locationLayouts()->addPlace(name.toStdString(), 52.52, 13.405);
+    return QString::fromStdString(store_->locationLayouts()->places().back().id.toString());
+}
+
+QString TestDesk::placeLinkedLayout(const QString& placeID) const {
+    for (const SavedPlace& place : store_->locationLayouts()->places())
+        if (QString::fromStdString(place.id.toString()) == placeID && place.linkedLayoutID)
+            return QString::fromStdString(place.linkedLayoutID->toString());
+    return QString();
+}
+
+QString TestDesk::analyticsConsent() const {
+    const std::string_view consent = rawValue(store_->retention().state().analyticsConsent);
+    return QString::fromUtf8(consent.data(), static_cast<qsizetype>(consent.size()));
 }
 
 }  // namespace sorvane::testing

@@ -1,5 +1,7 @@
 // The main window with the views of every part of Zephra placed in its slots.
 import QtQuick
+import Zephra.Engagement
+import Zephra.Layouts
 import Zephra.Shell
 
 MainWindow {
@@ -27,6 +29,24 @@ MainWindow {
     // The settings panel.
 
     // The layout bar over the route list.
+    layoutBarComponent: LayoutBar {
+        objectName: "layoutBar"
+        store: window.store
+    }
 
     // The engagement cards and the consent sheet.
+    analyticsConsentComponent: AnalyticsConsentSheet {
+        retention: window.store.retention
+    }
+    nudgeCardComponent: RetentionNudgeCard {
+        nudge: parent ? parent.nudge : ""
+        onOpenRequested: window.model.openNudge()
+        onLaterRequested: window.model.postponeNudge()
+        onNeverRequested: window.model.refuseNudge()
+    }
+    activationChecklistComponent: ActivationChecklistCard {
+        offeredWidth: window.width - 36
+        onContinueRequested: window.model.continueActivationChecklist()
+        onDismissRequested: window.model.dismissActivationChecklist()
+    }
 }
