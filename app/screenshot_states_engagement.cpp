@@ -11,6 +11,11 @@ namespace {
 
 constexpr double firstSessionSeconds = 330;
 
+// The user went through the current guided setup, so it does not cover the cards.
+void finishGuidedSetup(DemoDesk& desk) {
+    desk.defaults().set(RetentionController::campaignKey, std::string(RetentionController::currentCampaign));
+}
+
 // A session with signal long enough to count as activation, as the meter tick reports it.
 void listenOneSession(RouteStore& store) {
     store.retention().observeListening(support::Date::now(), firstSessionSeconds, true, false, store.routes(), false,
@@ -25,6 +30,7 @@ bool listenThenStop(DemoDesk& desk, QString&) {
 
 // The user had already kept analytics local in the settings, so the question does not come first.
 bool listenThenStopWithAnalyticsOff(DemoDesk& desk, QString& error) {
+    finishGuidedSetup(desk);
     desk.store().retention().setAnalyticsEnabled(false);
     listenThenStop(desk, error);
     if (desk.store().retention().currentNudge()) return true;
@@ -33,6 +39,7 @@ bool listenThenStopWithAnalyticsOff(DemoDesk& desk, QString& error) {
 }
 
 bool finishedOnboardingWithoutRoutes(DemoDesk& desk, QString&) {
+    finishGuidedSetup(desk);
     desk.defaults().set(RouteStore::onboardingCompletedKey, true);
     return true;
 }

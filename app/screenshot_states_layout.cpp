@@ -22,9 +22,16 @@ bool saveOneLayoutAndTwoPlaces(DemoDesk& desk, QString& error) {
     return true;
 }
 
+QQuickItem* findItem(QQuickItem* item, const QString& objectName) {
+    if (item->objectName() == objectName) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, objectName)) return found;
+    return nullptr;
+}
+
 // Presses the bar's save button the way the user does: the bar then presents its sheet.
 bool presentSaveSheet(QQuickWindow& window, QString& error) {
-    QObject* bar = window.contentItem()->findChild<QObject*>(QStringLiteral("layoutBar"));
+    QQuickItem* bar = findItem(window.contentItem(), QStringLiteral("layoutBar"));
     if (!bar) {
         error = QStringLiteral("the window has no layout bar");
         return false;

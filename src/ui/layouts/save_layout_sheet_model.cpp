@@ -13,11 +13,11 @@ void SaveLayoutSheetModel::setRoutes(QAbstractItemModel* routes) {
     if (routes_) disconnect(routes_, nullptr, this, nullptr);
     routes_ = routes;
     if (routes_) {
-        for (const auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::layoutChanged})
-            connect(routes_, signal, this, &SaveLayoutSheetModel::routesChanged);
-        for (const auto signal :
-             {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsMoved})
-            connect(routes_, signal, this, &SaveLayoutSheetModel::routesChanged);
+        connect(routes_, &QAbstractItemModel::modelReset, this, &SaveLayoutSheetModel::routesChanged);
+        connect(routes_, &QAbstractItemModel::layoutChanged, this, &SaveLayoutSheetModel::routesChanged);
+        connect(routes_, &QAbstractItemModel::rowsInserted, this, &SaveLayoutSheetModel::routesChanged);
+        connect(routes_, &QAbstractItemModel::rowsRemoved, this, &SaveLayoutSheetModel::routesChanged);
+        connect(routes_, &QAbstractItemModel::rowsMoved, this, &SaveLayoutSheetModel::routesChanged);
         connect(routes_, &QAbstractItemModel::dataChanged, this, &SaveLayoutSheetModel::routesChanged);
     }
     emit routesChanged();

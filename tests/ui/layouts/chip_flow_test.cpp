@@ -21,7 +21,9 @@ TEST_P(ChipFlowTest, PlacesChipsAndMeasuresTheRows) {
     const FlowCase& flowCase = GetParam();
     const ChipFlow flow = flowChips(flowCase.chips, flowCase.availableWidth, 6);
     EXPECT_EQ(flow.origins, flowCase.origins);
-    EXPECT_EQ(flow.size, flowCase.size);
+    // QSizeF's own comparison is fuzzy and fails on an infinite width.
+    EXPECT_EQ(flow.size.width(), flowCase.size.width());
+    EXPECT_EQ(flow.size.height(), flowCase.size.height());
 }
 
 constexpr double unlimited = std::numeric_limits<double>::infinity();

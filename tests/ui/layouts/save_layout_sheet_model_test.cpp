@@ -37,7 +37,9 @@ TEST_P(DeskChipsTest, ShowsTheFirstFiveRoutesAndCountsTheRest) {
     model.setRoutes(routes.get());
     const QStringList chips = model.deskChipNames();
     ASSERT_EQ(chips.size(), GetParam().chipCount);
-    if (!chips.isEmpty()) EXPECT_EQ(chips.first(), "App 1");
+    if (!chips.isEmpty()) {
+        EXPECT_EQ(chips.first(), "App 1");
+    }
     EXPECT_EQ(model.overflowText(), GetParam().overflow);
 }
 

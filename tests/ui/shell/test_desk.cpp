@@ -83,6 +83,10 @@ QVariant TestDesk::storedBool(const QString& key) const {
 
 // --- Desk layouts and engagement ----------------------------------------------------------------
 
+void TestDesk::setStoredString(const QString& key, const QString& value) {
+    fixture_->defaults.set(key.toStdString(), value.toStdString());
+}
+
 QString TestDesk::addPlace(const QString& name) {
     store_->locationLayouts()->addPlace(name.toStdString(), 52.52, 13.405);
     return QString::fromStdString(store_->locationLayouts()->places().back().id.toString());

@@ -39,6 +39,7 @@ public:
     Q_INVOKABLE QVariant storedBool(const QString& key) const;
 
     // --- Desk layouts and engagement ----------------------------------------------------------------
+    Q_INVOKABLE void setStoredString(const QString& key, const QString& value);
     // Adds a saved place; returns its id.
     Q_INVOKABLE QString addPlace(const QString& name);
     // The layout a saved place is linked to, or an empty text.

@@ -59,7 +59,9 @@ FocusScope {
     }
 
     ColumnLayout {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         anchors.margins: 24
         spacing: 16
 
@@ -105,9 +107,6 @@ FocusScope {
                     text: "Turn it off or delete anonymous history from Settings at any time."
                 }
             }
-        }
-        Item {
-            Layout.fillHeight: true
         }
         RowLayout {
             spacing: 9

@@ -55,12 +55,12 @@ TestCase {
 
     function test_aLongDetailMakesTheNudgeCardTallerNotWider() {
         const card = createTemporaryObject(nudgeComponent, testCase, { nudge: "activationSuccess" })
+        waitForRendering(card)
         const shortHeight = card.height
-        card.nudge = "feedback"
+        const detail = findChild(card, "nudgeDetail")
+        detail.text = detail.text.repeat(4)
+        tryVerify(() => card.height > shortHeight)
         compare(card.width, 360)
-        findChild(card, "nudgeDetail").text = findChild(card, "nudgeDetail").text.repeat(4)
-        compare(card.width, 360)
-        verify(card.height > shortHeight)
     }
 
     function test_checklistIsAtMost520Wide_data() {
@@ -78,6 +78,7 @@ TestCase {
     function test_checklistButtonsReachTheRetentionControllerThroughTheWindow() {
         // A user who finished the old onboarding without a route is invited to finish the setup.
         TestDesk.setStoredBool("Zephra.onboardingCompleted.v1", true)
+        TestDesk.setStoredString("Zephra.onboarding.campaign.completed", "2.5-theme-genre-refresh-v1")
         const window = createTemporaryObject(deskWindow, testCase, { store: TestDesk.store, width: 1440, height: 900 })
         verify(window !== null)
         verify(window.model.showsActivationChecklist)

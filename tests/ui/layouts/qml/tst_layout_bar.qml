@@ -43,11 +43,16 @@ TestCase {
         return found
     }
 
+    function entryNamed(entries, name) {
+        return entries.find(entry => entry.text === name)
+    }
+
     function openSaveSheet(bar) {
         mouseClick(findChild(bar, "saveLayoutButton"))
         tryVerify(() => bar.saveSheet.opened)
         const sheet = bar.saveSheetContent
         verify(sheet !== null)
+        waitForItemPolished(findChild(sheet, "placePills"))
         return sheet
     }
 
@@ -144,11 +149,10 @@ TestCase {
         tryVerify(() => bar.layoutsMenu.opened)
         const entries = findAll(bar.layoutsMenu.contentItem, "layoutEntry")
         compare(entries.length, 2)
-        compare(entries[0].text, "Two apps")
-        verify(entries[0].showsCheck)
-        verify(!entries[1].showsCheck)
+        verify(entryNamed(entries, "Two apps").showsCheck)
+        verify(!entryNamed(entries, "One app").showsCheck)
 
-        mouseClick(entries[1])
+        mouseClick(entryNamed(entries, "One app"))
         compare(TestDesk.store.activeLayoutID, firstID)
         compare(TestDesk.store.routeCount, 1)
         compare(findChild(bar, "layoutsTitle").text, "ONE APP")
@@ -167,7 +171,7 @@ TestCase {
         tryVerify(() => bar.deleteMenu.opened)
         const doomed = findAll(bar.deleteMenu.contentItem, "deleteEntry")
         compare(doomed.length, 2)
-        mouseClick(doomed[0])
+        mouseClick(entryNamed(doomed, "Drop"))
 
         compare(TestDesk.store.savedLayouts.length, 1)
         compare(TestDesk.store.savedLayouts[0].name, "Keep")

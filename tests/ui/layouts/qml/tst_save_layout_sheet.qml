@@ -34,7 +34,7 @@ TestCase {
     function test_aChipWiderThanTheColumnTakesItsOwnRow() {
         const sheet = createTemporaryObject(sheetComponent, testCase, { routes: longNames })
         const chips = findChild(sheet, "deskChips")
-        waitForRendering(sheet)
+        waitForItemPolished(chips)
         const first = chips.children[0]
         const second = chips.children[1]
         verify(first.width > chips.width)
