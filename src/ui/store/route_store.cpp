@@ -62,6 +62,7 @@ RouteStore::RouteStore(RouteStoreEnvironment environment, bool startServices,
     retention_.migrateLegacyOnboarding(defaults_.get<bool>(onboardingCompletedKey).value_or(false), !routes_.empty());
     seedBundledGiftPlaylist(bundledGiftTrack);
     installCallbacks();
+    observeSavedLayouts();
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RouteStore::prepareForQuit);
     if (startServices_) runStartUp();
 }

@@ -346,6 +346,19 @@ public:
     // The trim slider while it is dragged: the route's chain only, so the trim is heard at once while
     // the record and the saved state keep the committed trim. Limited to -24...+12 dB.
     void previewOutputTrim(double trimDb, const support::Uuid& routeID);
+    // --- The layout bar and the engagement views ------------------------------------------------------
+    // Every saved layout, newest first: `id`, `name` and `ownerPlaceID` (empty on user layouts).
+    Q_PROPERTY(QVariantList savedLayouts READ savedLayoutsForView NOTIFY savedLayoutsChanged)
+    // The engagement controller, whose questions the consent sheet answers.
+    Q_PROPERTY(QObject* retention READ retentionForView CONSTANT)
+    QVariantList savedLayoutsForView() const;
+    QObject* retentionForView();
+    // Saves the desk as a layout and, when one was saved and a place id is given, ties the layout to
+    // that place; the new layout's id, or an empty text when nothing was saved.
+    Q_INVOKABLE QString saveLayoutForPlace(const QString& name, const QString& placeID);
+    Q_SIGNAL void savedLayoutsChanged();
+    // Made once by the constructor: announces every change of the saved layouts.
+    void observeSavedLayouts();
 
 signals:
     void routesChanged();

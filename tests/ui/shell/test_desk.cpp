@@ -6,6 +6,9 @@
 
 #include <limits>
 
+#include "ui/engagement/retention_controller.h"
+#include "ui/layouts/location_layout_controller.h"
+
 namespace sorvane::testing {
 
 namespace {
@@ -113,6 +116,29 @@ QObject* TestDesk::optimizer() {
         QQmlEngine::setObjectOwnership(optimizer_.get(), QQmlEngine::CppOwnership);
     }
     return optimizer_.get();
+}
+
+// --- Desk layouts and engagement ----------------------------------------------------------------
+
+void TestDesk::setStoredString(const QString& key, const QString& value) {
+    fixture_->defaults.set(key.toStdString(), value.toStdString());
+}
+
+QString TestDesk::addPlace(const QString& name) {
+    store_->locationLayouts()->addPlace(name.toStdString(), 52.52, 13.405);
+    return QString::fromStdString(store_->locationLayouts()->places().back().id.toString());
+}
+
+QString TestDesk::placeLinkedLayout(const QString& placeID) const {
+    for (const SavedPlace& place : store_->locationLayouts()->places())
+        if (QString::fromStdString(place.id.toString()) == placeID && place.linkedLayoutID)
+            return QString::fromStdString(place.linkedLayoutID->toString());
+    return QString();
+}
+
+QString TestDesk::analyticsConsent() const {
+    const std::string_view consent = rawValue(store_->retention().state().analyticsConsent);
+    return QString::fromUtf8(consent.data(), static_cast<qsizetype>(consent.size()));
 }
 
 }  // namespace sorvane::testing

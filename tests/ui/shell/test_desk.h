@@ -41,6 +41,15 @@ public:
     // The stored Boolean, or undefined when none is stored.
     Q_INVOKABLE QVariant storedBool(const QString& key) const;
 
+    // --- Desk layouts and engagement ----------------------------------------------------------------
+    Q_INVOKABLE void setStoredString(const QString& key, const QString& value);
+    // Adds a saved place; returns its id.
+    Q_INVOKABLE QString addPlace(const QString& name);
+    // The layout a saved place is linked to, or an empty text.
+    Q_INVOKABLE QString placeLinkedLayout(const QString& placeID) const;
+    // The usage-data answer the retention controller holds ("undecided", "enabled", "disabled").
+    Q_INVOKABLE QString analyticsConsent() const;
+
 signals:
     void storeChanged();
 

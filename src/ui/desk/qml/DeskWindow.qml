@@ -4,17 +4,17 @@ import Zephra.Settings
 import Zephra.Editor
 import Zephra.Kit
 import Zephra.Player
+import Zephra.Engagement
+import Zephra.Layouts
 import Zephra.Shell
 
 MainWindow {
     id: window
 
-    // Views one area shows inside another's: the player deck inside the player route's editor,
-    // the inline lyrics inside the deck, and the editor's preset controls and correction lane.
+    // Views one area shows inside another's are declared in that area's section below: the
+    // player deck inside the player route's editor, the inline lyrics inside the deck, and the
+    // editor's preset controls and correction lane.
     property Component deckComponent: null
-    property Component inlineLyricsComponent: null
-    property Component presetControlsComponent: null
-    property Component correctionLaneComponent: null
     // The login item's controller, set by the application; null where there is none.
     property QtObject launchAtLogin: null
 
@@ -31,8 +31,8 @@ MainWindow {
     }
 
     // The editor's preset controls, correction lane and optimizer console.
-    presetControlsComponent: Component { PresetControls {} }
-    correctionLaneComponent: Component { CorrectionLane {} }
+    property Component presetControlsComponent: Component { PresetControls {} }
+    property Component correctionLaneComponent: Component { CorrectionLane {} }
     optimizerPanelComponent: Component {
         OptimizerConsole {
             store: window.store
@@ -50,7 +50,7 @@ MainWindow {
             onCloseRequested: window.model.closeLyricsPanel()
         }
     }
-    inlineLyricsComponent: Component {
+    property Component inlineLyricsComponent: Component {
         InlineLyricsPane {
             player: window.store.playerModel
             onExpandRequested: window.model.lyricsPanelOpen = true
@@ -74,6 +74,24 @@ MainWindow {
     }
 
     // The layout bar over the route list.
+    layoutBarComponent: LayoutBar {
+        objectName: "layoutBar"
+        store: window.store
+    }
 
     // The engagement cards and the consent sheet.
+    analyticsConsentComponent: AnalyticsConsentSheet {
+        retention: window.store.retention
+    }
+    nudgeCardComponent: RetentionNudgeCard {
+        nudge: parent ? parent.nudge : ""
+        onOpenRequested: window.model.openNudge()
+        onLaterRequested: window.model.postponeNudge()
+        onNeverRequested: window.model.refuseNudge()
+    }
+    activationChecklistComponent: ActivationChecklistCard {
+        offeredWidth: window.width - 36
+        onContinueRequested: window.model.continueActivationChecklist()
+        onDismissRequested: window.model.dismissActivationChecklist()
+    }
 }
