@@ -342,6 +342,10 @@ public:
     QString shortcutShapeBands(const support::Uuid& routeID, const std::map<int, double>& changesDb);
     QString shortcutAdjustLoudness(const support::Uuid& routeID, bool up);
 
+    // --- The tour, the permission row and the community view ------------------------------------
+    // Probes the capture permission, remembers the answer and shows it on the desk; records nothing.
+    AudioCapturePermission::Status probeAudioPermission();
+
 signals:
     void routesChanged();
     void selectedRouteIDChanged();

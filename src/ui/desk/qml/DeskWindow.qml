@@ -1,6 +1,7 @@
 // The main window with the views of every part of Zephra placed in its slots.
 import QtQuick
 import Zephra.Shell
+import Zephra.Settings
 
 MainWindow {
     id: window
@@ -23,6 +24,33 @@ MainWindow {
     // The lyrics panels.
 
     // The tour, the community view and feedback.
+    // The tour and the feedback sheet are built afresh for every presentation.
+    onboardingComponent: Component {
+        Loader {
+            active: window.model.isPresentingOnboarding
+            sourceComponent: OnboardingTour {
+                store: window.store
+                minimalMotion: window.model.environmentMinimalMotion
+                onFinished: (destination) => window.model.finishOnboarding(destination)
+            }
+        }
+    }
+    communityComponent: Component {
+        CommunityView {
+            store: window.store
+            minimalMotion: window.model.environmentMinimalMotion
+        }
+    }
+    feedbackComponent: Component {
+        Loader {
+            active: window.model.isPresentingFeedback
+            sourceComponent: FeedbackSheet {
+                diagnosticSummary: window.model.feedbackDiagnosticSummary
+                onCategorySelected: (category) => window.model.chooseFeedbackCategory(category)
+                onCloseRequested: window.model.closeFeedback()
+            }
+        }
+    }
 
     // The settings panel.
 
