@@ -30,12 +30,18 @@ QString DesktopEntryCommand::unescapeValue(const QString& raw) {
             continue;
         }
         const QChar next = raw[++i];
-        if (next == u's') value += u' ';
-        else if (next == u'n') value += u'\n';
-        else if (next == u't') value += u'\t';
-        else if (next == u'r') value += u'\r';
-        else if (next == u'\\') value += u'\\';
-        else value += QStringView(raw).mid(i - 1, 2);
+        if (next == u's')
+            value += u' ';
+        else if (next == u'n')
+            value += u'\n';
+        else if (next == u't')
+            value += u'\t';
+        else if (next == u'r')
+            value += u'\r';
+        else if (next == u'\\')
+            value += u'\\';
+        else
+            value += QStringView(raw).mid(i - 1, 2);
     }
     return value;
 }

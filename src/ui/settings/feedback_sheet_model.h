@@ -44,8 +44,7 @@ public:
     };
 
     explicit FeedbackSheetModel(QObject* parent = nullptr);
-    FeedbackSheetModel(UrlOpener opener, ClipboardWriter clipboard, QString supportAddress,
-                       QObject* parent = nullptr);
+    FeedbackSheetModel(UrlOpener opener, ClipboardWriter clipboard, QString supportAddress, QObject* parent = nullptr);
 
     // "Grievance", "Bug", "Idea" or "Praise": shown in the chips, the subject and the body.
     static QString categoryName(RetentionFeedbackCategory category);

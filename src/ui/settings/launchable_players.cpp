@@ -6,16 +6,21 @@ namespace sorvane {
 
 const std::vector<LaunchablePlayer>& LaunchablePlayers::table() {
     static const std::vector<LaunchablePlayer> rows = {
-        {{QStringLiteral("org.gnome.Rhythmbox3"), QStringLiteral("rhythmbox")}, QStringLiteral("Rhythmbox"),
+        {{QStringLiteral("org.gnome.Rhythmbox3"), QStringLiteral("rhythmbox")},
+         QStringLiteral("Rhythmbox"),
          QStringLiteral("music.note")},
-        {{QStringLiteral("com.spotify.Client"), QStringLiteral("spotify")}, QStringLiteral("Spotify"),
+        {{QStringLiteral("com.spotify.Client"), QStringLiteral("spotify")},
+         QStringLiteral("Spotify"),
          QStringLiteral("waveform")},
         {{QStringLiteral("org.videolan.VLC"), QStringLiteral("vlc")}, QStringLiteral("VLC"), QStringLiteral("play.tv")},
-        {{QStringLiteral("org.gnome.Podcasts"), QStringLiteral("gnome-podcasts")}, QStringLiteral("Podcasts"),
+        {{QStringLiteral("org.gnome.Podcasts"), QStringLiteral("gnome-podcasts")},
+         QStringLiteral("Podcasts"),
          QStringLiteral("mic")},
-        {{QStringLiteral("org.kde.elisa"), QStringLiteral("elisa")}, QStringLiteral("Elisa"),
+        {{QStringLiteral("org.kde.elisa"), QStringLiteral("elisa")},
+         QStringLiteral("Elisa"),
          QStringLiteral("waveform")},
-        {{QStringLiteral("tv.plex.Plexamp"), QStringLiteral("plexamp")}, QStringLiteral("Plexamp"),
+        {{QStringLiteral("tv.plex.Plexamp"), QStringLiteral("plexamp")},
+         QStringLiteral("Plexamp"),
          QStringLiteral("hifispeaker")},
     };
     return rows;

@@ -28,8 +28,7 @@ bool isSupported(const ProcessDiscoveryService::Entry& entry) {
 
 OnboardingTourModel::OnboardingTourModel(QObject* parent) : QObject(parent) {
     troubleshootingTimer_.setSingleShot(true);
-    QObject::connect(&troubleshootingTimer_, &QTimer::timeout, this,
-                     &OnboardingTourModel::troubleshootingDelayElapsed);
+    QObject::connect(&troubleshootingTimer_, &QTimer::timeout, this, &OnboardingTourModel::troubleshootingDelayElapsed);
 }
 
 void OnboardingTourModel::setStore(RouteStore* store) {
@@ -68,8 +67,8 @@ QVariantList OnboardingTourModel::progressSteps() const {
     return steps;
 }
 
-std::vector<ProcessDiscoveryService::Entry> OnboardingTourModel::supportedProcesses(
-    const std::vector<ProcessDiscoveryService::Entry>& available) {
+std::vector<ProcessDiscoveryService::Entry>
+OnboardingTourModel::supportedProcesses(const std::vector<ProcessDiscoveryService::Entry>& available) {
     std::vector<ProcessDiscoveryService::Entry> supported;
     std::copy_if(available.begin(), available.end(), std::back_inserter(supported), isSupported);
     QCollator collator{QLocale()};
@@ -85,12 +84,12 @@ QVariantList OnboardingTourModel::supportedProcessesForView() const {
     QVariantList list;
     if (!store_) return list;
     for (const auto& entry : supportedProcesses(store_->availableProcesses())) {
-        list.append(QVariantMap{{QStringLiteral("objectID"), static_cast<qint64>(entry.objectID)},
-                                {QStringLiteral("bundleID"), QString::fromStdString(entry.bundleID)},
-                                {QStringLiteral("displayName"), QString::fromStdString(entry.displayName)},
-                                {QStringLiteral("isRunningOutput"), entry.isRunningOutput},
-                                {QStringLiteral("statusLabel"),
-                                 entry.isRunningOutput ? tr("PLAYING NOW") : tr("READY")}});
+        list.append(
+            QVariantMap{{QStringLiteral("objectID"), static_cast<qint64>(entry.objectID)},
+                        {QStringLiteral("bundleID"), QString::fromStdString(entry.bundleID)},
+                        {QStringLiteral("displayName"), QString::fromStdString(entry.displayName)},
+                        {QStringLiteral("isRunningOutput"), entry.isRunningOutput},
+                        {QStringLiteral("statusLabel"), entry.isRunningOutput ? tr("PLAYING NOW") : tr("READY")}});
     }
     return list;
 }
@@ -186,9 +185,8 @@ void OnboardingTourModel::choosePlayerDeck() {
 void OnboardingTourModel::connectProcess(qint64 objectID) {
     if (!store_) return;
     const auto& available = store_->availableProcesses();
-    const auto found = std::find_if(available.begin(), available.end(), [&](const auto& entry) {
-        return static_cast<qint64>(entry.objectID) == objectID;
-    });
+    const auto found = std::find_if(available.begin(), available.end(),
+                                    [&](const auto& entry) { return static_cast<qint64>(entry.objectID) == objectID; });
     if (found != available.end()) connect(ProcessDiscoveryService::Entry(*found));
 }
 
@@ -216,8 +214,10 @@ void OnboardingTourModel::usePlayerDeckInstead() {
 }
 
 void OnboardingTourModel::back() {
-    if (stage_ == Personalize) setStage(Connect);
-    else if (stage_ == Connect) setStage(Choose);
+    if (stage_ == Personalize)
+        setStage(Connect);
+    else if (stage_ == Connect)
+        setStage(Choose);
 }
 
 void OnboardingTourModel::skip() {
@@ -226,7 +226,7 @@ void OnboardingTourModel::skip() {
 
 void OnboardingTourModel::finish() {
     end(selectedPath_ == RetentionRouteKind::player ? RetentionDestination::playerDeck
-                                                     : RetentionDestination::eqEditor);
+                                                    : RetentionDestination::eqEditor);
 }
 
 void OnboardingTourModel::end(RetentionDestination destination) {

@@ -94,8 +94,8 @@ public:
 
     // The running applications the tour offers: known players and web apps only, those producing
     // audio first, then by name ignoring case; ties keep the discovery order.
-    static std::vector<ProcessDiscoveryService::Entry> supportedProcesses(
-        const std::vector<ProcessDiscoveryService::Entry>& available);
+    static std::vector<ProcessDiscoveryService::Entry>
+    supportedProcesses(const std::vector<ProcessDiscoveryService::Entry>& available);
 
     Q_INVOKABLE void chooseApp();
     Q_INVOKABLE void choosePlayerDeck();

@@ -138,6 +138,7 @@ Item {
                     activeFocusOnTab: true
                     Accessible.name: qsTr("Feedback message")
                     KeyNavigation.priority: KeyNavigation.BeforeItem
+                    KeyNavigation.tab: replyField
                 }
             }
             Text {

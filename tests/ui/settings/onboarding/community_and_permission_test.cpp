@@ -57,8 +57,8 @@ TEST_F(CommunityViewModelTest, AnImportIsAppliedToTheSelectedRouteAndNamesIt) {
     model.setStore(store.get());
     model.importEQFile(validFile());
     const AppRoute route = *store->route(routeID);
-    EXPECT_EQ(model.importNotice(), "Imported “Studio Cans” — applied to " + QString::fromStdString(route.displayName) +
-                                        ".");
+    EXPECT_EQ(model.importNotice(),
+              "Imported “Studio Cans” — applied to " + QString::fromStdString(route.displayName) + ".");
     EXPECT_EQ(route.importedProfileName, std::optional<std::string>("Studio Cans"));
 }
 
@@ -95,8 +95,10 @@ TEST_F(AudioPermissionControlModelTest, ShowsTheRememberedAnswer) {
         {"denied", "xmark.octagon.fill", "NOT ALLOWED", false, true},
     };
     for (const Case& c : cases) {
-        if (c.stored) defaults.set(AudioCapturePermission::kDefaultsKey, *c.stored);
-        else defaults.remove(AudioCapturePermission::kDefaultsKey);
+        if (c.stored)
+            defaults.set(AudioCapturePermission::kDefaultsKey, *c.stored);
+        else
+            defaults.remove(AudioCapturePermission::kDefaultsKey);
         AudioPermissionControlModel model;
         model.setStore(store.get());
         EXPECT_EQ(model.statusIcon(), c.icon) << c.label;

@@ -20,17 +20,23 @@ TEST(FeedbackSheetModelTest, TheBodyCarriesTheTagMessageReplyVersionAndDiagnosti
     };
     const QString version = QStringLiteral("Zephra 2.9.3 · Linux 6.1 (Debian)");
     const std::vector<Case> cases = {
-        {"plain", {Category::grievance, "  It crackles.\n", "", "2.9.3", "6.1 (Debian)", std::nullopt},
+        {"plain",
+         {Category::grievance, "  It crackles.\n", "", "2.9.3", "6.1 (Debian)", std::nullopt},
          "[Grievance]\n\nIt crackles.\n\n" + version},
-        {"blank reply", {Category::bug, "a\n\nb", " \n ", "2.9.3", "6.1 (Debian)", std::nullopt},
+        {"blank reply",
+         {Category::bug, "a\n\nb", " \n ", "2.9.3", "6.1 (Debian)", std::nullopt},
          "[Bug]\n\na\n\nb\n\n" + version},
-        {"padded reply", {Category::idea, "x", "  me@example.org ", "2.9.3", "6.1 (Debian)", std::nullopt},
+        {"padded reply",
+         {Category::idea, "x", "  me@example.org ", "2.9.3", "6.1 (Debian)", std::nullopt},
          "[Idea]\n\nx\n\nReply-to: me@example.org\n" + version},
-        {"diagnostics", {Category::praise, "x", "", "2.9.3", "6.1 (Debian)", QString("Coarse diagnostics: 2")},
+        {"diagnostics",
+         {Category::praise, "x", "", "2.9.3", "6.1 (Debian)", QString("Coarse diagnostics: 2")},
          "[Praise]\n\nx\n\n" + version + "\n\nCoarse diagnostics: 2"},
-        {"empty diagnostics", {Category::praise, "x", "", "2.9.3", "6.1 (Debian)", QString()},
+        {"empty diagnostics",
+         {Category::praise, "x", "", "2.9.3", "6.1 (Debian)", QString()},
          "[Praise]\n\nx\n\n" + version + "\n\n"},
-        {"no version", {Category::bug, "x", "", "dev", "6.1 (Debian)", std::nullopt},
+        {"no version",
+         {Category::bug, "x", "", "dev", "6.1 (Debian)", std::nullopt},
          "[Bug]\n\nx\n\nZephra dev · Linux 6.1 (Debian)"},
     };
     for (const Case& c : cases) EXPECT_EQ(FeedbackSheetModel::composedBody(c.composition), c.body) << c.name;

@@ -60,7 +60,7 @@ protected:
     void write(const fs::path& directory, const std::string& id, const std::string& keys) {
         fs::create_directories(directory);
         std::ofstream(directory / (id + ".desktop")) << "[Desktop Entry]\nType=Application\nName=" << id << "\n"
-                                                   << keys << "[Desktop Action x]\nExec=other\n";
+                                                     << keys << "[Desktop Action x]\nExec=other\n";
     }
 
     InstalledApplications applications() const { return InstalledApplications({user(), system(), flatpak()}); }

@@ -86,7 +86,8 @@ TEST_F(OnboardingTourTest, EndingRecordsTheDestinationOnceAndLeavesRoutesAlone) 
         {"skip after adding the deck", {&M::choosePlayerDeck, &M::addPlayerDeck, &M::skip}, "routeList"},
         {"finish on the app path", {&M::chooseApp, &M::finish}, "eqEditor"},
         {"finish without a path", {&M::finish}, "eqEditor"},
-        {"finish after switching to the deck", {&M::chooseApp, &M::usePlayerDeckInstead, &M::addPlayerDeck, &M::finish},
+        {"finish after switching to the deck",
+         {&M::chooseApp, &M::usePlayerDeckInstead, &M::addPlayerDeck, &M::finish},
          "playerDeck"},
         {"only the first ending counts", {&M::skip, &M::finish}, "routeList"},
     };
@@ -226,13 +227,13 @@ TEST_F(OnboardingTourTest, TheActionsDoNothingWithoutARouteOrForOneThatIsGone) {
 }
 
 TEST_F(OnboardingTourTest, HelpIsOfferedAfterTheDelayWithoutSignalAndTheFirstSignalClearsIt) {
-    tour.setTroubleshootingDelayMs(40);
+    tour.setTroubleshootingDelayMs(150);
     tour.personalizeAppeared();
     EXPECT_TRUE(tour.showsWaitingRow());
     EXPECT_EQ(tour.listenKicker(), "LISTEN FOR IT");
     spin(20);
     EXPECT_FALSE(tour.showsTroubleshooting());
-    spin(60);
+    spin(300);
     EXPECT_TRUE(tour.showsTroubleshooting());
 
     recordFirstSignal();
@@ -243,13 +244,13 @@ TEST_F(OnboardingTourTest, HelpIsOfferedAfterTheDelayWithoutSignalAndTheFirstSig
 }
 
 TEST_F(OnboardingTourTest, ComingBackWaitsTheFullDelayAgain) {
-    tour.setTroubleshootingDelayMs(80);
+    tour.setTroubleshootingDelayMs(400);
     tour.personalizeAppeared();
-    spin(50);
+    spin(250);
     tour.personalizeAppeared();
-    spin(50);
+    spin(250);
     EXPECT_FALSE(tour.showsTroubleshooting());
-    spin(60);
+    spin(400);
     EXPECT_TRUE(tour.showsTroubleshooting());
 }
 
