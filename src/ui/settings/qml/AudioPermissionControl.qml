@@ -70,7 +70,7 @@ RowLayout {
         objectName: "allowAudioButton"
         visible: controlModel.showsAllowButton
         text: qsTr("Allow audio access")
-        icon: "waveform.badge.mic"
+        iconName: "waveform.badge.mic"
         fontSize: 11
         minHeight: 26
         horizontalPadding: 12

@@ -26,7 +26,8 @@ Item {
         onCategorySelected: (category) => root.categorySelected(category)
     }
 
-    Component.onCompleted: sheetModel.appear()
+    // After the sheet is built: the window records the category, which must not happen while it builds.
+    Component.onCompleted: Qt.callLater(sheetModel.appear)
 
     HUDPanelBackground {
         anchors.fill: parent
@@ -234,7 +235,7 @@ Item {
             TourActionButton {
                 objectName: "sendButton"
                 text: qsTr("Send via your mail app")
-                icon: "paperplane.fill"
+                iconName: "paperplane.fill"
                 minHeight: 30
                 horizontalPadding: 14
                 expandsHorizontally: false
@@ -246,7 +247,7 @@ Item {
             TourActionButton {
                 objectName: "copyButton"
                 text: qsTr("Copy instead")
-                icon: "doc.on.doc"
+                iconName: "doc.on.doc"
                 minHeight: 30
                 horizontalPadding: 12
                 expandsHorizontally: false

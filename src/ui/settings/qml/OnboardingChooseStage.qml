@@ -26,7 +26,7 @@ ColumnLayout {
             objectName: "appPathCard"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            icon: "app.connected.to.app.below.fill"
+            iconName: "app.connected.to.app.below.fill"
             text: qsTr("Route a playing app")
             detail: root.tour.appCardDetail
             emphasized: root.tour.isSupportedAppPlaying
@@ -36,7 +36,7 @@ ColumnLayout {
             objectName: "playerPathCard"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            icon: "opticaldisc"
+            iconName: "opticaldisc"
             text: qsTr("Open the player deck")
             detail: qsTr("Play FLAC, ALAC, WAV, or MP3 files through the same EQ.")
             emphasized: !root.tour.isSupportedAppPlaying
@@ -58,5 +58,9 @@ ColumnLayout {
             font.pixelSize: 11
             font.weight: Font.Medium
         }
+    }
+
+    Item {
+        Layout.fillHeight: true
     }
 }

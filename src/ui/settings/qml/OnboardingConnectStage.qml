@@ -40,7 +40,7 @@ Item {
             id: addDeckButton
             objectName: "addPlayerDeckButton"
             text: qsTr("Add the player deck")
-            icon: "opticaldisc"
+            iconName: "opticaldisc"
             expandsHorizontally: false
             horizontalPadding: 16
             fillOpacity: 0.32
@@ -111,7 +111,7 @@ Item {
                                 required property var modelData
                                 objectName: "launch-" + modelData.name
                                 text: modelData.name
-                                icon: modelData.icon
+                                iconName: modelData.icon
                                 fontSize: 11
                                 minHeight: 28
                                 expandsHorizontally: false

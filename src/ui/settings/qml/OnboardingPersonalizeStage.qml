@@ -58,21 +58,21 @@ ColumnLayout {
             objectName: "popStartingPointButton"
             Layout.preferredWidth: 1
             text: qsTr("Pop starting point")
-            icon: "music.note"
+            iconName: "music.note"
             onClicked: root.tour.applyPopStartingPoint()
         }
         TourActionButton {
             objectName: "aiTuneButton"
             Layout.preferredWidth: 1
             text: qsTr("AI Tune")
-            icon: "sparkles"
+            iconName: "sparkles"
             onClicked: root.tour.applyAITune()
         }
         TourActionButton {
             objectName: "bypassCompareButton"
             Layout.preferredWidth: 1
             text: qsTr("Bypass compare")
-            icon: "ear"
+            iconName: "ear"
             onClicked: root.tour.compareBypass()
         }
     }
@@ -107,5 +107,9 @@ ColumnLayout {
         icon: root.tour.closingPanelIcon
         title: root.tour.closingPanelTitle
         detail: qsTr("Routes, tuning, correction, and output targets reopen where you left them. No account is required.")
+    }
+
+    Item {
+        Layout.fillHeight: true
     }
 }

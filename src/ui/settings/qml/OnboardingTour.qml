@@ -118,7 +118,7 @@ Item {
                 objectName: "backButton"
                 visible: tourModel.stage !== OnboardingTourModel.Choose
                 text: qsTr("Back")
-                icon: "chevron.left"
+                iconName: "chevron.left"
                 minHeight: 30
                 expandsHorizontally: false
                 onClicked: tourModel.back()
@@ -131,7 +131,7 @@ Item {
                 objectName: "finishButton"
                 visible: tourModel.stage === OnboardingTourModel.Personalize
                 text: qsTr("Open my sound desk")
-                icon: "arrow.right"
+                iconName: "arrow.right"
                 horizontalPadding: 16
                 expandsHorizontally: false
                 fillOpacity: 0.34

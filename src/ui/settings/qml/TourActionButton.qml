@@ -7,7 +7,7 @@ import Zephra.Kit
 GlassTintButton {
     id: control
 
-    property string icon
+    property string iconName
     property int fontSize: 12
 
     minHeight: 34
@@ -25,8 +25,8 @@ GlassTintButton {
             width: Math.min(implicitWidth, parent.width)
             spacing: 6
             KitIcon {
-                visible: control.icon !== ""
-                name: control.icon
+                visible: control.iconName !== ""
+                name: control.iconName
                 size: control.fontSize
                 color: "white"
             }

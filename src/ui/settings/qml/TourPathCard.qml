@@ -8,7 +8,7 @@ import Zephra.Kit
 T.AbstractButton {
     id: control
 
-    property string icon
+    property string iconName
     property string detail
     property bool emphasized: false
 
@@ -50,7 +50,7 @@ T.AbstractButton {
             spacing: 12
 
             KitIcon {
-                name: control.icon
+                name: control.iconName
                 size: 30
                 color: control.emphasized ? Qt.rgba(0.47, 0.78, 0.70, 1) : Qt.rgba(1, 1, 1, 0.72)
             }

@@ -7,6 +7,7 @@ TestCase {
     id: testCase
     name: "AudioPermissionControl"
     when: windowShown
+    visible: true
     width: 500
     height: 60
 

@@ -7,6 +7,7 @@ TestCase {
     id: testCase
     name: "CommunityView"
     when: windowShown
+    visible: true
     width: 1000
     height: 700
 

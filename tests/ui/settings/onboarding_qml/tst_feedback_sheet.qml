@@ -7,6 +7,7 @@ TestCase {
     id: testCase
     name: "FeedbackSheet"
     when: windowShown
+    visible: true
     width: 520
     height: 520
 
@@ -24,6 +25,7 @@ TestCase {
         categorySpy.clear()
         const sheet = createTemporaryObject(sheetComponent, testCase, properties)
         verify(sheet !== null)
+        categorySpy.target = sheet
         waitForRendering(sheet)
         return sheet
     }
@@ -49,7 +51,7 @@ TestCase {
     function test_chips_report_their_category() {
         const sheet = makeSheet({ diagnosticSummary: "Coarse diagnostics: 2" })
         verify(findChild(sheet, "diagnosticsBlock").visible)
-        compare(categorySpy.count, 1)
+        tryCompare(categorySpy, "count", 1)
         compare(categorySpy.signalArguments[0][0], "grievance")
         mouseClick(findChild(sheet, "chip-Idea"))
         mouseClick(findChild(sheet, "chip-Idea"))

@@ -7,6 +7,7 @@ TestCase {
     id: testCase
     name: "OnboardingTour"
     when: windowShown
+    visible: true
     width: 700
     height: 640
 
