@@ -110,6 +110,8 @@ RouteStore& DemoDesk::store() {
         std::string("en"),
         {}};
     store_ = std::make_unique<RouteStore>(std::move(environment), true);
+    // The demo machine has been through the guided setup: the window opens on the desk.
+    store_->retention().completeGuidedSetup(RetentionDestination::routeList);
     return *store_;
 }
 

@@ -346,6 +346,7 @@ public:
     // The trim slider while it is dragged: the route's chain only, so the trim is heard at once while
     // the record and the saved state keep the committed trim. Limited to -24...+12 dB.
     void previewOutputTrim(double trimDb, const support::Uuid& routeID);
+
     // --- The layout bar and the engagement views ------------------------------------------------------
     // Every saved layout, newest first: `id`, `name` and `ownerPlaceID` (empty on user layouts).
     Q_PROPERTY(QVariantList savedLayouts READ savedLayoutsForView NOTIFY savedLayoutsChanged)
@@ -359,6 +360,10 @@ public:
     Q_SIGNAL void savedLayoutsChanged();
     // Made once by the constructor: announces every change of the saved layouts.
     void observeSavedLayouts();
+
+    // --- The tour, the permission row and the community view ------------------------------------
+    // Probes the capture permission, remembers the answer and shows it on the desk; records nothing.
+    AudioCapturePermission::Status probeAudioPermission();
 
 signals:
     void routesChanged();

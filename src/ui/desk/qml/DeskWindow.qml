@@ -7,6 +7,7 @@ import Zephra.Player
 import Zephra.Engagement
 import Zephra.Layouts
 import Zephra.Shell
+import Zephra.Settings
 
 MainWindow {
     id: window
@@ -58,12 +59,40 @@ MainWindow {
     }
 
     // The tour, the community view and feedback.
+    // The tour and the feedback sheet are built afresh for every presentation.
+    onboardingComponent: Component {
+        Loader {
+            active: window.model.isPresentingOnboarding
+            sourceComponent: OnboardingTour {
+                store: window.store
+                minimalMotion: window.model.environmentMinimalMotion
+                onFinished: (destination) => window.model.finishOnboarding(destination)
+            }
+        }
+    }
+    communityComponent: Component {
+        CommunityView {
+            store: window.store
+            minimalMotion: window.model.environmentMinimalMotion
+        }
+    }
+    feedbackComponent: Component {
+        Loader {
+            active: window.model.isPresentingFeedback
+            sourceComponent: FeedbackSheet {
+                diagnosticSummary: window.model.feedbackDiagnosticSummary
+                onCategorySelected: (category) => window.model.chooseFeedbackCategory(category)
+                onCloseRequested: window.model.closeFeedback()
+            }
+        }
+    }
 
     // The settings panel.
     settingsPanelComponent: Component {
         SettingsSheet {
             store: window.store
             launchAtLogin: window.launchAtLogin
+            audioPermissionControl: Component { AudioPermissionControl {} }
             showsSoftwareUpdate: window.model.showsSoftwareUpdate
             systemReduceMotion: window.model.systemReduceMotion
             systemReduceTransparency: window.model.systemReduceTransparency

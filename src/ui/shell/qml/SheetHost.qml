@@ -15,6 +15,10 @@ Popup {
     anchors.centerIn: Overlay.overlay
     padding: 0
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
+    // The window dims behind an open sheet.
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.42)
+    }
     background: Rectangle {
         radius: 18
         color: "#15181d"

@@ -1,0 +1,196 @@
+// The guided setup: a fixed dark panel with a progress header, the current stage, a footer with
+// "Back" and the finish button, and "SKIP" in its corner. It never closes itself: `finished`
+// hands the window the place to open.
+import QtQuick
+import QtQuick.Layouts
+import Zephra.Kit
+import Zephra.Settings
+
+Item {
+    id: root
+
+    property var store: null
+    property bool minimalMotion: false
+    readonly property OnboardingTourModel model: tourModel
+    signal finished(string destination)
+
+    implicitWidth: 660
+    implicitHeight: 590
+    width: 660
+    height: 590
+
+    OnboardingTourModel {
+        id: tourModel
+        store: root.store
+        onFinished: (destination) => root.finished(destination)
+    }
+
+    HUDPanelBackground {
+        anchors.fill: parent
+        theme: Kit.flatTheme
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 28
+        spacing: 18
+
+        // The progress header: three numbered steps joined by hairlines.
+        RowLayout {
+            objectName: "progressHeader"
+            Layout.fillWidth: true
+            Layout.rightMargin: 70
+            spacing: 8
+            Repeater {
+                model: tourModel.progressSteps
+                delegate: RowLayout {
+                    required property var modelData
+                    required property int index
+                    Layout.fillWidth: index < 2
+                    spacing: 8
+                    RowLayout {
+                        spacing: 6
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData.label
+                        Rectangle {
+                            width: 18
+                            height: 18
+                            radius: 9
+                            color: modelData.isReached ? Qt.rgba(0.47, 0.78, 0.70, 1) : Qt.rgba(1, 1, 1, 0.16)
+                            Text {
+                                anchors.centerIn: parent
+                                text: modelData.number
+                                textFormat: Text.PlainText
+                                color: modelData.isReached ? Qt.rgba(0, 0, 0, 0.78) : Qt.rgba(1, 1, 1, 0.55)
+                                font.family: "monospace"
+                                font.pixelSize: 8
+                                font.weight: Font.Black
+                            }
+                        }
+                        Text {
+                            text: modelData.label
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, modelData.isCurrent ? 0.9 : 0.38)
+                            font.family: "monospace"
+                            font.pixelSize: 9
+                            font.weight: Font.Black
+                            font.letterSpacing: 0.8
+                        }
+                    }
+                    Rectangle {
+                        visible: index < 2
+                        Layout.fillWidth: true
+                        height: 1
+                        color: Qt.rgba(1, 1, 1, 0.12)
+                    }
+                }
+            }
+        }
+
+        // The stage area: a fresh view for every stage, faded in unless motion is calm.
+        Loader {
+            id: stageArea
+            objectName: "stageArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: tourModel.stage === OnboardingTourModel.Choose ? chooseStage
+                           : tourModel.stage === OnboardingTourModel.Connect ? connectStage : personalizeStage
+            onLoaded: {
+                if (root.minimalMotion)
+                    return
+                item.opacity = 0
+                fadeIn.restart()
+            }
+            NumberAnimation {
+                id: fadeIn
+                target: stageArea.item
+                property: "opacity"
+                to: 1
+                duration: 220
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        // The footer.
+        RowLayout {
+            Layout.fillWidth: true
+            TourActionButton {
+                objectName: "backButton"
+                visible: tourModel.stage !== OnboardingTourModel.Choose
+                text: qsTr("Back")
+                iconName: "chevron.left"
+                minHeight: 30
+                expandsHorizontally: false
+                onClicked: tourModel.back()
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 34
+            }
+            TourActionButton {
+                objectName: "finishButton"
+                visible: tourModel.stage === OnboardingTourModel.Personalize
+                text: qsTr("Open my sound desk")
+                iconName: "arrow.right"
+                horizontalPadding: 16
+                expandsHorizontally: false
+                fillOpacity: 0.34
+                onClicked: tourModel.finish()
+            }
+        }
+    }
+
+    GlassTintButton {
+        objectName: "skipButton"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 14
+        text: qsTr("SKIP")
+        minHeight: 24
+        horizontalPadding: 10
+        activeFocusOnTab: true
+        Accessible.name: qsTr("Skip guided setup")
+        contentItem: Text {
+            text: qsTr("SKIP")
+            textFormat: Text.PlainText
+            color: "white"
+            font.family: "monospace"
+            font.pixelSize: 9
+            font.weight: Font.Black
+            font.letterSpacing: 0.8
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        onClicked: tourModel.skip()
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        onActivated: tourModel.skip()
+    }
+    Shortcut {
+        enabled: tourModel.stage === OnboardingTourModel.Personalize
+        sequences: ["Return", "Enter"]
+        onActivated: tourModel.finish()
+    }
+
+    Component {
+        id: chooseStage
+        OnboardingChooseStage {
+            tour: tourModel
+        }
+    }
+    Component {
+        id: connectStage
+        OnboardingConnectStage {
+            tour: tourModel
+            store: root.store
+        }
+    }
+    Component {
+        id: personalizeStage
+        OnboardingPersonalizeStage {
+            tour: tourModel
+        }
+    }
+}
