@@ -78,4 +78,21 @@ QVariant TestDesk::storedBool(const QString& key) const {
     return stored ? QVariant(*stored) : QVariant();
 }
 
+// --- The player deck ---------------------------------------------------------------------------------
+
+QString TestDesk::addPlayerRoute() {
+    store_->addLocalPlayerRoute();
+    for (const AppRoute& route : store_->routes()) {
+        if (route.kind == RouteKind::localPlayer) return QString::fromStdString(route.id.toString());
+    }
+    return {};
+}
+
+void TestDesk::queueTracks(const QStringList& paths) {
+    store_->playerModel()->attach(playerEngine_);
+    std::vector<std::filesystem::path> files;
+    for (const QString& path : paths) files.emplace_back(path.toStdString());
+    store_->playerModel()->addFiles(files);
+}
+
 }  // namespace sorvane::testing

@@ -4,6 +4,7 @@
 // track, deny the capture permission and read or write stored settings.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -37,6 +38,11 @@ public:
     Q_INVOKABLE void setStoredBool(const QString& key, bool value);
     // The stored Boolean, or undefined when none is stored.
     Q_INVOKABLE QVariant storedBool(const QString& key) const;
+
+    // The player deck: adds the player route (selected) and returns its id; queues files on a
+    // scripted engine that plays every file for 200 s.
+    Q_INVOKABLE QString addPlayerRoute();
+    Q_INVOKABLE void queueTracks(const QStringList& paths);
 
 signals:
     void storeChanged();

@@ -1,5 +1,6 @@
 // The main window with the views of every part of Zephra placed in its slots.
 import QtQuick
+import Zephra.Player
 import Zephra.Shell
 
 MainWindow {
@@ -19,6 +20,7 @@ MainWindow {
     // The editor's preset controls, correction lane and optimizer console.
 
     // The player deck.
+    deckComponent: Component { PlayerDeckView { inlineLyricsComponent: window.inlineLyricsComponent } }
 
     // The lyrics panels.
 
