@@ -49,8 +49,8 @@ QByteArray pcm() {
     for (int frame = 0; frame < frames; ++frame) {
         const double t = static_cast<double>(frame) / DemoTrack::sampleRate;
         const double fade = std::min({1.0, t * 4, (DemoTrack::seconds - t) * 4});
-        const double value = 0.25 * fade *
-                             (std::sin(2 * std::numbers::pi * lowHz * t) + std::sin(2 * std::numbers::pi * highHz * t));
+        const double value =
+            0.25 * fade * (std::sin(2 * std::numbers::pi * lowHz * t) + std::sin(2 * std::numbers::pi * highHz * t));
         const auto sample = static_cast<std::int16_t>(std::lround(value * 32767));
         for (int channel = 0; channel < channels; ++channel) appendU16(samples, static_cast<std::uint16_t>(sample));
     }
@@ -87,14 +87,13 @@ bool DemoTrack::writeAudio(const QString& path) {
 }
 
 bool DemoTrack::writeLyrics(const QString& path) {
-    static const char* lines =
-        "[ti:Beating Tone]\n"
-        "[ar:Zephra Demo]\n"
-        "[00:00.00]Two tones a breath apart\n"
-        "[00:01.60]beat three times a second\n"
-        "[00:03.20]every route keeps its own tone desk\n"
-        "[00:04.80]and the deck plays right through it\n"
-        "[00:06.40]fade out, soft and even\n";
+    static const char* lines = "[ti:Beating Tone]\n"
+                               "[ar:Zephra Demo]\n"
+                               "[00:00.00]Two tones a breath apart\n"
+                               "[00:01.60]beat three times a second\n"
+                               "[00:03.20]every route keeps its own tone desk\n"
+                               "[00:04.80]and the deck plays right through it\n"
+                               "[00:06.40]fade out, soft and even\n";
     QFile out(path);
     const QByteArray text(lines);
     return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();

@@ -14,8 +14,8 @@
 namespace sorvane {
 namespace {
 
-constexpr std::array<std::string_view, 8> supportedExtensions = {".flac", ".m4a", ".mp3", ".wav",
-                                                                  ".aif",  ".aiff", ".aac", ".caf"};
+constexpr std::array<std::string_view, 8> supportedExtensions = {".flac", ".m4a",  ".mp3", ".wav",
+                                                                 ".aif",  ".aiff", ".aac", ".caf"};
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });

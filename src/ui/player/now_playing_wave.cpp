@@ -28,7 +28,8 @@ void NowPlayingWave::setMeter(RouteMeterModel* meter) {
     if (meter_ == meter) return;
     disconnect(meterConnection_);
     meter_ = meter;
-    if (meter_) meterConnection_ = connect(meter_, &RouteMeterModel::outputLevelChanged, this, [this] { updateTimer(); });
+    if (meter_)
+        meterConnection_ = connect(meter_, &RouteMeterModel::outputLevelChanged, this, [this] { updateTimer(); });
     emit meterChanged();
     updateTimer();
 }

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
-namespace sorvane {
+#include "ui/store/route_meter_model.h"
 
-class RouteMeterModel;
+namespace sorvane {
 
 class NowPlayingWave : public QQuickPaintedItem {
     Q_OBJECT

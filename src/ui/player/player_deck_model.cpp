@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <algorithm>
+
 #include "ui/player/audio_file_expansion.h"
 #include "ui/player/file_manager_reveal.h"
 #include "ui/player/player_deck_labels.h"
@@ -56,7 +58,8 @@ void PlayerDeckModel::setRouteID(const QString& routeID) {
 
 void PlayerDeckModel::connectStore() {
     if (!store_) return;
-    storeConnections_.push_back(connect(store_, &RouteStore::liveEnginesChanged, this, &PlayerDeckModel::isRouteLiveChanged));
+    storeConnections_.push_back(
+        connect(store_, &RouteStore::liveEnginesChanged, this, &PlayerDeckModel::isRouteLiveChanged));
     storeConnections_.push_back(connect(store_, &RouteStore::meterModelsChanged, this, &PlayerDeckModel::meterChanged));
     storeConnections_.push_back(connect(store_, &QObject::destroyed, this, [this] {
         storeConnections_.clear();

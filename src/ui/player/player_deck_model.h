@@ -18,11 +18,10 @@
 #include "core/support/user_defaults.h"
 #include "ui/player/deck_import_notice.h"
 #include "ui/player/local_player_model.h"
+#include "ui/store/route_meter_model.h"
+#include "ui/store/route_store.h"
 
 namespace sorvane {
-
-class RouteStore;
-class RouteMeterModel;
 
 class PlayerDeckModel : public QObject {
     Q_OBJECT

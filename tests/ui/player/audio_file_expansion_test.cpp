@@ -54,8 +54,8 @@ TEST(AudioFileExpansionSupport, qualifiesByLowerCasedExtensionOnly) {
 }
 
 TEST_F(AudioFileExpansionTest, walksAFolderSkippingHiddenEntriesInNaturalOrder) {
-    for (const char* name : {"b.mp3", "A.flac", "10.wav", "2.wav", ".x.mp3", "cover.jpg", "deep/er/1.aiff",
-                             ".hidden/inside.mp3"})
+    for (const char* name :
+         {"b.mp3", "A.flac", "10.wav", "2.wav", ".x.mp3", "cover.jpg", "deep/er/1.aiff", ".hidden/inside.mp3"})
         touch(name);
     EXPECT_THAT(names(AudioFileExpansion::expand({at("")})),
                 ElementsAre("1.aiff", "2.wav", "10.wav", "A.flac", "b.mp3"));

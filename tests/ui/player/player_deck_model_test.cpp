@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 class PlayerDeckModelTest : public testing::RouteStoreFixture {
 protected:
     PlayerDeckModelTest() : store(makeStore()) {
+        store->outputDevices().refresh();
         store->addLocalPlayerRoute();
         routeID = QString::fromStdString(store->routes().front().id.toString());
         deck.setStore(store.get());

@@ -81,6 +81,7 @@ QVariant TestDesk::storedBool(const QString& key) const {
 // --- The player deck ---------------------------------------------------------------------------------
 
 QString TestDesk::addPlayerRoute() {
+    store_->outputDevices().refresh();
     store_->addLocalPlayerRoute();
     for (const AppRoute& route : store_->routes()) {
         if (route.kind == RouteKind::localPlayer) return QString::fromStdString(route.id.toString());

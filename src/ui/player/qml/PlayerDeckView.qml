@@ -33,7 +33,8 @@ Item {
     FileChooser {
         id: addMusicChooser
         title: qsTr("Add downloaded music")
-        selection: FileChooser.Files
+        // Selection: 0 one file, 1 files, 2 a folder.
+        selection: 1
         nameFilters: [qsTr("Audio files") + " (*.flac *.m4a *.mp3 *.wav *.aif *.aiff *.aac *.caf"
                       + " *.FLAC *.M4A *.MP3 *.WAV *.AIF *.AIFF *.AAC *.CAF)"]
         onChosen: (urls) => deckModel.importChosen(urls)
@@ -42,7 +43,7 @@ Item {
     FileChooser {
         id: importFolderChooser
         title: qsTr("Import folder into playlist")
-        selection: FileChooser.Folder
+        selection: 2
         onChosen: (urls) => { if (urls.length > 0) deckModel.importChosen([urls[0]]) }
     }
 
@@ -88,7 +89,7 @@ Item {
             }
 
             DeckLibraryControls {
-                deckModel: deckModel
+                deckModel: deck.model
             }
 
             DeckImportButton {
@@ -226,7 +227,7 @@ Item {
             objectName: "transportRow"
             Layout.fillWidth: true
             visible: deckModel.hasQueue
-            deckModel: deckModel
+            deckModel: deck.model
             minimalMotion: deck.minimalMotion
         }
 
@@ -234,7 +235,7 @@ Item {
             objectName: "queueList"
             Layout.fillWidth: true
             visible: deckModel.hasQueue
-            deckModel: deckModel
+            deckModel: deck.model
             minimalMotion: deck.minimalMotion
         }
 
@@ -263,7 +264,7 @@ Item {
         // Only local files and folders; anything else is refused before it can be dropped.
         property bool acceptsDrag: false
         onEntered: (drag) => {
-            acceptsDrag = drag.hasUrls && PlayerDeckModel.acceptsDrop(drag.urls)
+            acceptsDrag = drag.hasUrls && deck.model.acceptsDrop(drag.urls)
             drag.accepted = acceptsDrag
         }
         onExited: acceptsDrag = false

@@ -139,11 +139,11 @@ TestCase {
         TestDesk.queueTracks(["/music/One.flac", "/music/Two.flac"])
         const deck = makeDeck()
         const player = TestDesk.store.playerModel
-        const rows = findChild(deck, "queueList")
+        const view = child(deck, "queueRows")
         let second = null
         let first = null
-        for (let i = 0; i < rows.children[0].children.length; ++i) {
-            const row = rows.children[0].children[i]
+        for (let i = 0; i < view.contentItem.children.length; ++i) {
+            const row = view.contentItem.children[i]
             if (row.objectName !== "queueRow") continue
             if (row.modelData.title === "Two") second = row
             else first = row
