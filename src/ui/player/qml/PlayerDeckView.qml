@@ -33,8 +33,7 @@ Item {
     FileChooser {
         id: addMusicChooser
         title: qsTr("Add downloaded music")
-        // Selection: 0 one file, 1 files, 2 a folder.
-        selection: 1
+        selection: Number(1) // files
         nameFilters: [qsTr("Audio files") + " (*.flac *.m4a *.mp3 *.wav *.aif *.aiff *.aac *.caf"
                       + " *.FLAC *.M4A *.MP3 *.WAV *.AIF *.AIFF *.AAC *.CAF)"]
         onChosen: (urls) => deckModel.importChosen(urls)
@@ -43,7 +42,7 @@ Item {
     FileChooser {
         id: importFolderChooser
         title: qsTr("Import folder into playlist")
-        selection: 2
+        selection: Number(2) // a folder
         onChosen: (urls) => { if (urls.length > 0) deckModel.importChosen([urls[0]]) }
     }
 

@@ -3,12 +3,15 @@ import QtTest
 import Zephra.Player
 import Zephra.ShellTest
 
+Item {
+    id: root
+    width: 760
+    height: 900
+
 TestCase {
     id: testCase
     name: "PlayerDeckView"
     when: windowShown
-    width: 760
-    height: 900
 
     Component {
         id: deckComponent
@@ -37,7 +40,7 @@ TestCase {
     }
 
     function makeDeck() {
-        const deck = createTemporaryObject(deckComponent, testCase,
+        const deck = createTemporaryObject(deckComponent, root,
                                            { store: TestDesk.store, routeID: routeID, inlineLyricsComponent: lyricsStandIn })
         verify(deck !== null)
         waitForRendering(deck)
@@ -58,13 +61,13 @@ TestCase {
     }
 
     function test_a_queue_shows_the_player_and_hands_the_lyrics_pane_the_player() {
-        TestDesk.queueTracks(["/music/One.flac", "/music/<b>Two</b>.flac"])
+        TestDesk.queueTracks(["/music/One.flac", "/music/<b>Two.flac"])
         const deck = makeDeck()
         verify(!child(deck, "emptyHint").visible)
         compare(child(deck, "nowPlayingTitle").text, "One")
         const rows = []
         for (let i = 0; i < deck.model.player.queue.length; ++i) rows.push(deck.model.player.queue[i].title)
-        compare(rows, ["One", "<b>Two</b>"])
+        compare(rows, ["One", "<b>Two"])
         const pane = child(deck, "lyricsStandIn")
         compare(pane.model, TestDesk.store.playerModel)
         compare(pane.store, TestDesk.store)
@@ -157,4 +160,5 @@ TestCase {
         compare(player.queue.length, 1)
         compare(player.currentTitle, "Two")
     }
+}
 }
