@@ -94,17 +94,18 @@ void LocalPlayerModel::clearResumeSnapshot() {
 
 // Queue
 
-void LocalPlayerModel::addFiles(const std::vector<std::filesystem::path>& files) {
+std::size_t LocalPlayerModel::addFiles(const std::vector<std::filesystem::path>& files) {
     std::set<std::filesystem::path> queued;
     for (const QueuedTrack& track : queue_) queued.insert(track.url);
-    bool added = false;
+    std::size_t added = 0;
     for (const std::filesystem::path& file : files) {
         if (queued.count(file) != 0) continue;
         queue_.push_back({QUuid::createUuid(), file});
-        added = true;
+        ++added;
     }
-    if (added) emit queueChanged();
+    if (added > 0) emit queueChanged();
     if (!currentTrack() && !queue_.empty() && engine_) play(queue_.front().id);
+    return added;
 }
 
 void LocalPlayerModel::removeTrack(const QUuid& id) {

@@ -77,7 +77,8 @@ public:
     std::function<void()> onPlaybackStarted;
 
     // Deck and shortcuts.
-    void addFiles(const std::vector<std::filesystem::path>& files);
+    // Queues the files it does not hold yet; returns how many it queued.
+    std::size_t addFiles(const std::vector<std::filesystem::path>& files);
     void removeTrack(const QUuid& id);
     void play(const QUuid& id);
     Q_INVOKABLE void togglePlayPause();

@@ -141,4 +141,22 @@ QString TestDesk::analyticsConsent() const {
     return QString::fromUtf8(consent.data(), static_cast<qsizetype>(consent.size()));
 }
 
+// --- The player deck ---------------------------------------------------------------------------------
+
+QString TestDesk::addPlayerRoute() {
+    store_->outputDevices().refresh();
+    store_->addLocalPlayerRoute();
+    for (const AppRoute& route : store_->routes()) {
+        if (route.kind == RouteKind::localPlayer) return QString::fromStdString(route.id.toString());
+    }
+    return {};
+}
+
+void TestDesk::queueTracks(const QStringList& paths) {
+    store_->playerModel()->attach(playerEngine_);
+    std::vector<std::filesystem::path> files;
+    for (const QString& path : paths) files.emplace_back(path.toStdString());
+    store_->playerModel()->addFiles(files);
+}
+
 }  // namespace sorvane::testing

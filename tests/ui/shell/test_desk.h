@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -49,6 +50,12 @@ public:
     Q_INVOKABLE QString placeLinkedLayout(const QString& placeID) const;
     // The usage-data answer the retention controller holds ("undecided", "enabled", "disabled").
     Q_INVOKABLE QString analyticsConsent() const;
+
+    // --- The player deck ----------------------------------------------------------------------------
+    // The player deck: adds the player route (selected) and returns its id; queues files on a
+    // scripted engine that plays every file for 200 s.
+    Q_INVOKABLE QString addPlayerRoute();
+    Q_INVOKABLE void queueTracks(const QStringList& paths);
 
 signals:
     void storeChanged();

@@ -1,22 +1,20 @@
 // The main window with the views of every part of Zephra placed in its slots.
 import QtQuick
-import Zephra.Settings
 import Zephra.Editor
-import Zephra.Kit
-import Zephra.Player
 import Zephra.Engagement
+import Zephra.Kit
 import Zephra.Layouts
-import Zephra.Shell
+import Zephra.Player
 import Zephra.Settings
+import Zephra.Shell
 
 MainWindow {
     id: window
 
-    // Views one area shows inside another's are declared in that area's section below: the
-    // player deck inside the player route's editor, the inline lyrics inside the deck, and the
-    // editor's preset controls and correction lane.
-    property Component deckComponent: null
-    // The login item's controller, set by the application; null where there is none.
+    // The login item's controller, set by the application; null where there is none. Views one
+    // area shows inside another's (the player deck inside the player route's editor, the inline
+    // lyrics inside the deck, the editor's preset controls and correction lane) are declared in
+    // their own area's section below.
     property QtObject launchAtLogin: null
 
     // The EQ editor of the selected route.
@@ -43,6 +41,9 @@ MainWindow {
     }
 
     // The player deck.
+    property Component deckComponent: Component {
+        PlayerDeckView { inlineLyricsComponent: window.inlineLyricsComponent }
+    }
 
     // The lyrics panels.
     lyricsPanelComponent: Component {

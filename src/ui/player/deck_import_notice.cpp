@@ -1,0 +1,27 @@
+#include "ui/player/deck_import_notice.h"
+
+namespace sorvane {
+
+DeckImportNotice::DeckImportNotice(std::chrono::milliseconds hold, QObject* parent) : QObject(parent), hold_(hold) {}
+
+QString DeckImportNotice::textFor(std::size_t found, std::size_t added) {
+    if (found == 0) return tr("No supported audio in that drop.");
+    return tr("Added %1 track%2.").arg(added).arg(added == 1 ? QString() : QStringLiteral("s"));
+}
+
+void DeckImportNotice::show(const QString& text) {
+    const std::uint64_t token = ++token_;
+    if (text_ != text) {
+        text_ = text;
+        emit textChanged();
+    }
+    QTimer::singleShot(hold_, this, [this, token] { expire(token); });
+}
+
+void DeckImportNotice::expire(std::uint64_t token) {
+    if (token != token_ || text_.isEmpty()) return;
+    text_.clear();
+    emit textChanged();
+}
+
+}  // namespace sorvane

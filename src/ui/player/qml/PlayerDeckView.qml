@@ -1,0 +1,326 @@
+// The player deck: its title with the library controls and the import buttons, the error line and
+// the import notice, then the empty hint or the now-playing block with the wave, the transport and
+// the queue, and the inline lyrics. Audio files and folders dropped anywhere on it are queued.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Zephra.Kit
+import Zephra.Player
+import Zephra.Store
+
+Item {
+    id: deck
+
+    property RouteStore store: null
+    property string routeID: ""
+    // The inline lyrics pane; given `model` (the player) and `store` when it declares them.
+    property Component inlineLyricsComponent: null
+    readonly property alias model: deckModel
+    readonly property QtObject player: deckModel.player
+    readonly property bool minimalMotion: ViewEnvironment.values.minimalMotion
+    readonly property bool isDropTargeted: dropArea.containsDrag && dropArea.acceptsDrag
+    readonly property color silver: Kit.accentColor(InterfaceAccent.Silver)
+
+    implicitWidth: 640
+    implicitHeight: content.implicitHeight + 30
+
+    PlayerDeckModel {
+        id: deckModel
+        store: deck.store
+        routeID: deck.routeID
+    }
+
+    FileChooser {
+        id: addMusicChooser
+        title: qsTr("Add downloaded music")
+        selection: Number(1) // files
+        nameFilters: [qsTr("Audio files") + " (*.flac *.m4a *.mp3 *.wav *.aif *.aiff *.aac *.caf"
+                      + " *.FLAC *.M4A *.MP3 *.WAV *.AIF *.AIFF *.AAC *.CAF)"]
+        onChosen: (urls) => deckModel.importChosen(urls)
+    }
+
+    FileChooser {
+        id: importFolderChooser
+        title: qsTr("Import folder into playlist")
+        selection: Number(2) // a folder
+        onChosen: (urls) => { if (urls.length > 0) deckModel.importChosen([urls[0]]) }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 18
+        color: Qt.rgba(1, 1, 1, 0.018)
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 15
+        spacing: 14
+
+        RowLayout {
+            id: header
+            Layout.fillWidth: true
+            spacing: 8
+
+            Row {
+                spacing: 6
+                KitIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "heart.fill"
+                    size: 11
+                    color: Qt.rgba(deck.silver.r, deck.silver.g, deck.silver.b, 0.85)
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("PLAYER DECK")
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.family: "monospace"
+                    font.pixelSize: 10
+                    font.weight: Font.Black
+                    font.letterSpacing: 1.2
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            DeckLibraryControls {
+                deckModel: deck.model
+            }
+
+            DeckImportButton {
+                objectName: "addMusicButton"
+                iconName: "plus"
+                text: qsTr("ADD MUSIC")
+                help: qsTr("Add FLAC / ALAC / WAV / AIFF / MP3 / AAC files or a folder. An .lrc file with the same name brings synced lyrics.")
+                onClicked: addMusicChooser.open()
+            }
+
+            DeckImportButton {
+                objectName: "importFolderButton"
+                iconName: "folder.badge.plus"
+                text: qsTr("IMPORT FOLDER")
+                help: qsTr("Import a folder into this Local Library playlist")
+                onClicked: importFolderChooser.open()
+            }
+        }
+
+        Text {
+            objectName: "errorLine"
+            Layout.fillWidth: true
+            visible: deck.player !== null && deck.player.lastError !== ""
+            text: deck.player ? deck.player.lastError : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: Qt.rgba(0.88, 0.53, 0.53, 0.9)
+            font.family: "monospace"
+            font.pixelSize: 11
+            font.weight: Font.Medium
+        }
+
+        Row {
+            objectName: "importNotice"
+            spacing: 6
+            visible: deckModel.importNotice !== ""
+
+            KitIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "checkmark.circle.fill"
+                size: 11
+                color: Kit.accentColor(InterfaceAccent.Live)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: deckModel.importNotice
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.75)
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+            }
+        }
+
+        RowLayout {
+            objectName: "emptyHint"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            visible: !deckModel.hasQueue
+            spacing: 12
+
+            KitIcon {
+                name: "opticaldisc"
+                size: 22
+                color: Qt.rgba(1, 1, 1, 0.4)
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("Drag songs here, or use Add Music")
+                    textFormat: Text.PlainText
+                    color: "white"
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("Everything plays through this route's tone desk and correction lane — multichannel FLAC included.")
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "nowPlaying"
+            Layout.fillWidth: true
+            visible: deckModel.hasQueue
+            spacing: 2
+
+            Text {
+                objectName: "nowPlayingTitle"
+                Layout.fillWidth: true
+                text: deckModel.nowPlayingTitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Qt.rgba(1, 1, 1, deckModel.hasCurrentTrack ? 0.94 : 0.5)
+                font.pixelSize: 21
+                font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: "idleLine"
+                visible: !deckModel.isRouteLive
+                text: qsTr("Deck is idle — arm the route to hear it.")
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.45)
+                font.family: "monospace"
+                font.pixelSize: 10
+                font.weight: Font.Medium
+            }
+        }
+
+        NowPlayingWave {
+            objectName: "nowPlayingWave"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 22
+            visible: deckModel.hasQueue
+            meter: deckModel.meter
+            isPlaying: deck.player ? deck.player.isPlaying : false
+            lowPower: ViewEnvironment.values.lowPower
+            uiVisible: ViewEnvironment.values.uiVisible && visible
+            Accessible.ignored: true
+        }
+
+        DeckTransportRow {
+            objectName: "transportRow"
+            Layout.fillWidth: true
+            visible: deckModel.hasQueue
+            deckModel: deck.model
+            minimalMotion: deck.minimalMotion
+        }
+
+        DeckQueueList {
+            objectName: "queueList"
+            Layout.fillWidth: true
+            visible: deckModel.hasQueue
+            deckModel: deck.model
+            minimalMotion: deck.minimalMotion
+        }
+
+        Loader {
+            id: lyricsSlot
+            objectName: "inlineLyricsSlot"
+            Layout.fillWidth: true
+            active: deckModel.showsInlineLyrics && deck.inlineLyricsComponent !== null
+            visible: active
+            sourceComponent: deck.inlineLyricsComponent
+            onLoaded: {
+                if ("model" in item) item.model = Qt.binding(() => deck.player)
+                if ("store" in item) item.store = Qt.binding(() => deck.store)
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+    }
+
+    DropArea {
+        id: dropArea
+        objectName: "deckDropArea"
+        anchors.fill: parent
+        // Only local files and folders; anything else is refused before it can be dropped.
+        property bool acceptsDrag: false
+        onEntered: (drag) => {
+            acceptsDrag = drag.hasUrls && deck.model.acceptsDrop(drag.urls)
+            drag.accepted = acceptsDrag
+        }
+        onExited: acceptsDrag = false
+        onDropped: (drop) => {
+            acceptsDrag = false
+            if (drop.hasUrls && deckModel.importDrop(drop.urls))
+                drop.acceptProposedAction()
+            else
+                drop.accepted = false
+        }
+    }
+
+    // Lies over the deck while a drop is possible; takes no pointer events.
+    Item {
+        objectName: "dropHighlight"
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: deck.isDropTargeted ? 1 : 0
+
+        Behavior on opacity {
+            enabled: !deck.minimalMotion
+            NumberAnimation { duration: 120; easing.type: Easing.InOutQuad }
+        }
+
+        DashedOutline {
+            anchors.fill: parent
+            radius: 18
+            color: Qt.rgba(deck.silver.r, deck.silver.g, deck.silver.b, 0.7)
+        }
+
+        Rectangle {
+            anchors.centerIn: parent
+            height: 30
+            width: dropLabel.implicitWidth + 24
+            radius: 15
+            color: Qt.rgba(0, 0, 0, 0.5)
+
+            Row {
+                id: dropLabel
+                anchors.centerIn: parent
+                spacing: 6
+                KitIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "square.and.arrow.down"
+                    size: 13
+                    color: Qt.rgba(deck.silver.r, deck.silver.g, deck.silver.b, 0.95)
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Drop audio files to add")
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(deck.silver.r, deck.silver.g, deck.silver.b, 0.95)
+                    font.family: "monospace"
+                    font.pixelSize: 12
+                    font.weight: Font.Black
+                }
+            }
+        }
+    }
+}

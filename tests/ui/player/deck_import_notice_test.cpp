@@ -1,0 +1,49 @@
+#include "ui/player/deck_import_notice.h"
+
+#include <gtest/gtest.h>
+
+#include "event_loop_wait.h"
+
+namespace sorvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(DeckImportNoticeText, countsTheFilesReallyQueued) {
+    struct Case {
+        std::size_t found;
+        std::size_t added;
+        const char* text;
+    };
+    for (const Case& c : std::initializer_list<Case>{{0, 0, "No supported audio in that drop."},
+                                                     {1, 1, "Added 1 track."},
+                                                     {4, 4, "Added 4 tracks."},
+                                                     {3, 1, "Added 1 track."},
+                                                     {2, 0, "Added 0 tracks."}})
+        EXPECT_EQ(DeckImportNotice::textFor(c.found, c.added).toStdString(), c.text) << c.found << "/" << c.added;
+}
+
+TEST(DeckImportNoticeTimer, anOlderTimerNeverClearsANewerNoticeWithTheSameWords) {
+    DeckImportNotice notice(300ms);
+    notice.show("Added 1 track.");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(testing::waitUntil([&] { return clock.elapsed() >= 150; }));
+    notice.show("Added 1 track.");
+    // The first notice's time is up; the second's is not.
+    ASSERT_TRUE(testing::waitUntil([&] { return clock.elapsed() >= 380; }));
+    EXPECT_EQ(notice.text(), "Added 1 track.");
+    EXPECT_TRUE(testing::waitUntil([&] { return notice.text().isEmpty(); }, 1000));
+    EXPECT_GE(clock.elapsed(), 440);
+}
+
+TEST(DeckImportNoticeTimer, aReplacedNoticeStaysForItsOwnTime) {
+    DeckImportNotice notice(200ms);
+    notice.show("Added 2 tracks.");
+    notice.show("No supported audio in that drop.");
+    EXPECT_EQ(notice.text(), "No supported audio in that drop.");
+    EXPECT_TRUE(testing::waitUntil([&] { return notice.text().isEmpty(); }, 1000));
+}
+
+}  // namespace
+}  // namespace sorvane

@@ -1,0 +1,164 @@
+import QtQuick
+import QtTest
+import Zephra.Player
+import Zephra.ShellTest
+
+Item {
+    id: root
+    width: 760
+    height: 900
+
+TestCase {
+    id: testCase
+    name: "PlayerDeckView"
+    when: windowShown
+
+    Component {
+        id: deckComponent
+        PlayerDeckView {
+            width: 720
+        }
+    }
+
+    // Stands in for the lyrics pane: it declares what the deck hands it.
+    Component {
+        id: lyricsStandIn
+        Rectangle {
+            objectName: "lyricsStandIn"
+            property QtObject model: null
+            property var store: null
+            implicitHeight: 40
+            color: "transparent"
+        }
+    }
+
+    property string routeID: ""
+
+    function init() {
+        TestDesk.reset()
+        routeID = TestDesk.addPlayerRoute()
+    }
+
+    function makeDeck() {
+        const deck = createTemporaryObject(deckComponent, root,
+                                           { store: TestDesk.store, routeID: routeID, inlineLyricsComponent: lyricsStandIn })
+        verify(deck !== null)
+        waitForRendering(deck)
+        return deck
+    }
+
+    function child(deck, name) {
+        const found = findChild(deck, name)
+        verify(found !== null, name)
+        return found
+    }
+
+    function test_an_empty_queue_shows_only_the_header_and_the_hint() {
+        const deck = makeDeck()
+        verify(child(deck, "emptyHint").visible)
+        for (const name of ["nowPlaying", "nowPlayingWave", "transportRow", "queueList", "inlineLyricsSlot"])
+            verify(!child(deck, name).visible, name)
+    }
+
+    function test_a_queue_shows_the_player_and_hands_the_lyrics_pane_the_player() {
+        TestDesk.queueTracks(["/music/One.flac", "/music/<b>Two.flac"])
+        const deck = makeDeck()
+        verify(!child(deck, "emptyHint").visible)
+        compare(child(deck, "nowPlayingTitle").text, "One")
+        const rows = []
+        for (let i = 0; i < deck.model.player.queue.length; ++i) rows.push(deck.model.player.queue[i].title)
+        compare(rows, ["One", "<b>Two"])
+        const pane = child(deck, "lyricsStandIn")
+        compare(pane.model, TestDesk.store.playerModel)
+        compare(pane.store, TestDesk.store)
+    }
+
+    function test_inline_lyrics_follow_the_two_settings_data() {
+        return [
+            { tag: "lyrics on, panel closed", visible: true, open: false, shown: true },
+            { tag: "lyrics on, panel open", visible: true, open: true, shown: false },
+            { tag: "lyrics off, panel closed", visible: false, open: false, shown: false },
+        ]
+    }
+
+    function test_inline_lyrics_follow_the_two_settings(data) {
+        TestDesk.queueTracks(["/music/One.flac"])
+        const deck = makeDeck()
+        TestDesk.setStoredBool("Sorvane.playerLyricsVisible.v1", data.visible)
+        TestDesk.setStoredBool("Sorvane.lyricsPanelOpen.v1", data.open)
+        compare(child(deck, "inlineLyricsSlot").visible, data.shown)
+    }
+
+    function test_the_lyrics_button_hides_lyrics_and_closes_the_panel() {
+        TestDesk.queueTracks(["/music/One.flac"])
+        TestDesk.setStoredBool("Sorvane.lyricsPanelOpen.v1", true)
+        const deck = makeDeck()
+        mouseClick(child(deck, "lyricsButton"))
+        compare(TestDesk.storedBool("Sorvane.playerLyricsVisible.v1"), false)
+        compare(TestDesk.storedBool("Sorvane.lyricsPanelOpen.v1"), false)
+        mouseClick(child(deck, "lyricsButton"))
+        compare(TestDesk.storedBool("Sorvane.playerLyricsVisible.v1"), true)
+        verify(child(deck, "inlineLyricsSlot").visible)
+    }
+
+    function test_arming_replaces_the_arm_button_with_the_playback_buttons() {
+        TestDesk.queueTracks(["/music/One.flac"])
+        const deck = makeDeck()
+        const arm = child(deck, "armButton")
+        verify(arm.visible)
+        verify(!child(deck, "playPauseButton").visible)
+        verify(child(deck, "idleLine").visible)
+        mouseClick(arm)
+        tryVerify(() => deck.model.isRouteLive)
+        verify(!arm.visible)
+        verify(child(deck, "playPauseButton").visible)
+        verify(!child(deck, "idleLine").visible)
+    }
+
+    function test_a_click_on_the_seek_bar_seeks_there() {
+        TestDesk.queueTracks(["/music/One.flac"])
+        const deck = makeDeck()
+        const bar = child(deck, "seekBar")
+        mouseClick(bar, bar.width / 4, bar.height / 2)
+        fuzzyCompare(TestDesk.store.playerModel.positionSeconds, 50, 0.5)
+        compare(child(deck, "elapsedLabel").text, "0:50")
+    }
+
+    function test_the_volume_knob_follows_drags_and_arrow_keys() {
+        TestDesk.queueTracks(["/music/One.flac"])
+        const deck = makeDeck()
+        const knob = child(deck, "volumeKnob")
+        const player = TestDesk.store.playerModel
+        mouseDrag(knob, 17, 17, 0, -30)
+        fuzzyCompare(player.volume, 1.25, 0.01)
+        verify(!knob.isDragging)
+        knob.forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        fuzzyCompare(player.volume, 1.2, 0.001)
+        compare(knob.percent, 120)
+    }
+
+    function test_a_row_plays_its_entry_and_its_remove_button_removes_only_it() {
+        TestDesk.queueTracks(["/music/One.flac", "/music/Two.flac"])
+        const deck = makeDeck()
+        const player = TestDesk.store.playerModel
+        const view = child(deck, "queueRows")
+        let second = null
+        let first = null
+        for (let i = 0; i < view.contentItem.children.length; ++i) {
+            const row = view.contentItem.children[i]
+            if (row.objectName !== "queueRow") continue
+            if (row.modelData.title === "Two") second = row
+            else first = row
+        }
+        verify(second !== null && first !== null)
+        mouseClick(second)
+        compare(player.currentTitle, "Two")
+        compare(findChild(second, "queueRowSymbol").name, "waveform")
+        compare(findChild(first, "queueRowSymbol").name, "music-note")
+        mouseClick(findChild(first, "queueRowRemove"))
+        compare(player.queue.length, 1)
+        compare(player.currentTitle, "Two")
+    }
+}
+}
