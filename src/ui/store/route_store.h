@@ -342,6 +342,10 @@ public:
     QString shortcutShapeBands(const support::Uuid& routeID, const std::map<int, double>& changesDb);
     QString shortcutAdjustLoudness(const support::Uuid& routeID, bool up);
 
+    // --- Intent bridge ------------------------------------------------------------------------------
+    // Marks a shortcut's action: its label beside the activity light, and one more pulse.
+    void markShortcutActivity(const QString& label) { noteShortcutActivity(label); }
+
 signals:
     void routesChanged();
     void selectedRouteIDChanged();

@@ -31,8 +31,7 @@ void ApplicationRelauncher::setInstanceHooks(std::function<void()> release, std:
 
 bool ApplicationRelauncher::relaunch() {
     if (hooks_.releaseInstance) hooks_.releaseInstance();
-    const bool started =
-        hooks_.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    const bool started = hooks_.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
     if (!started) {
         if (hooks_.reclaimInstance) hooks_.reclaimInstance();
         return false;

@@ -35,11 +35,10 @@ TEST_P(ApplicationRelauncherTest, QuitsOnlyAfterTheNewProcessStarted) {
     EXPECT_EQ(startedProgram, QCoreApplication::applicationFilePath());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, ApplicationRelauncherTest,
-    ::testing::Values(RelaunchCase{"started", true, {"release", "start", "quit"}},
-                      RelaunchCase{"failed", false, {"release", "start", "reclaim"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, ApplicationRelauncherTest,
+                         ::testing::Values(RelaunchCase{"started", true, {"release", "start", "quit"}},
+                                           RelaunchCase{"failed", false, {"release", "start", "reclaim"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sorvane::testing
