@@ -45,13 +45,15 @@ TEST(ShortcutCommandTest, EachShortcutsWordsBecomeItsArguments) {
 
 TEST(ShortcutCommandTest, WordsThatMakeNoCallAreRefusedBeforeAnythingIsAsked) {
     const std::pair<QString, QStringList> rows[] = {
-        {"Shuffle", {}},           {"PlayPause", {"now"}},       {"SetBandPace", {}},
-        {"Loudness", {"louder"}},  {"AdjustBand", {"bass"}},     {"AdjustBand", {"bass", "up", "two"}},
-        {"ShapeEQ", {"1", "x"}},   {"ShapeEQ", {"0", "0", "0", "0", "0", "0", "0", "0"}},
+        {"Shuffle", {}},          {"PlayPause", {"now"}},
+        {"SetBandPace", {}},      {"Loudness", {"louder"}},
+        {"AdjustBand", {"bass"}}, {"AdjustBand", {"bass", "up", "two"}},
+        {"ShapeEQ", {"1", "x"}},  {"ShapeEQ", {"0", "0", "0", "0", "0", "0", "0", "0"}},
     };
     for (const auto& [name, words] : rows) {
         SCOPED_TRACE((name + u' ' + words.join(u' ')).toStdString());
-        const auto outcome = ShortcutCommand::run(QDBusConnection(QStringLiteral("zephra-shortcut-no-bus")), name, words);
+        const auto outcome =
+            ShortcutCommand::run(QDBusConnection(QStringLiteral("zephra-shortcut-no-bus")), name, words);
         EXPECT_EQ(outcome.exitCode, ShortcutCommand::refused);
         EXPECT_FALSE(outcome.text.isEmpty());
     }
@@ -107,10 +109,11 @@ TEST_F(ShortcutProcessTest, TheRunningInstanceAnswersAndARefusalIsExitTwo) {
 
     // The instance still answers the application interface on the same object.
     QDBusConnection caller = bus.connect(QStringLiteral("caller"));
-    const QDBusMessage introspection = caller.call(
-        QDBusMessage::createMethodCall(QStringLiteral("com.sorvane.Zephra"), QStringLiteral("/com/sorvane/Zephra"),
-                                       QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")),
-        QDBus::BlockWithGui);
+    const QDBusMessage introspection =
+        caller.call(QDBusMessage::createMethodCall(
+                        QStringLiteral("com.sorvane.Zephra"), QStringLiteral("/com/sorvane/Zephra"),
+                        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")),
+                    QDBus::BlockWithGui);
     const QString xml = introspection.arguments().value(0).toString();
     EXPECT_TRUE(xml.contains(QStringLiteral("org.freedesktop.Application"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("com.sorvane.Zephra.Shortcuts"))) << xml.toStdString();

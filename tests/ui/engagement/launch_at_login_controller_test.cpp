@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSignalSpy>
 
 #include <filesystem>
 
@@ -36,29 +35,31 @@ protected:
 
 TEST_F(LaunchAtLoginControllerTest, SwitchingOnWritesAnEntryThatStartsThisExecutableHidden) {
     LaunchAtLoginController controller(folder(), QStringLiteral("/opt/My \"Apps\"/z\u00e9 $HOME 100%/zephra"));
-    QSignalSpy enabledChanges(&controller, &LaunchAtLoginController::isEnabledChanged);
+    int enabledChanges = 0;
+    QObject::connect(&controller, &LaunchAtLoginController::isEnabledChanged, [&] { ++enabledChanges; });
     ASSERT_FALSE(controller.isEnabled());
 
     controller.setEnabled(true);
     EXPECT_TRUE(controller.isEnabled());
     EXPECT_EQ(controller.errorMessage(), QString());
-    EXPECT_EQ(QString::fromUtf8(entry()), QStringLiteral("[Desktop Entry]\n"
-                                                         "Type=Application\n"
-                                                         "Name=Zephra\n"
-                                                         "Exec=\"/opt/My \\\\\"Apps\\\\\"/z\u00e9 \\\\$HOME 100%%/zephra\" "
-                                                         "--login-item\n"
-                                                         "Icon=com.sorvane.Zephra\n"
-                                                         "Terminal=false\n"));
+    EXPECT_EQ(QString::fromUtf8(entry()),
+              QStringLiteral("[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Zephra\n"
+                             "Exec=\"/opt/My \\\\\"Apps\\\\\"/z\u00e9 \\\\$HOME 100%%/zephra\" "
+                             "--login-item\n"
+                             "Icon=com.sorvane.Zephra\n"
+                             "Terminal=false\n"));
     EXPECT_EQ(std::filesystem::status(controller.entryPath().toStdString()).permissions(),
               std::filesystem::perms(0644));
 
     controller.setEnabled(true);
-    EXPECT_EQ(enabledChanges.count(), 1) << "a switch that changes nothing is not announced";
+    EXPECT_EQ(enabledChanges, 1) << "a switch that changes nothing is not announced";
 
     controller.setEnabled(false);
     EXPECT_FALSE(controller.isEnabled());
     EXPECT_FALSE(QFile::exists(controller.entryPath()));
-    EXPECT_EQ(enabledChanges.count(), 2);
+    EXPECT_EQ(enabledChanges, 2);
 }
 
 TEST_F(LaunchAtLoginControllerTest, ANewControllerReadsTheEntryOnDisk) {
@@ -82,19 +83,20 @@ TEST_F(LaunchAtLoginControllerTest, AFailedWriteSaysWhyUntilASwitchSucceeds) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     LaunchAtLoginController controller(folder(), QStringLiteral("/usr/bin/zephra"));
-    QSignalSpy errorChanges(&controller, &LaunchAtLoginController::errorMessageChanged);
+    int errorChanges = 0;
+    QObject::connect(&controller, &LaunchAtLoginController::errorMessageChanged, [&] { ++errorChanges; });
 
     controller.setEnabled(true);
     EXPECT_FALSE(controller.isEnabled());
     EXPECT_FALSE(controller.errorMessage().isEmpty());
-    EXPECT_EQ(errorChanges.count(), 1);
+    EXPECT_EQ(errorChanges, 1);
 
     controller.refresh();
     EXPECT_FALSE(controller.errorMessage().isEmpty()) << "reading the state keeps the message";
 
     controller.setEnabled(false);
     EXPECT_EQ(controller.errorMessage(), QString());
-    EXPECT_EQ(errorChanges.count(), 2);
+    EXPECT_EQ(errorChanges, 2);
 }
 
 TEST_F(LaunchAtLoginControllerTest, TheEntryGoesToTheUsersConfiguredAutostartFolder) {

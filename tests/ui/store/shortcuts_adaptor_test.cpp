@@ -38,8 +38,8 @@ protected:
     void TearDown() override { service.unregisterObject(kPath); }
 
     QDBusMessage call(const QString& method, const QVariantList& arguments = {}) {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(kService, kPath, QString::fromLatin1(ShortcutsAdaptor::interfaceName), method);
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            kService, kPath, QString::fromLatin1(ShortcutsAdaptor::interfaceName), method);
         message.setArguments(arguments);
         return client.call(message, QDBus::BlockWithGui, 5000);
     }

@@ -259,8 +259,8 @@ TEST_F(ZephraIntentsTest, BandPaceWritesItsGlideRate) {
         {ZephraBandPace::instant, 240, QStringLiteral("Instant pace")},
     };
     for (const auto& [pace, rate, label] : rows) {
-        EXPECT_EQ(intents.setBandPace(pace), QStringLiteral("Band changes now move at a %1 pace.")
-                                                 .arg(ZephraBandPaces::rawValue(pace)));
+        EXPECT_EQ(intents.setBandPace(pace),
+                  QStringLiteral("Band changes now move at a %1 pace.").arg(ZephraBandPaces::rawValue(pace)));
         EXPECT_EQ(defaults.get<double>(RouteStore::bandSlewPaceKey), rate);
         EXPECT_EQ(labels.back(), label);
     }
