@@ -46,7 +46,8 @@ protected:
 
     std::vector<double> gains() const {
         std::vector<double> result;
-        for (const EQBandState& band : store->route(route)->customEQBands) result.push_back(band.gainDb);
+        const auto record = store->route(route);
+        for (const EQBandState& band : record->customEQBands) result.push_back(band.gainDb);
         return result;
     }
 
