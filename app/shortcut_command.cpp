@@ -118,7 +118,7 @@ ShortcutCommand::Outcome ShortcutCommand::run(QDBusConnection bus, const QString
 QString ShortcutCommand::usage() {
     QStringList lines;
     for (const Shape& shape : kShortcuts) lines << QStringLiteral("  ") + QString::fromUtf8(shape.usage);
-    return lines.join(u'\n') + u'\n';
+    return lines.join(u'\n');
 }
 
 }  // namespace sorvane
