@@ -1,9 +1,7 @@
 #include "desktop_services.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include "core/profiles/application_resources.h"
 #include "core/recommendation/song_memory_store.h"
@@ -13,6 +11,7 @@
 #include "platform/pipewire/pipewire_audio_hardware.h"
 #include "ui/analysis/platform_model_refiner.h"
 #include "ui/engagement/engagement_services.h"
+#include "ui/engagement/launch_at_login_controller.h"
 #include "ui/player/lyrics_provider.h"
 #include "ui/player/lyrics_service_client.h"
 
@@ -42,15 +41,11 @@ DesktopServices::DesktopServices()
       defaults_(settingsFile()),
       translation_(*defaults_, translationsFolder()),
       lyricsClient_(std::make_unique<LyricsServiceClient>(network_, LyricsServiceClient::Options{})),
-      lyrics_(std::make_unique<LyricsProvider>(*defaults_, lyricsClient_.get(), LyricsProvider::Options{})) {}
+      lyrics_(std::make_unique<LyricsProvider>(*defaults_, lyricsClient_.get(), LyricsProvider::Options{})),
+      launchAtLogin_(std::make_unique<LaunchAtLoginController>(LaunchAtLoginController::defaultAutostartFolder(),
+                                                               QCoreApplication::applicationFilePath())) {}
 
 DesktopServices::~DesktopServices() = default;
-
-bool DesktopServices::isLaunchAtLoginEnabled() {
-    const QString autostart = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                              QStringLiteral("/autostart/com.sorvane.Zephra.desktop");
-    return QFileInfo(autostart).isFile();
-}
 
 RouteStoreEnvironment DesktopServices::environment() {
     const BundleInfo bundle = BundleInfo::main();
@@ -76,7 +71,7 @@ RouteStoreEnvironment DesktopServices::environment() {
             auto* services = new EngagementServices(
                 EngagementServices::Inputs{defaults, currentDistributionChannel(bundle), bundle, network_,
                                            QDBusConnection::sessionBus(), dataFolder.value_or(std::filesystem::path()),
-                                           &DesktopServices::isLaunchAtLoginEnabled},
+                                           [login = launchAtLogin_.get()] { return login->isEnabled(); }},
                 support::Date::now(), parent);
             return services->retention();
         },

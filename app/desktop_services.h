@@ -1,8 +1,8 @@
 #pragma once
 // What the route store takes from this desktop: the PipeWire audio hardware, the settings file
 // $XDG_CONFIG_HOME/Zephra/defaults.json, the network, the session bus, GeoClue and the contact
-// card, the lyrics look-up, the on-device model stand-in, the engagement services and the interface's
-// translation, installed when the services are made and so before any view loads.
+// card, the lyrics look-up, the on-device model stand-in, the engagement services, the login item and
+// the interface's translation, installed when the services are made and so before any view loads.
 #include <QNetworkAccessManager>
 
 #include <memory>
@@ -13,6 +13,7 @@
 
 namespace sorvane {
 
+class LaunchAtLoginController;
 class LyricsProvider;
 class LyricsServiceClient;
 class PipeWireAudioHardware;
@@ -30,8 +31,8 @@ public:
     // Looks up synced lyrics; the main window asks before the first remote look-up.
     LyricsProvider& lyrics() { return *lyrics_; }
 
-    // Whether the login item is on: the autostart entry $XDG_CONFIG_HOME/autostart/com.sorvane.Zephra.desktop.
-    static bool isLaunchAtLoginEnabled();
+    // The one login-item switch: the autostart entry $XDG_CONFIG_HOME/autostart/com.sorvane.Zephra.desktop.
+    LaunchAtLoginController& launchAtLogin() { return *launchAtLogin_; }
 
 private:
     std::unique_ptr<PipeWireAudioHardware> hardware_;
@@ -40,6 +41,7 @@ private:
     QNetworkAccessManager network_;
     std::unique_ptr<LyricsServiceClient> lyricsClient_;
     std::unique_ptr<LyricsProvider> lyrics_;
+    std::unique_ptr<LaunchAtLoginController> launchAtLogin_;
 };
 
 }  // namespace sorvane

@@ -8,6 +8,7 @@ namespace {
 const QString kLoginItem = QStringLiteral("login-item");
 const QString kScreenshot = QStringLiteral("screenshot");
 const QString kAbout = QStringLiteral("about");
+const QString kShortcut = QStringLiteral("shortcut");
 
 LaunchOptions ending(LaunchOptions::Action action, QString message) {
     LaunchOptions options;
@@ -27,13 +28,31 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
     parser.addOption({kAbout, QStringLiteral("Open the About Zephra window.")});
     parser.addOption({kScreenshot, QStringLiteral("Render the desk's views of a demo desk as PNG files into <folder>."),
                       QStringLiteral("folder")});
+    parser.addOption({kShortcut,
+                      QStringLiteral("Run a shortcut in the running Zephra and print its answer; the shortcut's "
+                                     "arguments follow its name. Must come first."),
+                      QStringLiteral("name")});
     const QString usage = parser.helpText();
+    // Everything after the shortcut's name is its own, so "-1.5" is a number and not an option.
+    if (arguments.size() >= 2 && arguments.at(1) == QLatin1String("--") + kShortcut) {
+        if (arguments.size() < 3 || arguments.at(2).isEmpty()) {
+            return ending(Action::refuse, QStringLiteral("--shortcut needs a name.\n\n") + usage);
+        }
+        LaunchOptions options;
+        options.action = Action::shortcut;
+        options.shortcutName = arguments.at(2);
+        options.shortcutArguments = arguments.mid(3);
+        return options;
+    }
     if (!parser.parse(arguments)) {
         return ending(Action::refuse, parser.errorText() + QStringLiteral("\n\n") + usage);
     }
     if (!parser.positionalArguments().isEmpty()) {
         return ending(Action::refuse,
                       QStringLiteral("Unexpected argument: %1\n\n").arg(parser.positionalArguments().first()) + usage);
+    }
+    if (parser.isSet(kShortcut)) {
+        return ending(Action::refuse, QStringLiteral("--shortcut must be the first argument.\n\n") + usage);
     }
     if (parser.isSet(help)) return ending(Action::printHelp, usage);
     if (parser.isSet(versionOption)) return ending(Action::printVersion, QStringLiteral("zephra %1\n").arg(version));

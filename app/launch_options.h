@@ -1,6 +1,7 @@
 #pragma once
 // What the command line asks of this start of zephra: run the desk (shown, or hidden as a login
-// item), print the version or the help, render the screenshots, or refuse a bad command line.
+// item), print the version or the help, render the screenshots, run a shortcut in the running
+// desk, or refuse a bad command line.
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@ struct LaunchOptions {
         printVersion,
         printHelp,
         screenshot,
+        shortcut,
         refuse,
     };
 
@@ -22,6 +24,9 @@ struct LaunchOptions {
     bool about = false;
     // The folder the screenshots go to.
     QString screenshotFolder;
+    // For shortcut: its name and its arguments, exactly as given (numbers may be negative).
+    QString shortcutName;
+    QStringList shortcutArguments;
     // For printVersion, printHelp and refuse: the text to print.
     QString message;
 

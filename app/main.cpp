@@ -1,5 +1,6 @@
 // zephra: the sound desk. Reads the command line, keeps one instance per session, builds the one
-// route store over this machine's services and shows its main window.
+// route store over this machine's services and shows its main window; offers the shortcuts and the
+// deck's MPRIS player on the session bus; or runs one shortcut in the running desk.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -7,6 +8,7 @@
 #include <QQmlApplicationEngine>
 
 #include <cstdio>
+#include <memory>
 
 #include "about_window_presenter.h"
 #include "dark_palette.h"
@@ -15,10 +17,15 @@
 #include "launch_options.h"
 #include "main_window_loader.h"
 #include "screenshot_run.h"
+#include "shortcut_command.h"
 #include "single_instance.h"
+#include "ui/engagement/launch_at_login_controller.h"
+#include "ui/player/mpris_player.h"
 #include "ui/shell/main_window_model.h"
 #include "ui/store/route_store.h"
+#include "ui/store/shortcuts_adaptor.h"
 #include "ui/store/termination_signal_watcher.h"
+#include "ui/store/zephra_intents.h"
 #include "ui/system/application_relauncher.h"
 #include "window_environment_link.h"
 #include "zephra_qml_plugins.h"
@@ -41,9 +48,34 @@ LaunchOptions readCommandLine(int argc, char** argv) {
     return LaunchOptions::parse(QCoreApplication::arguments(), kVersion);
 }
 
+// Asks the running desk to carry out one shortcut and prints its answer.
+int runShortcut(int argc, char** argv, const LaunchOptions& options) {
+    QCoreApplication application(argc, argv);
+    nameApplication();
+    const auto outcome =
+        sorvane::ShortcutCommand::run(QDBusConnection::sessionBus(), options.shortcutName, options.shortcutArguments);
+    if (outcome.exitCode == sorvane::ShortcutCommand::answered) {
+        std::printf("%s\n", qPrintable(outcome.text));
+    } else {
+        std::fprintf(stderr, "zephra: %s\n", qPrintable(outcome.text));
+    }
+    return outcome.exitCode;
+}
+
+// The login item's switch for the settings view and the nudge card.
+void wireLaunchAtLogin(QQuickWindow& window, sorvane::MainWindowModel& windowModel,
+                       sorvane::LaunchAtLoginController& launchAtLogin) {
+    window.setProperty("launchAtLogin", QVariant::fromValue<QObject*>(&launchAtLogin));
+    windowModel.setLaunchAtLoginEnabler([&launchAtLogin] {
+        launchAtLogin.setEnabled(true);
+        return launchAtLogin.isEnabled();
+    });
+}
+
 int runDesk(QGuiApplication& application, const LaunchOptions& options) {
     sorvane::SingleInstance instance(QDBusConnection::sessionBus());
-    switch (instance.claim(options.about ? QStringLiteral("about") : QString())) {
+    const auto claim = instance.claim(options.about ? QStringLiteral("about") : QString());
+    switch (claim) {
         case sorvane::SingleInstance::Claim::handedOver:
             return 0;
         case sorvane::SingleInstance::Claim::refused:
@@ -71,6 +103,18 @@ int runDesk(QGuiApplication& application, const LaunchOptions& options) {
     }
     auto* windowModel = qobject_cast<sorvane::MainWindowModel*>(window->property("model").value<QObject*>());
     sorvane::WindowEnvironmentLink environmentLink(*windowModel, services.lyrics());
+    wireLaunchAtLogin(*window, *windowModel, services.launchAtLogin());
+
+    // The shortcuts and the deck's MPRIS player, offered only by the instance that owns the name.
+    sorvane::ZephraIntents intents(store.defaults());
+    std::unique_ptr<sorvane::ShortcutsAdaptor> shortcuts;
+    sorvane::MprisPlayer mpris(*store.playerModel(),
+                               {[&intents] { intents.playPause(); }, [&intents] { intents.nextTrack(); },
+                                [&intents] { intents.previousTrack(); }});
+    if (claim == sorvane::SingleInstance::Claim::owned) {
+        shortcuts = std::make_unique<sorvane::ShortcutsAdaptor>(&instance, QDBusConnection::sessionBus(), intents);
+        mpris.publish(QDBusConnection::sessionBus());
+    }
     QObject::connect(&instance, &sorvane::SingleInstance::activationRequested, window, [window] {
         window->show();
         window->raise();
@@ -100,6 +144,8 @@ int main(int argc, char** argv) {
         case LaunchOptions::Action::refuse:
             std::fprintf(stderr, "zephra: %s", qPrintable(options.message));
             return options.exitCode();
+        case LaunchOptions::Action::shortcut:
+            return runShortcut(argc, argv, options);
         case LaunchOptions::Action::screenshot:
             // The views are drawn off screen, whatever display the session has.
             qputenv("QT_QPA_PLATFORM", "offscreen");

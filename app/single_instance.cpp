@@ -18,7 +18,8 @@ SingleInstance::Claim SingleInstance::claim(const QString& action) {
     const QString service = QString::fromLatin1(serviceName);
     const QString path = QString::fromLatin1(objectPath);
     // The object is in place before the name is taken, so a start that finds the name can call it.
-    if (bus_.registerObject(path, this, QDBusConnection::ExportScriptableSlots) && bus_.registerService(service)) {
+    if (bus_.registerObject(path, this, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors) &&
+        bus_.registerService(service)) {
         registered_ = true;
         return Claim::owned;
     }

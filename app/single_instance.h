@@ -1,7 +1,8 @@
 #pragma once
 // Keeps one zephra per session: the first start owns the bus name com.sorvane.Zephra and answers
 // org.freedesktop.Application.Activate and ActivateAction on /com/sorvane/Zephra; a later start asks
-// it to come forward, or to carry out its action, instead of opening a second desk.
+// it to come forward, or to carry out its action, instead of opening a second desk. Adaptors given
+// to the instance (the shortcuts) are exported on the same object, only by the owning process.
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>

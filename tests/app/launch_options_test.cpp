@@ -48,6 +48,23 @@ TEST(LaunchOptionsTest, EachCommandLineChoosesItsAction) {
     }
 }
 
+// Everything after the shortcut's name is its own: negative numbers are not taken for options.
+TEST(LaunchOptionsTest, AShortcutTakesItsNameAndWordsAsGiven) {
+    const LaunchOptions shape = parse({"--shortcut", "ShapeEQ", "0", "-1.5", "--help"});
+    EXPECT_EQ(shape.action, Action::shortcut);
+    EXPECT_EQ(shape.shortcutName, QStringLiteral("ShapeEQ"));
+    EXPECT_EQ(shape.shortcutArguments, QStringList({"0", "-1.5", "--help"}));
+    EXPECT_EQ(parse({"--shortcut", "PlayPause"}).shortcutArguments, QStringList());
+
+    const QStringList refused[] = {{"--shortcut"}, {"--shortcut", ""}, {"--login-item", "--shortcut", "PlayPause"}};
+    for (const QStringList& arguments : refused) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const LaunchOptions options = parse(arguments);
+        EXPECT_EQ(options.action, Action::refuse);
+        EXPECT_EQ(options.exitCode(), 2);
+    }
+}
+
 TEST(LaunchOptionsTest, VersionAndRefusalsSayWhatHappened) {
     EXPECT_EQ(parse({"--version"}).message, QStringLiteral("zephra 1.2.3\n"));
     const LaunchOptions refused = parse({"--bogus"});

@@ -30,6 +30,7 @@ void insertText(QVariantMap& info, const QString& key, const QString& text) {
 }  // namespace
 
 const QString MprisPlayerInfo::busNamePrefix = QStringLiteral("org.mpris.MediaPlayer2.");
+const QString MprisPlayerInfo::ownBusName = QStringLiteral("org.mpris.MediaPlayer2.Zephra");
 
 QVariantMap MprisPlayerInfo::playerInfo(const QVariantMap& metadata, const QString& playbackStatus,
                                         std::optional<qint64> positionMicroseconds) {

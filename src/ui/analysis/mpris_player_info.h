@@ -15,6 +15,8 @@ namespace sorvane {
 struct MprisPlayerInfo {
     // The well-known bus names of MPRIS players start with this prefix.
     static const QString busNamePrefix;
+    // The bus name of Zephra's own player deck.
+    static const QString ownBusName;
 
     // Keys "Name", "Artist", "Album", "Genre", "Player State", "Playback Position" (seconds) and
     // "Total Time" (milliseconds), each only when the player gave a usable value.

@@ -17,7 +17,10 @@ const QString kRootInterface = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 
+// Another application's player: Zephra's own deck, also an MPRIS player, is not listened to.
 bool isPlayerBusName(const QString& name) {
+    const QString& own = MprisPlayerInfo::ownBusName;
+    if (name == own || name.startsWith(own + u'.')) return false;
     return name.startsWith(MprisPlayerInfo::busNamePrefix) && name.size() > MprisPlayerInfo::busNamePrefix.size();
 }
 

@@ -365,6 +365,10 @@ public:
     // Probes the capture permission, remembers the answer and shows it on the desk; records nothing.
     AudioCapturePermission::Status probeAudioPermission();
 
+    // --- Intent bridge ------------------------------------------------------------------------------
+    // Marks a shortcut's action: its label beside the activity light, and one more pulse.
+    void markShortcutActivity(const QString& label) { noteShortcutActivity(label); }
+
 signals:
     void routesChanged();
     void selectedRouteIDChanged();

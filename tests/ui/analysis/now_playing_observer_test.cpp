@@ -231,6 +231,35 @@ TEST_F(NowPlayingBusTest, AnExactRepeatChangesNothingAndLaterPlayersArePickedUp)
     EXPECT_FALSE(changes[2].next.durationSeconds);
 }
 
+// Zephra's own deck is an MPRIS player too; it is never taken for another application's music,
+// whether it runs before the observer starts or appears later.
+TEST_F(NowPlayingBusTest, IgnoresZephrasOwnDeck) {
+    QDBusConnection earlyConnection = bus.connect("own-early");
+    FakeMprisPlayer early(earlyConnection, "org.mpris.MediaPlayer2.Zephra", "com.sorvane.Zephra");
+    early.play(mprisMetadata("Deck Song", {}, "", {}, 0), "Playing");
+    ASSERT_TRUE(early.publish());
+    observer->start();
+    ASSERT_TRUE(waitForChanges(1));
+    EXPECT_EQ(changes[0].next.title, "Intro");
+
+    QDBusConnection lateConnection = bus.connect("own-late");
+    FakeMprisPlayer late(lateConnection, "org.mpris.MediaPlayer2.Zephra.instance2", "com.sorvane.Zephra");
+    late.play(mprisMetadata("Other Deck Song", {}, "", {}, 0), "Playing");
+    ASSERT_TRUE(late.publish());
+    FakeMprisPlayer::sendPropertiesChanged(earlyConnection, {{"PlaybackStatus", "Playing"}});
+    // A player that appears after them is announced after them.
+    QDBusConnection otherConnection = bus.connect("other");
+    FakeMprisPlayer other(otherConnection, "org.mpris.MediaPlayer2.mpv", "");
+    other.play(mprisMetadata("Other", {}, "", {}, 0), "Playing");
+    ASSERT_TRUE(other.publish());
+    ASSERT_TRUE(waitForChanges(2));
+    PrivateSessionBus::flush(observerConnection);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].next.title, "Other");
+    EXPECT_EQ(early.readsAnswered() + late.readsAnswered(), 0);
+}
+
 // A second player on its own connection, paused on another song.
 struct PausedPlayer {
     PausedPlayer(PrivateSessionBus& bus, const QString& connectionName)

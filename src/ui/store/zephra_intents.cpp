@@ -1,0 +1,183 @@
+#include "ui/store/zephra_intents.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <map>
+
+#include "ui/player/local_player_model.h"
+#include "ui/store/route_store.h"
+#include "ui/store/zephra_intent_bridge.h"
+
+namespace sorvane {
+namespace {
+
+QString text(const char* english) {
+    return QCoreApplication::translate("ZephraIntents", english);
+}
+
+QString notReady() {
+    return text("Zephra isn't ready yet — open it once and try again.");
+}
+
+QString nothingQueued() {
+    return text("Nothing is queued in Zephra.");
+}
+
+QString capitalized(QString word) {
+    if (!word.isEmpty()) word[0] = word[0].toUpper();
+    return word;
+}
+
+// Bands in the order first named, each once.
+std::vector<ZephraBandChoice> distinctBands(const std::vector<ZephraBandChoice>& bands) {
+    std::vector<ZephraBandChoice> distinct;
+    for (const ZephraBandChoice band : bands) {
+        if (std::find(distinct.begin(), distinct.end(), band) == distinct.end()) distinct.push_back(band);
+    }
+    if (distinct.empty()) distinct.push_back(ZephraBandChoice::bass);
+    return distinct;
+}
+
+}  // namespace
+
+ZephraIntents::ArmedPlayer ZephraIntents::armedPlayer(const QString& label) {
+    RouteStore* store = ZephraIntentBridge::store(label);
+    if (!store) return {};
+    if (!store->hasLocalPlayerRoute()) store->addLocalPlayerRoute();
+    const auto& routes = store->routes();
+    const auto deck = std::find_if(routes.begin(), routes.end(),
+                                   [](const AppRoute& route) { return route.kind == RouteKind::localPlayer; });
+    if (deck == routes.end()) return {};
+    const support::Uuid id = deck->id;
+    if (store->liveEngines().contains(id)) return {store->playerModel(), std::nullopt};
+    store->startAudio(id, false);
+    // A start that failed answers with what the route recorded, not as if the deck were ready.
+    if (!store->liveEngines().contains(id)) {
+        if (const auto failure = store->lastStartError(id)) return {nullptr, QString::fromStdString(*failure)};
+    }
+    return {store->playerModel(), std::nullopt};
+}
+
+std::optional<support::Uuid> ZephraIntents::targetRoute(const RouteStore& store) {
+    for (const AppRoute& route : store.routes()) {
+        if (store.liveEngines().contains(route.id)) return route.id;
+    }
+    return store.selectedRouteID();
+}
+
+QString ZephraIntents::playPause() {
+    const ArmedPlayer armed = armedPlayer(text("Play · pause"));
+    if (armed.startFailure) return *armed.startFailure;
+    LocalPlayerModel* player = armed.player;
+    if (!player) return notReady();
+    if (!player->currentTrack() && player->queue().empty()) {
+        return text("The deck is empty — add some music in Zephra first.");
+    }
+    player->togglePlayPause();
+    return player->isPlaying() ? text("Playing.") : text("Paused.");
+}
+
+QString ZephraIntents::nextTrack() {
+    return movePlayer(text("Next track"), true);
+}
+
+QString ZephraIntents::previousTrack() {
+    return movePlayer(text("Previous track"), false);
+}
+
+QString ZephraIntents::movePlayer(const QString& label, bool forward) {
+    const ArmedPlayer armed = armedPlayer(label);
+    if (armed.startFailure) return *armed.startFailure;
+    LocalPlayerModel* player = armed.player;
+    if (!player || player->queue().empty()) return nothingQueued();
+    if (forward) {
+        player->playNext();
+        return text("Next track.");
+    }
+    player->playPrevious();
+    return text("Previous track.");
+}
+
+QString ZephraIntents::armDeck() {
+    const ArmedPlayer armed = armedPlayer(text("Arming deck"));
+    if (armed.startFailure) return *armed.startFailure;
+    return armed.player ? text("Deck armed.") : notReady();
+}
+
+QString ZephraIntents::toggleLyrics() {
+    const bool visible = standardDefaults_.get<bool>(playerLyricsVisibleKey).value_or(true);
+    if (!visible) {
+        ZephraIntentBridge::store(text("Lyrics on"));
+        standardDefaults_.set(playerLyricsVisibleKey, true);
+        return text("Lyrics on.");
+    }
+    ZephraIntentBridge::store(text("Lyrics off"));
+    standardDefaults_.set(playerLyricsVisibleKey, false);
+    standardDefaults_.set(lyricsPanelOpenKey, false);
+    return text("Lyrics hidden.");
+}
+
+QString ZephraIntents::aiTune() {
+    RouteStore* store = ZephraIntentBridge::store(text("AI Tune on"));
+    if (!store) return notReady();
+    auto id = targetRoute(*store);
+    if (!id) {
+        store->addLocalPlayerRoute();
+        id = store->selectedRouteID();
+    }
+    if (!id) return text("No route to tune — add an app or the player deck in Zephra first.");
+    store->setAITuneScope(RecommendationScope::song, *id);
+    const QString status = store->aiStatusLine(*id).value_or(QString());
+    return text("AI Tune is on — %1").arg(status.isEmpty() ? text("analyzing what's playing.") : status);
+}
+
+QString ZephraIntents::setBandPace(ZephraBandPace pace) {
+    const QString raw = ZephraBandPaces::rawValue(pace);
+    RouteStore* store = ZephraIntentBridge::store(text("%1 pace").arg(capitalized(raw)));
+    if (!store) return notReady();
+    store->defaults().set(RouteStore::bandSlewPaceKey, std::min(ZephraBandPaces::glideRateDbPerSecond(pace), 240.0));
+    return text("Band changes now move at a %1 pace.").arg(raw.toLower());
+}
+
+QString ZephraIntents::adjustBand(const std::vector<ZephraBandChoice>& bands, bool up, int amountDb) {
+    const std::vector<ZephraBandChoice> chosen = distinctBands(bands);
+    const QString sign = up ? QStringLiteral("+") : QStringLiteral("\u2212");
+    const QString label = chosen.size() == 1 ? QStringLiteral("%1 %2%3")
+                                                   .arg(capitalized(ZephraBandChoices::rawValue(chosen.front())), sign)
+                                                   .arg(amountDb)
+                                             : text("%1 bands %2%3").arg(chosen.size()).arg(sign).arg(amountDb);
+    RouteStore* store = ZephraIntentBridge::store(label);
+    if (!store) return notReady();
+    const auto id = targetRoute(*store);
+    if (!id || !store->route(*id)) return text("No route to adjust — add an app or the player deck in Zephra first.");
+    const double delta = up ? amountDb : -amountDb;
+    std::map<int, double> request;
+    for (const ZephraBandChoice band : chosen) request[ZephraBandChoices::bandIndex(band)] = delta;
+    return store->shortcutShapeBands(*id, request);
+}
+
+QString ZephraIntents::loudness(bool up) {
+    RouteStore* store = ZephraIntentBridge::store(up ? text("Louder") : text("Quieter"));
+    if (!store) return notReady();
+    const auto id = targetRoute(*store);
+    if (!id) return text("No route to adjust — add an app or the player deck in Zephra first.");
+    return store->shortcutAdjustLoudness(*id, up);
+}
+
+QString ZephraIntents::shapeEQ(const EQShape& shape) {
+    RouteStore* store = ZephraIntentBridge::store(text("Shaping EQ"));
+    if (!store) return notReady();
+    const auto id = targetRoute(*store);
+    if (!id) return text("No route to shape — add an app or the player deck in Zephra first.");
+    std::map<int, double> request;
+    const std::pair<int, double> parameters[] = {{1, shape.bass}, {3, shape.warmth},   {4, shape.balance},
+                                                 {5, shape.mids}, {6, shape.presence}, {8, shape.treble},
+                                                 {9, shape.air}};
+    for (const auto& [band, changeDb] : parameters) {
+        if (changeDb != 0) request[band] = changeDb;
+    }
+    return store->shortcutShapeBands(*id, request);
+}
+
+}  // namespace sorvane

@@ -1,0 +1,270 @@
+// The ten shortcuts against a running store over the simulated hardware: what each answers in each
+// state of the desk, which route it acts on, what it marks, and what it leaves alone.
+#include "ui/store/zephra_intents.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <functional>
+
+#include "route_store_fixture.h"
+#include "support/temporary_folder.h"
+#include "ui/player/local_player_model.h"
+
+namespace sorvane::testing {
+namespace {
+
+const QString kNotReady = QStringLiteral("Zephra isn't ready yet — open it once and try again.");
+const QString kNothingQueued = QStringLiteral("Nothing is queued in Zephra.");
+
+// A second of silence as 16-bit stereo PCM, a file the deck's engine can play.
+std::filesystem::path writeSilence(const std::filesystem::path& file) {
+    const quint32 rate = 48000;
+    const quint32 dataBytes = rate * 4;
+    QByteArray wav;
+    const auto u32 = [&wav](quint32 value) {
+        for (int shift = 0; shift < 32; shift += 8) wav.append(char((value >> shift) & 0xff));
+    };
+    const auto u16 = [&wav](quint16 value) {
+        wav.append(char(value & 0xff));
+        wav.append(char(value >> 8));
+    };
+    wav.append("RIFF");
+    u32(36 + dataBytes);
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(rate);
+    u32(rate * 4);
+    u16(4);
+    u16(16);
+    wav.append("data");
+    u32(dataBytes);
+    wav.append(QByteArray(int(dataBytes), '\0'));
+    QFile out(QString::fromStdString(file.string()));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(wav);
+    return file;
+}
+
+class ZephraIntentsTest : public RouteStoreFixture {
+protected:
+    void startStore() {
+        store = makeStore(true);
+        runMain();
+        QObject::connect(store.get(), &RouteStore::shortcutActivityLabelChanged,
+                         [this] { labels.push_back(store->shortcutActivityLabel()); });
+    }
+
+    std::optional<support::Uuid> deckRoute() const {
+        for (const AppRoute& route : store->routes())
+            if (route.kind == RouteKind::localPlayer) return route.id;
+        return std::nullopt;
+    }
+
+    support::Uuid liveAppRoute(const std::string& bundleID) {
+        addApp(bundleID);
+        const support::Uuid id = addRouteFor(*store, bundleID);
+        store->startAudio(id, false);
+        EXPECT_TRUE(store->liveEngines().contains(id));
+        return id;
+    }
+
+    double gain(const support::Uuid& id, int band) const {
+        return store->route(id)->customEQBands.at(static_cast<std::size_t>(band)).gainDb;
+    }
+
+    TemporaryFolder folder;
+    std::unique_ptr<RouteStore> store;
+    ZephraIntents intents{defaults};
+    std::vector<QString> labels;
+};
+
+TEST_F(ZephraIntentsTest, WithoutARunningStoreOnlyTheLyricsSwitchActs) {
+    auto idle = makeStore(false);  // a store that never started its services is not reachable
+    const std::pair<std::function<QString()>, QString> rows[] = {
+        {[&] { return intents.playPause(); }, kNotReady},
+        {[&] { return intents.nextTrack(); }, kNothingQueued},
+        {[&] { return intents.previousTrack(); }, kNothingQueued},
+        {[&] { return intents.armDeck(); }, kNotReady},
+        {[&] { return intents.aiTune(); }, kNotReady},
+        {[&] { return intents.setBandPace(ZephraBandPace::gentle); }, kNotReady},
+        {[&] { return intents.adjustBand({}, true, 2); }, kNotReady},
+        {[&] { return intents.loudness(true); }, kNotReady},
+        {[&] { return intents.shapeEQ({.bass = 2}); }, kNotReady},
+        {[&] { return intents.toggleLyrics(); }, QStringLiteral("Lyrics hidden.")},
+    };
+    for (const auto& [intent, answer] : rows) EXPECT_EQ(intent(), answer);
+    EXPECT_TRUE(idle->routes().empty());
+    EXPECT_EQ(idle->shortcutPulseCount(), 0);
+    EXPECT_FALSE(defaults.get<double>(RouteStore::bandSlewPaceKey));
+    EXPECT_EQ(defaults.get<bool>(ZephraIntents::playerLyricsVisibleKey), false);
+}
+
+// Each row starts a fresh store in a state, runs one deck shortcut and checks its answer and mark.
+TEST_F(ZephraIntentsTest, DeckShortcutsAnswerForEachStateOfTheDeck) {
+    struct Row {
+        const char* name;
+        bool queueTrack;
+        bool playFirst;
+        std::function<QString(ZephraIntents&)> intent;
+        QString answer;
+        QString label;
+    };
+    const Row rows[] = {
+        {"play on an empty deck", false, false, &ZephraIntents::playPause,
+         QStringLiteral("The deck is empty — add some music in Zephra first."), QStringLiteral("Play · pause")},
+        {"play a queued track", true, false, &ZephraIntents::playPause, QStringLiteral("Playing."),
+         QStringLiteral("Play · pause")},
+        {"pause a playing track", true, true, &ZephraIntents::playPause, QStringLiteral("Paused."),
+         QStringLiteral("Play · pause")},
+        {"next with nothing queued", false, false, &ZephraIntents::nextTrack, kNothingQueued,
+         QStringLiteral("Next track")},
+        {"next with a queue", true, false, &ZephraIntents::nextTrack, QStringLiteral("Next track."),
+         QStringLiteral("Next track")},
+        {"previous with a queue", true, true, &ZephraIntents::previousTrack, QStringLiteral("Previous track."),
+         QStringLiteral("Previous track")},
+        {"arm", false, false, &ZephraIntents::armDeck, QStringLiteral("Deck armed."), QStringLiteral("Arming deck")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        labels.clear();
+        startStore();
+        if (row.queueTrack) store->playerModel()->addFiles({writeSilence(folder.path() / "one.wav")});
+        if (row.playFirst) {
+            ASSERT_EQ(intents.playPause(), QStringLiteral("Playing."));
+        }
+        const int pulses = store->shortcutPulseCount();
+
+        EXPECT_EQ(row.intent(intents), row.answer);
+        EXPECT_EQ(store->shortcutPulseCount(), pulses + 1);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.back(), row.label);
+        const auto deck = deckRoute();
+        ASSERT_TRUE(deck) << "the deck's route is made when missing";
+        EXPECT_TRUE(store->liveEngines().contains(*deck)) << "and started";
+        EXPECT_EQ(store->selectedRouteID(), deck);
+        store.reset();
+    }
+}
+
+TEST_F(ZephraIntentsTest, ArmingKeepsTheSelectionWhenTheDeckExists) {
+    startStore();
+    store->addLocalPlayerRoute();
+    const support::Uuid app = liveAppRoute("org.example.Player");
+    ASSERT_EQ(store->selectedRouteID(), app);
+
+    EXPECT_EQ(intents.armDeck(), QStringLiteral("Deck armed."));
+    EXPECT_EQ(store->selectedRouteID(), app);
+    EXPECT_TRUE(store->liveEngines().contains(*deckRoute()));
+}
+
+// A deck whose engine could not start says why, instead of claiming it is ready.
+TEST_F(ZephraIntentsTest, AFailedStartAnswersWithTheRoutesError) {
+    hw.removeDevice(speakers);
+    startStore();
+    EXPECT_NE(intents.armDeck(), QStringLiteral("Deck armed."));
+    const auto deck = deckRoute();
+    ASSERT_TRUE(deck);
+    ASSERT_FALSE(store->liveEngines().contains(*deck));
+    const auto error = store->lastStartError(*deck);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(intents.armDeck(), QString::fromStdString(*error));
+    store->playerModel()->addFiles({writeSilence(folder.path() / "one.wav")});
+    EXPECT_EQ(intents.playPause(), QString::fromStdString(*error));
+    EXPECT_EQ(intents.nextTrack(), QString::fromStdString(*error));
+}
+
+TEST_F(ZephraIntentsTest, ToggleLyricsFlipsTheDeckSettingAndClosesThePanelOnlyWhenHiding) {
+    struct Row {
+        const char* name;
+        std::optional<support::UserDefaults::Value> stored;
+        QString answer;
+        bool visibleAfter;
+        bool panelAfter;
+    };
+    const Row rows[] = {
+        {"absent counts as shown", std::nullopt, QStringLiteral("Lyrics hidden."), false, false},
+        {"a value that is not a switch counts as shown", std::string("yes"), QStringLiteral("Lyrics hidden."), false,
+         false},
+        {"shown", true, QStringLiteral("Lyrics hidden."), false, false},
+        {"hidden", false, QStringLiteral("Lyrics on."), true, true},
+    };
+    startStore();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        defaults.remove(ZephraIntents::playerLyricsVisibleKey);
+        if (row.stored) defaults.set(ZephraIntents::playerLyricsVisibleKey, *row.stored);
+        defaults.set(ZephraIntents::lyricsPanelOpenKey, true);
+        EXPECT_EQ(intents.toggleLyrics(), row.answer);
+        EXPECT_EQ(defaults.get<bool>(ZephraIntents::playerLyricsVisibleKey), row.visibleAfter);
+        EXPECT_EQ(defaults.get<bool>(ZephraIntents::lyricsPanelOpenKey), row.panelAfter);
+        EXPECT_EQ(labels.back(), row.visibleAfter ? QStringLiteral("Lyrics on") : QStringLiteral("Lyrics off"));
+    }
+}
+
+// The EQ shortcuts act on the first live route in desk order, whatever is selected.
+TEST_F(ZephraIntentsTest, EQShortcutsShapeTheFirstLiveRoute) {
+    startStore();
+    const support::Uuid first = liveAppRoute("org.example.First");
+    const support::Uuid second = liveAppRoute("org.example.Second");
+    ASSERT_EQ(store->selectedRouteID(), second);
+
+    EXPECT_TRUE(intents.adjustBand({}, true, 2).startsWith(QStringLiteral("Done: bass (62 Hz) +2")));
+    EXPECT_EQ(labels.at(labels.size() - 2), QStringLiteral("Bass +2"));
+    EXPECT_EQ(gain(first, 1), 2);
+    EXPECT_EQ(gain(second, 1), 0);
+
+    intents.adjustBand({ZephraBandChoice::mids}, false, 4);
+    EXPECT_EQ(labels.at(labels.size() - 2), QStringLiteral("Mids \u22124"));
+    EXPECT_EQ(gain(first, 5), -4);
+
+    intents.adjustBand({ZephraBandChoice::bass, ZephraBandChoice::treble, ZephraBandChoice::bass}, true, 3);
+    EXPECT_EQ(labels.at(labels.size() - 2), QStringLiteral("2 bands +3"));
+    EXPECT_EQ(gain(first, 8), 3);
+
+    intents.shapeEQ({.presence = -1.5});
+    EXPECT_EQ(gain(first, 6), -2);
+    EXPECT_EQ(intents.shapeEQ({}), QStringLiteral("Nothing to change — give me at least one band."));
+
+    EXPECT_EQ(intents.loudness(false), QStringLiteral("Easing the level down."));
+    EXPECT_EQ(labels.at(labels.size() - 2), QStringLiteral("Quieter"));
+}
+
+TEST_F(ZephraIntentsTest, WithNoRouteTheEQShortcutsSayWhatIsMissingAndAITuneArmsTheDeck) {
+    startStore();
+    EXPECT_EQ(intents.adjustBand({}, true, 2),
+              QStringLiteral("No route to adjust — add an app or the player deck in Zephra first."));
+    EXPECT_EQ(intents.loudness(true),
+              QStringLiteral("No route to adjust — add an app or the player deck in Zephra first."));
+    EXPECT_EQ(intents.shapeEQ({.bass = 1}),
+              QStringLiteral("No route to shape — add an app or the player deck in Zephra first."));
+    EXPECT_TRUE(store->routes().empty());
+
+    EXPECT_TRUE(intents.aiTune().startsWith(QStringLiteral("AI Tune is on — ")));
+    const auto deck = deckRoute();
+    ASSERT_TRUE(deck);
+    EXPECT_EQ(store->route(*deck)->aiTuneScope, RecommendationScope::song);
+    EXPECT_EQ(labels.back(), QStringLiteral("AI Tune on"));
+}
+
+TEST_F(ZephraIntentsTest, BandPaceWritesItsGlideRate) {
+    startStore();
+    const std::tuple<ZephraBandPace, double, QString> rows[] = {
+        {ZephraBandPace::gentle, 6, QStringLiteral("Gentle pace")},
+        {ZephraBandPace::smooth, 12, QStringLiteral("Smooth pace")},
+        {ZephraBandPace::brisk, 24, QStringLiteral("Brisk pace")},
+        {ZephraBandPace::instant, 240, QStringLiteral("Instant pace")},
+    };
+    for (const auto& [pace, rate, label] : rows) {
+        EXPECT_EQ(intents.setBandPace(pace),
+                  QStringLiteral("Band changes now move at a %1 pace.").arg(ZephraBandPaces::rawValue(pace)));
+        EXPECT_EQ(defaults.get<double>(RouteStore::bandSlewPaceKey), rate);
+        EXPECT_EQ(labels.back(), label);
+    }
+}
+
+}  // namespace
+}  // namespace sorvane::testing
