@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/layouts/position_source.h"
+#include "core/lyrics/local_lyrics_sources.h"
 #include "main_thread_executors.h"
 #include "ui/engagement/retention_controller.h"
 
@@ -94,8 +95,9 @@ RouteStore& DemoDesk::store() {
         bundle,
         QDBusConnection(QStringLiteral("zephra-demo-desk-no-bus")),
         LocationServices{std::make_shared<NoPositionSource>(), {}, {}, {}},
-        [](const std::filesystem::path&, std::optional<double>, std::function<void(std::vector<LyricLine>)> done) {
-            done({});
+        // Lyrics from the track's own sidecar file only: the demo machine has no network.
+        [](const std::filesystem::path& file, std::optional<double>, std::function<void(std::vector<LyricLine>)> done) {
+            done(LocalLyricsSources::loadSidecar(file).value_or(std::vector<LyricLine>{}));
         },
         {},
         [this](support::UserDefaults& defaults, QObject* parent) -> RetentionController& {

@@ -50,7 +50,7 @@ QByteArray pcm() {
         const double t = static_cast<double>(frame) / DemoTrack::sampleRate;
         const double fade = std::min({1.0, t * 4, (DemoTrack::seconds - t) * 4});
         const double value =
-            0.25 * fade * (std::sin(2 * std::numbers::pi * lowHz * t) + std::sin(2 * std::numbers::pi * highHz * t));
+            0.08 * fade * (std::sin(2 * std::numbers::pi * lowHz * t) + std::sin(2 * std::numbers::pi * highHz * t));
         const auto sample = static_cast<std::int16_t>(std::lround(value * 32767));
         for (int channel = 0; channel < channels; ++channel) appendU16(samples, static_cast<std::uint16_t>(sample));
     }

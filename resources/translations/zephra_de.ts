@@ -44,6 +44,25 @@
     </message>
 </context>
 <context>
+    <name>ActivationChecklistCard</name>
+    <message>
+        <source>Finish your first listening setup</source>
+        <translation>Schließe deine erste Hör-Einrichtung ab</translation>
+    </message>
+    <message>
+        <source>Choose an app route or the player deck, hear live signal, and save one tuning choice.</source>
+        <translation>Wähle eine App-Route oder das Player-Deck, höre ein Live-Signal und speichere eine Klangeinstellung.</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+</context>
+<context>
     <name>ActivationTriToggle</name>
     <message>
         <source>Routing mode</source>
@@ -71,6 +90,241 @@
     </message>
 </context>
 <context>
+    <name>AnalyticsConsentSheet</name>
+    <message>
+        <source>Help improve Zephra — anonymously</source>
+        <translation>Hilf mit, Zephra zu verbessern – anonym</translation>
+    </message>
+    <message>
+        <source>You have already reached live audio. If you choose to share, Zephra sends only coarse milestones such as whether a route started and whether a five-minute listening day happened.</source>
+        <translation>Du hast bereits Live-Audio erreicht. Wenn du Daten teilst, sendet Zephra nur grobe Meilensteine, etwa ob eine Route gestartet wurde und ob es einen Hörtag mit fünf Minuten gab.</translation>
+    </message>
+    <message>
+        <source>Share anonymous usage</source>
+        <translation>Anonyme Nutzung teilen</translation>
+    </message>
+    <message>
+        <source>Keep it local</source>
+        <translation>Lokal behalten</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPermissionControl</name>
+    <message>
+        <source>System audio recording permission</source>
+        <translation>Berechtigung für Systemaudio-Aufnahme</translation>
+    </message>
+    <message>
+        <source>Open the desktop&apos;s settings</source>
+        <translation>Desktop-Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>Re-check</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+    <message>
+        <source>Allow audio access</source>
+        <translation>Audiozugriff erlauben</translation>
+    </message>
+</context>
+<context>
+    <name>CommunityView</name>
+    <message>
+        <source>Import community EQ</source>
+        <translation>Community-EQ importieren</translation>
+    </message>
+    <message>
+        <source>AutoEq or EqualizerAPO parametric EQ (*.txt)</source>
+        <translation>Parametrischer EQ von AutoEq oder EqualizerAPO (*.txt)</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.text)</source>
+        <translation>Textdateien (*.txt *.text)</translation>
+    </message>
+    <message>
+        <source>CRATE</source>
+        <translation>KISTE</translation>
+    </message>
+    <message>
+        <source>Community EQ imports and short listening notes.</source>
+        <translation>Community-EQ-Importe und kurze Hörnotizen.</translation>
+    </message>
+    <message>
+        <source>Import EQ</source>
+        <translation>EQ importieren</translation>
+    </message>
+    <message>
+        <source>Import an AutoEq / EqualizerAPO parametric .txt file as a Saved preset.</source>
+        <translation>Importiere eine parametrische .txt-Datei von AutoEq / EqualizerAPO als gespeichertes Preset.</translation>
+    </message>
+    <message>
+        <source>AutoEq / EqualizerAPO .txt</source>
+        <translation>AutoEq / EqualizerAPO .txt</translation>
+    </message>
+    <message>
+        <source>Article summary</source>
+        <translation>Artikelzusammenfassung</translation>
+    </message>
+    <message>
+        <source>Article text</source>
+        <translation>Artikeltext</translation>
+    </message>
+    <message>
+        <source>Select an article</source>
+        <translation>Wähle einen Artikel</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t import EQ</source>
+        <translation>EQ konnte nicht importiert werden</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionLane</name>
+    <message>
+        <source>CORRECTION LANE</source>
+        <translation>KORREKTURSPUR</translation>
+    </message>
+    <message>
+        <source>TRIM</source>
+        <translation>TRIM</translation>
+    </message>
+    <message>
+        <source>Q MODE</source>
+        <translation>Q-MODUS</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>Tauschen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Add correction profile</source>
+        <translation>Korrekturprofil hinzufügen</translation>
+    </message>
+    <message>
+        <source>Load a bundled AutoEq profile for your headphone, earphone, or IEM.</source>
+        <translation>Lade ein mitgeliefertes AutoEq-Profil für deinen Kopfhörer, Ohrhörer oder IEM.</translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionProfilePicker</name>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>All brands</source>
+        <translation>Alle Marken</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Loading profiles…</source>
+        <translation>Profile werden geladen…</translation>
+    </message>
+    <message>
+        <source>Filter brands</source>
+        <translation>Marken filtern</translation>
+    </message>
+</context>
+<context>
+    <name>DeckLibraryControls</name>
+    <message>
+        <source>Shuffle</source>
+        <translation>Zufallswiedergabe</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Hide lyrics</source>
+        <translation>Songtext ausblenden</translation>
+    </message>
+    <message>
+        <source>Local Library volume</source>
+        <translation>Lautstärke der lokalen Bibliothek</translation>
+    </message>
+    <message>
+        <source>%1 percent</source>
+        <translation>%1 Prozent</translation>
+    </message>
+    <message>
+        <source>Local Library volume — drag up/down, or focus and use the arrow keys. 100% is unity; up to 150%.</source>
+        <translation>Lautstärke der lokalen Bibliothek – nach oben/unten ziehen oder fokussieren und die Pfeiltasten nutzen. 100% entspricht unveränderter Lautstärke; bis zu 150%.</translation>
+    </message>
+</context>
+<context>
+    <name>DeckQueueList</name>
+    <message>
+        <source>Remove from queue</source>
+        <translation>Aus Warteschlange entfernen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Reveal in Files</source>
+        <translation>In Dateien anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>DeckTransportRow</name>
+    <message>
+        <source>Previous track</source>
+        <translation>Vorheriger Titel</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Nächster Titel</translation>
+    </message>
+    <message>
+        <source>ARM DECK</source>
+        <translation>DECK AKTIVIEREN</translation>
+    </message>
+</context>
+<context>
+    <name>EditorHeaderCard</name>
+    <message>
+        <source>Zephra routes through whatever the system is set to output to — change devices in Sound settings and every route follows.</source>
+        <translation>Zephra leitet über die Ausgabe, die im System eingestellt ist – ändere Geräte in den Toneinstellungen und jede Route folgt.</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>AUSGABE</translation>
+    </message>
+    <message>
+        <source>FOLLOWS SYSTEM OUTPUT</source>
+        <translation>FOLGT SYSTEMAUSGABE</translation>
+    </message>
+    <message>
+        <source>MULTICHANNEL</source>
+        <translation>MEHRKANAL</translation>
+    </message>
+    <message>
+        <source>Multichannel output on or off</source>
+        <translation>Mehrkanalausgabe ein oder aus</translation>
+    </message>
+</context>
+<context>
     <name>EmptyDeskLanding</name>
     <message>
         <source>Build your listening desk</source>
@@ -79,6 +333,57 @@
     <message>
         <source>Pick a supported music or entertainment app, give it its own EQ, then pin the output and correction profile you actually listen with.</source>
         <translation>Wähle eine unterstützte Musik- oder Unterhaltungs-App, gib ihr einen eigenen EQ und lege dann die Ausgabe und das Korrekturprofil fest, mit denen du wirklich hörst.</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackSheet</name>
+    <message>
+        <source>Review &amp; feedback</source>
+        <translation>Bewertung &amp; Feedback</translation>
+    </message>
+    <message>
+        <source>Grievances land straight in the developer&apos;s inbox. Nothing is sent until your mail app says so.</source>
+        <translation>Beschwerden landen direkt im Posteingang des Entwicklers. Nichts wird gesendet, bis deine Mail-App es tut.</translation>
+    </message>
+    <message>
+        <source>Feedback message</source>
+        <translation>Feedback-Nachricht</translation>
+    </message>
+    <message>
+        <source>What happened — and what should have happened?</source>
+        <translation>Was ist passiert – und was hätte passieren sollen?</translation>
+    </message>
+    <message>
+        <source>Reply-to email (optional — for a response)</source>
+        <translation>Antwort-E-Mail (optional – für eine Rückmeldung)</translation>
+    </message>
+    <message>
+        <source>Optional reply-to email address</source>
+        <translation>Optionale Antwort-E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>DIAGNOSTICS INCLUDED</source>
+        <translation>DIAGNOSEDATEN ENTHALTEN</translation>
+    </message>
+    <message>
+        <source>Send via your mail app</source>
+        <translation>Über deine Mail-App senden</translation>
+    </message>
+    <message>
+        <source>Send feedback via your mail app</source>
+        <translation>Feedback über deine Mail-App senden</translation>
+    </message>
+    <message>
+        <source>Copy instead</source>
+        <translation>Stattdessen kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the feedback text and support address</source>
+        <translation>Feedback-Text und Support-Adresse kopieren</translation>
+    </message>
+    <message>
+        <source>Close feedback</source>
+        <translation>Feedback schließen</translation>
     </message>
 </context>
 <context>
@@ -101,6 +406,21 @@
     <message>
         <source>%1 — %2</source>
         <translation>%1 — %2</translation>
+    </message>
+</context>
+<context>
+    <name>InlineLyricsPane</name>
+    <message>
+        <source>LYRICS</source>
+        <translation>SONGTEXT</translation>
+    </message>
+    <message>
+        <source>unsynced — drifting with playback</source>
+        <translation>nicht synchronisiert – läuft frei mit der Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Expand lyrics into a side panel</source>
+        <translation>Songtext in einer Seitenleiste öffnen</translation>
     </message>
 </context>
 <context>
@@ -128,6 +448,48 @@
     <message>
         <source>Relaunch Zephra to apply the new language</source>
         <translation>Zephra neu starten, um die neue Sprache zu übernehmen</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutBar</name>
+    <message>
+        <source>Layouts</source>
+        <translation>Layouts</translation>
+    </message>
+    <message>
+        <source>Desk layouts — save and restore whole sets of apps with their tunings</source>
+        <translation>Pult-Layouts – ganze App-Sets samt Abstimmung speichern und wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Layout speichern</translation>
+    </message>
+    <message>
+        <source>Save the current desk — every loaded app and its settings — as a layout</source>
+        <translation>Aktuelles Pult – alle geladenen Apps und ihre Einstellungen – als Layout speichern</translation>
+    </message>
+    <message>
+        <source>No saved layouts yet</source>
+        <translation>Noch keine Layouts gespeichert</translation>
+    </message>
+    <message>
+        <source>Delete a layout</source>
+        <translation>Layout löschen</translation>
+    </message>
+</context>
+<context>
+    <name>LiveMeterChips</name>
+    <message>
+        <source>in</source>
+        <translation>ein</translation>
+    </message>
+    <message>
+        <source>out</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>dBFS</source>
+        <translation>dBFS</translation>
     </message>
 </context>
 <context>
@@ -201,6 +563,13 @@
     </message>
 </context>
 <context>
+    <name>LyricLineRow</name>
+    <message>
+        <source>Click to jump to this line</source>
+        <translation>Klicken, um zu dieser Zeile zu springen</translation>
+    </message>
+</context>
+<context>
     <name>LyricsAttestationAlert</name>
     <message>
         <source>About synced lyrics</source>
@@ -221,6 +590,39 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     <message>
         <source>Yes — I own my music</source>
         <translation>Ja — die Musik gehört mir</translation>
+    </message>
+</context>
+<context>
+    <name>LyricsScroll</name>
+    <message>
+        <source>Follow paused — resume</source>
+        <translation>Mitlaufen pausiert – fortsetzen</translation>
+    </message>
+</context>
+<context>
+    <name>LyricsSidePanel</name>
+    <message>
+        <source>LYRICS</source>
+        <translation>SONGTEXT</translation>
+    </message>
+    <message>
+        <source>Collapse lyrics back into the player deck</source>
+        <translation>Songtext zurück ins Player-Deck einklappen</translation>
+    </message>
+    <message>
+        <source>unsynced — drifting with playback</source>
+        <translation>nicht synchronisiert – läuft frei mit der Wiedergabe</translation>
+    </message>
+</context>
+<context>
+    <name>LyricsStatusLine</name>
+    <message>
+        <source>Searching — sidecar, tags, then the catalog…</source>
+        <translation>Suche – Begleitdatei, Tags, dann Katalog…</translation>
+    </message>
+    <message>
+        <source>No lyrics found. An .lrc file with the track&apos;s name brings your own — synced.</source>
+        <translation>Kein Songtext gefunden. Mit einer .lrc-Datei mit dem Namen des Titels bringst du deinen eigenen mit – synchronisiert.</translation>
     </message>
 </context>
 <context>
@@ -246,10 +648,180 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     </message>
 </context>
 <context>
+    <name>NamePromptSheet</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
     <name>OnDeviceModelRefiner</name>
     <message>
         <source>polished</source>
         <translation>verfeinert</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingChooseStage</name>
+    <message>
+        <source>WELCOME TO ZEPHRA</source>
+        <translation>WILLKOMMEN BEI ZEPHRA</translation>
+    </message>
+    <message>
+        <source>Hear your computer, tuned app by app.</source>
+        <translation>Hör deinen Computer – App für App abgestimmt.</translation>
+    </message>
+    <message>
+        <source>Choose the quickest path to real audio. Zephra needs no account, processes sound locally and keeps your routes on this computer.</source>
+        <translation>Wähle den schnellsten Weg zu echtem Audio. Zephra braucht kein Konto, verarbeitet Klang lokal und speichert deine Routen auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>Route a playing app</source>
+        <translation>Laufende App routen</translation>
+    </message>
+    <message>
+        <source>Open the player deck</source>
+        <translation>Player-Deck öffnen</translation>
+    </message>
+    <message>
+        <source>Play FLAC, ALAC, WAV, or MP3 files through the same EQ.</source>
+        <translation>Spiele FLAC-, ALAC-, WAV- oder MP3-Dateien über denselben EQ ab.</translation>
+    </message>
+    <message>
+        <source>No tracking. Optional anonymous usage data.</source>
+        <translation>Kein Tracking. Optionale anonyme Nutzungsdaten.</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingConnectStage</name>
+    <message>
+        <source>PLAYER DECK</source>
+        <translation>PLAYER-DECK</translation>
+    </message>
+    <message>
+        <source>Your own music, through the full sound desk.</source>
+        <translation>Deine eigene Musik, durch das komplette Klangpult.</translation>
+    </message>
+    <message>
+        <source>The deck needs no Audio Capture permission. Open it, choose a file, and Zephra will measure value only from non-silent playback.</source>
+        <translation>Das Deck braucht keine Berechtigung für Audioaufnahme. Öffne es, wähle eine Datei, und Zephra misst nur bei nicht stiller Wiedergabe.</translation>
+    </message>
+    <message>
+        <source>No capture permission needed</source>
+        <translation>Keine Aufnahmeberechtigung nötig</translation>
+    </message>
+    <message>
+        <source>Files are read only when you choose them. Track names and file paths never enter analytics.</source>
+        <translation>Dateien werden nur gelesen, wenn du sie auswählst. Titelnamen und Dateipfade fließen nie in Analysen ein.</translation>
+    </message>
+    <message>
+        <source>Add the player deck</source>
+        <translation>Player-Deck hinzufügen</translation>
+    </message>
+    <message>
+        <source>CONNECT AN APP</source>
+        <translation>APP VERBINDEN</translation>
+    </message>
+    <message>
+        <source>Open a music or video app so Zephra can find it.</source>
+        <translation>Öffne eine Musik- oder Video-App, damit Zephra sie finden kann.</translation>
+    </message>
+    <message>
+        <source>Zephra detects Rhythmbox, Spotify, VLC, and other supported apps the moment they&apos;re running. It asks for System Audio Recording only after you choose one; audio is processed live and discarded.</source>
+        <translation>Zephra erkennt Rhythmbox, Spotify, VLC und andere unterstützte Apps, sobald sie laufen. Die Berechtigung für Systemaudioaufnahme wird erst angefragt, wenn du eine auswählst; Audio wird live verarbeitet und verworfen.</translation>
+    </message>
+    <message>
+        <source>No supported app is running yet — open one and it appears here</source>
+        <translation>Noch läuft keine unterstützte App – öffne eine, dann erscheint sie hier</translation>
+    </message>
+    <message>
+        <source>Zephra spots supported players automatically the moment they launch. mpv, Plex, and saved web apps count too; browsers with mixed tabs are excluded.</source>
+        <translation>Zephra erkennt unterstützte Player automatisch, sobald sie starten. mpv, Plex und gespeicherte Web-Apps zählen auch; Browser mit gemischten Tabs sind ausgenommen.</translation>
+    </message>
+    <message>
+        <source>No suitable app? Use the player deck instead</source>
+        <translation>Keine passende App? Nutze stattdessen das Player-Deck</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingPersonalizeStage</name>
+    <message>
+        <source>Waiting for non-silent audio…</source>
+        <translation>Warte auf nicht stilles Audio…</translation>
+    </message>
+    <message>
+        <source>Still quiet?</source>
+        <translation>Immer noch still?</translation>
+    </message>
+    <message>
+        <source>Confirm the source is playing, Audio Capture is allowed, and the chosen output is connected. You can finish setup and use the route controls on the desk.</source>
+        <translation>Prüfe, ob die Quelle abspielt, Audioaufnahme erlaubt ist und die gewählte Ausgabe verbunden ist. Du kannst die Einrichtung abschließen und die Routen-Steuerung am Pult nutzen.</translation>
+    </message>
+    <message>
+        <source>Pop starting point</source>
+        <translation>Pop als Ausgangspunkt</translation>
+    </message>
+    <message>
+        <source>AI Tune</source>
+        <translation>AI Tune</translation>
+    </message>
+    <message>
+        <source>Bypass compare</source>
+        <translation>Bypass-Vergleich</translation>
+    </message>
+    <message>
+        <source>Routes, tuning, correction, and output targets reopen where you left them. No account is required.</source>
+        <translation>Routen, Abstimmung, Korrektur und Ausgabeziele öffnen sich wieder so, wie du sie verlassen hast. Kein Konto erforderlich.</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingTour</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Open my sound desk</source>
+        <translation>Mein Klangpult öffnen</translation>
+    </message>
+    <message>
+        <source>SKIP</source>
+        <translation>ÜBERSPRINGEN</translation>
+    </message>
+    <message>
+        <source>Skip guided setup</source>
+        <translation>Geführte Einrichtung überspringen</translation>
+    </message>
+</context>
+<context>
+    <name>OptimizerConsole</name>
+    <message>
+        <source>OPTIMIZER</source>
+        <translation>OPTIMIERER</translation>
+    </message>
+    <message>
+        <source>Run the optimizer automatically at launch, this often</source>
+        <translation>Optimierer beim Start automatisch so oft ausführen</translation>
+    </message>
+    <message>
+        <source>Zephra could not be started again. Quit and open it yourself.</source>
+        <translation>Zephra konnte nicht neu gestartet werden. Beende es und öffne es selbst.</translation>
+    </message>
+    <message>
+        <source>RELAUNCH</source>
+        <translation>NEU STARTEN</translation>
+    </message>
+    <message>
+        <source>LATER</source>
+        <translation>SPÄTER</translation>
+    </message>
+    <message>
+        <source>SONG MEMORY</source>
+        <translation>SONG-GEDÄCHTNIS</translation>
     </message>
 </context>
 <context>
@@ -307,6 +879,119 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     <message>
         <source>Save</source>
         <translation>Sichern</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerDeckView</name>
+    <message>
+        <source>Add downloaded music</source>
+        <translation>Heruntergeladene Musik hinzufügen</translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation>Audiodateien</translation>
+    </message>
+    <message>
+        <source>Import folder into playlist</source>
+        <translation>Ordner in Playlist importieren</translation>
+    </message>
+    <message>
+        <source>PLAYER DECK</source>
+        <translation>PLAYER-DECK</translation>
+    </message>
+    <message>
+        <source>ADD MUSIC</source>
+        <translation>MUSIK HINZUFÜGEN</translation>
+    </message>
+    <message>
+        <source>Add FLAC / ALAC / WAV / AIFF / MP3 / AAC files or a folder. An .lrc file with the same name brings synced lyrics.</source>
+        <translation>Füge FLAC-/ALAC-/WAV-/AIFF-/MP3-/AAC-Dateien oder einen Ordner hinzu. Eine gleichnamige .lrc-Datei liefert synchronisierten Songtext.</translation>
+    </message>
+    <message>
+        <source>IMPORT FOLDER</source>
+        <translation>ORDNER IMPORTIEREN</translation>
+    </message>
+    <message>
+        <source>Import a folder into this Local Library playlist</source>
+        <translation>Ordner in diese Playlist der lokalen Bibliothek importieren</translation>
+    </message>
+    <message>
+        <source>Drag songs here, or use Add Music</source>
+        <translation>Songs hierher ziehen oder „Musik hinzufügen“ nutzen</translation>
+    </message>
+    <message>
+        <source>Everything plays through this route&apos;s tone desk and correction lane — multichannel FLAC included.</source>
+        <translation>Alles läuft durch das Klangpult und die Korrekturspur dieser Route – auch Mehrkanal-FLAC.</translation>
+    </message>
+    <message>
+        <source>Deck is idle — arm the route to hear it.</source>
+        <translation>Deck ist inaktiv – schalte die Route scharf, um es zu hören.</translation>
+    </message>
+    <message>
+        <source>Drop audio files to add</source>
+        <translation>Audiodateien zum Hinzufügen hierher ziehen</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSeekBar</name>
+    <message>
+        <source>Playback position</source>
+        <translation>Wiedergabeposition</translation>
+    </message>
+</context>
+<context>
+    <name>PresetControls</name>
+    <message>
+        <source>Import EQ file</source>
+        <translation>EQ-Datei importieren</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.text)</source>
+        <translation>Textdateien (*.txt *.text)</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SPEICHERN</translation>
+    </message>
+    <message>
+        <source>Save the current EQ shape as a named preset.</source>
+        <translation>Aktuelle EQ-Kurve als benanntes Preset speichern.</translation>
+    </message>
+    <message>
+        <source>SAVED</source>
+        <translation>GESPEICHERT</translation>
+    </message>
+    <message>
+        <source>Load, delete, or import saved EQ presets. Imports accept AutoEq / EqualizerAPO parametric .txt files.</source>
+        <translation>Gespeicherte EQ-Presets laden, löschen oder importieren. Importiert werden parametrische .txt-Dateien von AutoEq / EqualizerAPO.</translation>
+    </message>
+    <message>
+        <source>Import EQ file…</source>
+        <translation>EQ-Datei importieren…</translation>
+    </message>
+    <message>
+        <source>No saved presets yet</source>
+        <translation>Noch keine gespeicherten Presets</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t import EQ</source>
+        <translation>EQ konnte nicht importiert werden</translation>
+    </message>
+    <message>
+        <source>This file isn&apos;t a recognisable AutoEq / EqualizerAPO parametric EQ. Export a parametric .txt (a list of &quot;Filter: ON PK Fc … Gain … Q …&quot; lines) and try again.</source>
+        <translation>Diese Datei ist kein erkennbarer parametrischer EQ von AutoEq / EqualizerAPO. Exportiere eine parametrische .txt-Datei (eine Liste von Zeilen der Form „Filter: ON PK Fc … Gain … Q …“) und versuch es erneut.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -399,6 +1084,21 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>RetentionNudgeCard</name>
+    <message>
+        <source>Show me</source>
+        <translation>Zeig mal</translation>
+    </message>
+    <message>
+        <source>Not now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Nicht mehr anzeigen</translation>
+    </message>
+</context>
+<context>
     <name>RouteListColumn</name>
     <message>
         <source>PATCHBAY</source>
@@ -441,6 +1141,72 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>%1 default</source>
         <translation>%1 (Standard)</translation>
+    </message>
+</context>
+<context>
+    <name>SaveLayoutSheet</name>
+    <message>
+        <source>SAVE DESK LAYOUT</source>
+        <translation>DESK-LAYOUT SPEICHERN</translation>
+    </message>
+    <message>
+        <source>Every loaded app and its full tuning, captured as one desk.</source>
+        <translation>Alle geladenen Apps mit ihrer kompletten Abstimmung, als ein Desk gespeichert.</translation>
+    </message>
+    <message>
+        <source>ON THE DESK</source>
+        <translation>AUF DEM DESK</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>Layout name</source>
+        <translation>Layoutname</translation>
+    </message>
+    <message>
+        <source>AUTO-APPLY AT A PLACE</source>
+        <translation>AN EINEM ORT AUTOMATISCH ANWENDEN</translation>
+    </message>
+    <message>
+        <source>No saved places yet — add one in Settings → Location.</source>
+        <translation>Noch keine gespeicherten Orte — füge einen unter Einstellungen → Standort hinzu.</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Location switching is off — turn it on in Settings → Location for this to apply on arrival.</source>
+        <translation>Standortwechsel ist aus — aktiviere ihn unter Einstellungen → Standort, damit das Layout bei Ankunft angewendet wird.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Layout speichern</translation>
+    </message>
+</context>
+<context>
+    <name>SavePresetSheet</name>
+    <message>
+        <source>SAVE EQ PRESET</source>
+        <translation>EQ-PRESET SPEICHERN</translation>
+    </message>
+    <message>
+        <source>Preset name</source>
+        <translation>Presetname</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
     </message>
 </context>
 <context>
@@ -601,6 +1367,21 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>SignalReadoutButton</name>
+    <message>
+        <source>Signal: in %1, out %2</source>
+        <translation>Signal: Eingang %1, Ausgang %2</translation>
+    </message>
+    <message>
+        <source>IN</source>
+        <translation>EIN</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>AUS</translation>
+    </message>
+</context>
+<context>
     <name>SoftwareUpdateSection</name>
     <message>
         <source>SOFTWARE UPDATE</source>
@@ -613,6 +1394,92 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Automatically download and install updates</source>
         <translation>Updates automatisch laden und installieren</translation>
+    </message>
+</context>
+<context>
+    <name>SuggestionBanner</name>
+    <message>
+        <source>Based on your music player listening</source>
+        <translation>Basierend auf deinem Hörverhalten im Musikplayer</translation>
+    </message>
+    <message>
+        <source>Try the </source>
+        <translation>Probier mal das </translation>
+    </message>
+    <message>
+        <source> preset — your top genre is &quot;%1&quot;.</source>
+        <translation> Preset — dein Top-Genre ist „%1“.</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Dismiss this suggestion</source>
+        <translation>Diesen Vorschlag ausblenden</translation>
+    </message>
+</context>
+<context>
+    <name>ToneDesk</name>
+    <message>
+        <source>TONE DESK</source>
+        <translation>TONE DESK</translation>
+    </message>
+    <message>
+        <source>Output ceiling engaged — current EQ + trim settings would exceed unity gain, so the chain is attenuating to keep the signal at or below the unprocessed source.</source>
+        <translation>Ausgangslimit aktiv — die aktuellen EQ- und Trim-Einstellungen würden die Einheitsverstärkung überschreiten, daher dämpft die Kette das Signal, damit es die unbearbeitete Quelle nicht übersteigt.</translation>
+    </message>
+    <message>
+        <source>CEILING</source>
+        <translation>LIMIT</translation>
+    </message>
+    <message>
+        <source>IMPORTED</source>
+        <translation>IMPORTIERT</translation>
+    </message>
+    <message>
+        <source>AI Tune — on-device analysis of the song, your headphone&apos;s correction profile, and your listening history sets every band; your own moves keep the full ±12 dB range on top, remembered as tweaks.</source>
+        <translation>AI Tune — eine Analyse des Songs auf dem Gerät, das Korrekturprofil deines Kopfhörers und dein Hörverlauf bestimmen jedes Band; deine eigenen Anpassungen behalten darüber den vollen Bereich von ±12 dB und werden als Feinabstimmung gespeichert.</translation>
+    </message>
+    <message>
+        <source>AI Tune mode</source>
+        <translation>AI-Tune-Modus</translation>
+    </message>
+    <message>
+        <source>THEMES</source>
+        <translation>THEMEN</translation>
+    </message>
+    <message>
+        <source>Themes</source>
+        <translation>Themen</translation>
+    </message>
+    <message>
+        <source>Reset all bands to 0 dB</source>
+        <translation>Alle Bänder auf 0 dB zurücksetzen</translation>
+    </message>
+    <message>
+        <source>CHANNELS</source>
+        <translation>KANÄLE</translation>
+    </message>
+    <message>
+        <source>ALL</source>
+        <translation>ALLE</translation>
+    </message>
+    <message>
+        <source>Match master</source>
+        <translation>Wie Master</translation>
+    </message>
+    <message>
+        <source>Clear this channel&apos;s deltas — it wears the master curve again</source>
+        <translation>Abweichungen dieses Kanals löschen — er folgt wieder der Master-Kurve</translation>
+    </message>
+    <message>
+        <source>editing one channel — AI and presets drive ALL</source>
+        <translation>ein Kanal wird bearbeitet — AI und Presets steuern ALLE</translation>
+    </message>
+    <message>
+        <source>TRIM</source>
+        <translation>TRIM</translation>
     </message>
 </context>
 <context>
@@ -635,6 +1502,13 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>TourPathCard</name>
+    <message>
+        <source>CHOOSE</source>
+        <translation>AUSWÄHLEN</translation>
+    </message>
+</context>
+<context>
     <name>UpdateBanner</name>
     <message>
         <source>What&apos;s new</source>
@@ -643,6 +1517,21 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Download</source>
         <translation>Laden</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::AudioPermissionControlModel</name>
+    <message>
+        <source>GRANTED</source>
+        <translation>ERLAUBT</translation>
+    </message>
+    <message>
+        <source>NOT ALLOWED</source>
+        <translation>NICHT ERLAUBT</translation>
+    </message>
+    <message>
+        <source>NOT ASKED YET</source>
+        <translation>NOCH NICHT GEFRAGT</translation>
     </message>
 </context>
 <context>
@@ -670,6 +1559,40 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>AI Tune can adjust this band. Click to take full manual control.</source>
         <translation>AI Tune darf dieses Band anpassen. Klicken, um es ganz selbst zu steuern.</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::CommunityViewModel</name>
+    <message>
+        <source>by %1</source>
+        <translation>von %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>This file doesn&apos;t look like a valid AutoEq / EqualizerAPO parametric EQ. Export a parametric .txt and try again.</source>
+        <translation>Diese Datei scheint kein gültiger parametrischer EQ von AutoEq / EqualizerAPO zu sein. Exportiere eine parametrische .txt-Datei und versuch es erneut.</translation>
+    </message>
+    <message>
+        <source>Imported “%1” — saved to your presets. Select a route to apply it.</source>
+        <translation>„%1“ importiert — in deinen Presets gespeichert. Wähle eine Route, um es anzuwenden.</translation>
+    </message>
+    <message>
+        <source>Imported “%1” — applied to %2.</source>
+        <translation>„%1“ importiert — auf %2 angewendet.</translation>
+    </message>
+    <message>
+        <source>Imported “%1” — saved to your presets.</source>
+        <translation>„%1“ importiert — in deinen Presets gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::CorrectionLaneModel</name>
+    <message>
+        <source>%1%2 · preamp %3 dB · %4 filters</source>
+        <translation>%1%2 · Preamp %3 dB · %4 Filter</translation>
     </message>
 </context>
 <context>
@@ -709,6 +1632,17 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>No %1 model matches “%2”.</source>
         <translation>Kein Modell von %1 passt zu „%2“.</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::DeckImportNotice</name>
+    <message>
+        <source>No supported audio in that drop.</source>
+        <translation>Die abgelegten Dateien enthalten kein unterstütztes Audio.</translation>
+    </message>
+    <message>
+        <source>Added %1 track%2.</source>
+        <translation>%1 Track%2 hinzugefügt.</translation>
     </message>
 </context>
 <context>
@@ -763,10 +1697,55 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>sorvane::FeedbackSheetModel</name>
+    <message>
+        <source>%1 category</source>
+        <translation>Kategorie %1</translation>
+    </message>
+    <message>
+        <source>Handed to your mail app — send when ready.</source>
+        <translation>An deine Mail-App übergeben – sende sie, wenn du so weit bist.</translation>
+    </message>
+    <message>
+        <source>Copied — paste it to %1 from anywhere.</source>
+        <translation>Kopiert – füge es von überall in %1 ein.</translation>
+    </message>
+</context>
+<context>
     <name>sorvane::LanguageSettingsModel</name>
     <message>
         <source>Follow system</source>
         <translation>Systemsprache</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::LaunchAtLoginController</name>
+    <message>
+        <source>The autostart folder %1 could not be created.</source>
+        <translation>Der Autostart-Ordner %1 konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>The login item could not be saved: %1</source>
+        <translation>Der Anmeldeeintrag konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The login item could not be made readable: %1</source>
+        <translation>Der Anmeldeeintrag konnte nicht lesbar gemacht werden: %1</translation>
+    </message>
+    <message>
+        <source>The login item could not be removed: %1</source>
+        <translation>Der Anmeldeeintrag konnte nicht entfernt werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::LayoutBarModel</name>
+    <message>
+        <source>LAYOUTS</source>
+        <translation>LAYOUTS</translation>
+    </message>
+    <message>
+        <source>Layout %1</source>
+        <translation>Layout %1</translation>
     </message>
 </context>
 <context>
@@ -816,6 +1795,146 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source> recent route-start failures; distribution </source>
         <translation> fehlgeschlagene Routenstarts zuletzt; Vertrieb </translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::OnboardingTourModel</name>
+    <message>
+        <source>CHOOSE</source>
+        <translation>AUSWÄHLEN</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>VERBINDEN</translation>
+    </message>
+    <message>
+        <source>HEAR IT</source>
+        <translation>ANHÖREN</translation>
+    </message>
+    <message>
+        <source>PLAYING NOW</source>
+        <translation>LÄUFT GERADE</translation>
+    </message>
+    <message>
+        <source>READY</source>
+        <translation>BEREIT</translation>
+    </message>
+    <message>
+        <source>A supported app is producing audio now.</source>
+        <translation>Eine unterstützte App gibt gerade Audio aus.</translation>
+    </message>
+    <message>
+        <source>Start music or video in a supported app, then pick it here.</source>
+        <translation>Starte Musik oder Video in einer unterstützten App und wähle sie dann hier aus.</translation>
+    </message>
+    <message>
+        <source>Open %1 so Zephra can detect it</source>
+        <translation>Öffne %1, damit Zephra es erkennen kann</translation>
+    </message>
+    <message>
+        <source>SIGNAL FOUND</source>
+        <translation>SIGNAL ERKANNT</translation>
+    </message>
+    <message>
+        <source>LISTEN FOR IT</source>
+        <translation>HINHÖREN</translation>
+    </message>
+    <message>
+        <source>Now make the difference obvious.</source>
+        <translation>Jetzt mach den Unterschied deutlich hörbar.</translation>
+    </message>
+    <message>
+        <source>Start playback and watch for live signal.</source>
+        <translation>Starte die Wiedergabe und achte auf ein Live-Signal.</translation>
+    </message>
+    <message>
+        <source>Choose one safe starting point. Zephra remembers it immediately, and the bypass button lets you compare before and after.</source>
+        <translation>Wähle einen sicheren Ausgangspunkt. Zephra merkt ihn sich sofort, und mit der Bypass-Taste kannst du vorher und nachher vergleichen.</translation>
+    </message>
+    <message>
+        <source>The route is ready. Zephra will recognize the first non-silent audio without recording or inspecting what you play.</source>
+        <translation>Die Route ist bereit. Zephra erkennt das erste nicht stille Audio, ohne aufzuzeichnen oder zu analysieren, was du abspielst.</translation>
+    </message>
+    <message>
+        <source>Personalization saved</source>
+        <translation>Personalisierung gespeichert</translation>
+    </message>
+    <message>
+        <source>Your desk saves continuously</source>
+        <translation>Dein Pult speichert fortlaufend</translation>
+    </message>
+    <message>
+        <source>Pop tuning applied — presence lifted +2 dB. Saved.</source>
+        <translation>Pop-Abstimmung angewendet – Präsenz um +2 dB angehoben. Gespeichert.</translation>
+    </message>
+    <message>
+        <source>AI Tune on — shaping every band to this song, live.</source>
+        <translation>AI Tune an – passt jedes Band live an diesen Song an.</translation>
+    </message>
+    <message>
+        <source>Bypass on — hearing the original, untuned.</source>
+        <translation>Bypass an – du hörst das Original, unbearbeitet.</translation>
+    </message>
+    <message>
+        <source>Bypass off — hearing your tuning.</source>
+        <translation>Bypass aus – du hörst deine Abstimmung.</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::OptimizerConsoleModel</name>
+    <message>
+        <source>%1 optimised · %2 learning</source>
+        <translation>%1 optimiert · %2 lernen</translation>
+    </message>
+    <message>
+        <source>SWEEPING…</source>
+        <translation>DURCHLAUF…</translation>
+    </message>
+    <message>
+        <source>RUN SWEEP</source>
+        <translation>DURCHLAUF STARTEN</translation>
+    </message>
+    <message>
+        <source>✓ CLEARED %1 — RESTART RECOMMENDED</source>
+        <translation>✓ %1 GELÖSCHT – NEUSTART EMPFOHLEN</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::PlayerDeckModel</name>
+    <message>
+        <source>Hide lyrics</source>
+        <translation>Songtext ausblenden</translation>
+    </message>
+    <message>
+        <source>Show lyrics</source>
+        <translation>Songtext einblenden</translation>
+    </message>
+    <message>
+        <source>Nothing cued</source>
+        <translation>Nichts in der Warteschlange</translation>
+    </message>
+    <message>
+        <source>Shuffle on</source>
+        <translation>Zufall an</translation>
+    </message>
+    <message>
+        <source>Shuffle off</source>
+        <translation>Zufall aus</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::PresetControlsModel</name>
+    <message>
+        <source>Preset</source>
+        <translation>Preset</translation>
     </message>
 </context>
 <context>
@@ -936,6 +2055,13 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>sorvane::SaveLayoutSheetModel</name>
+    <message>
+        <source>+%1 more</source>
+        <translation>+%1 weitere</translation>
+    </message>
+</context>
+<context>
     <name>sorvane::SettingsSheetModel</name>
     <message>
         <source>System Reduce Motion is on, so Zephra is already calm. This keeps it calm even if that changes.</source>
@@ -1012,6 +2138,61 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>sorvane::ToneDeskModel</name>
+    <message>
+        <source>LEARNING</source>
+        <translation>LERNT</translation>
+    </message>
+    <message>
+        <source>IN MEMORY</source>
+        <translation>GESPEICHERT</translation>
+    </message>
+    <message>
+        <source>Learning song — AI Tune is analyzing this track and will remember it for next time.</source>
+        <translation>Song wird gelernt – AI Tune analysiert diesen Titel und merkt ihn sich für das nächste Mal.</translation>
+    </message>
+    <message>
+        <source>Song in memory — AI Tune replays this track with the curve it learned last time.</source>
+        <translation>Song gespeichert – AI Tune spielt diesen Titel mit der zuletzt gelernten Kurve ab.</translation>
+    </message>
+    <message>
+        <source>Off — manual EQ</source>
+        <translation>Aus – manueller EQ</translation>
+    </message>
+    <message>
+        <source>This song (live analysis)</source>
+        <translation>Dieser Song (Live-Analyse)</translation>
+    </message>
+    <message>
+        <source>My taste (genre + artist history)</source>
+        <translation>Mein Geschmack (Genre- + Künstlerverlauf)</translation>
+    </message>
+    <message>
+        <source>Genre rules: %1</source>
+        <translation>Genre-Regeln: %1</translation>
+    </message>
+    <message>
+        <source>Automatic (detected)</source>
+        <translation>Automatisch (erkannt)</translation>
+    </message>
+    <message>
+        <source>General — no genre lean</source>
+        <translation>Allgemein – ohne Genre-Tendenz</translation>
+    </message>
+    <message>
+        <source>Themes — current: %1. Changes only the desk&apos;s appearance; AI Tune and EQ processing stay untouched.</source>
+        <translation>Designs – aktuell: %1. Ändert nur das Aussehen des Pults; AI Tune und EQ-Verarbeitung bleiben unberührt.</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>Mute route</source>
+        <translation>Route stummschalten</translation>
+    </message>
+</context>
+<context>
     <name>sorvane::TopBarModel</name>
     <message>
         <source>Idle</source>
@@ -1054,6 +2235,57 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Skip version %1</source>
         <translation>Version %1 überspringen</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::editor_labels</name>
+    <message>
+        <source>Safari web app</source>
+        <translation>Safari-Web-App</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <source>STEREO DEVICE</source>
+        <translation>STEREO-GERÄT</translation>
+    </message>
+    <message>
+        <source>WIDE STREAM</source>
+        <translation>BREITER STREAM</translation>
+    </message>
+    <message>
+        <source>STEREO PATH</source>
+        <translation>STEREO-PFAD</translation>
+    </message>
+    <message>
+        <source>This output only offers a stereo stream, so multichannel routing has nothing to switch.</source>
+        <translation>Dieser Ausgang bietet nur einen Stereo-Stream, daher gibt es beim Mehrkanal-Routing nichts umzuschalten.</translation>
+    </message>
+    <message>
+        <source>On: Zephra opens the widest stream this output offers and runs the EQ on every channel. Off: a 2-channel path — 5.1/7.1 sources are downmixed with the standard spatial matrix and the DSP does far less work.</source>
+        <translation>An: Zephra öffnet den breitesten Stream, den dieser Ausgang bietet, und wendet den EQ auf jeden Kanal an. Aus: ein 2-Kanal-Pfad – 5.1-/7.1-Quellen werden mit der Standard-Raummatrix heruntergemischt, und die DSP hat deutlich weniger zu tun.</translation>
+    </message>
+    <message>
+        <source>AI OFF</source>
+        <translation>AI AUS</translation>
+    </message>
+    <message>
+        <source>AI·SONG</source>
+        <translation>AI·SONG</translation>
+    </message>
+    <message>
+        <source>AI·TASTE</source>
+        <translation>AI·GESCHMACK</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
     </message>
 </context>
 </TS>

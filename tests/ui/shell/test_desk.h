@@ -4,9 +4,9 @@
 // track, deny the capture permission and read or write stored settings.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QStringList>
 #include <QVariant>
 
 #include <memory>
