@@ -11,7 +11,7 @@
 
 #include "store/route_store_fixture.h"
 #include "ui/editor/preset_controls_model.h"
-#include "ui/editor/preset_name_sheet_model.h"
+#include "ui/kit/name_entry.h"
 
 namespace sorvane::testing {
 namespace {
@@ -107,7 +107,7 @@ TEST_F(PresetControlsModelTest, AFileThatIsNoParametricEQStoresAndAppliesNothing
     EXPECT_FALSE(store->route(routeID)->importedProfileName.has_value());
 }
 
-TEST(PresetNameSheetModelTest, HandsOverTheNameWithoutBlanksAtItsEndsAndNeverAnEmptyOne) {
+TEST(PresetNameSheetTest, HandsOverTheNameWithoutBlanksAtItsEndsAndNeverAnEmptyOne) {
     const struct {
         QString typed;
         QString delivered;
@@ -120,11 +120,11 @@ TEST(PresetNameSheetModelTest, HandsOverTheNameWithoutBlanksAtItsEndsAndNeverAnE
         {"   ", "", false},
         {" \n\t ", "", false},
     };
-    PresetNameSheetModel sheet;
+    NameEntry sheet;
     for (const auto& each : cases) {
-        sheet.setName(each.typed);
-        EXPECT_EQ(sheet.trimmedName(), each.delivered) << each.typed.toStdString();
-        EXPECT_EQ(sheet.canSave(), each.canSave) << each.typed.toStdString();
+        sheet.setText(each.typed);
+        EXPECT_EQ(sheet.trimmed(), each.delivered) << each.typed.toStdString();
+        EXPECT_EQ(sheet.isSavable(), each.canSave) << each.typed.toStdString();
     }
 }
 

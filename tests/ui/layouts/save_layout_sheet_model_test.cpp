@@ -4,7 +4,7 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
-#include "ui/layouts/name_entry.h"
+#include "ui/kit/name_entry.h"
 
 namespace sorvane {
 namespace {

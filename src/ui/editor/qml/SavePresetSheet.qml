@@ -16,16 +16,16 @@ Item {
     signal cancelled()
 
     function save() {
-        if (nameModel.canSave)
-            saved(nameModel.trimmedName)
+        if (nameModel.isSavable)
+            saved(nameModel.trimmed)
     }
 
     implicitWidth: 360
     implicitHeight: column.implicitHeight + 36
 
-    PresetNameSheetModel {
+    NameEntry {
         id: nameModel
-        name: sheet.suggestedName
+        text: sheet.suggestedName
     }
 
     ColumnLayout {
@@ -51,7 +51,7 @@ Item {
             Layout.preferredHeight: 30
             leftPadding: 10
             rightPadding: 10
-            text: nameModel.name
+            text: nameModel.text
             placeholderText: qsTr("Preset name")
             placeholderTextColor: Qt.rgba(1, 1, 1, 0.35)
             color: "white"
@@ -60,7 +60,7 @@ Item {
             font.weight: Font.Medium
             focus: true
             Accessible.name: qsTr("Preset name")
-            onTextEdited: nameModel.name = text
+            onTextEdited: nameModel.text = text
             onAccepted: sheet.save()
             background: Rectangle {
                 radius: 8
@@ -92,7 +92,7 @@ Item {
                 minHeight: 28
                 fillOpacity: 0.3
                 hoverBrightnessLift: 0.06
-                enabled: nameModel.canSave
+                enabled: nameModel.isSavable
                 onClicked: sheet.save()
             }
         }

@@ -1,4 +1,4 @@
-#include "ui/layouts/name_entry.h"
+#include "ui/kit/name_entry.h"
 
 namespace sorvane {
 
