@@ -84,7 +84,7 @@ QUrl FeedbackSheetModel::mailLink(const QString& supportAddress, RetentionFeedba
 }
 
 QString FeedbackSheetModel::applicationShortVersion() {
-    return QString::fromStdString(BundleInfo::main().shortVersion.value_or("dev"));
+    return QString::fromStdString(BundleInfo::main().shortVersionText());
 }
 
 QString FeedbackSheetModel::systemVersion() {

@@ -54,7 +54,7 @@ public:
     static QString composedBody(const Composition& composition);
     // mailto:<address>?subject=…&body=… with every value percent-encoded; invalid when none can be made.
     static QUrl mailLink(const QString& supportAddress, RetentionFeedbackCategory category, const QString& body);
-    // The build's short version, "dev" when it has none, and the system's name and version.
+    // The build's short version, "0" when it has none, and the system's name and version.
     static QString applicationShortVersion();
     static QString systemVersion();
     // The build's support address.
