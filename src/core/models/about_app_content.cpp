@@ -3,29 +3,6 @@
 namespace sorvane {
 namespace {
 
-constexpr const char* kMitLicenseText = R"(MIT License
-
-Copyright (c) 2018-2022 Jaakko Pasanen
-
-Permission is hereby granted, free of charge, to any person obtaining a copy
-of this software and associated documentation files (the "Software"), to deal
-in the Software without restriction, including without limitation the rights
-to use, copy, modify, merge, publish, distribute, sublicense, and/or sell
-copies of the Software, and to permit persons to whom the Software is
-furnished to do so, subject to the following conditions:
-
-The above copyright notice and this permission notice shall be included in all
-copies or substantial portions of the Software.
-
-THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
-IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
-FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE
-AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
-LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
-OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE
-SOFTWARE.
-)";
-
 // The MIT licence's terms, after a notice's own copyright line.
 constexpr const char* kMitTerms = R"(Permission is hereby granted, free of charge, to any person obtaining a copy
 of this software and associated documentation files (the "Software"), to deal
@@ -100,7 +77,7 @@ const std::vector<ThirdPartyNotice>& AboutAppContent::thirdPartyNotices() {
         {"AutoEq", "Jaakko Pasanen", "MIT License",
          "Bundled correction profiles are derived from AutoEq. AutoEq aggregates and publishes headphone and earphone "
          "EQ results under the MIT License.",
-         kMitLicenseText},
+         mitLicence("Copyright (c) 2018-2022 Jaakko Pasanen")},
         {"OPRA", "The OPRA project contributors", "CC BY-SA 4.0",
          "The headphone measurements behind the bundled correction catalog come from the OPRA database "
          "(opra-project/OPRA). The catalog is derived from them and is shared under the same licence; the share-alike "

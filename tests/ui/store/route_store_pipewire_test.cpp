@@ -251,8 +251,11 @@ TEST_F(RouteStorePipeWireTest, SwitchingOnBringsTheProcessedApplicationToTheSpea
     ASSERT_NEAR(levelAt(kSineRms, 0.01), kSineRms, 0.01);
 
     const std::string path = folder.path() + "/switch.raw";
+    // The recorder asks the player's latency: a recorder that lowered the speakers' quantum would make
+    // the move change the player's quantum, and under load the client library of this PipeWire
+    // release can crash in its converter when that happens mid-cycle.
     ChildProcess recorder({"pw-cat", "--record", "--target", speakers, "-P", "{ stream.capture.sink = true }",
-                           "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "256", "-"},
+                           "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
                           {}, path);
     const auto recordedFrames = [&] {
         std::error_code error;
@@ -271,7 +274,8 @@ TEST_F(RouteStorePipeWireTest, SwitchingOnBringsTheProcessedApplicationToTheSpea
     settle([] { return false; }, std::chrono::milliseconds(6000));
     recorder.stop(SIGINT);
     EXPECT_FALSE(paused) << "the route paused while its application kept playing";
-    EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+    EXPECT_EQ(store->route(id)->health, RouteHealth::verified)
+        << "last start error: " << store->lastStartError(id).value_or("none");
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::vector<float> samples(bytes.size() / 4);

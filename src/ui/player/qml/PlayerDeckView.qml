@@ -32,8 +32,9 @@ Item {
 
     FileChooser {
         id: addMusicChooser
+        objectName: "addMusicChooser"
         title: qsTr("Add downloaded music")
-        selection: Number(1) // files
+        selection: FileChooser.Selection.files
         nameFilters: [qsTr("Audio files") + " (*.flac *.m4a *.mp3 *.wav *.aif *.aiff *.aac *.caf"
                       + " *.FLAC *.M4A *.MP3 *.WAV *.AIF *.AIFF *.AAC *.CAF)"]
         onChosen: (urls) => deckModel.importChosen(urls)
@@ -41,8 +42,9 @@ Item {
 
     FileChooser {
         id: importFolderChooser
+        objectName: "importFolderChooser"
         title: qsTr("Import folder into playlist")
-        selection: Number(2) // a folder
+        selection: FileChooser.Selection.folder
         onChosen: (urls) => { if (urls.length > 0) deckModel.importChosen([urls[0]]) }
     }
 

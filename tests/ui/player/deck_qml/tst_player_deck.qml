@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Zephra.Kit
 import Zephra.Player
 import Zephra.ShellTest
 
@@ -71,6 +72,12 @@ TestCase {
         const pane = child(deck, "lyricsStandIn")
         compare(pane.model, TestDesk.store.playerModel)
         compare(pane.store, TestDesk.store)
+    }
+
+    function test_the_choosers_pick_several_files_or_one_folder() {
+        const deck = makeDeck()
+        compare(child(deck, "addMusicChooser").selection, FileChooser.Selection.files)
+        compare(child(deck, "importFolderChooser").selection, FileChooser.Selection.folder)
     }
 
     function test_inline_lyrics_follow_the_two_settings_data() {
