@@ -8,6 +8,7 @@
 #include "core/models/app_route_operations.h"
 #include "core/support/uuid.h"
 #include "ui/store/route_store.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -58,7 +59,7 @@ std::optional<std::int64_t> BandDeskModel::validChannel(std::optional<std::int64
 
 std::optional<AppRoute> BandDeskModel::route() const {
     if (!store_) return std::nullopt;
-    const auto id = support::Uuid::parse(routeID_.toStdString());
+    const auto id = uuidFromText(routeID_);
     if (!id) return std::nullopt;
     return store_->route(*id);
 }
@@ -88,7 +89,7 @@ void BandDeskModel::commit(int bandID, double gainDb) {
 void BandDeskModel::sendGain(int bandID, double gainDb, bool committed) {
     const auto made = faderFor(bandID);
     if (!made || !std::isfinite(gainDb)) return;
-    const support::Uuid id = *support::Uuid::parse(routeID_.toStdString());
+    const support::Uuid id = *uuidFromText(routeID_);
     switch (made->mode) {
         case FaderMode::channel:
             store_->setChannelBandGain(gainDb, bandID, *editingChannel_, id);
@@ -109,7 +110,7 @@ void BandDeskModel::sendGain(int bandID, double gainDb, bool committed) {
 void BandDeskModel::toggleLock(int bandID) {
     const auto made = faderFor(bandID);
     if (!made || !made->hasLockAction) return;
-    store_->setBandAILocked(!made->isAILocked, bandID, *support::Uuid::parse(routeID_.toStdString()));
+    store_->setBandAILocked(!made->isAILocked, bandID, *uuidFromText(routeID_));
 }
 
 void BandDeskModel::editMaster() {

@@ -5,6 +5,7 @@
 #include "core/profiles/route_correction_profile.h"
 #include "core/support/number_format.h"
 #include "core/support/uuid.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -106,15 +107,11 @@ RouteMeterModel* CorrectionLaneModel::meterModel() const {
 }
 
 void CorrectionLaneModel::refresh() {
-    const auto id = parsedRouteID();
+    const auto id = uuidFromText(routeID_);
     route_ = store_ && id ? store_->route(*id) : std::nullopt;
     profile_ = route_ ? correctionProfile(*route_) : std::nullopt;
     isLive_ = store_ && id && store_->liveEngines().contains(*id);
     emit laneChanged();
-}
-
-std::optional<support::Uuid> CorrectionLaneModel::parsedRouteID() const {
-    return support::Uuid::parse(routeID_.toStdString());
 }
 
 }  // namespace sorvane

@@ -70,7 +70,6 @@ signals:
 
 private:
     void refresh();
-    std::optional<support::Uuid> parsedRouteID() const;
 
     QPointer<RouteStore> store_;
     QString routeID_;

@@ -3,6 +3,7 @@
 #include "core/support/uuid.h"
 #include "ui/editor/editor_labels.h"
 #include "ui/kit/genre_theme.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -45,7 +46,7 @@ void EditorPanelModel::setRouteID(const QString& routeID) {
 void EditorPanelModel::refresh() {
     route_.reset();
     if (store_)
-        if (const auto parsed = support::Uuid::parse(routeID_.toStdString())) route_ = store_->route(*parsed);
+        if (const auto parsed = uuidFromText(routeID_)) route_ = store_->route(*parsed);
     emit changed();
     // The chain's safety ceiling, behind the accent, follows the record once the store's edit is done.
     if (chainReadPending_) return;

@@ -5,6 +5,7 @@
 #include "core/models/genre_preset.h"
 #include "core/profiles/route_correction_profile.h"
 #include "core/support/uuid.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -20,7 +21,7 @@ QString PresetControlsModel::suggestedName(const std::optional<AppRoute>& route)
 }
 
 QString PresetControlsModel::suggestedName() const {
-    const auto id = parsedRouteID();
+    const auto id = uuidFromText(routeID_);
     return suggestedName(store_ && id ? store_->route(*id) : std::nullopt);
 }
 
@@ -75,10 +76,6 @@ QVariantList PresetControlsModel::presets() const {
 QString PresetControlsModel::badge() const {
     const auto count = store_ ? store_->presetLibrary()->presets().size() : 0;
     return count > 0 ? QString::number(static_cast<qulonglong>(count)) : QString();
-}
-
-std::optional<support::Uuid> PresetControlsModel::parsedRouteID() const {
-    return support::Uuid::parse(routeID_.toStdString());
 }
 
 }  // namespace sorvane

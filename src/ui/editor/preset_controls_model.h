@@ -57,8 +57,6 @@ signals:
     void presetsChanged();
 
 private:
-    std::optional<support::Uuid> parsedRouteID() const;
-
     QPointer<RouteStore> store_;
     QString routeID_;
     QMetaObject::Connection presetsConnection_;

@@ -6,6 +6,7 @@
 #include "core/support/uuid.h"
 #include "ui/editor/editor_formats.h"
 #include "ui/store/route_store.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -82,7 +83,7 @@ void SignalReadoutModel::toggleMode() {
 void SignalReadoutModel::refresh() {
     RouteSignalSnapshot snapshot;
     if (store_) {
-        if (auto id = support::Uuid::parse(routeID_.toStdString())) snapshot = store_->signalSnapshot(*id);
+        if (auto id = uuidFromText(routeID_)) snapshot = store_->signalSnapshot(*id);
     }
     snapshot_ = snapshot;
     emit readoutChanged();

@@ -8,6 +8,7 @@
 #include "core/support/uuid.h"
 #include "ui/editor/editor_labels.h"
 #include "ui/kit/eq_curve_view.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -107,7 +108,7 @@ void ToneDeskModel::setEditingChannel(int channel) {
 void ToneDeskModel::refresh() {
     route_.reset();
     if (store_)
-        if (const auto parsed = support::Uuid::parse(routeID_.toStdString())) route_ = store_->route(*parsed);
+        if (const auto parsed = uuidFromText(routeID_)) route_ = store_->route(*parsed);
     songMemoryStatus_ = SongMemoryStatus::none;
     aiStatusLine_.clear();
     aiRationaleSummary_.clear();

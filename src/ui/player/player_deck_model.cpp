@@ -10,6 +10,7 @@
 #include "ui/player/player_deck_labels.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 namespace {
@@ -107,7 +108,7 @@ RouteMeterModel* PlayerDeckModel::meter() const {
 
 bool PlayerDeckModel::isRouteLive() const {
     if (!store_) return false;
-    const auto id = support::Uuid::parse(routeID_.toStdString());
+    const auto id = uuidFromText(routeID_);
     return id && store_->liveEngines().count(*id) != 0;
 }
 

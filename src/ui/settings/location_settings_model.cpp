@@ -5,13 +5,10 @@
 #include "ui/kit/interface_accent.h"
 #include "ui/settings/desktop_settings_panel.h"
 #include "ui/settings/place_layout_menu.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 namespace {
-
-std::optional<support::Uuid> uuid(const QString& text) {
-    return support::Uuid::parse(text.toStdString());
-}
 
 QString text(const support::Uuid& id) {
     return QString::fromStdString(id.toString());
@@ -139,15 +136,15 @@ void LocationSettingsModel::importContactPlaces() {
 
 void LocationSettingsModel::linkLayout(const QString& placeID, const QString& layoutID) {
     LocationLayoutController* locations = controller();
-    const auto place = uuid(placeID);
-    const auto layout = layoutID.isEmpty() ? std::nullopt : uuid(layoutID);
+    const auto place = uuidFromText(placeID);
+    const auto layout = layoutID.isEmpty() ? std::nullopt : uuidFromText(layoutID);
     if (!locations || !place || (!layoutID.isEmpty() && !layout)) return;
     locations->linkLayout(layout, *place);
 }
 
 void LocationSettingsModel::removePlace(const QString& placeID) {
     LocationLayoutController* locations = controller();
-    if (const auto place = uuid(placeID); locations && place) locations->removePlace(*place);
+    if (const auto place = uuidFromText(placeID); locations && place) locations->removePlace(*place);
 }
 
 }  // namespace sorvane

@@ -5,16 +5,9 @@
 #include <algorithm>
 
 #include "ui/analysis/optimization_engine_model.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
-
-namespace {
-
-std::optional<support::Uuid> parseID(const QString& routeID) {
-    return support::Uuid::parse(routeID.toStdString());
-}
-
-}  // namespace
 
 RouteListColumnModel::RouteListColumnModel(QObject* parent) : QObject(parent) {}
 
@@ -84,11 +77,11 @@ void RouteListColumnModel::moveRouteSelection(int offset) {
 }
 
 void RouteListColumnModel::selectRoute(const QString& routeID) {
-    if (const auto id = parseID(routeID); store_ && id) store_->setSelectedRouteID(id);
+    if (const auto id = uuidFromText(routeID); store_ && id) store_->setSelectedRouteID(id);
 }
 
 void RouteListColumnModel::toggleAudio(const QString& routeID) {
-    const auto id = parseID(routeID);
+    const auto id = uuidFromText(routeID);
     if (!store_ || !id) return;
     if (store_->liveEngines().contains(*id)) {
         store_->stopAudio(*id);
@@ -102,7 +95,7 @@ void RouteListColumnModel::setActivation(const QString& mode, const QString& rou
 }
 
 void RouteListColumnModel::removeRoute(const QString& routeID) {
-    if (const auto id = parseID(routeID); store_ && id) store_->removeRoute(*id);
+    if (const auto id = uuidFromText(routeID); store_ && id) store_->removeRoute(*id);
 }
 
 void RouteListColumnModel::addLocalPlayerRoute() {
@@ -110,7 +103,7 @@ void RouteListColumnModel::addLocalPlayerRoute() {
 }
 
 bool RouteListColumnModel::isSafetyCeilingActive(const QString& routeID) const {
-    const auto id = parseID(routeID);
+    const auto id = uuidFromText(routeID);
     if (!store_ || !id) return false;
     const auto chain = store_->dspChain(*id);
     return chain && chain->isSafetyCeilingActive();

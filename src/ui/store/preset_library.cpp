@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/models/genre_preset.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -27,7 +28,7 @@ void PresetLibrary::remove(const support::Uuid& id) {
 }
 
 void PresetLibrary::remove(const QString& id) {
-    if (const auto parsed = support::Uuid::parse(id.toStdString())) remove(*parsed);
+    if (const auto parsed = uuidFromText(id)) remove(*parsed);
 }
 
 QVariantList PresetLibrary::presetsForView() const {

@@ -9,6 +9,7 @@
 #include "ui/engagement/install_launch_beacon.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/store/route_store_texts.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -288,7 +289,7 @@ RouteMeterModel* RouteStore::meterModel(const support::Uuid& id) const {
 }
 
 RouteMeterModel* RouteStore::meterModel(const QString& routeID) const {
-    const auto id = support::Uuid::parse(routeID.toStdString());
+    const auto id = uuidFromText(routeID);
     return id ? meterModel(*id) : &RouteMeterModel::silent();
 }
 
@@ -345,7 +346,7 @@ QString RouteStore::selectedRouteIDForView() const {
 }
 
 void RouteStore::selectRoute(const QString& id) {
-    setSelectedRouteID(support::Uuid::parse(id.toStdString()));
+    setSelectedRouteID(uuidFromText(id));
 }
 
 QVariantList RouteStore::availableProcessesForView() const {

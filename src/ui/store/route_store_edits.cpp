@@ -7,6 +7,7 @@
 #include "core/profiles/bundled_profile_catalog.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/store/route_store.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -29,10 +30,6 @@ bool supportsMultichannel(const std::optional<AppRoute>& record, const std::vect
     if (device == devices.end()) return false;
     return std::any_of(device->streams.begin(), device->streams.end(),
                        [](const OutputDeviceStreamInfo& stream) { return stream.channelCount > 2; });
-}
-
-std::optional<support::Uuid> parsedID(const QString& id) {
-    return support::Uuid::parse(id.toStdString());
 }
 
 }  // namespace
@@ -155,26 +152,26 @@ bool RouteStore::outputSupportsMultichannel(const support::Uuid& routeID) const 
 // --- View entry points ---------------------------------------------------------------------------
 
 void RouteStore::setGenre(const QString& genre, const QString& routeID) {
-    const auto id = parsedID(routeID);
+    const auto id = uuidFromText(routeID);
     const auto parsed = support::fromRawValue<GenrePreset>(genre.toStdString());
     if (id && parsed) setGenre(*parsed, *id);
 }
 
 void RouteStore::setBandGain(double gainDb, int bandID, const QString& routeID) {
-    if (const auto id = parsedID(routeID)) setBandGain(gainDb, static_cast<std::int64_t>(bandID), *id);
+    if (const auto id = uuidFromText(routeID)) setBandGain(gainDb, static_cast<std::int64_t>(bandID), *id);
 }
 
 void RouteStore::previewBandGain(double gainDb, int bandID, const QString& routeID) {
-    if (const auto id = parsedID(routeID)) previewBandGain(gainDb, static_cast<std::int64_t>(bandID), *id);
+    if (const auto id = uuidFromText(routeID)) previewBandGain(gainDb, static_cast<std::int64_t>(bandID), *id);
 }
 
 void RouteStore::setChannelBandGain(double gainDb, int bandID, int channel, const QString& routeID) {
-    if (const auto id = parsedID(routeID))
+    if (const auto id = uuidFromText(routeID))
         setChannelBandGain(gainDb, static_cast<std::int64_t>(bandID), static_cast<std::int64_t>(channel), *id);
 }
 
 void RouteStore::resetChannelEQ(const QVariant& channel, const QString& routeID) {
-    const auto id = parsedID(routeID);
+    const auto id = uuidFromText(routeID);
     if (!id) return;
     if (!channel.isValid() || channel.isNull()) {
         resetChannelEQ(std::nullopt, *id);
@@ -186,42 +183,42 @@ void RouteStore::resetChannelEQ(const QVariant& channel, const QString& routeID)
 }
 
 void RouteStore::toggleCustomEQBypass(const QString& routeID) {
-    if (const auto id = parsedID(routeID)) toggleCustomEQBypass(*id);
+    if (const auto id = uuidFromText(routeID)) toggleCustomEQBypass(*id);
 }
 
 void RouteStore::resetCustomEQ(const QString& routeID) {
-    if (const auto id = parsedID(routeID)) resetCustomEQ(*id);
+    if (const auto id = uuidFromText(routeID)) resetCustomEQ(*id);
 }
 
 int RouteStore::eqChannelCount(const QString& routeID) const {
-    const auto id = parsedID(routeID);
+    const auto id = uuidFromText(routeID);
     return static_cast<int>(id ? eqChannelCount(*id) : 2);
 }
 
 void RouteStore::setMute(bool muted, const QString& routeID) {
-    if (const auto id = parsedID(routeID)) setMute(muted, *id);
+    if (const auto id = uuidFromText(routeID)) setMute(muted, *id);
 }
 
 void RouteStore::setOutputTrim(double trimDb, const QString& routeID) {
-    if (const auto id = parsedID(routeID)) setOutputTrim(trimDb, *id);
+    if (const auto id = uuidFromText(routeID)) setOutputTrim(trimDb, *id);
 }
 
 void RouteStore::toggleCorrectionBypass(const QString& routeID) {
-    if (const auto id = parsedID(routeID)) toggleCorrectionBypass(*id);
+    if (const auto id = uuidFromText(routeID)) toggleCorrectionBypass(*id);
 }
 
 void RouteStore::addCorrectionProfile(const QString& profileID, const QString& routeID) {
-    const auto id = parsedID(routeID);
+    const auto id = uuidFromText(routeID);
     const auto profile = BundledProfileCatalog::bundled(profileID.toStdString());
     if (id && profile) addCorrectionProfile(*profile, *id);
 }
 
 void RouteStore::removeCorrectionProfile(const QString& routeID) {
-    if (const auto id = parsedID(routeID)) removeCorrectionProfile(*id);
+    if (const auto id = uuidFromText(routeID)) removeCorrectionProfile(*id);
 }
 
 bool RouteStore::outputSupportsMultichannel(const QString& routeID) const {
-    const auto id = parsedID(routeID);
+    const auto id = uuidFromText(routeID);
     return supportsMultichannel(id ? route(*id) : std::nullopt, availableOutputDevices_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/engagement/retention_controller.h"
 #include "ui/store/route_store.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -31,8 +32,7 @@ QObject* RouteStore::retentionForView() {
 QString RouteStore::saveLayoutForPlace(const QString& name, const QString& placeID) {
     const auto layout = saveCurrentDeskAsLayout(name.toStdString());
     if (!layout) return QString();
-    if (const auto place = support::Uuid::parse(placeID.toStdString()))
-        locationLayouts_->linkLayout(layout->id, *place);
+    if (const auto place = uuidFromText(placeID)) locationLayouts_->linkLayout(layout->id, *place);
     return QString::fromStdString(layout->id.toString());
 }
 

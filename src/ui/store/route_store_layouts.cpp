@@ -3,6 +3,7 @@
 #include "core/store/desk_layout_operations.h"
 #include "core/store/optimization_sweep.h"
 #include "ui/store/route_store.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -51,11 +52,11 @@ QString RouteStore::saveCurrentDeskAsLayoutFromView(const QString& name) {
 }
 
 void RouteStore::applyLayout(const QString& layoutID) {
-    if (const auto id = support::Uuid::parse(layoutID.toStdString())) applyLayout(*id);
+    if (const auto id = uuidFromText(layoutID)) applyLayout(*id);
 }
 
 void RouteStore::deleteLayout(const QString& layoutID) {
-    if (const auto id = support::Uuid::parse(layoutID.toStdString())) deleteLayout(*id);
+    if (const auto id = uuidFromText(layoutID)) deleteLayout(*id);
 }
 
 void RouteStore::setActiveLayoutID(std::optional<support::Uuid> id) {

@@ -10,6 +10,7 @@
 #include "core/store/preset_tuning.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/store/route_store.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -96,14 +97,14 @@ RouteStore::EQFileImportResult RouteStore::importEQFile(const std::filesystem::p
 // --- View entry points ---------------------------------------------------------------------------
 
 void RouteStore::applyPreset(const QString& presetID, const QString& routeID) {
-    const auto id = support::Uuid::parse(routeID.toStdString());
-    const auto preset = support::Uuid::parse(presetID.toStdString());
+    const auto id = uuidFromText(routeID);
+    const auto preset = uuidFromText(presetID);
     if (!id || !preset) return;
     if (const EQPreset* saved = presetLibrary_->preset(*preset)) applyPreset(EQPreset(*saved), *id);
 }
 
 void RouteStore::saveCurrentAsPreset(const QString& name, const QString& routeID) {
-    if (const auto id = support::Uuid::parse(routeID.toStdString())) saveCurrentAsPreset(name.toStdString(), *id);
+    if (const auto id = uuidFromText(routeID)) saveCurrentAsPreset(name.toStdString(), *id);
 }
 
 QVariantMap RouteStore::importEQFile(const QUrl& file) {

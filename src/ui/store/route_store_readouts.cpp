@@ -1,6 +1,7 @@
 // What the editor reads of a route: the signal format, and the sections of its response curve.
 #include "core/store/custom_eq_coefficients.h"
 #include "ui/store/route_store.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -40,7 +41,7 @@ std::vector<BiquadCoefficients> RouteStore::correctionCoefficients(const support
 }
 
 QVariantMap RouteStore::signalSnapshot(const QString& routeID) const {
-    const auto id = support::Uuid::parse(routeID.toStdString());
+    const auto id = uuidFromText(routeID);
     const RouteSignalSnapshot snapshot = id ? signalSnapshot(*id) : RouteSignalSnapshot::unknownRoute();
     return {
         {QStringLiteral("inChannels"), optionalValue(snapshot.inChannels)},

@@ -11,6 +11,7 @@
 #include "ui/player/local_file_player_engine_adapter.h"
 #include "ui/store/route_store.h"
 #include "ui/store/route_store_texts.h"
+#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -410,19 +411,19 @@ BandProminenceAnalyzer& RouteStore::ensureAnalyzer(const support::Uuid& routeID)
 // --- View entry points ---------------------------------------------------------------------------
 
 void RouteStore::startAudio(const QString& routeID, bool forceRestart) {
-    if (const auto id = support::Uuid::parse(routeID.toStdString())) startAudio(*id, forceRestart);
+    if (const auto id = uuidFromText(routeID)) startAudio(*id, forceRestart);
 }
 
 void RouteStore::stopAudio(const QString& routeID) {
-    if (const auto id = support::Uuid::parse(routeID.toStdString())) stopAudio(*id);
+    if (const auto id = uuidFromText(routeID)) stopAudio(*id);
 }
 
 void RouteStore::removeRoute(const QString& routeID) {
-    if (const auto id = support::Uuid::parse(routeID.toStdString())) removeRoute(*id);
+    if (const auto id = uuidFromText(routeID)) removeRoute(*id);
 }
 
 void RouteStore::setActivationMode(const QString& mode, const QString& routeID) {
-    const auto id = support::Uuid::parse(routeID.toStdString());
+    const auto id = uuidFromText(routeID);
     const auto parsed = support::fromRawValue<RouteActivationMode>(mode.toStdString());
     if (id && parsed) setActivationMode(*parsed, *id);
 }
