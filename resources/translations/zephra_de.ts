@@ -1142,6 +1142,10 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <source>%1 default</source>
         <translation>%1 (Standard)</translation>
     </message>
+    <message>
+        <source>no audio flowing</source>
+        <translation>kein Audiofluss</translation>
+    </message>
 </context>
 <context>
     <name>SaveLayoutSheet</name>

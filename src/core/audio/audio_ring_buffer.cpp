@@ -99,6 +99,7 @@ std::int64_t AudioRingBuffer::read(float* destination, std::int64_t frameCount) 
         if (first < samples)
             std::memcpy(destination + first, storage_.get(), static_cast<std::size_t>(samples - first) * sizeof(float));
         readIndex_.store((r + samples) % sampleCapacity_, std::memory_order_release);
+        framesRead_.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
     }
     if (avail < frameCount) std::fill(destination + samples, destination + frameCount * channelCount_, 0.0f);
     return n;
@@ -106,6 +107,10 @@ std::int64_t AudioRingBuffer::read(float* destination, std::int64_t frameCount) 
 
 std::uint64_t AudioRingBuffer::totalFramesWritten() const {
     return framesWritten_.load(std::memory_order_relaxed);
+}
+
+std::uint64_t AudioRingBuffer::totalFramesRead() const {
+    return framesRead_.load(std::memory_order_relaxed);
 }
 
 void AudioRingBuffer::reset() {

@@ -32,6 +32,9 @@ public:
 
     // Frames accepted by write since construction (not cleared by reset). Any thread.
     std::uint64_t totalFramesWritten() const;
+    // Frames that reads took from the ring (not the silence that filled an underrun) since
+    // construction (not cleared by reset): it moves only while both sides run. Any thread.
+    std::uint64_t totalFramesRead() const;
 
     // Writer side, safe while the reader runs: drops every frame queued so far. The reader carries
     // it out at the start of its next read, so that read delivers only frames written after this
@@ -49,6 +52,7 @@ private:
     std::atomic<std::int64_t> writeIndex_{0};
     std::atomic<std::int64_t> readIndex_{0};
     std::atomic<std::uint64_t> framesWritten_{0};
+    std::atomic<std::uint64_t> framesRead_{0};
     // 0, or 1 + the write position at the latest discard request the reader has not carried out.
     std::atomic<std::int64_t> pendingDiscard_{0};
 

@@ -16,10 +16,26 @@ bool CaptureWatchdog::shouldRecover(std::uint64_t framesWritten, double inputPea
     staleSeconds_ += elapsed;
     if (staleSeconds_ >= stallSeconds && cooldownRemaining_ == 0) {
         staleSeconds_ = 0;
+        silentFlowSeconds_ = 0;
         cooldownRemaining_ = cooldownSeconds;
         return true;
     }
     return false;
+}
+
+bool CaptureWatchdog::observeFlow(std::uint64_t framesRead, double elapsed) {
+    const bool moved = framesRead != lastFramesRead_;
+    lastFramesRead_ = framesRead;
+    silentFlowSeconds_ = moved ? 0 : silentFlowSeconds_ + elapsed;
+    return silentFlowSeconds_ < stallSeconds;
+}
+
+bool CaptureWatchdog::claimRecovery() {
+    if (cooldownRemaining_ != 0) return false;
+    cooldownRemaining_ = cooldownSeconds;
+    staleSeconds_ = 0;
+    silentFlowSeconds_ = 0;
+    return true;
 }
 
 }  // namespace sorvane

@@ -446,7 +446,9 @@ private:
     void markStarted(const support::Uuid& routeID, const RouteAudioFormat& format, RetentionRouteKind kind);
     void recordStartFailure(const support::Uuid& routeID, RetentionRouteKind kind, RouteHealth health,
                             const std::string& text, RetentionOutcome outcome);
-    void handleEngineFailure(const support::Uuid& routeID, const RouteAudioEngine* engine, const std::string& text);
+    void handleEngineFailure(const support::Uuid& routeID, std::uint64_t engineGeneration, const std::string& text);
+    void showAudioFlow(const support::Uuid& routeID, bool flowing);
+    bool capturedProcessEnded(const support::Uuid& routeID) const;
     void landPendingGlides(const support::Uuid& routeID);
     void rebuildChainsFromRoutes();
     void forgetRouteState(const support::Uuid& routeID);
@@ -564,6 +566,10 @@ private:
     // Per-route audio state.
     std::map<support::Uuid, std::shared_ptr<RouteDSPChain>> dspChains_;
     std::map<support::Uuid, std::unique_ptr<RouteAudioEngine>> audioEngines_;
+    // Which start made each route's capture engine: a failure reported by an engine that has since
+    // been replaced carries an older number and is ignored, wherever the new engine was allocated.
+    std::map<support::Uuid, std::uint64_t> audioEngineGenerations_;
+    std::uint64_t lastEngineGeneration_ = 0;
     std::map<support::Uuid, std::shared_ptr<LocalFilePlayerEngine>> playerEngines_;
     std::map<support::Uuid, AudioObjectId> processObjectIDByRoute_;
     std::map<support::Uuid, std::unique_ptr<BandProminenceAnalyzer>> prominenceAnalyzers_;

@@ -1,5 +1,7 @@
 // Keeping routes in step with the world: activation modes, the Auto winner and its poll, and the
 // reactions to changes of the process list and the output devices.
+#include <algorithm>
+
 #include "core/models/route_activity_policy.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/store/route_store.h"
@@ -120,18 +122,31 @@ void RouteStore::handleDiscoveryChange() {
     reconcileAutoRoutes();
 }
 
+// Whether the process a live route captures has left the process list, also when another process of
+// the same application took its place between two looks at the list (a player that restarts).
+bool RouteStore::capturedProcessEnded(const support::Uuid& id) const {
+    const auto engine = audioEngines_.find(id);
+    if (engine == audioEngines_.end()) return false;
+    const auto& entries = discovery_->entries();
+    return std::none_of(entries.begin(), entries.end(), [&](const ProcessDiscoveryService::Entry& entry) {
+        return entry.objectID == engine->second->processObjectID();
+    });
+}
+
 void RouteStore::handleDiscoveryChangeFor(const support::Uuid& id) {
     const auto record = route(id);
     if (!record) return;
     const auto* found = discoveredProcess(record->bundleID);
-    if (!found) {
+    if (!found || capturedProcessEnded(id)) {
         processObjectIDByRoute_.erase(id);
         awaitingDefaultOutput_.erase(id);
-        if (!isLive(id)) return;
-        stopAudio(id);
-        setLastStartError(id, texts::sourceStopped());
-        setHealth(id, RouteHealth::lost);
-        return;
+        if (isLive(id)) {
+            stopAudio(id);
+            setLastStartError(id, texts::sourceStopped());
+            setHealth(id, RouteHealth::lost);
+        }
+        // A new process of the application is then met like an application that came back.
+        if (!found) return;
     }
     const ProcessDiscoveryService::Entry process = *found;
     mutateRoute(id, [&](AppRoute& stored) { stored.displayName = process.displayName; });

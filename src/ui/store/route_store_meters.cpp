@@ -7,8 +7,11 @@
 #include "core/store/meter_timing.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/store/route_store.h"
+#include "ui/store/route_store_texts.h"
 
 namespace sorvane {
+
+namespace texts = route_store_texts;
 
 namespace {
 
@@ -115,8 +118,32 @@ void RouteStore::meterRoute(const support::Uuid& id, RouteDSPChain& chain, doubl
     if (engine == audioEngines_.end()) return;
     const auto* process = availableProcess(engine->second->bundleID());
     const bool sourceActive = process && process->isRunningOutput;
-    const std::uint64_t frames = engine->second->ringBuffer()->totalFramesWritten();
-    if (captureWatchdogs_[id].shouldRecover(frames, inputPeak, sourceActive, step)) recoveries.push_back(id);
+    const auto& ring = *engine->second->ringBuffer();
+    auto& watchdog = captureWatchdogs_[id];
+    bool recover = watchdog.shouldRecover(ring.totalFramesWritten(), inputPeak, sourceActive, step);
+    const bool flowing = watchdog.observeFlow(ring.totalFramesRead(), step);
+    if (!flowing && !recover) recover = watchdog.claimRecovery();
+    if (recover) {
+        recoveries.push_back(id);
+    } else {
+        showAudioFlow(id, flowing);
+    }
+}
+
+// A live route is shown verified only while its audio flows; one that stays silent after its
+// restart says so until audio flows again or the next restart.
+void RouteStore::showAudioFlow(const support::Uuid& id, bool flowing) {
+    const auto record = route(id);
+    if (!record) return;
+    const auto text = lastStartError(id);
+    const bool shownSilent = record->health == RouteHealth::attention && text == texts::noAudioFlowing();
+    if (!flowing && record->health == RouteHealth::verified) {
+        setHealth(id, RouteHealth::attention);
+        setLastStartError(id, texts::noAudioFlowing());
+    } else if (flowing && shownSilent) {
+        setLastStartError(id, std::nullopt);
+        setHealth(id, RouteHealth::verified);
+    }
 }
 
 bool RouteStore::computeHeadphonePresence() const {

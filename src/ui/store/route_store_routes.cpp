@@ -205,17 +205,18 @@ void RouteStore::startAppEngine(const support::Uuid& routeID, const ProcessDisco
     auto engine = std::make_unique<RouteAudioEngine>(env_.hardware, record->bundleID, process.objectID, format, chain,
                                                      ringFrames, frames);
     engine->setAnalysisTap(ensureAnalyzer(routeID).tap());
-    const RouteAudioEngine* identity = engine.get();
-    engine->setFailureHandler([post = env_.onMain, routeID, identity,
+    const std::uint64_t generation = ++lastEngineGeneration_;
+    engine->setFailureHandler([post = env_.onMain, routeID, generation,
                                failed = lifetime_.guard([](RouteStore& store, const support::Uuid& id,
-                                                           const RouteAudioEngine* engine, const std::string& text) {
-                                   store.handleEngineFailure(id, engine, text);
+                                                           std::uint64_t engineGeneration, const std::string& text) {
+                                   store.handleEngineFailure(id, engineGeneration, text);
                                })](const RouteAudioEngine::RunError& error) {
-        post([failed, routeID, identity, text = error.description()] { failed(routeID, identity, text); });
+        post([failed, routeID, generation, text = error.description()] { failed(routeID, generation, text); });
     });
     engine->start();
     if (record->aiTuneScope) ensureAnalyzer(routeID).start(engine->captureSampleRate().value_or(chainSampleRate));
     audioEngines_[routeID] = std::move(engine);
+    audioEngineGenerations_[routeID] = generation;
     markStarted(routeID, format, RetentionRouteKind::app);
 }
 
@@ -256,10 +257,12 @@ void RouteStore::recordStartFailure(const support::Uuid& routeID, RetentionRoute
     retention_.recordRouteStart(kind, outcome);
 }
 
-void RouteStore::handleEngineFailure(const support::Uuid& routeID, const RouteAudioEngine* engine,
+void RouteStore::handleEngineFailure(const support::Uuid& routeID, std::uint64_t engineGeneration,
                                      const std::string& text) {
-    const auto running = audioEngines_.find(routeID);
-    if (running == audioEngines_.end() || running->second.get() != engine) return;
+    const auto generation = audioEngineGenerations_.find(routeID);
+    if (!audioEngines_.count(routeID) || generation == audioEngineGenerations_.end() ||
+        generation->second != engineGeneration)
+        return;
     PlaybackIdleScope scope(*this);
     stopAudio(routeID);
     setLastStartError(routeID, text);
@@ -280,6 +283,7 @@ void RouteStore::stopAudio(const support::Uuid& routeID) {
     bool wasRunning = false;
     if (auto engine = audioEngines_.extract(routeID)) {
         engine.mapped()->stop();
+        audioEngineGenerations_.erase(routeID);
         wasRunning = true;
     }
     if (auto engine = playerEngines_.extract(routeID)) {
@@ -299,7 +303,13 @@ void RouteStore::stopAudio(const support::Uuid& routeID) {
     updateMeterPolling();
     if (wasRunning) runningRouteStoppedInScope_ = true;
     const auto record = route(routeID);
-    if (record && record->health == RouteHealth::verified) setHealth(routeID, RouteHealth::idle);
+    if (!record) return;
+    // A silence the running engine showed goes with it.
+    if (record->health == RouteHealth::attention && lastStartError(routeID) == texts::noAudioFlowing()) {
+        setLastStartError(routeID, std::nullopt);
+        setHealth(routeID, RouteHealth::idle);
+    }
+    if (record->health == RouteHealth::verified) setHealth(routeID, RouteHealth::idle);
 }
 
 void RouteStore::reportPlaybackIdle() {
@@ -352,6 +362,7 @@ void RouteStore::rebuildChainsFromRoutes() {
     for (const auto& [id, watchdog] : captureWatchdogs_) known.insert(id);
     for (const support::Uuid& id : known) forgetRouteState(id);
     audioEngines_.clear();
+    audioEngineGenerations_.clear();
     playerEngines_.clear();
     setLiveEngines({});
     processObjectIDByRoute_.clear();

@@ -30,6 +30,11 @@ const std::string& streamUnavailable() {
     return text;
 }
 
+const std::string& noAudioFlowing() {
+    static const std::string text = translated("no audio flowing");
+    return text;
+}
+
 std::string noOutputDevice() {
     return translated("no output device");
 }

@@ -35,6 +35,7 @@ TEST_P(AudioRingBufferScript, MatchesQueueModel) {
     std::deque<float> model;
     float next = 1.0f;
     std::uint64_t written = 0;
+    std::uint64_t taken = 0;     // frames reads took from the ring, not their silent padding
     std::int64_t discarded = 0;  // frames a pending discard drops, still taking room until the next read
     for (const auto& step : c.steps) {
         SCOPED_TRACE(std::string(1, step.op) + std::to_string(step.frames));
@@ -48,6 +49,7 @@ TEST_P(AudioRingBufferScript, MatchesQueueModel) {
             if (step.frames > 0) discarded = 0;
             std::vector<float> out(static_cast<std::size_t>(step.frames * c.channels), -1.0f);
             EXPECT_EQ(ring.read(out.data(), step.frames), step.expected);
+            taken += static_cast<std::uint64_t>(step.expected);
             // Read frames come from the front of the model; the rest of the block is zero padding.
             std::int64_t firstWrong = -1;
             for (std::size_t i = 0; i < out.size(); ++i) {
@@ -70,6 +72,7 @@ TEST_P(AudioRingBufferScript, MatchesQueueModel) {
         EXPECT_EQ(ring.availableFramesToRead() * c.channels, static_cast<std::int64_t>(model.size()));
         EXPECT_EQ(ring.availableFramesToWrite(), c.capacity - 1 - ring.availableFramesToRead() - discarded);
         EXPECT_EQ(ring.totalFramesWritten(), written);
+        EXPECT_EQ(ring.totalFramesRead(), taken);
     }
 }
 

@@ -65,5 +65,46 @@ TEST(CaptureWatchdogTest, NoRestartJustShortOfTheStallTime) {
     runTimeline(watchdog, {{"2.9999999 s", 0, 0.5, true, 2.9999999, false}});
 }
 
+// The frames the output took from the ring tell whether audio flows, whatever the application says;
+// a silent route may be restarted only outside the cooldown that any restart starts.
+TEST(CaptureWatchdogTest, AudioThatStopsFlowingIsNoticedAfterTheStallTimeAndRestartedUnderTheCooldown) {
+    struct Check {
+        const char* label;
+        std::uint64_t framesRead;
+        double elapsed;
+        bool flowing;
+        bool mayRestart;  // claimRecovery, asked only when audio does not flow
+    };
+    const Check checks[] = {
+        {"flowing", 1000, 1.0, true, false},
+        {"stuck 2 s: still within the stall time", 1000, 2.0, true, false},
+        {"stuck 2.999999999 s", 1000, 0.999999999, false, true},
+        {"the restarted route gets the whole stall time again", 1000, 2.0, true, false},
+        {"stuck again: the cooldown holds the restart", 1000, 1.0, false, false},
+        {"flowing again", 2000, 1.0, true, false},
+        {"stuck past the cooldown", 2000, 30.0, false, true},
+    };
+    CaptureWatchdog watchdog;
+    for (const Check& check : checks) {
+        SCOPED_TRACE(check.label);
+        (void)watchdog.shouldRecover(7, 0.5, false, check.elapsed);
+        const bool flowing = watchdog.observeFlow(check.framesRead, check.elapsed);
+        EXPECT_EQ(flowing, check.flowing);
+        if (!flowing) {
+            EXPECT_EQ(watchdog.claimRecovery(), check.mayRestart);
+        }
+    }
+}
+
+TEST(CaptureWatchdogTest, ACaptureRestartAlsoRestartsTheFlowClock) {
+    CaptureWatchdog watchdog;
+    EXPECT_TRUE(watchdog.observeFlow(0, 0));
+    EXPECT_FALSE(watchdog.shouldRecover(0, 0.5, true, 2.0));
+    EXPECT_TRUE(watchdog.observeFlow(0, 2.0));
+    EXPECT_TRUE(watchdog.shouldRecover(0, 0.5, true, 1.0));
+    EXPECT_TRUE(watchdog.observeFlow(0, 1.0)) << "judged again only after a whole stall time";
+    EXPECT_FALSE(watchdog.claimRecovery()) << "the capture restart started the cooldown";
+}
+
 }  // namespace
 }  // namespace sorvane

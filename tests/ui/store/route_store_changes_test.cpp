@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "route_store_fixture.h"
 
 namespace sorvane::testing {
@@ -42,6 +44,50 @@ TEST_F(RouteStoreChangesTest, ProcessChangesPauseResumeAndReportAVanishedApplica
     }
 }
 
+// A player that ends and starts again as a new process of the same application: an Auto route
+// follows the new process; a route switched on ends with its process and waits, idle, to be started,
+// whether the store sees the old process leave first or finds the new one in its place.
+TEST_F(RouteStoreChangesTest, AnApplicationThatRestartsIsFollowedByItsAutoRoute) {
+    struct Row {
+        const char* label;
+        RouteActivationMode mode;
+        bool seenLeaving;  // a look at the process list between the end and the new start
+        bool live;
+        RouteHealth health;
+    };
+    const Row rows[] = {
+        {"auto, replaced between two looks", RouteActivationMode::automatic, false, true, RouteHealth::verified},
+        {"auto, seen leaving", RouteActivationMode::automatic, true, true, RouteHealth::verified},
+        {"on, replaced between two looks", RouteActivationMode::on, false, false, RouteHealth::idle},
+        {"on, seen leaving", RouteActivationMode::on, true, false, RouteHealth::idle},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const auto first = addApp("org.example.Looper");
+        auto store = makeStore();
+        const auto id = addRouteFor(*store, "org.example.Looper");
+        store->setActivationMode(row.mode, id);
+        ASSERT_EQ(store->audioEngine(id)->processObjectID(), first);
+
+        hw.removeProcess(first);
+        if (row.seenLeaving) store->discovery().refresh();
+        const auto second = addApp("org.example.Looper");
+        store->discovery().refresh();
+
+        EXPECT_EQ(store->liveEngines().count(id) == 1, row.live);
+        EXPECT_EQ(store->route(id)->health, row.health);
+        EXPECT_EQ(store->lastStartError(id), std::nullopt);
+        EXPECT_FALSE(hw.isProcessMuted(first));
+        if (row.live) {
+            ASSERT_NE(store->audioEngine(id), nullptr);
+            EXPECT_EQ(store->audioEngine(id)->processObjectID(), second);
+        }
+        EXPECT_EQ(hw.liveTaps().size(), row.live ? 1u : 0u) << "no tap left on the ended process";
+        store.reset();
+        hw.removeProcess(second);
+    }
+}
+
 TEST_F(RouteStoreChangesTest, ALiveRouteMovesToTheNewDefaultOutput) {
     addApp("org.example.Player");
     auto store = makeStore();
@@ -60,14 +106,16 @@ TEST_F(RouteStoreChangesTest, ALiveRouteMovesToTheNewDefaultOutput) {
 TEST_F(RouteStoreChangesTest, AnApplicationRouteOutlivesTheOutputItPlaysOn) {
     struct Row {
         const char* label;
-        std::vector<const char*> order;  // "lost", "default", "list"
-        bool playsThrough;               // never without a device to play on
+        std::vector<const char*>
+            order;          // "lost", "late loss" (reaches the store with the next step), "default", "list"
+        bool playsThrough;  // never without a device to play on
     };
     const Row rows[] = {
         {"the loss first, with no default yet", {"lost", "default", "list"}, false},
         {"the loss first, the new default already set", {"default", "lost", "list"}, true},
         {"the device list first", {"default", "list", "lost"}, true},
         {"the device list before the new default", {"list", "lost", "default", "list"}, false},
+        {"the loss reported before the move and delivered after it", {"default", "late loss", "list"}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -80,13 +128,16 @@ TEST_F(RouteStoreChangesTest, AnApplicationRouteOutlivesTheOutputItPlaysOn) {
         store->setActivationMode(RouteActivationMode::on, id);
         ASSERT_EQ(store->audioEngine(id)->routeFormat().outputDeviceUID, "playing");
 
+        hw.clearCallLog();
         hw.removeDevice(playing);
         for (const std::string step : row.order) {
-            if (step == "lost") hw.notify(playing, HardwareProperty::deviceIsAlive);
+            if (step == "lost" || step == "late loss") hw.notify(playing, HardwareProperty::deviceIsAlive);
             if (step == "default") hw.setDefaultOutputDevice(speakers);
             if (step == "list") store->outputDevices().refresh();
-            runMain();
+            if (step != "late loss") runMain();
         }
+        const auto log = hw.callLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "createProcessTap"), 1) << "one restart per loss";
         EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
         EXPECT_EQ(store->lastStartError(id), std::nullopt);
         ASSERT_TRUE(store->liveEngines().count(id));
@@ -104,6 +155,62 @@ TEST_F(RouteStoreChangesTest, AnApplicationRouteOutlivesTheOutputItPlaysOn) {
         store.reset();
         hw.removeProcess(app);
         playbackEndings = 0;
+    }
+}
+
+// The output must keep taking the captured audio: when either side stops calling back, even for an
+// application that reports no output, the route is restarted once, then shown silent until audio
+// flows again.
+TEST_F(RouteStoreChangesTest, ARouteShowsVerifiedOnlyWhileItsAudioFlows) {
+    struct Row {
+        const char* label;
+        bool capture;  // the capture side keeps calling its IO procedure
+        bool render;   // the output keeps calling its render callback
+    };
+    const Row rows[] = {{"the output stops pulling", true, false}, {"the capture stops delivering", false, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const auto app = addApp("org.example.Player", false);
+        auto store = makeStore();
+        const auto id = addRouteFor(*store, "org.example.Player");
+        store->startAudio(id, false);
+        const auto runFor = [&](double seconds, bool capture, bool render) {
+            for (int tick = 0; tick < static_cast<int>(seconds * 24); ++tick) {
+                if (capture)
+                    for (const auto aggregate : hw.liveAggregateDevices()) hw.runCaptureCycle(aggregate, 2000);
+                if (render) hw.runRenderCycle(speakers, 2000);
+                uptime += 1.0 / 24;
+                store->meterTickBody();
+            }
+        };
+        const auto restarts = [&] {
+            const auto log = hw.callLog();
+            return std::count(log.begin(), log.end(), "createProcessTap");
+        };
+        runFor(5, true, true);
+        EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+        hw.clearCallLog();
+
+        runFor(3.5, row.capture, row.render);
+        EXPECT_EQ(restarts(), 1) << "restarted once the audio stopped for three seconds";
+        EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+
+        runFor(3.5, row.capture, row.render);
+        EXPECT_EQ(restarts(), 1) << "one restart per 30 s";
+        EXPECT_EQ(store->route(id)->health, RouteHealth::attention);
+        EXPECT_EQ(store->lastStartError(id), "no audio flowing");
+        EXPECT_TRUE(store->liveEngines().count(id));
+
+        runFor(0.5, true, true);
+        EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+        EXPECT_EQ(store->lastStartError(id), std::nullopt);
+
+        runFor(3.5, row.capture, row.render);
+        store->stopAudio(id);
+        EXPECT_EQ(store->route(id)->health, RouteHealth::idle) << "the silence goes with the engine";
+        EXPECT_EQ(store->lastStartError(id), std::nullopt);
+        store.reset();
+        hw.removeProcess(app);
     }
 }
 
