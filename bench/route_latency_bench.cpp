@@ -1,18 +1,23 @@
 // What a live route costs on a real PipeWire session (run inside scripts/pipewire-session.sh):
 // the latency it adds to an application's sound, in graph quanta, and the CPU time a whole route
-// (capture, render chain with an active EQ, renderer) takes per second of audio. An impulse stream
+// (capture, render chain with an active EQ, renderer) takes per second of audio, counted on the
+// audio layer's own threads with the player in another process. For the latency, an impulse stream
 // plays to a null sink whose monitor is recorded; clicks are stamped with the driver's clock
 // position, once played straight and once through a route.
 #include <benchmark/benchmark.h>
 #include <pipewire/pipewire.h>
 #include <spa/node/io.h>
 #include <spa/param/audio/format-utils.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -160,10 +165,26 @@ std::optional<double> measureLatency(ClockedStream& recorder, std::chrono::milli
     return latencies[latencies.size() / 2];
 }
 
-double processCpuSeconds() {
+// CPU seconds of one thread of this process, by its kernel thread id (the per-thread CPU clock
+// that pthread_getcpuclockid hands out, built from the id).
+double threadCpuSeconds(pid_t tid) {
+    const auto clock = static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6u);
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    if (clock_gettime(clock, &ts) != 0) return 0;
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of every thread of this process except the calling one, which only sleeps while a
+// window is measured. With the player in another process these are the audio layer's threads: its
+// loop and the data thread on which the route's capture, chain and renderer run.
+double layerCpuSeconds() {
+    const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+    double total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const auto tid = static_cast<pid_t>(std::stol(task.path().filename().string()));
+        if (tid != self) total += threadCpuSeconds(tid);
+    }
+    return total;
 }
 
 struct Rig {
@@ -258,18 +279,62 @@ void RouteAddedLatency(benchmark::State& state) {
     state.counters["added_quanta"] = quantum > 0 ? (routed - straight) / quantum : -1;
 }
 
+// The sink, the layer and an application playing a sine into the sink from its own process, so
+// that only the layer's threads run in this one.
+struct CpuRig {
+    TemporaryFolder folder;
+    std::unique_ptr<NullSink> sink;
+    std::unique_ptr<PipeWireAudioHardware> hardware;
+    std::unique_ptr<ChildProcess> player;
+    AudioObjectId process = 0;
+    std::string error;
+
+    bool build(std::uint32_t quantum) {
+        sink = std::make_unique<NullSink>("zephra.bench.cpu." + uniqueSuffix(), "Bench CPU Speakers");
+        hardware = std::make_unique<PipeWireAudioHardware>();
+        if (!sink->created() || hardware->connectionStatus() != hardware_status::noError) {
+            error = "no PipeWire session: run through scripts/pipewire-session.sh";
+            return false;
+        }
+        const std::string sine = folder.path() + "/sine.raw";
+        writeSineFile(sine, 0.25f, 440.0, 40.0);
+        player = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"pw-cat", "--playback", "--target", sink->nodeName(), "-P",
+                                     "{ application.id = org.example.CpuPlayer }", "--format", "f32", "--rate", "48000",
+                                     "--channels", "2", "--latency", std::to_string(quantum), "-"},
+            sine);
+        waitUntil(
+            [&] {
+                for (AudioObjectId id : hardware->processObjectList().value.value_or(std::vector<AudioObjectId>{}))
+                    if (hardware->processBundleID(id).value == std::optional<std::string>("org.example.CpuPlayer"))
+                        process = id;
+                return process != 0;
+            },
+            std::chrono::seconds(5));
+        if (process == 0) error = "the player did not show up";
+        return error.empty();
+    }
+};
+
+// The route's own cost: CPU time of this process's audio-layer threads per second of audio while
+// the route runs, less the same threads over an equal window before it. Long windows, and no player
+// or recorder in this process, so that a change of a few tenths of a percent shows.
 void RouteCpuPerAudioSecond(benchmark::State& state) {
-    Rig rig;
-    if (!rig.build(static_cast<std::uint32_t>(state.range(0)))) {
+    const auto quantum = static_cast<std::uint32_t>(state.range(0));
+    CpuRig rig;
+    if (!rig.build(quantum)) {
         state.SkipWithError(rig.error.c_str());
         return;
     }
-    const auto window = std::chrono::seconds(5);
-    double corePercent = 0;
+    const auto window = std::chrono::seconds(12);
+    const double seconds = static_cast<double>(window.count());
+    double idlePercent = 0;
+    double routePercent = 0;
     for (auto _ : state) {
-        double before = processCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        double before = layerCpuSeconds();
         std::this_thread::sleep_for(window);
-        double idle = processCpuSeconds() - before;
+        const double idle = layerCpuSeconds() - before;
 
         // The route as the desk runs it: its chain works on every block (an EQ with gains set).
         auto format = OutputDeviceLookup::resolveRouteFormat(*rig.hardware, rig.sink->nodeName(), std::nullopt, true);
@@ -280,21 +345,29 @@ void RouteCpuPerAudioSecond(benchmark::State& state) {
         auto chain = std::make_shared<RouteDSPChain>(format->channelCount, static_cast<double>(kRate));
         for (std::int64_t band = 0; band < 10; ++band) chain->customEQ().setGain(band % 2 == 0 ? 6.0 : -4.0, band);
         chain->customEQ().setBypassed(false);
-        RouteAudioEngine route(*rig.hardware, "org.example.Impulse", rig.process, *format, chain, 16384, rig.quantum);
+        RouteAudioEngine route(*rig.hardware, "org.example.CpuPlayer", rig.process, *format, chain, 16384, quantum);
         try {
             route.start();
         } catch (const RouteAudioEngine::StartError& error) {
             state.SkipWithError(error.what());
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        before = processCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const std::uint64_t framesBefore = route.ringBuffer()->totalFramesRead();
+        before = layerCpuSeconds();
         std::this_thread::sleep_for(window);
-        double busy = processCpuSeconds() - before;
+        const double busy = layerCpuSeconds() - before;
+        const std::uint64_t frames = route.ringBuffer()->totalFramesRead() - framesBefore;
         route.stop();
-        corePercent = 100.0 * (busy - idle) / static_cast<double>(window.count());
+        if (frames < kRate * static_cast<std::uint64_t>(window.count()) / 2) {
+            state.SkipWithError("the route carried less than half of the window's audio");
+            return;
+        }
+        idlePercent = 100.0 * idle / seconds;
+        routePercent = 100.0 * (busy - idle) / seconds;
     }
-    state.counters["route_core_percent"] = corePercent;
+    state.counters["layer_idle_core_percent"] = idlePercent;
+    state.counters["route_core_percent"] = routePercent;
 }
 
 // The argument is the IO buffer size asked of every stream, in frames (the graph quantum).
