@@ -225,7 +225,12 @@ void RouteStore::handleOutputDeviceChangeFor(const support::Uuid& id) {
             clearTexts({&texts::outputUnavailable(), &texts::streamUnavailable()});
         }
     }
-    const bool awaiting = awaitingDefaultOutput_.count(id) != 0;
+    // A route switched on that could not start for want of any output starts on the next one too,
+    // however its wait began.
+    const auto text = lastStartError(id);
+    const bool awaiting = awaitingDefaultOutput_.count(id) != 0 ||
+                          (record->kind == RouteKind::appTap && !uid &&
+                           record->activationMode == RouteActivationMode::on && text == texts::noOutputDevice());
     if (isLive(id) || awaiting) startAudio(id, false);
     // Still no output to play on: keep waiting for the next change.
     if (awaiting && !isLive(id)) awaitingDefaultOutput_.insert(id);

@@ -88,6 +88,26 @@ TEST_F(RouteStoreChangesTest, AnApplicationThatRestartsIsFollowedByItsAutoRoute)
     }
 }
 
+// Switched on while no output exists at all, however the store came to see none: it starts on the
+// first output that is plugged.
+TEST_F(RouteStoreChangesTest, ARouteSwitchedOnWithoutAnyOutputStartsOnTheNextOne) {
+    addApp("org.example.Player");
+    hw.removeDevice(speakers);
+    auto store = makeStore();
+    store->outputDevices().refresh();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    store->setActivationMode(RouteActivationMode::on, id);
+    ASSERT_FALSE(store->liveEngines().count(id));
+    ASSERT_EQ(store->lastStartError(id), "no output device");
+
+    hw.addDevice({.uid = "fresh", .name = "Fresh", .outputStreamChannels = {2}});
+    store->outputDevices().refresh();
+    ASSERT_TRUE(store->liveEngines().count(id));
+    EXPECT_EQ(store->audioEngine(id)->routeFormat().outputDeviceUID, "fresh");
+    EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+    EXPECT_EQ(store->lastStartError(id), std::nullopt);
+}
+
 TEST_F(RouteStoreChangesTest, ALiveRouteMovesToTheNewDefaultOutput) {
     addApp("org.example.Player");
     auto store = makeStore();

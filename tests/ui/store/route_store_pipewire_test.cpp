@@ -298,5 +298,111 @@ TEST_F(RouteStorePipeWireTest, SwitchingOnBringsTheProcessedApplicationToTheSpea
                 1000.0 * static_cast<double>(*firstProcessed - switchedAt) / 48000.0);
 }
 
+// A speaker of the session, as the session made it: unplugged by destroying it, plugged again with
+// the same name and priorities, so the session is whole again after the test.
+class SessionSpeaker {
+public:
+    SessionSpeaker(std::string nodeName, std::string description, int priority)
+        : nodeName_(std::move(nodeName)), description_(std::move(description)), priority_(priority) {}
+    ~SessionSpeaker() {
+        if (unplugged_) plug();
+    }
+    bool unplug() {
+        unplugged_ = runCommand({"pw-cli", "destroy", nodeName_}).has_value();
+        return unplugged_;
+    }
+    void plug() {
+        const std::string priority = std::to_string(priority_);
+        runCommand({"pw-cli", "create-node", "adapter",
+                    "{ factory.name = support.null-audio-sink node.name = \"" + nodeName_ + "\" node.description = \"" +
+                        description_ +
+                        "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] "
+                        "priority.session = " +
+                        priority + " priority.driver = " + priority + " monitor.channel-volumes = true }"});
+        unplugged_ = false;
+    }
+
+private:
+    std::string nodeName_;
+    std::string description_;
+    int priority_;
+    bool unplugged_ = false;
+};
+
+// The default output unplugged, then the other one so that none is left, then a fresh one plugged:
+// the application route comes back on the fresh output, through its chain at its own level.
+TEST_F(RouteStorePipeWireTest, AnApplicationRouteComesBackAtItsLevelOnAFreshOutputAfterEveryOutputWentAway) {
+    ASSERT_EQ(speakers, "zephra.speakers.a") << "the session's default speakers";
+    SessionSpeaker speakersA("zephra.speakers.a", "Speakers A", 2000);
+    SessionSpeaker speakersB("zephra.speakers.b", "Speakers B", 1000);
+    auto store = std::make_unique<RouteStore>(environment(), true);
+    auto player = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"pw-cat", "--playback", "-P", "{ application.id = org.example.Survivor }", "--format",
+                                 "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
+        sine);
+    const auto route = addRoute(*store, "org.example.Survivor");
+    store->requestTrim(-6, route);  // tells the processed application from the application alone
+    store->setActivationMode(RouteActivationMode::on, route);
+    ASSERT_TRUE(settle([&] { return store->liveEngines().count(route) == 1; }));
+    settle([] { return false; }, std::chrono::milliseconds(1500));  // the tap takes the application's stream over
+    const double processed = levelNow();
+    ASSERT_GT(processed, 0.2 * kSineRms) << "the routed application is heard";
+    ASSERT_GT(std::abs(processed - kSineRms), 0.03) << "and is heard through the route's chain, not on its own";
+    const auto playsOn = [&](const std::string& uid) {
+        const auto* engine = store->audioEngine(route);
+        return engine && engine->routeFormat().outputDeviceUID == uid;
+    };
+
+    ASSERT_TRUE(speakersA.unplug());
+    EXPECT_TRUE(settle([&] { return playsOn("zephra.speakers.b"); })) << "moves to the other output";
+    ASSERT_TRUE(speakersB.unplug());
+    // With no output left the session offers only its dummy output, if any.
+    EXPECT_TRUE(settle([&] { return !playsOn("zephra.speakers.b"); })) << "leaves the unplugged output";
+
+    NullSink fresh("zephra.store.fresh." + uniqueSuffix(), "Fresh Speakers");
+    ASSERT_TRUE(fresh.created());
+    EXPECT_TRUE(settle([&] { return playsOn(fresh.nodeName()) && store->liveEngines().count(route); }))
+        << "comes back on the fresh output";
+    EXPECT_EQ(store->route(route)->health, RouteHealth::verified)
+        << "last start error: " << store->lastStartError(route).value_or("none");
+    double level = 0;
+    settle([&] {
+        level = rms(recordSink(fresh.nodeName(), std::chrono::milliseconds(1000), folder.path()), 19200);
+        return std::abs(level - processed) <= 0.01;
+    });
+    EXPECT_NEAR(level, processed, 0.01) << "at its own level, in dB: " << 20 * std::log10(std::max(level, 1e-9));
+
+    store->prepareForQuit();
+    store.reset();
+    fresh.destroy();
+    speakersA.plug();
+    speakersB.plug();
+    EXPECT_TRUE(chooseDefaultOutput(speakers)) << "the session's speakers are the default again";
+}
+
+// A looping player: its process ends and a new one of the same application starts. The Auto route
+// follows it, and the new process is heard through the route.
+TEST_F(RouteStorePipeWireTest, AnAutoRouteFollowsItsApplicationIntoANewProcess) {
+    auto store = std::make_unique<RouteStore>(environment(), true);
+    auto player = play(sine, "org.example.Looper");
+    const auto route = addRoute(*store, "org.example.Looper");
+    store->requestTrim(-6, route);
+    store->setActivationMode(RouteActivationMode::automatic, route);
+    ASSERT_TRUE(settle([&] { return store->liveEngines().count(route) == 1; }));
+    settle([] { return false; }, std::chrono::milliseconds(1500));
+    const double processed = levelNow();
+    ASSERT_GT(std::abs(processed - kSineRms), 0.03) << "the route plays through its chain first";
+    const AudioObjectId first = store->audioEngine(route)->processObjectID();
+
+    player->stop(SIGTERM);
+    player = play(sine, "org.example.Looper");
+    EXPECT_TRUE(settle([&] {
+        const auto* engine = store->audioEngine(route);
+        return engine && engine->processObjectID() != first;
+    })) << "the route captures the new process";
+    EXPECT_NEAR(levelAt(processed, 0.01), processed, 0.01) << "and it is heard through the route at its level";
+    EXPECT_EQ(store->route(route)->health, RouteHealth::verified);
+    store->prepareForQuit();
+}
 }  // namespace
 }  // namespace sorvane::testing
