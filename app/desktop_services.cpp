@@ -41,7 +41,8 @@ DesktopServices::DesktopServices()
       defaults_(settingsFile()),
       translation_(*defaults_, translationsFolder()),
       lyricsClient_(std::make_unique<LyricsServiceClient>(network_, LyricsServiceClient::Options{})),
-      lyrics_(std::make_unique<LyricsProvider>(*defaults_, lyricsClient_.get(), LyricsProvider::Options{})),
+      lyrics_(std::make_unique<LyricsProvider>(
+          *defaults_, lyricsClient_.get(), LyricsProvider::optionsFor(currentDistributionChannel(BundleInfo::main())))),
       launchAtLogin_(std::make_unique<LaunchAtLoginController>(LaunchAtLoginController::defaultAutostartFolder(),
                                                                QCoreApplication::applicationFilePath())) {}
 

@@ -872,14 +872,6 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
         <source>Place name</source>
         <translation>Name des Orts</translation>
     </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Sichern</translation>
-    </message>
 </context>
 <context>
     <name>PlayerDeckView</name>
@@ -2229,8 +2221,12 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <translation>Zephra %1 ist verfügbar</translation>
     </message>
     <message>
-        <source>You&apos;re on %1</source>
-        <translation>Du nutzt %1</translation>
+        <source>You&apos;re on %1. Download installs it for you.</source>
+        <translation>Du nutzt %1. „Laden“ installiert das Update für dich.</translation>
+    </message>
+    <message>
+        <source>You&apos;re on %1. Download opens the website.</source>
+        <translation>Du nutzt %1. „Laden“ öffnet die Website.</translation>
     </message>
     <message>
         <source>Open the release notes for %1</source>

@@ -88,6 +88,12 @@ struct AudioFileReader::Impl {
     }
 
     void openFile(const std::filesystem::path& path) {
+        // A FIFO or a device named like an audio file would block the open until someone writes to it.
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+        if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+            throw OpenError("not a regular file");
+        }
         int status = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
         if (status < 0) throw OpenError(errorText(status));
         status = avformat_find_stream_info(format, nullptr);

@@ -125,8 +125,8 @@ RetentionEvent RetentionEvent::make(RetentionEventKind kind, DistributionChannel
     event.id = support::Uuid::random();
     event.occurredAt = support::Date::fromUnixSeconds(std::floor(now.unixSeconds() / 3600.0) * 3600.0);
     event.localDay = dayKey(now, calendar);
-    event.appVersion = bundle.shortVersionText();
-    event.build = bundle.bundleVersionText();
+    event.appVersion = bundle.reportedShortVersion();
+    event.build = bundle.reportedBundleVersion();
     event.channel = std::string(rawValue(channel));
     event.experimentVariant = variant;
     event.kind = kind;

@@ -44,6 +44,9 @@ struct FormatContextCloser {
 }  // namespace
 
 std::optional<AudioFileTags> AudioFileTags::read(const std::filesystem::path& file) {
+    // Only a regular file: a FIFO named like an audio file would block the open for good.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) return std::nullopt;
     std::unique_ptr<AVFormatContext, FormatContextCloser> context(raw);

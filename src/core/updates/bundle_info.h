@@ -14,13 +14,17 @@ struct BundleInfo {
     std::optional<std::string> updateFeedURL;        // ZephraUpdateFeedURL
     std::optional<std::string> analyticsBaseURL;     // ZephraAnalyticsBaseURL
 
-    // What every reader shows or sends for a version the build does not carry.
+    // A version the build does not carry: the update check compares it as the lowest version, while
+    // usage events, the launch beacon and the feedback mail name the build a development one.
     static constexpr const char* missingVersion = "0";
+    static constexpr const char* developmentVersion = "dev";
 
     static BundleInfo main();
-    // The versions as text: the key's value, or `missingVersion` when it is not set.
+    // The short version as the update check compares it: the key's value, or `missingVersion`.
     std::string shortVersionText() const { return shortVersion.value_or(missingVersion); }
-    std::string bundleVersionText() const { return bundleVersion.value_or(missingVersion); }
+    // The versions as reports carry them: the key's value, or `developmentVersion`.
+    std::string reportedShortVersion() const { return shortVersion.value_or(developmentVersion); }
+    std::string reportedBundleVersion() const { return bundleVersion.value_or(developmentVersion); }
 };
 
 }  // namespace sorvane

@@ -93,10 +93,14 @@ void SignalReadoutModel::setStore(RouteStore* store) {
     if (store == store_) return;
     disconnect(routesConnection_);
     disconnect(enginesConnection_);
+    disconnect(trackConnection_);
     store_ = store;
     if (store_) {
         routesConnection_ = connect(store_, &RouteStore::routesChanged, this, &SignalReadoutModel::refresh);
         enginesConnection_ = connect(store_, &RouteStore::liveEnginesChanged, this, &SignalReadoutModel::refresh);
+        // The player route's readout describes the deck's current track.
+        trackConnection_ =
+            connect(store_->playerModel(), &LocalPlayerModel::currentInfoChanged, this, &SignalReadoutModel::refresh);
     }
     emit storeChanged();
     refresh();

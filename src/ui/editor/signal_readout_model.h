@@ -78,6 +78,7 @@ private:
     RouteSignalSnapshot snapshot_;
     QMetaObject::Connection routesConnection_;
     QMetaObject::Connection enginesConnection_;
+    QMetaObject::Connection trackConnection_;
 };
 
 }  // namespace sorvane

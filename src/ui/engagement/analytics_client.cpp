@@ -163,6 +163,7 @@ void AnalyticsClient::deleteHistory(std::function<void()> done) {
 }
 
 std::vector<RetentionEvent> AnalyticsClient::loadQueue() const {
+    if (queueFile_.empty()) return memoryQueue_;
     std::optional<std::string> bytes = support::AtomicFile::read(queueFile_);
     queueFileMustStay_ = false;
     if (!bytes) return {};
@@ -184,6 +185,10 @@ void AnalyticsClient::keepDamagedQueue(const std::string& bytes) const {
 void AnalyticsClient::saveQueue(const std::vector<RetentionEvent>& queue) {
     // A damaged file whose copy could not be made is left as it is: the events it still holds are
     // worth more than the ones this save would add.
+    if (queueFile_.empty()) {
+        memoryQueue_ = queue;
+        return;
+    }
     if (queueFileMustStay_) return;
     std::error_code error;
     if (queue.empty()) {

@@ -35,7 +35,7 @@ public:
         support::UserDefaults& defaults;  // legacy credentials only
         AnalyticsCredentialStore& credentials;
         RetryTimer& retryTimer;
-        std::filesystem::path queueFile;
+        std::filesystem::path queueFile;  // empty: the queue lives in memory only
     };
 
     AnalyticsClient(QUrl baseURL, Services services, bool automaticallyFlush, QObject* parent = nullptr);
@@ -72,6 +72,7 @@ private:
     AnalyticsCredentialStore& credentials_;
     RetryTimer& retryTimer_;
     std::filesystem::path queueFile_;
+    std::vector<RetentionEvent> memoryQueue_;
     bool automaticallyFlush_;
     bool uploadsAllowed_ = false;
     int retryAttempt_ = 0;

@@ -10,7 +10,8 @@ EngagementServices::EngagementServices(Inputs inputs, support::Date now, QObject
     analytics_ = std::make_unique<AnalyticsClient>(
         analyticsBaseURL(inputs.bundle, policy),
         AnalyticsClient::Services{inputs.network, policy, inputs.defaults, credentials_, retryTimer_,
-                                  inputs.dataFolder / AnalyticsClient::queueFileName},
+                                  inputs.dataFolder.empty() ? std::filesystem::path()
+                                                            : inputs.dataFolder / AnalyticsClient::queueFileName},
         true);
     notifications_ = std::make_unique<FreedesktopNotificationCoordinator>(inputs.sessionBus, inputs.defaults,
                                                                           [] { return support::Date::now(); });

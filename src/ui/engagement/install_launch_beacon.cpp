@@ -15,7 +15,7 @@ void InstallLaunchBeacon::fireIfNeeded(DistributionChannel channel, support::Use
         if (done) done();
     };
     if (channel != DistributionChannel::direct || defaults.get<bool>(sentKey).value_or(false)) return finish();
-    nlohmann::ordered_json body = {{"channel", "direct"}, {"shortVersion", bundle.shortVersionText()}};
+    nlohmann::ordered_json body = {{"channel", "direct"}, {"shortVersion", bundle.reportedShortVersion()}};
     OutgoingHttpRequest outgoing;
     outgoing.method = "POST";
     outgoing.url =

@@ -308,7 +308,10 @@ void RetentionController::observeListening(support::Date now, double elapsed, bo
     const bool timedPersistDue =
         !lastListeningPersist_ ||
         now.secondsSince2001() - lastListeningPersist_->secondsSince2001() >= listeningPersistSeconds;
-    if (update.any() || currentNudge_ != nudgeBefore || timedPersistDue) {
+    // Consent eligibility holds on every tick until the question is answered and is not stored, so it
+    // waits for the timed save like the counters do.
+    const bool milestoneReached = update.firstSignal || update.activated || update.completedValueDay;
+    if (milestoneReached || currentNudge_ != nudgeBefore || timedPersistDue) {
         persist();
         lastListeningPersist_ = now;
     }

@@ -41,6 +41,12 @@ LocalResult lookUpLocally(const std::filesystem::path& file, const LyricsCache& 
 
 }  // namespace
 
+LyricsProvider::Options LyricsProvider::optionsFor(DistributionChannel channel) {
+    Options options;
+    options.remoteFetchEnabled = channel == DistributionChannel::direct;
+    return options;
+}
+
 LyricsProvider::LyricsProvider(support::UserDefaults& defaults, LyricsServiceClient* client, Options options,
                                QObject* parent)
     : QObject(parent),

@@ -14,6 +14,7 @@
 #include "core/lyrics/remote_lyrics_consent.h"
 #include "core/support/executors.h"
 #include "core/support/lifetime_token.h"
+#include "core/updates/distribution_channel.h"
 
 namespace sorvane {
 
@@ -38,6 +39,8 @@ public:
         // A queued call onto the main thread by default.
         support::MainExecutor main;
     };
+    // The defaults, with the online step only in the direct distribution.
+    static Options optionsFor(DistributionChannel channel);
 
     // `client` may be null: the online step then finds nothing.
     LyricsProvider(support::UserDefaults& defaults, LyricsServiceClient* client, Options options,

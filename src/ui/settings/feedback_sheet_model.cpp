@@ -83,8 +83,8 @@ QUrl FeedbackSheetModel::mailLink(const QString& supportAddress, RetentionFeedba
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 
-QString FeedbackSheetModel::applicationShortVersion() {
-    return QString::fromStdString(BundleInfo::main().shortVersionText());
+QString FeedbackSheetModel::applicationShortVersion(const BundleInfo& bundle) {
+    return QString::fromStdString(bundle.reportedShortVersion());
 }
 
 QString FeedbackSheetModel::systemVersion() {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/engagement/retention_enumerations.h"
+#include "core/updates/bundle_info.h"
 
 namespace sorvane {
 
@@ -54,8 +55,8 @@ public:
     static QString composedBody(const Composition& composition);
     // mailto:<address>?subject=…&body=… with every value percent-encoded; invalid when none can be made.
     static QUrl mailLink(const QString& supportAddress, RetentionFeedbackCategory category, const QString& body);
-    // The build's short version, "0" when it has none, and the system's name and version.
-    static QString applicationShortVersion();
+    // The build's short version, "dev" when it has none, and the system's name and version.
+    static QString applicationShortVersion(const BundleInfo& bundle = BundleInfo::main());
     static QString systemVersion();
     // The build's support address.
     static QString defaultSupportAddress();

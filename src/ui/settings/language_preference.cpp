@@ -109,7 +109,11 @@ void LanguagePreference::setOverride(const QString& code) {
     } else {
         defaults_.remove(overrideKey);
     }
-    const bool pending = (choice ? choice : systemChoice(availableLanguages_, systemLanguages_)) != launchLanguage_;
+    // Following the system, the next start falls back to the source language when the desktop asks
+    // for nothing shipped, as `launchLanguage` does.
+    const std::string effective =
+        choice.value_or(systemChoice(availableLanguages_, systemLanguages_).value_or(std::string(sourceLanguage)));
+    const bool pending = effective != launchLanguage_;
     if (pending == relaunchPending_) return;
     relaunchPending_ = pending;
     emit relaunchPendingChanged();

@@ -29,7 +29,10 @@ QString UpdateBannerModel::title() const {
 }
 
 QString UpdateBannerModel::statusLine() const {
-    return tr("You're on %1").arg(currentShortVersion_);
+    if (ZephraExternalUpdater::checkForUpdates) {
+        return tr("You're on %1. Download installs it for you.").arg(currentShortVersion_);
+    }
+    return tr("You're on %1. Download opens the website.").arg(currentShortVersion_);
 }
 
 QStringList UpdateBannerModel::highlights() const {

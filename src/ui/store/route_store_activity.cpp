@@ -207,7 +207,7 @@ void RouteStore::handleOutputDeviceChangeFor(const support::Uuid& id) {
     // The device the route plays to, as the start chooses it: application routes follow the default.
     const auto uid = tapDeviceUID(*record);
     if (!uid) {
-        clearTexts({&texts::outputUnavailable(), &texts::streamUnavailable()});
+        clearTexts({&texts::outputUnavailable()});
     } else {
         const auto device = std::find_if(availableOutputDevices_.begin(), availableOutputDevices_.end(),
                                          [&](const OutputDeviceInfo& info) { return info.uid == *uid; });

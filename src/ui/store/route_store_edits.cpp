@@ -20,12 +20,11 @@ double roundedBandGain(double gainDb) {
     return std::round(gainDb);
 }
 
-// The route's chosen device, else the default one; a chosen device that is not connected answers
-// false, without asking the default device.
-bool supportsMultichannel(const std::optional<AppRoute>& record, const std::vector<OutputDeviceInfo>& devices) {
-    const bool chosen = record && record->targetOutputDeviceID && !record->targetOutputDeviceID->empty();
+// The device the route plays to (`tapDeviceUID`), else the default one; a device the route plays to
+// that is not connected answers false, without asking the default device.
+bool supportsMultichannel(const std::optional<std::string>& uid, const std::vector<OutputDeviceInfo>& devices) {
     const auto device = std::find_if(devices.begin(), devices.end(), [&](const OutputDeviceInfo& info) {
-        return chosen ? info.uid == *record->targetOutputDeviceID : info.isDefault;
+        return uid ? info.uid == *uid : info.isDefault;
     });
     if (device == devices.end()) return false;
     return std::any_of(device->streams.begin(), device->streams.end(),
@@ -146,7 +145,8 @@ void RouteStore::removeCorrectionProfile(const support::Uuid& routeID) {
 }
 
 bool RouteStore::outputSupportsMultichannel(const support::Uuid& routeID) const {
-    return supportsMultichannel(route(routeID), availableOutputDevices_);
+    const auto record = route(routeID);
+    return supportsMultichannel(record ? tapDeviceUID(*record) : std::nullopt, availableOutputDevices_);
 }
 
 // --- View entry points ---------------------------------------------------------------------------
@@ -219,7 +219,7 @@ void RouteStore::removeCorrectionProfile(const QString& routeID) {
 
 bool RouteStore::outputSupportsMultichannel(const QString& routeID) const {
     const auto id = uuidFromText(routeID);
-    return supportsMultichannel(id ? route(*id) : std::nullopt, availableOutputDevices_);
+    return id ? outputSupportsMultichannel(*id) : supportsMultichannel(std::nullopt, availableOutputDevices_);
 }
 
 }  // namespace sorvane

@@ -25,6 +25,16 @@ constexpr double baselineQ = 1.4142135623730951;
 
 // --- Adding routes -------------------------------------------------------------------------------
 
+namespace {
+
+// A route that has never run has no capture that fell back to stereo; its first start writes the
+// mode it really runs in.
+void markNeverCaptured(AppRoute& record) {
+    record.lastCaptureMode = RouteCaptureMode::multichannelStream;
+}
+
+}  // namespace
+
 void RouteStore::addRoute(const QString& bundleID) {
     if (const auto* entry = availableProcess(bundleID.toStdString())) addRoute(ProcessDiscoveryService::Entry(*entry));
 }
@@ -39,6 +49,7 @@ void RouteStore::addRoute(const ProcessDiscoveryService::Entry& entry) {
     }
     AppRoute record(support::Uuid::random(), entry.bundleID, entry.displayName, std::nullopt, std::nullopt);
     record.health = RouteHealth::idle;
+    markNeverCaptured(record);
     const support::Uuid id = record.id;
     std::vector<AppRoute> next = routes_;
     next.push_back(record);
@@ -59,6 +70,7 @@ void RouteStore::addLocalPlayerRoute() {
     AppRoute record(support::Uuid::random(), playerBundleID, texts::localLibrary(), std::nullopt, std::nullopt);
     record.kind = RouteKind::localPlayer;
     record.health = RouteHealth::idle;
+    markNeverCaptured(record);
     const support::Uuid id = record.id;
     std::vector<AppRoute> next = routes_;
     next.push_back(record);

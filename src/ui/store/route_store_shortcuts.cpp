@@ -1,5 +1,6 @@
 // Voice and automation shortcuts that change a route's sound in plain words, answered with a
-// sentence for the user.
+// sentence for the user. The shortcut that calls them has already lit the activity light with its
+// own text.
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -62,7 +63,6 @@ QString RouteStore::shortcutShapeBands(const support::Uuid& routeID, const std::
         if (plan.trimDb) requestTrim(*plan.trimDb, routeID);
         answer = QString::fromStdString(plan.answer);
     }
-    noteShortcutActivity(answer);
     return answer;
 }
 
@@ -77,7 +77,6 @@ QString RouteStore::shortcutAdjustLoudness(const support::Uuid& routeID, bool up
         if (plan.trimDb) requestTrim(*plan.trimDb, routeID);
         answer = QString::fromStdString(plan.answer);
     }
-    noteShortcutActivity(answer);
     return answer;
 }
 

@@ -24,6 +24,15 @@ ApplicationRelauncher* ApplicationRelauncher::create(QQmlEngine*, QJSEngine*) {
     return &shared();
 }
 
+QStringList ApplicationRelauncher::argumentsForRelaunch(const QStringList& arguments) {
+    static const QStringList oneShot{QStringLiteral("--login-item"), QStringLiteral("--about")};
+    QStringList kept;
+    for (const QString& argument : arguments) {
+        if (!oneShot.contains(argument)) kept.append(argument);
+    }
+    return kept;
+}
+
 void ApplicationRelauncher::setInstanceHooks(std::function<void()> release, std::function<void()> reclaim) {
     hooks_.releaseInstance = std::move(release);
     hooks_.reclaimInstance = std::move(reclaim);
@@ -31,7 +40,8 @@ void ApplicationRelauncher::setInstanceHooks(std::function<void()> release, std:
 
 bool ApplicationRelauncher::relaunch() {
     if (hooks_.releaseInstance) hooks_.releaseInstance();
-    const bool started = hooks_.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    const bool started = hooks_.start(QCoreApplication::applicationFilePath(),
+                                      argumentsForRelaunch(QCoreApplication::arguments().mid(1)));
     if (!started) {
         if (hooks_.reclaimInstance) hooks_.reclaimInstance();
         return false;

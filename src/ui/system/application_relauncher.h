@@ -28,9 +28,12 @@ public:
         std::function<void()> quit;
     };
 
-    // The process's relauncher: starts the same executable with the same arguments and quits the
+    // The process's relauncher: starts the same executable with this start's arguments and quits the
     // application, until the hooks are replaced.
     static ApplicationRelauncher& shared();
+    // The arguments a new start keeps: all but those that only concern this start (a hidden start at
+    // login, the About window), so a relaunch always shows the desk.
+    static QStringList argumentsForRelaunch(const QStringList& arguments);
     static ApplicationRelauncher* create(QQmlEngine*, QJSEngine*);
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -127,6 +129,21 @@ TEST_F(AudioFileReaderTest, RefusesFilesThatCannotBeOpenedOrDecoded) {
         AudioFileReader::open(dir_ / "missing.wav");
     } catch (const AudioFileReader::OpenError& error) {
         EXPECT_STREQ(error.what(), "No such file or directory");
+    }
+}
+
+// Nobody writes to the pipe: opening it as audio would block the caller for ever.
+TEST_F(AudioFileReaderTest, RefusesAPipeNamedLikeAnAudioFileWithoutOpeningIt) {
+    const auto pipe = dir_ / "stream.flac";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& path : {pipe, dir_}) {
+        SCOPED_TRACE(path.filename().string());
+        try {
+            AudioFileReader::open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const AudioFileReader::OpenError& error) {
+            EXPECT_STREQ(error.what(), "not a regular file");
+        }
     }
 }
 

@@ -127,8 +127,8 @@ TEST(RetentionEventTest, IsStampedToTheUtcHourAndKeyedByTheLocalDay) {
     EXPECT_EQ(india.localDay, "2026-03-02");
     EXPECT_EQ(isoDateTime(india.occurredAt), "2026-03-01T18:00:00Z");
     EXPECT_EQ(india.channel, "appstore");
-    EXPECT_EQ(india.appVersion, "0");
-    EXPECT_EQ(india.build, "0");
+    EXPECT_EQ(india.appVersion, "dev");
+    EXPECT_EQ(india.build, "dev");
 }
 
 TEST(RetentionEventTest, WritesOnlyTheNineRequiredMembersWithoutDetailsAndReadsItBack) {

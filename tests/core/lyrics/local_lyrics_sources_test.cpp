@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "core/lyrics/lyrics_cache.h"
@@ -83,6 +85,14 @@ TEST_F(LocalLyricsSourcesTest, unreadableFilesHaveNoTags) {
     writeFile(audio, "not audio at all");
     EXPECT_TRUE(LocalLyricsSources::loadEmbedded(AudioFileTags::read(audio)).empty());
     EXPECT_EQ(AudioFileTags::read(folder.path() / "missing.flac"), std::nullopt);
+    EXPECT_EQ(AudioFileTags::read(folder.path()), std::nullopt);
+}
+
+// Nobody writes to the pipe: opening it as audio would wait for ever.
+TEST_F(LocalLyricsSourcesTest, aPipeNamedLikeAudioIsNotOpened) {
+    const std::filesystem::path pipe = folder.path() / "stream.flac";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(AudioFileTags::read(pipe), std::nullopt);
 }
 
 TEST(LyricsCache, namesFilesOnlyByTheHashOfThePath) {

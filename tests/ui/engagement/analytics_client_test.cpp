@@ -190,6 +190,25 @@ TEST_F(AnalyticsClientTest, NothingIsSentWhileUploadsAreNotAllowed) {
     EXPECT_EQ(client.queuedEventCount(), 3u);
 }
 
+TEST_F(AnalyticsClientTest, WithoutAQueueFileTheQueueStaysInMemoryAndWritesNothing) {
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    AnalyticsClient memoryOnly{
+        server.baseUrl(),
+        {network, NetworkAddressPolicy::allowingLoopbackHttpForTests(), defaults, store, timer, {}},
+        true};
+    memoryOnly.setUploadsAllowed(false);
+    run([&](std::function<void()> done) { memoryOnly.enqueue(events(3), support::Date::now(), done); });
+    EXPECT_EQ(memoryOnly.queuedEventCount(), 3u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    std::filesystem::current_path(workingFolder);
+
+    memoryOnly.setUploadsAllowed(true);
+    run([&](std::function<void()> done) { memoryOnly.flush(done); });
+    EXPECT_EQ(uploadedIds().size(), 3u);
+    EXPECT_EQ(memoryOnly.queuedEventCount(), 0u);
+}
+
 TEST_F(AnalyticsClientTest, OverlappingFlushesNeitherLoseNorRepeatEvents) {
     registerDelayMs = 200;
     std::vector<RetentionEvent> first = events(30), second = events(40);

@@ -58,7 +58,7 @@ TEST_F(LaunchBeaconTest, OnlyASuccessStatusMarksTheBeaconSent) {
     EXPECT_EQ(server.requests().size(), requests);
 }
 
-TEST_F(LaunchBeaconTest, StoreBuildsSendNothingAndAMissingVersionIsZero) {
+TEST_F(LaunchBeaconTest, StoreBuildsSendNothingAndAMissingVersionIsDev) {
     fire(DistributionChannel::appStore);
     EXPECT_TRUE(server.requests().isEmpty());
     shortVersion.reset();
@@ -67,7 +67,7 @@ TEST_F(LaunchBeaconTest, StoreBuildsSendNothingAndAMissingVersionIsZero) {
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0].path(), "/service/base/api/analytics/v1/launch");
     EXPECT_EQ(QJsonDocument::fromJson(server.requests()[0].body).object().value("shortVersion").toString(),
-              QStringLiteral("0"));
+              QStringLiteral("dev"));
 }
 
 TEST(AnalyticsBaseUrlTest, OnlyAnHttpsOverrideReplacesTheDefault) {

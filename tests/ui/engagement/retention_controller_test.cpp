@@ -200,6 +200,18 @@ TEST_F(RetentionControllerTest, ListeningPersistsOnChangesAndOtherwiseEveryFiveS
     EXPECT_EQ(stateWrites, afterFirst + 1);
 }
 
+TEST_F(RetentionControllerTest, AnUnansweredConsentQuestionDoesNotSaveEveryMeterTick) {
+    auto controller = makeController();
+    controller->observeListening(clock, 61, true, false, {}, false, false, true);
+    const int afterEligible = stateWrites;
+    const double tick = 1.0 / 24;
+    for (int step = 1; step <= 50 * 24; ++step) {
+        controller->observeListening(clock.adding(step * tick), tick, true, false, {}, false, false, true);
+    }
+    EXPECT_LE(stateWrites - afterEligible, 10);
+    EXPECT_GE(stateWrites - afterEligible, 9);
+}
+
 TEST_F(RetentionControllerTest, IdlePlaybackRaisesTheDueQuestionBeforeAnyCard) {
     auto controller = makeController();
     controller->observeListening(clock, 300, true, false, {}, false, false, true);

@@ -97,6 +97,24 @@ TEST_F(LyricsProviderTest, goesOnlineOnlyAfterAStoredYes) {
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+TEST_F(LyricsProviderTest, onlyTheDirectDistributionGoesOnline) {
+    for (const auto& [channel, online] :
+         {std::pair{DistributionChannel::appStore, false}, std::pair{DistributionChannel::direct, true}}) {
+        SCOPED_TRACE(std::string(rawValue(channel)));
+        LyricsProvider::Options channelOptions = LyricsProvider::optionsFor(channel);
+        EXPECT_EQ(channelOptions.remoteFetchEnabled, online);
+        channelOptions.cacheFolder = folder.path() / std::string(rawValue(channel));
+        LyricsProvider channelProvider{defaults, &client, channelOptions};
+        int asked = 0;
+        QObject::connect(&channelProvider, &LyricsProvider::firstRemoteSyncNeeded, [&] { ++asked; });
+        defaults.remove(RemoteLyricsConsent::key);
+        EXPECT_TRUE(lookUp(channelProvider, audio).empty());
+        EXPECT_EQ(asked, online ? 1 : 0);
+        defaults.set(RemoteLyricsConsent::key, true);
+        EXPECT_EQ(lookUp(channelProvider, audio).empty(), !online);
+    }
+}
+
 TEST_F(LyricsProviderTest, downloadedTextIsServedFromTheCacheAfterwards) {
     RemoteLyricsConsent(defaults).record(true);
     EXPECT_EQ(lookUp().size(), 1u);

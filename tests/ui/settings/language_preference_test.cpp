@@ -76,8 +76,9 @@ TEST_F(LanguagePreferenceTest, ARelaunchIsPendingWhenTheNextStartWouldUseAnother
         {"system picks the launch language", "de", {"de-AT", "en"}, "", false},
         {"system picks another", "de", {"ja-JP"}, "", true},
         {"system picks nothing shipped", "de", {"sv-SE"}, "", true},
+        {"system picks nothing shipped, launched in the source language", "en", {"sv-SE"}, "", false},
         {"no launch language, a choice", std::nullopt, {"sv-SE"}, "en", true},
-        {"no launch language, nothing shipped", std::nullopt, {"sv-SE"}, "", false},
+        {"no launch language, nothing shipped: the source language", std::nullopt, {"sv-SE"}, "", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

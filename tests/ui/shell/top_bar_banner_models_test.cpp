@@ -91,7 +91,9 @@ TEST_F(UpdateBannerTest, TextsNameTheOfferedAndTheRunningVersion) {
     banner.setUpdate(update("https://zephra.invalid/d", "https://zephra.invalid/n"));
     EXPECT_TRUE(banner.shouldShow());
     EXPECT_EQ(banner.title(), QStringLiteral("Zephra 2.1 is available"));
-    EXPECT_EQ(banner.statusLine(), QStringLiteral("You're on 2.0"));
+    EXPECT_EQ(banner.statusLine(), QStringLiteral("You're on 2.0. Download opens the website."));
+    ZephraExternalUpdater::checkForUpdates = [] {};
+    EXPECT_EQ(banner.statusLine(), QStringLiteral("You're on 2.0. Download installs it for you."));
     EXPECT_EQ(banner.releaseNotesHelp(), QStringLiteral("Open the release notes for 2.1"));
     EXPECT_EQ(banner.skipHelp(), QStringLiteral("Skip version 2.1"));
 }

@@ -193,23 +193,35 @@ TEST_F(RouteStoreEditsTest, CorrectionEditsKeepTheirBypassRulesAndTheQsFollowGen
     EXPECT_NEAR(store->route(id)->customEQBands[3].q, edm[3], 1e-12);
 }
 
-TEST_F(RouteStoreEditsTest, MultichannelOutputIsJudgedOnTheChosenDeviceElseTheDefault) {
+// Application routes play to the default output whatever they stored; the player deck plays to its
+// chosen device.
+TEST_F(RouteStoreEditsTest, MultichannelOutputIsJudgedOnTheDeviceTheRoutePlaysTo) {
     const auto surround = hw.addDevice({.uid = "surround", .name = "Surround", .outputStreamChannels = {2, 8}});
+    hw.addDevice({.uid = "stereo", .name = "Stereo", .outputStreamChannels = {2}});
     hw.setDefaultOutputDevice(surround);
-    AppRoute chosenGone(support::Uuid::random(), "org.example.A", "A", std::string("gone"), std::nullopt);
+    AppRoute appChosenGone(support::Uuid::random(), "org.example.A", "A", std::string("gone"), std::nullopt);
+    AppRoute appChosenStereo(support::Uuid::random(), "org.example.C", "C", std::string("stereo"), std::nullopt);
     AppRoute followsDefault(support::Uuid::random(), "org.example.B", "B", std::nullopt, std::nullopt);
-    ASSERT_TRUE(RouteStatePersistence(defaults).write(
-        *RouteStatePersistence::encode({std::nullopt, {chosenGone, followsDefault}})));
+    AppRoute playerChosenGone(support::Uuid::random(), RouteStore::playerBundleID, "Local Library", std::string("gone"),
+                              std::nullopt);
+    playerChosenGone.kind = RouteKind::localPlayer;
+    ASSERT_TRUE(RouteStatePersistence(defaults).write(*RouteStatePersistence::encode(
+        {std::nullopt, {appChosenGone, appChosenStereo, followsDefault, playerChosenGone}})));
     auto store = makeStore();
     store->outputDevices().refresh();
     runMain();
-    EXPECT_FALSE(store->outputSupportsMultichannel(chosenGone.id)) << "a missing chosen device is not the default";
+    EXPECT_TRUE(store->outputSupportsMultichannel(appChosenGone.id));
+    EXPECT_TRUE(store->outputSupportsMultichannel(appChosenStereo.id));
+    EXPECT_TRUE(store->outputSupportsMultichannel(QString::fromStdString(appChosenStereo.id.toString())));
     EXPECT_TRUE(store->outputSupportsMultichannel(followsDefault.id));
     EXPECT_TRUE(store->outputSupportsMultichannel(support::Uuid::random()));
+    EXPECT_FALSE(store->outputSupportsMultichannel(playerChosenGone.id))
+        << "a missing chosen device is not the default";
     hw.setDefaultOutputDevice(speakers);
     store->outputDevices().refresh();
     runMain();
     EXPECT_FALSE(store->outputSupportsMultichannel(followsDefault.id));
+    EXPECT_FALSE(store->outputSupportsMultichannel(appChosenGone.id));
 }
 
 }  // namespace

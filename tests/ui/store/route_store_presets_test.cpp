@@ -129,7 +129,7 @@ TEST_F(RouteStorePresetsTest, ReadoutsDescribeUnknownApplicationAndPlayerRoutes)
     const auto idleApp = store->signalSnapshot(app);
     EXPECT_FALSE(idleApp.isLive);
     EXPECT_FALSE(idleApp.inSampleRate);
-    EXPECT_TRUE(idleApp.isFallback) << "as the record says, live or not";
+    EXPECT_FALSE(idleApp.isFallback) << "a route that never ran did not fall back";
 
     store->startAudio(app, false);
     const auto liveApp = store->signalSnapshot(app);

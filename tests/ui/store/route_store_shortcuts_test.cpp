@@ -77,19 +77,16 @@ TEST_F(RouteStoreShortcutsTest, AnswersAndChangesEndToEnd) {
     }
 }
 
-TEST_F(RouteStoreShortcutsTest, EveryActionPulsesTheActivityLightWithItsAnswer) {
+// The shortcut that asks lights the activity light with its own text; the answer never does.
+TEST_F(RouteStoreShortcutsTest, TheAnswersLeaveTheActivityLightAlone) {
     const auto gone = support::Uuid::random();
     EXPECT_EQ(store->shortcutShapeBands(gone, {{1, 3}}), "That route doesn't exist anymore.");
-    EXPECT_EQ(store->shortcutActivityLabel(), "That route doesn't exist anymore.");
     EXPECT_EQ(store->shortcutAdjustLoudness(gone, true), "That route doesn't exist anymore.");
-    EXPECT_EQ(store->shortcutPulseCount(), 2);
-
     store->shortcutAdjustLoudness(id, true);
-    EXPECT_EQ(store->shortcutPulseCount(), 3);
-    EXPECT_EQ(store->shortcutActivityLabel(), "Easing the level up.");
-
+    store->shortcutShapeBands(id, {{1, 3}});
     store->shortcutShapeBands(id, {{1, std::numeric_limits<double>::infinity()}});
-    EXPECT_EQ(store->shortcutPulseCount(), 3) << "refused input leaves the store alone";
+    EXPECT_EQ(store->shortcutPulseCount(), 0);
+    EXPECT_EQ(store->shortcutActivityLabel(), QString());
 }
 
 TEST_F(RouteStoreShortcutsTest, WithAITuneOnTheBandsBecomeTweaksAndTheLevelStays) {

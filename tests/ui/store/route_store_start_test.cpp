@@ -77,6 +77,18 @@ TEST_F(RouteStoreStartTest, AFailedMultichannelStartIsRetriedOnceAsStereo) {
     EXPECT_EQ(routeStartOutcomes(*store).back(), RetentionOutcome::engineFailure);
 }
 
+TEST_F(RouteStoreStartTest, ANewRouteShowsNoStereoFallbackBeforeItFirstRuns) {
+    addApp("org.example.Player");
+    auto store = makeStore();
+    const support::Uuid app = addRouteFor(*store, "org.example.Player");
+    store->addLocalPlayerRoute();
+    const support::Uuid player = *store->selectedRouteID();
+    for (const support::Uuid& id : {app, player}) {
+        EXPECT_NE(store->route(id)->lastCaptureMode, RouteCaptureMode::stereoFallback);
+        EXPECT_FALSE(store->signalSnapshot(id).isFallback);
+    }
+}
+
 TEST_F(RouteStoreStartTest, AFailedStartLeavesTheRecordShowingTheFormatThatLastRan) {
     auto [store, id] = surroundPlayerRoute();
     ASSERT_EQ(store->route(id)->effectiveOutputChannelCount, 6);

@@ -212,25 +212,32 @@ TEST_F(ZephraIntentsTest, EQShortcutsShapeTheFirstLiveRoute) {
     const support::Uuid second = liveAppRoute("org.example.Second");
     ASSERT_EQ(store->selectedRouteID(), second);
 
+    int pulses = store->shortcutPulseCount();
     EXPECT_TRUE(intents.adjustBand({}, true, 2).startsWith(QStringLiteral("Done: bass (62 Hz) +2")));
-    EXPECT_EQ(labels.at(labels.size() - 2), QStringLiteral("Bass +2"));
+    EXPECT_EQ(labels.back(), QStringLiteral("Bass +2"));
+    EXPECT_EQ(store->shortcutPulseCount(), pulses + 1) << "one pulse per shortcut";
     EXPECT_EQ(gain(first, 1), 2);
     EXPECT_EQ(gain(second, 1), 0);
 
     intents.adjustBand({ZephraBandChoice::mids}, false, 4);
-    EXPECT_EQ(labels.at(labels.size() - 2), QStringLiteral("Mids \u22124"));
+    EXPECT_EQ(labels.back(), QStringLiteral("Mids \u22124"));
     EXPECT_EQ(gain(first, 5), -4);
 
     intents.adjustBand({ZephraBandChoice::bass, ZephraBandChoice::treble, ZephraBandChoice::bass}, true, 3);
-    EXPECT_EQ(labels.at(labels.size() - 2), QStringLiteral("2 bands +3"));
+    EXPECT_EQ(labels.back(), QStringLiteral("2 bands +3"));
     EXPECT_EQ(gain(first, 8), 3);
 
+    pulses = store->shortcutPulseCount();
     intents.shapeEQ({.presence = -1.5});
+    EXPECT_EQ(labels.back(), QStringLiteral("Shaping EQ"));
+    EXPECT_EQ(store->shortcutPulseCount(), pulses + 1);
     EXPECT_EQ(gain(first, 6), -2);
     EXPECT_EQ(intents.shapeEQ({}), QStringLiteral("Nothing to change — give me at least one band."));
 
+    pulses = store->shortcutPulseCount();
     EXPECT_EQ(intents.loudness(false), QStringLiteral("Easing the level down."));
-    EXPECT_EQ(labels.at(labels.size() - 2), QStringLiteral("Quieter"));
+    EXPECT_EQ(labels.back(), QStringLiteral("Quieter"));
+    EXPECT_EQ(store->shortcutPulseCount(), pulses + 1);
 }
 
 TEST_F(ZephraIntentsTest, WithNoRouteTheEQShortcutsSayWhatIsMissingAndAITuneArmsTheDeck) {

@@ -40,5 +40,17 @@ INSTANTIATE_TEST_SUITE_P(Starts, ApplicationRelauncherTest,
                                            RelaunchCase{"failed", false, {"release", "start", "reclaim"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ApplicationRelauncherArguments, ANewStartShowsTheDeskWhateverThisStartWasAskedFor) {
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{}, {}},
+        {{"--login-item"}, {}},
+        {{"--about", "--login-item"}, {}},
+        {{"-platform", "xcb", "--login-item"}, {"-platform", "xcb"}},
+    };
+    for (const auto& [given, kept] : cases) {
+        EXPECT_EQ(ApplicationRelauncher::argumentsForRelaunch(given), kept) << given.join(u' ').toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace sorvane::testing

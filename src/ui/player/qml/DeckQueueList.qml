@@ -12,7 +12,9 @@ Rectangle {
 
     property PlayerDeckModel deckModel: null
     readonly property QtObject player: deckModel ? deckModel.player : null
-    property bool minimalMotion: false
+    // The playing entry's symbol effect is decoration: it stops only when the user asked for less
+    // motion, not for the calm motion the deck's own playback brings.
+    property bool reduceDecorativeMotion: false
     readonly property color silver: Kit.accentColor(InterfaceAccent.Silver)
 
     // Rows are made only while in view, so a queue of thousands of files stays light; past a dozen
@@ -81,7 +83,7 @@ Rectangle {
 
                         // The playing entry's symbol breathes while it plays.
                         SequentialAnimation on opacity {
-                            running: entry.isPlaying && !list.minimalMotion
+                            running: entry.isPlaying && !list.reduceDecorativeMotion
                             loops: Animation.Infinite
                             alwaysRunToEnd: true
                             NumberAnimation { to: 0.45; duration: 600; easing.type: Easing.InOutSine }

@@ -237,7 +237,7 @@ Item {
             Layout.fillWidth: true
             visible: deckModel.hasQueue
             deckModel: deck.model
-            minimalMotion: deck.minimalMotion
+            reduceDecorativeMotion: ViewEnvironment.values.reduceDecorativeMotion
         }
 
         Loader {

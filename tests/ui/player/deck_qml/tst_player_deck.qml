@@ -33,6 +33,31 @@ TestCase {
         }
     }
 
+    // A deck inside the window's environment while the deck plays: calm motion, decorative motion left on.
+    Component {
+        id: playingEnvironmentDeck
+        Item {
+            property alias deck: environmentDeck
+            property alias environment: playingEnvironment
+            property var deckStore: null
+            property string deckRouteID: ""
+            width: 760
+            height: 900
+            ViewEnvironment.values: playingEnvironment
+            ViewEnvironment {
+                id: playingEnvironment
+                minimalMotion: true
+            }
+            PlayerDeckView {
+                id: environmentDeck
+                width: 720
+                store: deckStore
+                routeID: deckRouteID
+                inlineLyricsComponent: lyricsStandIn
+            }
+        }
+    }
+
     property string routeID: ""
 
     function init() {
@@ -166,6 +191,22 @@ TestCase {
         mouseClick(findChild(first, "queueRowRemove"))
         compare(player.queue.length, 1)
         compare(player.currentTitle, "Two")
+    }
+
+    function test_the_playing_rows_symbol_effect_runs_unless_decorative_motion_is_reduced() {
+        TestDesk.queueTracks(["/music/One.flac"])
+        const holder = createTemporaryObject(playingEnvironmentDeck, root,
+                                             { deckStore: TestDesk.store, deckRouteID: routeID })
+        waitForRendering(holder.deck)
+        const row = findChild(child(holder.deck, "queueRows"), "queueRow")
+        verify(row !== null)
+        mouseClick(row)
+        verify(TestDesk.store.playerModel.isPlaying)
+        const symbol = findChild(row, "queueRowSymbol")
+        tryVerify(() => symbol.opacity < 0.9, 3000, "the playing symbol breathes under calm motion")
+
+        holder.environment.reduceDecorativeMotion = true
+        tryCompare(symbol, "opacity", 1, 3000)
     }
 }
 }

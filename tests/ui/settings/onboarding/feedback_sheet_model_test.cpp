@@ -42,6 +42,13 @@ TEST(FeedbackSheetModelTest, TheBodyCarriesTheTagMessageReplyVersionAndDiagnosti
     for (const Case& c : cases) EXPECT_EQ(FeedbackSheetModel::composedBody(c.composition), c.body) << c.name;
 }
 
+TEST(FeedbackSheetModelTest, TheVersionLineNamesABuildWithoutAVersionDev) {
+    EXPECT_EQ(FeedbackSheetModel::applicationShortVersion(BundleInfo{}), QStringLiteral("dev"));
+    BundleInfo versioned;
+    versioned.shortVersion = "2.9.3";
+    EXPECT_EQ(FeedbackSheetModel::applicationShortVersion(versioned), QStringLiteral("2.9.3"));
+}
+
 TEST(FeedbackSheetModelTest, TheMailLinkEncodesEveryValueSoTheBodyArrivesWhole) {
     const QString body = QStringLiteral("[Bug]\n\nbass & treble + 100% = ?#ünï · ok");
     const QUrl link = FeedbackSheetModel::mailLink("help@zephra.example", Category::bug, body);
