@@ -65,7 +65,8 @@ format: deps
 format-check: deps
 	bash scripts/check-format.sh
 
-# Includes that cross a layer boundary (core → ui or PipeWire, records → catalog, platform → audio engine).
+# Includes that cross a layer boundary (core → ui or PipeWire, records → catalog, platform → audio engine,
+# a UI folder → a UI folder not below it).
 layering-check:
 	bash scripts/check-layering.sh
 

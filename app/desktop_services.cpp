@@ -12,8 +12,8 @@
 #include "ui/analysis/platform_model_refiner.h"
 #include "ui/engagement/engagement_services.h"
 #include "ui/engagement/launch_at_login_controller.h"
-#include "ui/player/lyrics_provider.h"
-#include "ui/player/lyrics_service_client.h"
+#include "ui/playback/lyrics_provider.h"
+#include "ui/playback/lyrics_service_client.h"
 
 namespace sorvane {
 namespace {

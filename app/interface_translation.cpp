@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-#include "ui/settings/language_preference.h"
+#include "ui/language/language_preference.h"
 
 namespace sorvane {
 

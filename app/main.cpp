@@ -20,7 +20,7 @@
 #include "shortcut_command.h"
 #include "single_instance.h"
 #include "ui/engagement/launch_at_login_controller.h"
-#include "ui/player/mpris_player.h"
+#include "ui/playback/mpris_player.h"
 #include "ui/shell/main_window_model.h"
 #include "ui/store/route_store.h"
 #include "ui/store/shortcuts_adaptor.h"

@@ -1,6 +1,6 @@
 #include "window_environment_link.h"
 
-#include "ui/player/lyrics_provider.h"
+#include "ui/playback/lyrics_provider.h"
 #include "ui/shell/main_window_model.h"
 
 namespace sorvane {

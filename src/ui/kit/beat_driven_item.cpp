@@ -1,7 +1,7 @@
 #include "ui/kit/beat_driven_item.h"
 
+#include "ui/kit/beat_source.h"
 #include "ui/kit/view_environment.h"
-#include "ui/store/route_meter_model.h"
 
 namespace sorvane {
 
@@ -32,10 +32,10 @@ void BeatDrivenItem::setMeters(const QList<QObject*>& meters) {
     }
     meters_.clear();
     for (QObject* object : meters) {
-        auto* meter = qobject_cast<RouteMeterModel*>(object);
+        auto* meter = qobject_cast<BeatSource*>(object);
         if (!meter) continue;
         meters_.append(meter);
-        connect(meter, &RouteMeterModel::beatLevelsChanged, this, &BeatDrivenItem::followBeat);
+        connect(meter, &BeatSource::beatLevelsChanged, this, &BeatDrivenItem::followBeat);
         connect(meter, &QObject::destroyed, this, &BeatDrivenItem::followBeat);
     }
     emit metersChanged();
@@ -83,7 +83,7 @@ void BeatDrivenItem::followEnvironment() {
 std::vector<RouteMeterLevels::Bands> BeatDrivenItem::beatLevels() const {
     std::vector<RouteMeterLevels::Bands> levels;
     for (const auto& meter : meters_) {
-        if (auto* model = qobject_cast<RouteMeterModel*>(meter.data())) levels.push_back(model->beatLevels());
+        if (auto* model = qobject_cast<BeatSource*>(meter.data())) levels.push_back(model->beatLevels());
     }
     return levels;
 }

@@ -21,7 +21,7 @@ class ViewEnvironment;
 class BeatDrivenItem : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
-    // The routes' RouteMeterModel objects.
+    // The routes' beat sources (BeatSource).
     Q_PROPERTY(QList<QObject*> meters READ meters WRITE setMeters NOTIFY metersChanged)
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY accentChanged)
     Q_PROPERTY(bool reduceDecorativeMotion READ reduceDecorativeMotion NOTIFY reduceDecorativeMotionChanged)

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "ui/player/local_player_model.h"
+#include "ui/playback/local_player_model.h"
 
 namespace sorvane {
 

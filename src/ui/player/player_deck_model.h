@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/support/user_defaults.h"
+#include "ui/playback/local_player_model.h"
 #include "ui/player/deck_import_notice.h"
-#include "ui/player/local_player_model.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
 

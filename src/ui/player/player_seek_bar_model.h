@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "ui/player/local_player_model.h"
+#include "ui/playback/local_player_model.h"
 
 namespace sorvane {
 

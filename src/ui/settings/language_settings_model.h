@@ -7,7 +7,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include "ui/settings/language_preference.h"
+#include "ui/language/language_preference.h"
 
 namespace sorvane {
 

@@ -2,7 +2,7 @@
 
 namespace sorvane {
 
-RouteMeterModel::RouteMeterModel(QObject* parent) : QObject(parent) {}
+RouteMeterModel::RouteMeterModel(QObject* parent) : BeatSource(parent) {}
 
 RouteMeterModel& RouteMeterModel::silent() {
     static RouteMeterModel* const shared = new RouteMeterModel();

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "core/store/route_meter_levels.h"
+#include "ui/kit/beat_source.h"
 
 namespace sorvane {
 
-class RouteMeterModel : public QObject {
+class RouteMeterModel : public BeatSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the route store")
@@ -31,12 +32,11 @@ public:
 
     double inputLevel() const { return levels_.inputLevel(); }
     double outputLevel() const { return levels_.outputLevel(); }
-    const RouteMeterLevels::Bands& beatLevels() const { return levels_.beatLevels(); }
+    const RouteMeterLevels::Bands& beatLevels() const override { return levels_.beatLevels(); }
 
 signals:
     void inputLevelChanged();
     void outputLevelChanged();
-    void beatLevelsChanged();
 
 private:
     void announce(const RouteMeterLevels::Changes& changes);

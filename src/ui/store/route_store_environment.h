@@ -19,7 +19,7 @@
 #include "core/updates/bundle_info.h"
 #include "platform/audio_hardware.h"
 #include "ui/layouts/location_services.h"
-#include "ui/player/local_player_model.h"
+#include "ui/playback/local_player_model.h"
 #include "ui/system/network_address_policy.h"
 
 namespace sorvane {

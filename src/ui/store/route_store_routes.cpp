@@ -8,7 +8,7 @@
 #include "core/models/app_route_operations.h"
 #include "core/profiles/route_correction_profile.h"
 #include "ui/engagement/retention_controller.h"
-#include "ui/player/local_file_player_engine_adapter.h"
+#include "ui/playback/local_file_player_engine_adapter.h"
 #include "ui/store/route_store.h"
 #include "ui/store/route_store_texts.h"
 #include "ui/store/uuid_text.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "ui/player/local_player_model.h"
+#include "ui/playback/local_player_model.h"
 #include "ui/store/route_store.h"
 #include "ui/store/zephra_intent_bridge.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "fake_player_engine.h"
-#include "ui/player/local_player_model.h"
+#include "ui/playback/local_player_model.h"
 #include "ui/player/player_deck_labels.h"
 #include "ui/player/player_seek_bar_model.h"
 #include "ui/player/volume_knob_geometry.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/player/player_engine.h"
+#include "ui/playback/player_engine.h"
 
 namespace sorvane::testing {
 

@@ -1,4 +1,4 @@
-#include "ui/player/local_file_player_engine_adapter.h"
+#include "ui/playback/local_file_player_engine_adapter.h"
 
 #include <gtest/gtest.h>
 

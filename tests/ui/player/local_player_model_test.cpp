@@ -1,4 +1,4 @@
-#include "ui/player/local_player_model.h"
+#include "ui/playback/local_player_model.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "ui/player/lyrics_provider.h"
+#include "ui/playback/lyrics_provider.h"
 
 #include <QNetworkAccessManager>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include "event_loop_wait.h"
 #include "support/loopback_http_server.h"
 #include "support/temporary_folder.h"
-#include "ui/player/lyrics_service_client.h"
+#include "ui/playback/lyrics_service_client.h"
 
 namespace sorvane {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fake_player_engine.h"
-#include "ui/player/local_player_model.h"
+#include "ui/playback/local_player_model.h"
 
 namespace sorvane::testing {
 

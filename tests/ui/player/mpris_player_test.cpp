@@ -1,6 +1,6 @@
 // The deck as an MPRIS player on a private session bus: a controller on another connection reads
 // what plays, drives the transport and hears each change.
-#include "ui/player/mpris_player.h"
+#include "ui/playback/mpris_player.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "fake_player_engine.h"
 #include "support/private_session_bus.h"
 #include "ui/analysis/mpris_player_info.h"
-#include "ui/player/local_player_model.h"
+#include "ui/playback/local_player_model.h"
 
 namespace sorvane::testing {
 namespace {

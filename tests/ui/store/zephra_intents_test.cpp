@@ -10,7 +10,7 @@
 
 #include "route_store_fixture.h"
 #include "support/temporary_folder.h"
-#include "ui/player/local_player_model.h"
+#include "ui/playback/local_player_model.h"
 
 namespace sorvane::testing {
 namespace {

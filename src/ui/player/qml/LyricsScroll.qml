@@ -6,6 +6,7 @@ import QtQuick.Controls
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Zephra.Kit
+import Zephra.Playback
 import Zephra.Player
 
 Item {

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Kit
+import Zephra.Playback
 import Zephra.Player
 
 Item {

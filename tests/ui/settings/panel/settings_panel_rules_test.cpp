@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "ui/kit/interface_accent.h"
+#include "ui/language/language_preference.h"
 #include "ui/settings/desktop_settings_panel.h"
-#include "ui/settings/language_preference.h"
 #include "ui/settings/location_settings_model.h"
 #include "ui/settings/place_layout_menu.h"
 #include "ui/settings/privacy_settings_model.h"

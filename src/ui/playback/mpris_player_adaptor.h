@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "ui/player/mpris_player.h"
+#include "ui/playback/mpris_player.h"
 
 namespace sorvane {
 

@@ -1,4 +1,4 @@
-#include "ui/player/lyrics_provider.h"
+#include "ui/playback/lyrics_provider.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -8,7 +8,7 @@
 #include "core/lyrics/audio_file_tags.h"
 #include "core/lyrics/local_lyrics_sources.h"
 #include "core/lyrics/track_query.h"
-#include "ui/player/lyrics_service_client.h"
+#include "ui/playback/lyrics_service_client.h"
 
 namespace sorvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/settings/language_preference.h"
+#include "ui/language/language_preference.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -4,7 +4,7 @@
 // handler the model has set, so the model can drop the handler without touching the engine.
 #include <memory>
 
-#include "ui/player/player_engine.h"
+#include "ui/playback/player_engine.h"
 
 namespace sorvane {
 

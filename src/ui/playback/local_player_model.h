@@ -22,10 +22,10 @@
 #include "core/lyrics/lyric_line.h"
 #include "core/lyrics/lyric_timeline.h"
 #include "core/lyrics/lyrics_script.h"
-#include "ui/player/lyrics_status.h"
-#include "ui/player/player_engine.h"
-#include "ui/player/queued_track.h"
-#include "ui/player/repeat_mode.h"
+#include "ui/playback/lyrics_status.h"
+#include "ui/playback/player_engine.h"
+#include "ui/playback/queued_track.h"
+#include "ui/playback/repeat_mode.h"
 
 namespace sorvane {
 

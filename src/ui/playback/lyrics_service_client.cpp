@@ -1,4 +1,4 @@
-#include "ui/player/lyrics_service_client.h"
+#include "ui/playback/lyrics_service_client.h"
 
 #include <QNetworkAccessManager>
 

@@ -1,4 +1,4 @@
-#include "ui/player/mpris_player.h"
+#include "ui/playback/mpris_player.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "ui/player/local_player_model.h"
-#include "ui/player/mpris_player_adaptor.h"
-#include "ui/player/mpris_root_adaptor.h"
+#include "ui/playback/local_player_model.h"
+#include "ui/playback/mpris_player_adaptor.h"
+#include "ui/playback/mpris_root_adaptor.h"
 
 namespace sorvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/player/local_file_player_engine_adapter.h"
+#include "ui/playback/local_file_player_engine_adapter.h"
 
 #include "core/audio/local_file_player_engine.h"
 

@@ -1,4 +1,4 @@
-#include "ui/player/repeat_mode.h"
+#include "ui/playback/repeat_mode.h"
 
 #include <QtGlobal>
 
