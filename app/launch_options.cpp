@@ -32,7 +32,8 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
                       QStringLiteral("Run a shortcut in the running Zephra and print its answer; the shortcut's "
                                      "arguments follow its name. Must come first."),
                       QStringLiteral("name")});
-    const QString usage = parser.helpText();
+    // Parsed before any application object exists, when Qt names the program "<executable_name>".
+    const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("zephra"));
     // Everything after the shortcut's name is its own, so "-1.5" is a number and not an option.
     if (arguments.size() >= 2 && arguments.at(1) == QLatin1String("--") + kShortcut) {
         if (arguments.size() < 3 || arguments.at(2).isEmpty()) {

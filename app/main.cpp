@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -42,10 +43,14 @@ void nameApplication() {
 }
 
 // The command line is read before any window system is touched, so --version and --help work anywhere.
+// No application object may exist for it: destroying one runs Qt's post routines, which drop the
+// accessibility factories Qt Quick installed when it was loaded, and the window would reach no
+// screen reader.
 LaunchOptions readCommandLine(int argc, char** argv) {
-    QCoreApplication reader(argc, argv);
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) arguments.append(QString::fromLocal8Bit(argv[index]));
     nameApplication();
-    return LaunchOptions::parse(QCoreApplication::arguments(), kVersion);
+    return LaunchOptions::parse(arguments, kVersion);
 }
 
 // Asks the running desk to carry out one shortcut and prints its answer.
