@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "about_window_presenter.h"
+#include "accessible_button_press.h"
 #include "dark_palette.h"
 #include "desktop_services.h"
 #include "launch_handler.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
     // A widget application, so the desktop's file chooser can be shown.
     QApplication application(argc, argv);
     nameApplication();
+    sorvane::AccessibleButtonPress::install();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvane.Zephra"));
     QGuiApplication::setPalette(sorvane::DarkPalette::make());
     if (options.action == LaunchOptions::Action::screenshot)

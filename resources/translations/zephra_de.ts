@@ -1541,8 +1541,8 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <translation>-Hertz-Band</translation>
     </message>
     <message>
-        <source> decibels</source>
-        <translation> Dezibel</translation>
+        <source>Manual control of the %1 hertz band</source>
+        <translation>Manuelle Steuerung des %1-Hertz-Bands</translation>
     </message>
     <message>
         <source>YOU</source>
