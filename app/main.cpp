@@ -114,18 +114,19 @@ int runDesk(QGuiApplication& application, const LaunchOptions& options) {
     // The shortcuts and the deck's MPRIS player, offered only by the instance that owns the name.
     sorvane::ZephraIntents intents(store.defaults());
     std::unique_ptr<sorvane::ShortcutsAdaptor> shortcuts;
+    const auto showWindow = [window] {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    };
     sorvane::MprisPlayer mpris(*store.playerModel(),
                                {[&intents] { intents.playPause(); }, [&intents] { intents.nextTrack(); },
-                                [&intents] { intents.previousTrack(); }});
+                                [&intents] { intents.previousTrack(); }, showWindow, &QCoreApplication::quit});
     if (claim == sorvane::SingleInstance::Claim::owned) {
         shortcuts = std::make_unique<sorvane::ShortcutsAdaptor>(&instance, QDBusConnection::sessionBus(), intents);
         mpris.publish(QDBusConnection::sessionBus());
     }
-    QObject::connect(&instance, &sorvane::SingleInstance::activationRequested, window, [window] {
-        window->show();
-        window->raise();
-        window->requestActivate();
-    });
+    QObject::connect(&instance, &sorvane::SingleInstance::activationRequested, window, showWindow);
     sorvane::AboutWindowPresenter about(engine);
     QObject::connect(&instance, &sorvane::SingleInstance::actionRequested, &application,
                      [&about](const QString& action) {

@@ -82,8 +82,7 @@ TEST_F(AccessibilityTreeTest, TheWindowIsTheApplicationsChildWithTheTopBarAndThe
     const auto rows = all(QAccessible::ListItem, [](const QString& name) { return !name.isEmpty(); });
     ASSERT_EQ(rows.size(), 2u) << "one named row per route";
     EXPECT_EQ(rows.size(), desk.store().routes().size());
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
-                            [](QAccessibleInterface* row) { return row->state().selected; }),
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](QAccessibleInterface* row) { return row->state().selected; }),
               1);
 }
 
@@ -122,14 +121,12 @@ TEST_F(AccessibilityTreeTest, TheBandsLockIsAToggleButtonThatPressingHandsOver) 
 }
 
 TEST_F(AccessibilityTreeTest, PressingTheDeckButtonAddsTheDecksRow) {
-    const auto deckButton = all(QAccessible::Button, [](const QString& name) {
-        return name.startsWith(QLatin1String("Add the player deck"));
-    });
+    const auto deckButton = all(
+        QAccessible::Button, [](const QString& name) { return name.startsWith(QLatin1String("Add the player deck")); });
     ASSERT_EQ(deckButton.size(), 1u);
     deckButton.front()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return all(QAccessible::ListItem, [](const QString& name) { return !name.isEmpty(); }).size() == 3u;
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return all(QAccessible::ListItem, [](const QString& name) { return !name.isEmpty(); }).size() == 3u; }));
 }
 
 }  // namespace
