@@ -13,6 +13,7 @@
 
 #include "about_window_presenter.h"
 #include "accessible_button_press.h"
+#include "application_icon.h"
 #include "dark_palette.h"
 #include "desktop_services.h"
 #include "launch_handler.h"
@@ -66,6 +67,16 @@ int runShortcut(int argc, char** argv, const LaunchOptions& options) {
         std::fprintf(stderr, "zephra: %s\n", qPrintable(outcome.text));
     }
     return outcome.exitCode;
+}
+
+// Asks the running desk to quit; with none running there is nothing to do.
+int runQuit(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    nameApplication();
+    sorvane::SingleInstance instance(QDBusConnection::sessionBus());
+    if (instance.claim(QStringLiteral("quit")) != sorvane::SingleInstance::Claim::refused) return 0;
+    std::fprintf(stderr, "zephra: the running instance does not answer: %s\n", qPrintable(instance.lastError()));
+    return 1;
 }
 
 // The login item's switch for the settings view and the nudge card.
@@ -131,7 +142,11 @@ int runDesk(QGuiApplication& application, const LaunchOptions& options) {
     QObject::connect(&instance, &sorvane::SingleInstance::actionRequested, &application,
                      [&about](const QString& action) {
                          if (action == QLatin1String("about")) about.show();
+                         if (action == QLatin1String("quit")) QCoreApplication::quit();
                      });
+    // Closing the window hides it; the desk keeps routing until it is asked to quit, and the
+    // desktop entry brings the window back through the instance's activation.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     if (options.about) about.show();
     sorvane::LaunchHandler launch(*window,
                                   sorvane::LaunchPlan::steps(options.loginItem, QGuiApplication::platformName()));
@@ -153,6 +168,8 @@ int main(int argc, char** argv) {
             return options.exitCode();
         case LaunchOptions::Action::shortcut:
             return runShortcut(argc, argv, options);
+        case LaunchOptions::Action::quit:
+            return runQuit(argc, argv);
         case LaunchOptions::Action::screenshot:
             // The views are drawn off screen, whatever display the session has.
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -166,6 +183,7 @@ int main(int argc, char** argv) {
     nameApplication();
     sorvane::AccessibleButtonPress::install();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvane.Zephra"));
+    QGuiApplication::setWindowIcon(sorvane::ApplicationIcon::make());
     QGuiApplication::setPalette(sorvane::DarkPalette::make());
     if (options.action == LaunchOptions::Action::screenshot)
         return sorvane::ScreenshotRun::run(options.screenshotFolder);

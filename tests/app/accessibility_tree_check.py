@@ -2,7 +2,7 @@
 rows and the band faders are there by name, the faders carry their gain as a value, and the
 AI/YOU lock is a toggle that an assistive technology can press.
 
-Run by accessibility_tree_check.sh, which starts the window on an accessibility bus."""
+Run by real_window_check.sh, which starts the window on an accessibility bus."""
 import sys
 import time
 
