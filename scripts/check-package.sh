@@ -83,6 +83,7 @@ while read -r module; do
 done < <(grep -rhoE '^import [A-Za-z0-9_.]+' "$here/../src" --include='*.qml' | awk '{print $2}' | grep -v '^Zephra' | sort -u)
 
 version=$(dpkg-deb -f "$deb" Version)
+version=${version%-*} # the upstream version, without the Debian revision
 printed=$("$binary" --version 2>&1) || fail "the extracted zephra --version failed: $printed"
 [ "$printed" = "zephra $version" ] || fail "the extracted zephra --version printed '$printed', not 'zephra $version'"
 
