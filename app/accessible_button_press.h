@@ -1,7 +1,8 @@
 #pragma once
 // Lets an assistive technology press the window's buttons. Qt Quick's buttons of this Qt version
-// offer a "Press" action to screen readers but carry nothing out, unless the view handles the
-// Accessible.pressAction signal itself; install() makes every button answer it as a click does.
+// offer a "Press" action to screen readers but carry nothing out; install() makes every button
+// answer it (and "Toggle") as a click does, so views must not handle Accessible.pressAction on a
+// button themselves, or the click would come twice.
 #include <QObject>
 
 class QAccessibleInterface;
