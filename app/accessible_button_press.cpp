@@ -32,7 +32,8 @@ void AccessibleButtonPress::press() {
 // Asked for each class of an object the first time an assistive technology meets it; answers no
 // interface itself, so Qt Quick's own describes the button.
 QAccessibleInterface* AccessibleButtonPress::hookButton(const QString& className, QObject* object) {
-    if (className != QLatin1String("QQuickAbstractButton") || object->findChild<AccessibleButtonPress*>()) {
+    if (className != QLatin1String("QQuickAbstractButton") ||
+        object->findChild<AccessibleButtonPress*>(QString(), Qt::FindDirectChildrenOnly)) {
         return nullptr;
     }
     QObject* attached = accessibleAttached(object);
