@@ -24,11 +24,13 @@ run: deps
 	cmake --build $(BUILD) -j $(JOBS) --target zephra zephra_demo_tone
 	bash scripts/run-desk.sh $(BUILD)/bin/zephra $(BUILD)/tools/zephra_demo_tone
 
-# The Debian package of the application, and a list of what it installs.
+# The Debian package of the application, a list of what it installs, and the check that it
+# installs on a clean system (lintian, its dependencies against what it loads, the binary runs).
 package: build
 	cmake --build $(BUILD) --target package
 	dpkg-deb -I $(BUILD)/zephra_*.deb
 	dpkg-deb -c $(BUILD)/zephra_*.deb
+	bash scripts/check-package.sh $(BUILD)
 
 # The desktop entry and the AppStream metadata pass their validators.
 desktop-check: deps

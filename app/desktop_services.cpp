@@ -1,8 +1,8 @@
 #include "desktop_services.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 
+#include "autostart_command.h"
 #include "core/profiles/application_resources.h"
 #include "core/recommendation/song_memory_store.h"
 #include "core/support/app_paths.h"
@@ -44,7 +44,7 @@ DesktopServices::DesktopServices()
       lyrics_(std::make_unique<LyricsProvider>(
           *defaults_, lyricsClient_.get(), LyricsProvider::optionsFor(currentDistributionChannel(BundleInfo::main())))),
       launchAtLogin_(std::make_unique<LaunchAtLoginController>(LaunchAtLoginController::defaultAutostartFolder(),
-                                                               QCoreApplication::applicationFilePath())) {}
+                                                               AutostartCommand::forThisProcess())) {}
 
 DesktopServices::~DesktopServices() = default;
 

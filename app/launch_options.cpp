@@ -9,6 +9,7 @@ const QString kLoginItem = QStringLiteral("login-item");
 const QString kScreenshot = QStringLiteral("screenshot");
 const QString kAbout = QStringLiteral("about");
 const QString kShortcut = QStringLiteral("shortcut");
+const QString kQuit = QStringLiteral("quit");
 
 LaunchOptions ending(LaunchOptions::Action action, QString message) {
     LaunchOptions options;
@@ -26,13 +27,16 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
     const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addOption({kLoginItem, QStringLiteral("Start hidden, as the login item does.")});
     parser.addOption({kAbout, QStringLiteral("Open the About Zephra window.")});
+    parser.addOption(
+        {kQuit, QStringLiteral("Quit the running Zephra, which keeps routing after its window is closed.")});
     parser.addOption({kScreenshot, QStringLiteral("Render the desk's views of a demo desk as PNG files into <folder>."),
                       QStringLiteral("folder")});
     parser.addOption({kShortcut,
                       QStringLiteral("Run a shortcut in the running Zephra and print its answer; the shortcut's "
                                      "arguments follow its name. Must come first."),
                       QStringLiteral("name")});
-    const QString usage = parser.helpText();
+    // Parsed before any application object exists, when Qt names the program "<executable_name>".
+    const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("zephra"));
     // Everything after the shortcut's name is its own, so "-1.5" is a number and not an option.
     if (arguments.size() >= 2 && arguments.at(1) == QLatin1String("--") + kShortcut) {
         if (arguments.size() < 3 || arguments.at(2).isEmpty()) {
@@ -57,6 +61,10 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
     if (parser.isSet(help)) return ending(Action::printHelp, usage);
     if (parser.isSet(versionOption)) return ending(Action::printVersion, QStringLiteral("zephra %1\n").arg(version));
     LaunchOptions options;
+    if (parser.isSet(kQuit)) {
+        options.action = Action::quit;
+        return options;
+    }
     options.loginItem = parser.isSet(kLoginItem);
     options.about = parser.isSet(kAbout);
     if (parser.isSet(kScreenshot)) {

@@ -14,6 +14,8 @@ struct LaunchOptions {
         printHelp,
         screenshot,
         shortcut,
+        // Ends the running desk, whose window may be closed while it keeps routing.
+        quit,
         refuse,
     };
 

@@ -6,11 +6,14 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
 
 #include "about_window_presenter.h"
+#include "accessible_button_press.h"
+#include "application_icon.h"
 #include "dark_palette.h"
 #include "desktop_services.h"
 #include "launch_handler.h"
@@ -42,10 +45,14 @@ void nameApplication() {
 }
 
 // The command line is read before any window system is touched, so --version and --help work anywhere.
+// No application object may exist for it: destroying one runs Qt's post routines, which drop the
+// accessibility factories Qt Quick installed when it was loaded, and the window would reach no
+// screen reader.
 LaunchOptions readCommandLine(int argc, char** argv) {
-    QCoreApplication reader(argc, argv);
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) arguments.append(QString::fromLocal8Bit(argv[index]));
     nameApplication();
-    return LaunchOptions::parse(QCoreApplication::arguments(), kVersion);
+    return LaunchOptions::parse(arguments, kVersion);
 }
 
 // Asks the running desk to carry out one shortcut and prints its answer.
@@ -60,6 +67,16 @@ int runShortcut(int argc, char** argv, const LaunchOptions& options) {
         std::fprintf(stderr, "zephra: %s\n", qPrintable(outcome.text));
     }
     return outcome.exitCode;
+}
+
+// Asks the running desk to quit; with none running there is nothing to do.
+int runQuit(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    nameApplication();
+    sorvane::SingleInstance instance(QDBusConnection::sessionBus());
+    if (instance.claim(QStringLiteral("quit")) != sorvane::SingleInstance::Claim::refused) return 0;
+    std::fprintf(stderr, "zephra: the running instance does not answer: %s\n", qPrintable(instance.lastError()));
+    return 1;
 }
 
 // The login item's switch for the settings view and the nudge card.
@@ -108,23 +125,28 @@ int runDesk(QGuiApplication& application, const LaunchOptions& options) {
     // The shortcuts and the deck's MPRIS player, offered only by the instance that owns the name.
     sorvane::ZephraIntents intents(store.defaults());
     std::unique_ptr<sorvane::ShortcutsAdaptor> shortcuts;
+    const auto showWindow = [window] {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    };
     sorvane::MprisPlayer mpris(*store.playerModel(),
                                {[&intents] { intents.playPause(); }, [&intents] { intents.nextTrack(); },
-                                [&intents] { intents.previousTrack(); }});
+                                [&intents] { intents.previousTrack(); }, showWindow, &QCoreApplication::quit});
     if (claim == sorvane::SingleInstance::Claim::owned) {
         shortcuts = std::make_unique<sorvane::ShortcutsAdaptor>(&instance, QDBusConnection::sessionBus(), intents);
         mpris.publish(QDBusConnection::sessionBus());
     }
-    QObject::connect(&instance, &sorvane::SingleInstance::activationRequested, window, [window] {
-        window->show();
-        window->raise();
-        window->requestActivate();
-    });
+    QObject::connect(&instance, &sorvane::SingleInstance::activationRequested, window, showWindow);
     sorvane::AboutWindowPresenter about(engine);
     QObject::connect(&instance, &sorvane::SingleInstance::actionRequested, &application,
                      [&about](const QString& action) {
                          if (action == QLatin1String("about")) about.show();
+                         if (action == QLatin1String("quit")) QCoreApplication::quit();
                      });
+    // Closing the window hides it; the desk keeps routing until it is asked to quit, and the
+    // desktop entry brings the window back through the instance's activation.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     if (options.about) about.show();
     sorvane::LaunchHandler launch(*window,
                                   sorvane::LaunchPlan::steps(options.loginItem, QGuiApplication::platformName()));
@@ -146,6 +168,8 @@ int main(int argc, char** argv) {
             return options.exitCode();
         case LaunchOptions::Action::shortcut:
             return runShortcut(argc, argv, options);
+        case LaunchOptions::Action::quit:
+            return runQuit(argc, argv);
         case LaunchOptions::Action::screenshot:
             // The views are drawn off screen, whatever display the session has.
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -157,7 +181,9 @@ int main(int argc, char** argv) {
     // A widget application, so the desktop's file chooser can be shown.
     QApplication application(argc, argv);
     nameApplication();
+    sorvane::AccessibleButtonPress::install();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvane.Zephra"));
+    QGuiApplication::setWindowIcon(sorvane::ApplicationIcon::make());
     QGuiApplication::setPalette(sorvane::DarkPalette::make());
     if (options.action == LaunchOptions::Action::screenshot)
         return sorvane::ScreenshotRun::run(options.screenshotFolder);

@@ -20,6 +20,8 @@ packages=(
   qt6-positioning-dev
   qtkeychain-qt6-dev gnome-keyring
   desktop-file-utils appstream
+  at-spi2-core python3-pyatspi xvfb x11-utils
+  dpkg-dev lintian
 )
 
 missing=()

@@ -827,24 +827,24 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
 <context>
     <name>PermissionBanner</name>
     <message>
-        <source>System Audio Recording is off. Zephra does not work without it.</source>
-        <translation>Die Systemaudio-Aufnahme ist aus. Ohne sie funktioniert Zephra nicht.</translation>
+        <source>PipeWire refused audio capture. Zephra does not work without it.</source>
+        <translation>PipeWire verweigert die Audioaufnahme. Ohne sie funktioniert Zephra nicht.</translation>
     </message>
     <message>
-        <source>Zephra can&apos;t hear your apps — System Audio Recording is off</source>
-        <translation>Zephra hört deine Apps nicht — die Systemaudio-Aufnahme ist aus</translation>
+        <source>Zephra can&apos;t hear your apps — PipeWire refused audio capture</source>
+        <translation>Zephra hört deine Apps nicht — PipeWire verweigert die Audioaufnahme</translation>
     </message>
     <message>
-        <source>Zephra doesn&apos;t work without it: routes can&apos;t capture audio until the switch is back on. Only the player deck keeps working.</source>
-        <translation>Ohne sie funktioniert Zephra nicht: Routen können kein Audio abgreifen, bis der Schalter wieder an ist. Nur das Player-Deck läuft weiter.</translation>
+        <source>Routes can&apos;t capture audio until PipeWire lets Zephra add its capture streams — check that PipeWire and WirePlumber run in your session. Only the player deck keeps working.</source>
+        <translation>Routen können kein Audio abgreifen, bis PipeWire Zephra seine Aufnahme-Streams anlegen lässt — prüfe, ob PipeWire und WirePlumber in deiner Sitzung laufen. Nur das Player-Deck läuft weiter.</translation>
     </message>
     <message>
         <source>Check again</source>
         <translation>Erneut prüfen</translation>
     </message>
     <message>
-        <source>Re-check the permission after flipping the switch</source>
-        <translation>Berechtigung nach dem Umschalten erneut prüfen</translation>
+        <source>Check again whether PipeWire allows audio capture</source>
+        <translation>Erneut prüfen, ob PipeWire die Audioaufnahme erlaubt</translation>
     </message>
 </context>
 <context>
@@ -1516,6 +1516,13 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>sorvane::AboutViewModel</name>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+</context>
+<context>
     <name>sorvane::AudioPermissionControlModel</name>
     <message>
         <source>GRANTED</source>
@@ -1537,8 +1544,8 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <translation>-Hertz-Band</translation>
     </message>
     <message>
-        <source> decibels</source>
-        <translation> Dezibel</translation>
+        <source>Manual control of the %1 hertz band</source>
+        <translation>Manuelle Steuerung des %1-Hertz-Bands</translation>
     </message>
     <message>
         <source>YOU</source>

@@ -27,6 +27,7 @@ TEST(LaunchOptionsTest, EachCommandLineChoosesItsAction) {
         {{}, Action::run, false, false, {}, 0},
         {{"--login-item"}, Action::run, true, false, {}, 0},
         {{"--about"}, Action::run, false, true, {}, 0},
+        {{"--quit"}, Action::quit, false, false, {}, 0},
         {{"--version"}, Action::printVersion, false, false, {}, 0},
         {{"--help"}, Action::printHelp, false, false, {}, 0},
         {{"--screenshot", "/tmp/shots"}, Action::screenshot, false, false, "/tmp/shots", 0},

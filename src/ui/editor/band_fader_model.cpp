@@ -134,8 +134,12 @@ double BandFaderModel::thumbScale() const {
 QString BandFaderModel::accessibleName() const {
     return frequencyLabel() + tr(" hertz band");
 }
-QString BandFaderModel::accessibleValue() const {
-    return gainLabel() + tr(" decibels");
+double BandFaderModel::stepSize() const {
+    return wholeDecibelSteps_ ? 1.0 : value_step::halfStep;
+}
+
+QString BandFaderModel::lockAccessibleName() const {
+    return tr("Manual control of the %1 hertz band").arg(frequencyLabel());
 }
 
 QString BandFaderModel::lockTitle() const {

@@ -37,7 +37,11 @@ class BandFaderModel : public QObject {
     Q_PROPERTY(bool isFocusable READ isFocusable NOTIFY inputsChanged)
     Q_PROPERTY(double thumbScale READ thumbScale NOTIFY stateChanged)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY inputsChanged)
-    Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY stateChanged)
+    // The range and step an assistive technology reads with the gain, all in decibels.
+    Q_PROPERTY(double minimumGain READ minimumGain CONSTANT)
+    Q_PROPERTY(double maximumGain READ maximumGain CONSTANT)
+    Q_PROPERTY(double stepSize READ stepSize NOTIFY inputsChanged)
+    Q_PROPERTY(QString lockAccessibleName READ lockAccessibleName NOTIFY inputsChanged)
     Q_PROPERTY(QString lockTitle READ lockTitle NOTIFY inputsChanged)
     Q_PROPERTY(QString lockTooltip READ lockTooltip NOTIFY inputsChanged)
     Q_PROPERTY(double lockOpacity READ lockOpacity NOTIFY inputsChanged)
@@ -92,7 +96,11 @@ public:
     bool isFocusable() const { return !isDisabled_; }
     double thumbScale() const;
     QString accessibleName() const;
-    QString accessibleValue() const;
+    static double minimumGain() { return minGainDb; }
+    static double maximumGain() { return maxGainDb; }
+    double stepSize() const;
+    // The lock as a toggle button: checked while the user holds the band.
+    QString lockAccessibleName() const;
     QString lockTitle() const;
     QString lockTooltip() const;
     double lockOpacity() const;

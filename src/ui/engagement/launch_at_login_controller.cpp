@@ -6,12 +6,23 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace sorvane {
 namespace {
 
-// One argument of an Exec line: quoted, with the characters the quoting reserves escaped, '%' kept
-// literal, then escaped once more as a string value of the entry.
+// Whether an argument is written as it is: a plain command name or path.
+bool isPlainArgument(const QString& argument) {
+    return !argument.isEmpty() && std::all_of(argument.begin(), argument.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/' ||
+               c == u'.' || c == u'_' || c == u'-' || c == u'+';
+    });
+}
+
+// One argument of an Exec line: as it is when plain, otherwise quoted, with the characters the
+// quoting reserves escaped, '%' kept literal, then escaped once more as a string value of the entry.
 QString execArgument(const QString& argument) {
+    if (isPlainArgument(argument)) return argument;
     QString quoted;
     for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';

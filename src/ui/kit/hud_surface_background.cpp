@@ -3,11 +3,46 @@
 #include <QPainter>
 
 #include "ui/kit/surface_painting.h"
+#include "ui/kit/view_environment.h"
 
 namespace sorvane {
 
 HUDSurfaceBackground::HUDSurfaceBackground(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
+}
+
+// The item leaves its parent after this part is gone, and the environment answers that move: the
+// answer must no longer reach this part.
+HUDSurfaceBackground::~HUDSurfaceBackground() {
+    if (ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, false)) {
+        disconnect(attached, nullptr, this, nullptr);
+    }
+    disconnect(environmentWatch_);
+}
+
+void HUDSurfaceBackground::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, true);
+    connect(attached, &ViewEnvironmentAttached::valuesChanged, this, &HUDSurfaceBackground::followEnvironment);
+    followEnvironment();
+}
+
+void HUDSurfaceBackground::followEnvironment() {
+    ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, false);
+    ViewEnvironment* now = attached ? attached->values() : &ViewEnvironment::defaults();
+    if (now == environment_) return;
+    disconnect(environmentWatch_);
+    environment_ = now;
+    environmentWatch_ = connect(now, &ViewEnvironment::reduceTransparencyChanged, this, [this] {
+        emit isSolidChanged();
+        update();
+    });
+    emit isSolidChanged();
+    update();
+}
+
+bool HUDSurfaceBackground::isSolid() const {
+    return environment_ && environment_->reduceTransparency();
 }
 
 void HUDSurfaceBackground::setDepth(HUDSurfaceDepth depth) {
@@ -53,10 +88,20 @@ void HUDSurfaceBackground::paint(QPainter* painter) {
     if (rect.isEmpty()) return;
     painter->setRenderHint(QPainter::Antialiasing);
     const double stroke = strokeOpacity(depth_);
-    painter->fillPath(roundedShape(rect, cornerRadius_), primaryAt(fillOpacity(depth_)));
-    paintTopLight(*painter, rect, cornerRadius_, 0.08, 0.25);
-    strokeRimInside(*painter, rect, cornerRadius_,
-                    unitGradient(rect, {0.5, 0}, {0.5, 1}, {{0.0, primaryAt(stroke)}, {1.0, primaryAt(stroke / 4)}}));
+    if (isSolid()) {
+        const QPainterPath shape = roundedShape(rect, cornerRadius_);
+        painter->fillPath(shape, QColor::fromRgba(solidBase));
+        painter->fillPath(shape, primaryAt(fillOpacity(depth_)));
+        const QColor rim = primaryAt(solidRimOpacity);
+        strokeRimInside(*painter, rect, cornerRadius_,
+                        unitGradient(rect, {0.5, 0}, {0.5, 1}, {{0.0, rim}, {1.0, rim}}));
+    } else {
+        painter->fillPath(roundedShape(rect, cornerRadius_), primaryAt(fillOpacity(depth_)));
+        paintTopLight(*painter, rect, cornerRadius_, 0.08, 0.25);
+        strokeRimInside(
+            *painter, rect, cornerRadius_,
+            unitGradient(rect, {0.5, 0}, {0.5, 1}, {{0.0, primaryAt(stroke)}, {1.0, primaryAt(stroke / 4)}}));
+    }
     if (const auto opening = accentRimOpacity(accent_, isActive_)) {
         strokeRimInside(*painter, rect, cornerRadius_,
                         unitGradient(rect, {0, 0}, {1, 1},

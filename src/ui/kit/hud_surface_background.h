@@ -1,7 +1,11 @@
 #pragma once
 // The background of a layered surface (a bar, a panel, a row): fill and rim by its depth, a top
 // light, and, when `accent` is not fully transparent, a second coloured rim, stronger while active.
+// Where the view environment reduces transparency (the user's solid backdrop, the desktop's high
+// contrast), the surface is opaque with a full-strength rim and no sheen.
 #include <QColor>
+#include <QMetaObject>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,9 +22,17 @@ class HUDSurfaceBackground : public QQuickPaintedItem {
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY accentChanged)
     Q_PROPERTY(bool isActive READ isActive WRITE setIsActive NOTIFY isActiveChanged)
+    // Whether the surface draws its solid, higher-contrast form (the environment's reduceTransparency).
+    Q_PROPERTY(bool isSolid READ isSolid NOTIFY isSolidChanged)
 
 public:
+    // The opaque fill of a solid surface, under its depth's tint.
+    static constexpr QRgb solidBase = 0xff17191d;
+    // The rim opacity of a solid surface at every depth.
+    static constexpr double solidRimOpacity = 0.42;
+
     explicit HUDSurfaceBackground(QQuickItem* parent = nullptr);
+    ~HUDSurfaceBackground() override;
 
     HUDSurfaceDepth depth() const { return depth_; }
     void setDepth(HUDSurfaceDepth depth);
@@ -30,26 +42,34 @@ public:
     void setAccent(const QColor& accent);
     bool isActive() const { return isActive_; }
     void setIsActive(bool active);
+    bool isSolid() const;
 
     // The accent rim's opening opacity, or none when the accent is fully transparent.
     static std::optional<double> accentRimOpacity(const QColor& accent, bool isActive);
 
     void paint(QPainter* painter) override;
 
+protected:
+    void componentComplete() override;
+
 signals:
     void depthChanged();
     void cornerRadiusChanged();
     void accentChanged();
     void isActiveChanged();
+    void isSolidChanged();
 
 private:
     int depthForView() const { return static_cast<int>(depth_); }
     void setDepthFromView(int depth);
+    void followEnvironment();
 
     HUDSurfaceDepth depth_ = HUDSurfaceDepth::panel;
     double cornerRadius_ = 12;
     QColor accent_ = Qt::transparent;
     bool isActive_ = false;
+    QPointer<class ViewEnvironment> environment_;
+    QMetaObject::Connection environmentWatch_;
 };
 
 }  // namespace sorvane

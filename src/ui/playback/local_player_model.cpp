@@ -243,6 +243,7 @@ void LocalPlayerModel::seek(double seconds) {
     }
     setPositionSeconds(target);
     refreshLyricIndex();
+    emit seeked();
 }
 
 void LocalPlayerModel::cycleRepeatMode() {

@@ -123,6 +123,8 @@ signals:
     void currentTrackIdChanged();
     void isPlayingChanged();
     void positionSecondsChanged();
+    // The position jumped at a request (a seek), not by playing on.
+    void seeked();
     void currentInfoChanged();
     void lastErrorChanged();
     void repeatModeChanged();

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "ui/player/audio_file_expansion.h"
+#include "ui/playback/audio_file_expansion.h"
 #include "ui/player/file_manager_reveal.h"
 #include "ui/player/player_deck_labels.h"
 #include "ui/store/route_meter_model.h"

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/models/about_app_content.h"
+#include "core/updates/bundle_info.h"
 
 namespace sorvane {
 
@@ -20,6 +21,10 @@ QString AboutViewModel::privacyIconAt(std::size_t index) {
     static const std::array<const char*, 4> icons{"lock.shield", "internaldrive", "waveform.badge.magnifyingglass",
                                                   "folder.badge.gearshape"};
     return QString::fromLatin1(index < icons.size() ? icons[index] : "checkmark.shield");
+}
+
+QString AboutViewModel::versionLine() const {
+    return tr("Version %1").arg(QString::fromStdString(BundleInfo::main().shortVersionText()));
 }
 
 QVariantList AboutViewModel::privacyCards() const {

@@ -17,12 +17,15 @@ class AboutViewModel : public QObject {
     Q_PROPERTY(QVariantList privacyCards READ privacyCards CONSTANT)
     // Each notice: {id, name, author, licenseName, summary, licenseText}, in list order.
     Q_PROPERTY(QVariantList notices READ notices CONSTANT)
+    // "Version 1.2.0": the version this build announces.
+    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
 
 public:
     using QObject::QObject;
 
     QVariantList privacyCards() const;
     QVariantList notices() const;
+    QString versionLine() const;
 
     // The icon of the statement at `index`: the listed icons in order, then a checked shield.
     static QString privacyIconAt(std::size_t index);

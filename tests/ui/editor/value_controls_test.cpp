@@ -124,7 +124,10 @@ TEST_F(BandFaderTest, PositionsLabelsAndLock) {
     fader.setFrequencyHz(1000);
     fader.setGainDb(-3);
     EXPECT_EQ(fader.accessibleName(), "1k hertz band");
-    EXPECT_EQ(fader.accessibleValue(), "-3 decibels");
+    EXPECT_EQ(fader.lockAccessibleName(), "Manual control of the 1k hertz band");
+    EXPECT_DOUBLE_EQ(fader.stepSize(), 0.5);
+    fader.setWholeDecibelSteps(true);
+    EXPECT_DOUBLE_EQ(fader.stepSize(), 1.0) << "an assistive technology steps as the arrow keys do";
     EXPECT_FALSE(fader.hasAIRecommendation());
     fader.setAIRecommendationFromView(3.0);
     EXPECT_TRUE(fader.hasAIRecommendation());

@@ -60,6 +60,11 @@ TEST_F(LaunchAtLoginControllerTest, SwitchingOnWritesAnEntryThatStartsThisExecut
     EXPECT_FALSE(controller.isEnabled());
     EXPECT_FALSE(QFile::exists(controller.entryPath()));
     EXPECT_EQ(enabledChanges, 2);
+
+    LaunchAtLoginController installed(folder(), QStringLiteral("zephra"));
+    installed.setEnabled(true);
+    EXPECT_TRUE(QString::fromUtf8(entry()).contains(QStringLiteral("\nExec=zephra --login-item\n")))
+        << "an installed command is written as the desktop's own entries write it";
 }
 
 TEST_F(LaunchAtLoginControllerTest, ANewControllerReadsTheEntryOnDisk) {

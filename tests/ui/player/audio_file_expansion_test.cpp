@@ -1,4 +1,4 @@
-#include "ui/player/audio_file_expansion.h"
+#include "ui/playback/audio_file_expansion.h"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // One band's vertical fader: gain and Q above the track, the frequency below, the AI Tune marker
-// and, when the desk gives a lock action, the AI/YOU lock button. It reports drags and key steps;
-// the desk decides where they go and hands the band back.
+// and, when the desk gives a lock action, the AI/YOU lock button (a toggle reachable by Tab). It
+// reports drags and key steps; the desk decides where they go and hands the band back.
 import QtQuick
 import QtQuick.Controls
 import Zephra.Editor
@@ -28,9 +28,14 @@ FocusScope {
     activeFocusOnTab: rules.isFocusable
     focus: false
 
+    // The gain as an assistive technology reads a slider's value (the names Qt looks up).
+    readonly property real value: rules.displayedGain
+    readonly property real minimumValue: rules.minimumGain
+    readonly property real maximumValue: rules.maximumGain
+    readonly property real stepSize: rules.stepSize
+
     Accessible.role: Accessible.Slider
     Accessible.name: rules.accessibleName
-    Accessible.description: rules.accessibleValue
     Accessible.focusable: rules.isFocusable
     Accessible.onIncreaseAction: rules.accessibilityStep(1)
     Accessible.onDecreaseAction: rules.accessibilityStep(-1)
@@ -196,9 +201,19 @@ FocusScope {
             opacity: rules.lockOpacity
             color: rules.isAILocked ? Qt.rgba(0.93, 0.33, 0.31, lockHover.hovered ? 0.5 : 0.38)
                                     : Qt.rgba(0.3, 0.78, 0.45, lockHover.hovered ? 0.45 : 0.32)
-            border.width: 0.5
-            border.color: Qt.rgba(1, 1, 1, 0.22)
-            Accessible.ignored: true
+            border.width: activeFocus ? 1.5 : 0.5
+            border.color: activeFocus ? Qt.rgba(0.35, 0.6, 1, 0.9) : Qt.rgba(1, 1, 1, 0.22)
+            activeFocusOnTab: visible
+            Keys.onSpacePressed: fader.toggleLock()
+            Keys.onReturnPressed: fader.toggleLock()
+            Accessible.role: Accessible.Button
+            Accessible.name: rules.lockAccessibleName
+            Accessible.description: rules.lockTooltip
+            Accessible.checkable: true
+            Accessible.checked: rules.isAILocked
+            Accessible.focusable: visible
+            Accessible.onPressAction: fader.toggleLock()
+            Accessible.onToggleAction: fader.toggleLock()
 
             Text {
                 anchors.centerIn: parent

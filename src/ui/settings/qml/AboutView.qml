@@ -149,6 +149,15 @@ Item {
                             font.letterSpacing: 0.6
                         }
                         Text {
+                            objectName: "versionLine"
+                            text: content.versionLine
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                            font.family: "monospace"
+                            font.pixelSize: 11
+                            font.weight: Font.Bold
+                        }
+                        Text {
                             Layout.fillWidth: true
                             text: qsTr("A local-first per-app sound desk for custom EQ, output targeting, and bundled headphone correction.")
                             textFormat: Text.PlainText

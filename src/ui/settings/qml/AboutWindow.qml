@@ -1,9 +1,11 @@
-// The about window: "About Zephra", never smaller than 620 × 520, always dark.
+// The about window: "About Zephra", never smaller than 620 × 520, always dark; Escape or Ctrl+W
+// closes it.
 import QtQuick
 import QtQuick.Window
 import Zephra.Settings
 
 Window {
+    id: aboutWindow
     title: qsTr("About Zephra")
     width: 700
     height: 640
@@ -13,5 +15,10 @@ Window {
 
     AboutView {
         anchors.fill: parent
+    }
+
+    Shortcut {
+        sequences: ["Escape", "Ctrl+W"]
+        onActivated: aboutWindow.close()
     }
 }

@@ -15,7 +15,7 @@ Item {
     implicitHeight: content.implicitHeight + 18
 
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: qsTr("System Audio Recording is off. Zephra does not work without it.")
+    Accessible.name: qsTr("PipeWire refused audio capture. Zephra does not work without it.")
 
     PermissionBannerModel {
         id: bannerModel
@@ -47,7 +47,7 @@ Item {
 
             Text {
                 Layout.fillWidth: true
-                text: qsTr("Zephra can't hear your apps — System Audio Recording is off")
+                text: qsTr("Zephra can't hear your apps — PipeWire refused audio capture")
                 color: "white"
                 elide: Text.ElideRight
                 font.family: "monospace"
@@ -57,7 +57,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: qsTr("Zephra doesn't work without it: routes can't capture audio until the switch is back on. Only the player deck keeps working.")
+                text: qsTr("Routes can't capture audio until PipeWire lets Zephra add its capture streams — check that PipeWire and WirePlumber run in your session. Only the player deck keeps working.")
                 color: Qt.rgba(1, 1, 1, 0.6)
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
@@ -72,7 +72,7 @@ Item {
         ShellLinkButton {
             objectName: "checkAgainButton"
             text: qsTr("Check again")
-            toolTipText: qsTr("Re-check the permission after flipping the switch")
+            toolTipText: qsTr("Check again whether PipeWire allows audio capture")
             Accessible.name: text
             onClicked: root.store.requestAudioPermission()
         }

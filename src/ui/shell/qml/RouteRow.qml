@@ -50,6 +50,13 @@ Item {
 
     implicitWidth: 286
     implicitHeight: layout.implicitHeight + 16
+
+    // A screen reader meets the row as one item of the patchbay, named after its application.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.displayName
+    Accessible.description: rules.subtitle
+    Accessible.selectable: true
+    Accessible.selected: row.isSelected
     scale: hovered && !isSelected ? 1.006 : 1
     Behavior on scale {
         enabled: !row.minimalMotion

@@ -1,0 +1,104 @@
+"""The real window as a screen reader meets it: over the AT-SPI bus the desk's top bar, its route
+rows and the band faders are there by name, the faders carry their gain as a value, and the
+AI/YOU lock is a toggle that an assistive technology can press.
+
+Run by real_window_check.sh, which starts the window on an accessibility bus."""
+import sys
+import time
+
+import pyatspi
+
+TIMEOUT_SECONDS = 60
+
+
+def wait_for(what, probe):
+    """Polls `probe` until it returns something truthy; fails the check after the timeout."""
+    deadline = time.monotonic() + TIMEOUT_SECONDS
+    while time.monotonic() < deadline:
+        found = probe()
+        if found:
+            return found
+        time.sleep(0.2)
+    sys.exit(f"accessibility check: timed out waiting for {what}")
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Zephra" and app.childCount > 0:
+            return app
+    return None
+
+
+def nodes(root):
+    """Every showing accessible under `root`, depth first."""
+    found = []
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        try:
+            found.append(node)
+            stack.extend(node.getChildAtIndex(i) for i in reversed(range(node.childCount)))
+        except Exception:  # a node that went away while walking
+            continue
+    return [node for node in found if node is not None]
+
+
+def by_role(app, role):
+    return [node for node in nodes(app) if node.getRole() == role]
+
+
+def named(app, role, name):
+    return next((node for node in by_role(app, role) if node.name == name), None)
+
+
+def press(node, action_name):
+    action = node.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index) == action_name:
+            action.doAction(index)
+            return
+    sys.exit(f"accessibility check: '{node.name}' offers no {action_name} action")
+
+
+def main():
+    app = wait_for("the Zephra window on the accessibility bus", application)
+
+    for name in ("Open settings", "Review and send feedback"):
+        if not wait_for(f"the top bar's '{name}' button", lambda: named(app, pyatspi.ROLE_PUSH_BUTTON, name)):
+            return 1
+
+    add_deck = wait_for("the add-the-player-deck button", lambda: next(
+        (b for b in by_role(app, pyatspi.ROLE_PUSH_BUTTON) if b.name.startswith("Add the player deck")), None))
+    press(add_deck, "Press")
+
+    rows = wait_for("a route row named after its route",
+                    lambda: [row for row in by_role(app, pyatspi.ROLE_LIST_ITEM) if row.name])
+    print("route rows:", [row.name for row in rows])
+
+    faders = wait_for("the ten band faders", lambda: (lambda found: found if len(found) == 10 else None)(
+        [s for s in by_role(app, pyatspi.ROLE_SLIDER) if s.name.endswith("hertz band")]))
+    for fader in faders:
+        value = fader.queryValue()
+        if (value.minimumValue, value.maximumValue) != (-12.0, 12.0):
+            sys.exit(f"accessibility check: '{fader.name}' ranges {value.minimumValue}..{value.maximumValue}")
+        if not value.minimumValue <= value.currentValue <= value.maximumValue:
+            sys.exit(f"accessibility check: '{fader.name}' reads {value.currentValue}")
+
+    first = faders[0]
+    before = first.queryValue().currentValue
+    press(first, "Increase")
+    wait_for(f"'{first.name}' to read its raised gain", lambda: first.queryValue().currentValue > before)
+
+    lock = wait_for("the band's lock", lambda: next(
+        (b for b in nodes(app) if b.name == "Manual control of the " + first.name.replace(" hertz band", "")
+         + " hertz band"), None))
+    was_checked = lock.getState().contains(pyatspi.STATE_CHECKED)
+    press(lock, "Press")
+    wait_for("the lock to change hands",
+             lambda: lock.getState().contains(pyatspi.STATE_CHECKED) != was_checked)
+    print("accessibility check: top bar, route rows, faders and locks reach the screen reader")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

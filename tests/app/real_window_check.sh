@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Starts the real zephra on a virtual X display with an accessibility bus, as a screen reader's
+# desktop has it, and checks the window as the desktop meets it: its accessibility tree
+# (accessibility_tree_check.py), the class and icon a dock ties to the desktop entry, and the
+# entry's Quit action ending the desk.
+# Runs in a session bus of its own, so the instance it starts meets no other zephra; audio comes
+# from the PipeWire session around it, when there is one.
+#   real_window_check.sh ZEPHRA DESKTOP_FILE
+set -uo pipefail
+
+[ $# -eq 2 ] || { echo "usage: $0 ZEPHRA DESKTOP_FILE" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${ZEPHRA_A11Y_INSIDE:-}" != 1 ]; then
+  ZEPHRA_A11Y_INSIDE=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+
+# A free display: Xvfb writes the number it took once it accepts connections.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "accessibility check: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+
+# The accessibility bus, switched on as a running screen reader switches it on.
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+pids+=($!)
+enabled=0
+for _ in $(seq 100); do
+  if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+      string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1; then
+    enabled=1
+    break
+  fi
+  sleep 0.1
+done
+[ $enabled = 1 ] || { echo "accessibility check: no accessibility bus" >&2; cat "$work/bus.log" >&2; exit 1; }
+
+"$1" >"$work/zephra.log" 2>&1 &
+zephra=$!
+pids+=($zephra)
+/usr/bin/python3 "$here/accessibility_tree_check.py"
+status=$?
+[ $status = 0 ] || { echo "--- zephra's output" >&2; tail -n 40 "$work/zephra.log" >&2; exit $status; }
+
+# The window's X11 class is the entry's StartupWMClass, and the window carries an icon.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$2")
+matched=0
+for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+  class=$(xprop -id "$id" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+  [ -n "$wm_class" ] && [ "$class" = "$wm_class" ] || continue
+  if xprop -id "$id" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL)'; then matched=1; fi
+done
+if [ $matched = 0 ]; then
+  echo "window check: no window of class '$wm_class' (the entry's StartupWMClass) with an icon" >&2
+  xwininfo -root -tree >&2
+  exit 1
+fi
+echo "window check: the window's class is the entry's StartupWMClass and it shows the application's icon"
+
+# The desk keeps running with its window closed; the entry's Quit action ends it.
+"$1" --quit || { echo "quit check: zephra --quit failed" >&2; exit 1; }
+for _ in $(seq 300); do kill -0 "$zephra" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$zephra" 2>/dev/null; then
+  echo "quit check: the desk still runs after zephra --quit" >&2
+  exit 1
+fi
+wait "$zephra"
+quit_status=$?
+[ $quit_status = 0 ] || { echo "quit check: the desk ended with status $quit_status" >&2; exit 1; }
+echo "quit check: zephra --quit ends the running desk"
