@@ -4,8 +4,9 @@
 #   src/core/models/   never includes core/profiles/ (records stay free of the catalog)
 #   src/platform/      never includes core/audio/ (the audio engine sits on top of the platform layer)
 #   src/ui/<folder>/   depends only on the UI folders of an earlier line of UI_ORDER, through its C++
-#                      includes, its QML imports and the libraries its CMakeLists.txt links, so the
-#                      static UI libraries never form a cycle (a cycle links only by luck of the order)
+#                      includes, its QML imports and the libraries its CMakeLists.txt links, and links
+#                      (directly or through another) every folder it uses: the static UI libraries
+#                      never form a cycle, which links only by luck of the order and build type
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,7 +46,7 @@ for line in "${!UI_ORDER[@]}"; do
     for folder in ${UI_ORDER[$line]}; do ui_rank[$folder]=$line; done
 done
 for dir in src/ui/*/; do
-    ui_links[$(basename "$dir")]=$(grep -ohE 'sorvane_ui_[a-z_]+' "${dir}CMakeLists.txt" | sed 's/^sorvane_ui_//' | sort -u)
+    ui_links[$(basename "$dir")]=$(grep -ohE 'sorvane_ui_[a-z_]+' "${dir}CMakeLists.txt" 2>/dev/null | sed 's/^sorvane_ui_//' | sort -u || true)
 done
 
 # links_to <folder> <used folder>: whether the folder's library links the other's, directly or
@@ -100,7 +101,7 @@ for dir in src/ui/*/; do
         sed -E 's|^([^:]*):([0-9]+):.*Zephra\.([A-Za-z]+)$|\1:\2:\3|')
     while IFS=: read -r file line used; do
         ui_use "$folder" "$used" "${file}:${line}" "links sorvane_ui_${used}" linked
-    done < <(grep -noE 'sorvane_ui_[a-z_]+' "${dir}CMakeLists.txt" |
+    done < <(grep -noE 'sorvane_ui_[a-z_]+' "${dir}CMakeLists.txt" 2>/dev/null |
         sed -E "s|^([0-9]+):sorvane_ui_([a-z_]+)$|${dir}CMakeLists.txt:\1:\2|")
 done
 

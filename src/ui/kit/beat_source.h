@@ -2,6 +2,7 @@
 // What a beat-driven overlay follows: one route's ten beat levels and the signal of their change.
 // The route store's meter models are beat sources; the kit never needs to know more of them.
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include "core/store/route_meter_levels.h"
 
@@ -9,6 +10,7 @@ namespace sorvane {
 
 class BeatSource : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     using QObject::QObject;

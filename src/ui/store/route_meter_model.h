@@ -12,7 +12,8 @@
 
 namespace sorvane {
 
-class RouteMeterModel : public BeatSource {
+// The base is named in full so that the QML type tools find it in the kit.
+class RouteMeterModel : public sorvane::BeatSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the route store")

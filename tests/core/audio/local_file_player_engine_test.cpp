@@ -364,7 +364,8 @@ TEST_F(LocalFilePlayerEngineTest, AnAnalyserDestroyedWhileItsEngineWritesLeavesT
     ASSERT_GT(before, 0u);
     analyzer.reset();
     ASSERT_FALSE(tap.expired());
-    for (int round = 0; round < 50; ++round) {  // the renderer makes room, the feeder writes again
+    // The renderer makes room, the feeder writes again (on a loaded machine, a while later).
+    for (int round = 0; round < 4000 && tap.lock()->framesObservedCount() <= before; ++round) {
         hardware_.runRenderCycle(device_, 4096);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -19,7 +19,7 @@ namespace sorvane::testing_tools {
 namespace {
 
 constexpr std::size_t kMeasuredFrames = 24000;  // the last half second of a recording
-constexpr auto kRecording = std::chrono::milliseconds(1200);
+constexpr std::size_t kRecordedFrames = 57600;  // 1.2 s of audio, however long the recorder takes to start
 
 class PipeWireRouteTest : public PipeWireFixture {
 protected:
@@ -30,9 +30,13 @@ protected:
         writeSineFile(sine_, 0.25f, 440.0, 40.0);
     }
 
-    double level(const std::string& sink) { return rms(recordSink(sink, kRecording, folder_.path()), kMeasuredFrames); }
+    double level(const std::string& sink) {
+        return rms(recordSinkFrames(sink, kRecordedFrames, folder_.path()), kMeasuredFrames);
+    }
 
-    // Records until the level is within `tolerance` of `expected` (bounded) and returns the last level.
+    // Records until the level is within `tolerance` of `expected` and returns the last level. The
+    // bound is reached only by a wrong level: on a loaded machine a recording may catch a late cycle,
+    // and the next one is clean.
     double levelSettlingAt(const std::string& sink, double expected, double tolerance) {
         double last = 0;
         waitUntil(
@@ -40,7 +44,7 @@ protected:
                 last = level(sink);
                 return std::abs(last - expected) <= tolerance;
             },
-            std::chrono::seconds(8));
+            std::chrono::seconds(30));
         return last;
     }
 

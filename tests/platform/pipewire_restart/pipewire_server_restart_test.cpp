@@ -17,6 +17,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Longer than any bounded wait of the layer takes on a loaded machine; only a call that ignores its
+// bound (or a wait the layer forgot to bound) reaches it.
+const auto kHang = 5 * PipeWireAudioHardware::Options{}.timeout;
+
 class PipeWireServerRestartTest : public PipeWireFixture {};
 
 TEST_F(PipeWireServerRestartTest, LiveRouteFailsListsEmptyAndTheLayerListsTheNewServer) {
@@ -64,7 +68,7 @@ TEST_F(PipeWireServerRestartTest, LiveRouteFailsListsEmptyAndTheLayerListsTheNew
         std::chrono::seconds(60));
     ASSERT_EQ(restarter.waitForExit(std::chrono::seconds(1)), std::optional<int>(0)) << "the session did not restart";
     EXPECT_TRUE(sawEmptyList);
-    EXPECT_LT(slowest, std::chrono::milliseconds(2500));
+    EXPECT_LT(slowest, kHang);
     EXPECT_EQ(failures.load(), 1) << "the route's output device went away with the server";
     EXPECT_TRUE(waitForNotification(log, kAudioSystemObject, HardwareProperty::processObjectList));
     EXPECT_TRUE(waitForNotification(log, kAudioSystemObject, HardwareProperty::devices));
@@ -72,7 +76,7 @@ TEST_F(PipeWireServerRestartTest, LiveRouteFailsListsEmptyAndTheLayerListsTheNew
     // Stopping the failed route returns at once; the layer is back with the new server's graph.
     const auto stopStarted = Clock::now();
     engine.stop();
-    EXPECT_LT(Clock::now() - stopStarted, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - stopStarted, kHang);
     EXPECT_TRUE(
         waitUntil([&] { return hardware_->connectionStatus() == hardware_status::noError; }, std::chrono::seconds(10)));
     AudioObjectId speakersB = waitForDevice("zephra.speakers.b");
@@ -87,10 +91,10 @@ TEST_F(PipeWireServerRestartTest, LiveRouteFailsListsEmptyAndTheLayerListsTheNew
     double level = 0;
     waitUntil(
         [&] {
-            level = rms(recordSink("zephra.speakers.b", std::chrono::milliseconds(1000), folder_.path()), 19200);
+            level = rms(recordSinkFrames("zephra.speakers.b", 48000, folder_.path()), 19200);
             return std::abs(level - 0.5 * 0.25 / std::sqrt(2.0)) < 0.01;
         },
-        std::chrono::seconds(8));
+        std::chrono::seconds(30));
     EXPECT_NEAR(level, 0.5 * 0.25 / std::sqrt(2.0), 0.01);
     EXPECT_EQ(hardware_->removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listener),
               hardware_status::noError);

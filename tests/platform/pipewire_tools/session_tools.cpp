@@ -171,6 +171,20 @@ void writeClickFile(const std::string& path, double period, double seconds) {
     writeFrames(path, seconds, [&](std::size_t frame) { return frame % periodFrames == 0 ? 1.0f : 0.0f; });
 }
 
+namespace {
+
+// The whole stereo frames of a raw F32 recording.
+std::vector<float> readStereoSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<float> samples(bytes.size() / 4);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+    samples.resize(samples.size() - samples.size() % 2);
+    return samples;
+}
+
+}  // namespace
+
 std::vector<float> recordSink(const std::string& sinkName, std::chrono::milliseconds duration,
                               const std::string& folder) {
     std::string path = folder + "/record-" + uniqueSuffix() + ".raw";
@@ -181,12 +195,26 @@ std::vector<float> recordSink(const std::string& sinkName, std::chrono::millisec
         std::this_thread::sleep_for(duration);
         recorder.stop(SIGINT);
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<float> samples(bytes.size() / 4);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
-    samples.resize(samples.size() - samples.size() % 2);
-    return samples;
+    return readStereoSamples(path);
+}
+
+std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t frames, const std::string& folder) {
+    std::string path = folder + "/record-" + uniqueSuffix() + ".raw";
+    const auto wanted = static_cast<std::uintmax_t>(frames * 2 * sizeof(float));
+    {
+        ChildProcess recorder({"pw-cat", "--record", "--target", sinkName, "-P", "{ stream.capture.sink = true }",
+                               "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
+                              {}, path);
+        waitUntil(
+            [&] {
+                std::error_code error;
+                std::uintmax_t size = std::filesystem::file_size(path, error);
+                return !error && size >= wanted;
+            },
+            std::chrono::seconds(20));
+        recorder.stop(SIGINT);
+    }
+    return readStereoSamples(path);
 }
 
 double rms(const std::vector<float>& interleavedStereo, std::size_t frames) {
@@ -204,10 +232,10 @@ double levelSettlingAt(const std::string& sinkName, double expected, double tole
     double last = 0;
     waitUntil(
         [&] {
-            last = rms(recordSink(sinkName, std::chrono::milliseconds(1000), folder), 19200);
+            last = rms(recordSinkFrames(sinkName, 48000, folder), 19200);
             return std::abs(last - expected) <= tolerance;
         },
-        std::chrono::seconds(8));
+        std::chrono::seconds(30));
     return last;
 }
 

@@ -2,6 +2,7 @@
 // Helpers for tests against a real PipeWire session: child processes (pw-cat, pw-cli), private
 // null sinks, recordings of a sink's monitor, and bounded waits.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -84,11 +85,16 @@ void writeClickFile(const std::string& path, double period, double seconds);
 std::vector<float> recordSink(const std::string& sinkName, std::chrono::milliseconds duration,
                               const std::string& folder);
 
+// Records a sink's monitor until `frames` frames have arrived, however long a loaded machine takes
+// to start the recorder (up to a bound only a stalled sink reaches); returns the samples.
+std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t frames, const std::string& folder);
+
 // Root mean square of the last `frames` stereo frames (or fewer when there are fewer).
 double rms(const std::vector<float>& interleavedStereo, std::size_t frames);
 
-// Records a sink's monitor a second at a time (in `folder`) until the level of the last 0.4 s of a
-// recording is within `tolerance` of `expected`, for at most 8 s; returns the last level.
+// Records a sink's monitor a second of audio at a time (in `folder`) until the level of the last
+// 0.4 s of a recording is within `tolerance` of `expected`, for at most 30 s (a bound only a wrong
+// level reaches, not a slow machine); returns the last level.
 double levelSettlingAt(const std::string& sinkName, double expected, double tolerance, const std::string& folder);
 
 }  // namespace sorvane::testing_tools

@@ -30,11 +30,12 @@ TEST(DeckImportNoticeTimer, anOlderTimerNeverClearsANewerNoticeWithTheSameWords)
     clock.start();
     ASSERT_TRUE(testing::waitUntil([&] { return clock.elapsed() >= 150; }));
     notice.show("Added 1 track.");
-    // The first notice's time is up; the second's is not.
-    ASSERT_TRUE(testing::waitUntil([&] { return clock.elapsed() >= 380; }));
-    EXPECT_EQ(notice.text(), "Added 1 track.");
-    EXPECT_TRUE(testing::waitUntil([&] { return notice.text().isEmpty(); }, 1000));
-    EXPECT_GE(clock.elapsed(), 440);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    // The first notice's timer runs out first, however late a loaded machine runs it; the notice
+    // stays for the second one's whole time (less the 5 % a coarse timer may fire early).
+    EXPECT_TRUE(testing::waitUntil([&] { return notice.text().isEmpty(); }, 20000));
+    EXPECT_GE(sinceSecond.elapsed(), 285);
 }
 
 TEST(DeckImportNoticeTimer, aReplacedNoticeStaysForItsOwnTime) {

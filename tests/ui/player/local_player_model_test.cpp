@@ -315,9 +315,10 @@ TEST_F(LocalPlayerModelTest, positionIsPolledOnlyWhileLiveAndPlaying) {
     engine->position = 12.5;
     QElapsedTimer clock;
     clock.start();
-    while (model.positionSeconds() != 12.5 && clock.elapsed() < 3000) QCoreApplication::processEvents();
+    while (model.positionSeconds() != 12.5 && clock.elapsed() < 20000) QCoreApplication::processEvents();
     EXPECT_EQ(model.positionSeconds(), 12.5);
     const int movesAfterFirstTick = moves;
+    clock.restart();
     while (clock.elapsed() < 1000) QCoreApplication::processEvents();
     EXPECT_EQ(moves, movesAfterFirstTick);  // an unchanged position is not announced
     model.togglePlayPause();

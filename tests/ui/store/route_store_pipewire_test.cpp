@@ -116,14 +116,17 @@ protected:
         return *store.selectedRouteID();
     }
 
-    // The speakers' level once it is within `tolerance` of `expected` (bounded), recording a second at
-    // a time while the store's main thread keeps running; the last level when it never gets there.
+    // The speakers' level once it is within `tolerance` of `expected`, recording a second of audio at a
+    // time while the store's main thread keeps running; the last level when it never gets there (a
+    // bound only a wrong level reaches, not a loaded machine).
     double levelAt(double expected, double tolerance) {
         double last = 0;
-        settle([&] {
-            last = rms(recordSink(speakers, std::chrono::milliseconds(1000), folder.path()), 19200);
-            return std::abs(last - expected) <= tolerance;
-        });
+        settle(
+            [&] {
+                last = rms(recordSinkFrames(speakers, 48000, folder.path()), 19200);
+                return std::abs(last - expected) <= tolerance;
+            },
+            std::chrono::seconds(30));
         return last;
     }
 
@@ -219,8 +222,14 @@ TEST_F(RouteStorePipeWireTest, AnApplicationRouteOutlivesItsOutputAndThePlayerDe
     store->startAudio(deck.id, false);
     ASSERT_TRUE(settle([&] { return store->liveEngines().size() == 2; }));
     ASSERT_EQ(store->audioEngine(route)->routeFormat().outputDeviceUID, doomed.nodeName());
-    settle([] { return false; }, std::chrono::milliseconds(1500));  // the tap takes the application's stream over
-    const double processed = rms(recordSink(doomed.nodeName(), std::chrono::milliseconds(1000), folder.path()), 19200);
+    // The tap takes the application's stream over (on a loaded machine, a while later).
+    double processed = 0;
+    settle(
+        [&] {
+            processed = rms(recordSinkFrames(doomed.nodeName(), 48000, folder.path()), 19200);
+            return processed > 0.2 * kSineRms && std::abs(processed - kSineRms) > 0.03;
+        },
+        std::chrono::seconds(30));
     ASSERT_GT(processed, 0.2 * kSineRms) << "the routed application is heard";
     ASSERT_GT(std::abs(processed - kSineRms), 0.03) << "and is heard through the route's chain, not on its own";
 

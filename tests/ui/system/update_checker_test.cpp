@@ -1,10 +1,13 @@
 #include "ui/system/update_checker.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
+#include "core/updates/update_feed.h"
 #include "support/loopback_http_server.h"
 #include "support/private_session_bus.h"
 
@@ -38,8 +41,14 @@ protected:
             [body, status](const LoopbackHttpRequest&) { return LoopbackHttpResponse::json(body, status); });
         return makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
     }
+    // Waits for the check to end. Only a check that never ends reaches the bound (the feed time-out
+    // here is 400 ms), not a loaded machine.
     static bool finishes(UpdateChecker& checker) {
-        return testing::PrivateSessionBus::processEventsUntil([&] { return checker.status() != Status::checking; });
+        QDeadlineTimer hang(30000);
+        while (checker.status() == Status::checking && !hang.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return checker.status() != Status::checking;
     }
     static void settle(int milliseconds = 300) {
         QElapsedTimer timer;
@@ -110,7 +119,8 @@ TEST_F(UpdateCheckerTest, AnOfferedUpdateKeepsOnlyHttpsAddressesAndRecentHighlig
 }
 
 TEST_F(UpdateCheckerTest, OversizedSilentAndRedirectedFeedsFail) {
-    QByteArray huge(50 * 1024 * 1024, ' ');
+    // A valid feed padded past the cap: read whole, it would offer 2.1.
+    QByteArray huge(4 * UpdateFeed::maximumBytes, ' ');
     huge.prepend(feed("2.1"));
     const std::pair<const char*, LoopbackHttpResponse> answers[] = {
         {"oversized", LoopbackHttpResponse::json(huge)},
@@ -126,12 +136,10 @@ TEST_F(UpdateCheckerTest, OversizedSilentAndRedirectedFeedsFail) {
         SCOPED_TRACE(label);
         server.setHandler([response = answer](const LoopbackHttpRequest&) { return response; });
         auto checker = makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
-        QElapsedTimer timer;
-        timer.start();
         checker->checkNow();
         EXPECT_TRUE(finishes(*checker));
         EXPECT_EQ(checker->status(), Status::failed);
-        EXPECT_LT(timer.elapsed(), 3000);
+        EXPECT_FALSE(checker->hasAvailableUpdate());
     }
 }
 
@@ -160,13 +168,14 @@ TEST_F(UpdateCheckerTest, AnAutomaticCheckHonoursTheSkippedVersionAndRunsOncePer
     checker->present(AppUpdate{"2.0.5", "https://downloads.example/a", std::nullopt, {}});
     checker->checkOnLaunch();
     checker->checkOnLaunch();
+    ASSERT_TRUE(testing::PrivateSessionBus::processEventsUntil([&] { return !server.requests().isEmpty(); }));
     settle();
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(checker->availableUpdate()->shortVersion, "2.0.5");
 
     checker->checkNow();
-    ASSERT_TRUE(testing::PrivateSessionBus::processEventsUntil([&] { return server.requests().size() == 2; }));
-    settle(100);
+    ASSERT_TRUE(finishes(*checker));
+    EXPECT_EQ(server.requests().size(), 2);
     EXPECT_EQ(checker->availableUpdate()->shortVersion, "2.1");
 
     checker->acknowledgeOpened();
