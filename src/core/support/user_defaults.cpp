@@ -281,6 +281,16 @@ std::optional<std::filesystem::path> UserDefaults::damagedCopy() const {
     return damagedCopy_;
 }
 
+std::optional<std::string> UserDefaults::writeRefusal() const {
+    std::lock_guard lock(mutex_);
+    return writeRefusal_;
+}
+
+bool UserDefaults::keepsChanges() const {
+    std::lock_guard lock(mutex_);
+    return !writeRefusal_ && !lastSaveError_;
+}
+
 bool UserDefaults::flush() {
     std::lock_guard lock(mutex_);
     if (file_ && lastSaveError_ && !writeRefusal_) saveLocked();
