@@ -17,6 +17,11 @@ public:
         while (at_ < text_.size() && isSpace(text_[at_])) ++at_;
     }
     bool atEnd() const { return at_ >= text_.size(); }
+    // Nothing but white space is left; like the strict parser, a NUL byte ends the document.
+    bool atDocumentEnd() {
+        skipSpace();
+        return atEnd() || text_[at_] == '\0';
+    }
     char peek() const { return atEnd() ? '\0' : text_[at_]; }
     bool take(char c) {
         skipSpace();
@@ -73,12 +78,13 @@ private:
 // the end is still given, as far as it goes).
 template <class Part, class Read>
 std::optional<LenientJson::Parts<Part>> readParts(std::string_view text, char open, char close, Read read) {
+    // A UTF-8 byte-order mark is skipped, as the strict parser skips it.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Scanner scanner(text);
     if (!scanner.take(open)) return std::nullopt;
     LenientJson::Parts<Part> result;
     if (scanner.take(close)) {
-        scanner.skipSpace();
-        result.wellFormed = scanner.atEnd();
+        result.wellFormed = scanner.atDocumentEnd();
         return result;
     }
     for (;;) {
@@ -91,8 +97,7 @@ std::optional<LenientJson::Parts<Part>> readParts(std::string_view text, char op
             result.wellFormed = false;
             return result;
         }
-        scanner.skipSpace();
-        result.wellFormed = scanner.atEnd();
+        result.wellFormed = scanner.atDocumentEnd();
         return result;
     }
 }

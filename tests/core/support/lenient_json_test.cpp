@@ -28,6 +28,8 @@ TEST(LenientJson, ADamagedValueCostsOnlyItself) {
     const Case cases[] = {
         {R"({"a": 1, "b": [2, {"c": "}"}]})", {"a=1", R"(b=[2,{"c":"}"}])"}, true},
         {"{}", {}, true},
+        {"\xEF\xBB\xBF{\"a\": 1}", {"a=1"}, true},
+        {std::string("{\"a\": 1}\0trailing", 17), {"a=1"}, true},
         {" { \"a\" : \"x\\\"y,]\" } ", {R"(a="x\"y,]")"}, true},
         {"{\"a\": \"\xFF\", \"b\": 2}", {"a=!", "b=2"}, true},
         {"{\"\xC3(\": 1, \"b\": 2}", {"?=1", "b=2"}, true},
