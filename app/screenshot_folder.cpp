@@ -1,7 +1,10 @@
 #include "screenshot_folder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+
+#include "core/support/atomic_file.h"
 
 namespace sorvane {
 
@@ -20,6 +23,22 @@ std::optional<ScreenshotFolder> ScreenshotFolder::prepare(const QString& path, Q
 
 QString ScreenshotFolder::filePath(const QString& fileName) const {
     return QDir(path_).filePath(fileName);
+}
+
+bool ScreenshotFolder::writePng(const QString& fileName, const QImage& image, QString& error) const {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        error = QStringLiteral("the image could not be encoded");
+        return false;
+    }
+    const std::error_code failure = support::AtomicFile::write(filePath(fileName).toStdString(),
+                                                               std::string_view(png.constData(), png.size()), 0644);
+    if (failure) {
+        error = QStringLiteral("the file could not be written: %1").arg(QString::fromStdString(failure.message()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sorvane

@@ -31,11 +31,7 @@ bool save(QQuickWindow& window, const ScreenshotState& state, const ScreenshotFo
         error = QStringLiteral("the window could not be captured");
         return false;
     }
-    if (!image.save(folder.filePath(state.fileName), "PNG")) {
-        error = QStringLiteral("the file could not be written");
-        return false;
-    }
-    return true;
+    return folder.writePng(state.fileName, image, error);
 }
 
 bool renderAbout(const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {

@@ -13,6 +13,7 @@ const QList<ScreenshotState>& ScreenshotState::all() {
         list += settingsScreenshotStates();
         list += layoutScreenshotStates();
         list += engagementScreenshotStates();
+        list += storageScreenshotStates();
         return list;
     }();
     return states;

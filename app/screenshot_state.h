@@ -39,5 +39,6 @@ QList<ScreenshotState> onboardingScreenshotStates();
 QList<ScreenshotState> settingsScreenshotStates();
 QList<ScreenshotState> layoutScreenshotStates();
 QList<ScreenshotState> engagementScreenshotStates();
+QList<ScreenshotState> storageScreenshotStates();
 
 }  // namespace sorvane

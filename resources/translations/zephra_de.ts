@@ -1393,6 +1393,17 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>StorageBanner</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>Hide this notice until something else goes wrong</source>
+        <translation>Diesen Hinweis ausblenden, bis etwas anderes schiefgeht</translation>
+    </message>
+</context>
+<context>
     <name>SuggestionBanner</name>
     <message>
         <source>Based on your music player listening</source>
@@ -1520,6 +1531,13 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZephraIntents</name>
+    <message>
+        <source>%1 This change will not be kept: Zephra cannot save its settings.</source>
+        <translation>%1 Diese Änderung bleibt nicht erhalten: Zephra kann seine Einstellungen nicht speichern.</translation>
     </message>
 </context>
 <context>
@@ -2138,6 +2156,41 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>New in v%1</source>
         <translation>Neu in v%1</translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::StorageBannerModel</name>
+    <message>
+        <source>The settings file %1 could not be read, so it is left untouched. Changes you make now will not be kept.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden und bleibt deshalb unverändert. Was du jetzt änderst, wird nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Settings could not be saved to %1. Changes you make now will be lost when Zephra quits.</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden. Was du jetzt änderst, geht verloren, wenn Zephra beendet wird.</translation>
+    </message>
+    <message>
+        <source>Some settings could not be read and were reset. The original file was kept as %1.</source>
+        <translation>Einige Einstellungen konnten nicht gelesen werden und wurden zurückgesetzt. Die ursprüngliche Datei wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The song memory file %1 could not be read, so it is left untouched. What Zephra learns about songs now will not be kept.</source>
+        <translation>Die Song-Gedächtnis-Datei %1 konnte nicht gelesen werden und bleibt deshalb unverändert. Was Zephra jetzt über Songs lernt, wird nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Song memory could not be saved to %1. What Zephra learns about songs now will be lost when it quits.</source>
+        <translation>Das Song-Gedächtnis konnte nicht in %1 gespeichert werden. Was Zephra jetzt über Songs lernt, geht beim Beenden verloren.</translation>
+    </message>
+    <message>
+        <source>Some song memories could not be read and were left out. The original file was kept as %1.</source>
+        <translation>Einige Song-Erinnerungen konnten nicht gelesen werden und wurden weggelassen. Die ursprüngliche Datei wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Changes are not being saved</source>
+        <translation>Änderungen werden nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Some saved data could not be read</source>
+        <translation>Einige gespeicherte Daten konnten nicht gelesen werden</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -31,6 +33,32 @@ TEST(ScreenshotFolderTest, AMissingFolderIsMadeAndAFileIsRefused) {
     error.clear();
     EXPECT_FALSE(ScreenshotFolder::prepare(file, error));
     EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error.toStdString();
+}
+
+// A link left in the folder under a state's name is replaced, never written through.
+TEST(ScreenshotFolderTest, AFileIsNeverWrittenThroughALinkAtItsName) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString outside = root.filePath(QStringLiteral("outside.txt"));
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("keep me");
+    target.close();
+    QString error;
+    const auto folder = ScreenshotFolder::prepare(root.filePath(QStringLiteral("shots")), error);
+    ASSERT_TRUE(folder);
+    const QString name = QStringLiteral("desk-empty.png");
+    ASSERT_TRUE(QFile::link(outside, folder->filePath(name)));
+
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(folder->writePng(name, image, error)) << error.toStdString();
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
+    const QFileInfo written(folder->filePath(name));
+    EXPECT_FALSE(written.isSymLink());
+    EXPECT_EQ(QImage(written.filePath()).size(), QSize(4, 3));
 }
 
 TEST(ScreenshotFolderTest, TheStatesHaveDistinctPlainFileNames) {

@@ -36,15 +36,6 @@ double bounded(double gainDb) {
     return std::clamp(gainDb, -maxGainDb, maxGainDb);
 }
 
-// The text as UTF-8: UTF-16 in either byte order when it starts with that byte-order mark (editors
-// on other systems often save EQ files so), otherwise the bytes as they are, without a UTF-8 mark.
-std::string asUtf8(std::string_view text) {
-    if (text.starts_with("\xFF\xFE")) return support::utf8FromUtf16(text.substr(2), false);
-    if (text.starts_with("\xFE\xFF")) return support::utf8FromUtf16(text.substr(2), true);
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    return std::string(text);
-}
-
 // Length in bytes of the line break that starts at `at` (LF, CR, VT, FF, U+0085, U+2028, U+2029),
 // or 0. Each of them ends a line on its own.
 size_t lineBreakLength(std::string_view text, size_t at) {
@@ -137,7 +128,7 @@ std::optional<ParametricFilterSpec> filterSpec(const std::string& line) {
 }  // namespace
 
 ImportedEQ parseParametric(std::string_view text, const std::string& modelName) {
-    const std::string decoded = asUtf8(text);
+    const std::string decoded = support::decodedByByteOrderMark(text);
     double preampDb = 0;
     std::vector<ParametricFilterSpec> filters;
     for (std::string_view rawLine : splitLines(decoded)) {

@@ -24,6 +24,10 @@ std::optional<int> storedCount(const nlohmann::json& state, const char* key) {
 
 MonitorCrashRecovery::MonitorCrashRecovery(std::optional<std::filesystem::path> directory)
     : directory_(directory ? std::move(directory) : support::AppPaths::dataFolder()) {
+    if (directory_) {
+        support::AtomicFile::removeLeftoverTemporaries(*markerPath());
+        support::AtomicFile::removeLeftoverTemporaries(*statePath());
+    }
     loadState();
 }
 

@@ -8,6 +8,10 @@
 
 namespace sorvane {
 
+LyricsCache::LyricsCache(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {
+    if (folder_) support::AtomicFile::removeLeftoverTemporariesIn(*folder_);
+}
+
 std::optional<std::filesystem::path> LyricsCache::defaultFolder() {
     std::optional<std::filesystem::path> data = support::AppPaths::dataFolder();
     if (!data) return std::nullopt;

@@ -16,8 +16,8 @@ public:
     // Cached text larger than this is ignored.
     static constexpr std::size_t maximumFileBytes = 4u * 1024u * 1024u;
 
-    // No folder: nothing is read or written.
-    explicit LyricsCache(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
+    // No folder: nothing is read or written. Temporaries left by interrupted stores are removed.
+    explicit LyricsCache(std::optional<std::filesystem::path> folder);
 
     // "<data folder>/lyrics", or none when no data folder is known.
     static std::optional<std::filesystem::path> defaultFolder();

@@ -16,6 +16,7 @@
 #include "core/support/app_paths.h"
 #include "core/support/atomic_file.h"
 #include "core/support/json_error.h"
+#include "core/support/lenient_json.h"
 #include "core/support/log.h"
 
 namespace sorvane {
@@ -121,15 +122,19 @@ struct LoadResult {
 
 LoadResult decoded(const std::string& contents) {
     LoadResult result;
-    const auto document = nlohmann::json::parse(contents, nullptr, false);
-    if (!document.is_object()) {
+    // Record by record, so a bad byte or number costs only the record holding it.
+    const auto records = support::LenientJson::objectMembers(contents);
+    if (!records) {
         result.complete = false;
         return result;
     }
+    result.complete = records->wellFormed;
     const support::Date now = support::Date::now();
-    for (const auto& [key, value] : document.items()) {
+    for (const support::LenientJson::Member& record : records->parts) {
         try {
-            result.memories.emplace(key, SongMemory::fromJson(value, now));
+            const std::optional<nlohmann::json> value = support::LenientJson::parse(record.text);
+            if (!record.key || !value) throw support::JsonError("song memory: not JSON");
+            result.memories.insert_or_assign(*record.key, SongMemory::fromJson(*value, now));
         } catch (const support::JsonError&) {
             result.complete = false;
         } catch (const std::invalid_argument&) {
@@ -159,6 +164,9 @@ SongMemoryStore::SongMemoryStore(std::filesystem::path folder, int maxEntries)
 
 SongMemoryStore::~SongMemoryStore() {
     persistQueue_.shutdown(defaultFlushBound);
+    // The queue is stopped: records it did not get to are written here, so none made just before
+    // quitting is lost.
+    writePending();
 }
 
 std::optional<std::string> SongMemoryStore::key(std::string_view title, std::optional<std::string_view> artist) {
@@ -317,6 +325,7 @@ SongMemoryStore::Memories& SongMemoryStore::memories() {
     if (loaded.complete) return *cache_;
     std::error_code error;
     if (const auto copy = support::AtomicFile::keepDamagedCopy(fileLocation(), file.contents, error)) {
+        damagedCopy_ = copy;
         support::log::warning(logCategory,
                               "kept a copy of the damaged " + fileLocation().string() + " as " + copy->string());
     } else {
@@ -336,13 +345,29 @@ void SongMemoryStore::save(Memories memories) {
 }
 
 void SongMemoryStore::queueWrite() {
-    persistQueue_.async([this, snapshot = *cache_, folder = folder_] {
-        const std::string text = encoded(snapshot);
-        std::error_code error = support::AtomicFile::createFolders(folder, 0700);
-        if (!error) error = support::AtomicFile::write(folder / fileName, text, fileMode);
-        setSaveError(error ? std::optional("cannot save " + (folder / fileName).string() + ": " + error.message())
-                           : std::nullopt);
-    });
+    // Writes are coalesced: while one is waiting, a newer snapshot replaces its records instead of
+    // queueing another whole-file write behind it.
+    {
+        std::lock_guard lock(pendingMutex_);
+        const bool waiting = pendingWrite_.has_value();
+        pendingWrite_ = *cache_;
+        if (waiting) return;
+    }
+    persistQueue_.async([this] { writePending(); });
+}
+
+void SongMemoryStore::writePending() {
+    std::optional<Memories> snapshot;
+    {
+        std::lock_guard lock(pendingMutex_);
+        snapshot.swap(pendingWrite_);
+    }
+    if (!snapshot) return;
+    const std::string text = encoded(*snapshot);
+    std::error_code error = support::AtomicFile::createFolders(folder_, 0700);
+    if (!error) error = support::AtomicFile::write(fileLocation(), text, fileMode);
+    setSaveError(error ? std::optional("cannot save " + fileLocation().string() + ": " + error.message())
+                       : std::nullopt);
 }
 
 void SongMemoryStore::refuseWrites(std::string reason) {

@@ -50,7 +50,8 @@ public:
     // be read, or whose copy cannot be made, is never overwritten: the store runs in memory and
     // reports it through lastSaveError().
     SongMemoryStore(std::filesystem::path folder, int maxEntries);
-    // Lets queued writes finish, bounded by defaultFlushBound.
+    // Lets the queued write finish, bounded by defaultFlushBound, then writes the records it did not
+    // get to.
     ~SongMemoryStore();
 
     SongMemoryStore(const SongMemoryStore&) = delete;
@@ -82,6 +83,10 @@ public:
     bool flush(std::chrono::milliseconds bound = defaultFlushBound);
     // Why the records are not on disk: the last write failed, or the file must not be overwritten.
     std::optional<std::string> lastSaveError() const;
+    // Known once the records were first read: why the file is left unchanged (it could not be read,
+    // or its damaged copy not be made), and the copy kept of a damaged file.
+    std::optional<std::string> writeRefusal() const { return writeRefusal_; }
+    std::optional<std::filesystem::path> damagedCopy() const { return damagedCopy_; }
 
     // Maintenance: the health of one record, the records listed newest first, and the removal of
     // damaged and stale incomplete records.
@@ -101,6 +106,8 @@ private:
     Memories& memories();
     void save(Memories memories);
     void queueWrite();
+    // Writes the latest snapshot not yet written, if any (on the persist queue, or at destruction).
+    void writePending();
     void refuseWrites(std::string reason);
     void setSaveError(std::optional<std::string> error);
 
@@ -109,8 +116,11 @@ private:
     std::optional<Memories> cache_;
     // Set when the file on disk must be left alone (see the constructor).
     std::optional<std::string> writeRefusal_;
+    std::optional<std::filesystem::path> damagedCopy_;
     mutable std::mutex saveErrorMutex_;
     std::optional<std::string> saveError_;  // written by the persist queue
+    std::mutex pendingMutex_;
+    std::optional<Memories> pendingWrite_;  // guarded by pendingMutex_
     support::SerialQueue persistQueue_{"zephra.songmemory.persist"};
 };
 

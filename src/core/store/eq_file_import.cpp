@@ -20,10 +20,13 @@ std::string readText(const std::filesystem::path& file) {
     if (read.status == support::AtomicFile::ReadResult::Status::unreadable) {
         throw std::system_error(read.error, file.string());
     }
-    if (!support::isValidUtf8(read.contents)) {
+    // Editors on other systems often save EQ files as UTF-16 with a byte-order mark: decode by the
+    // mark first, then require well-formed UTF-8.
+    std::string text = support::decodedByByteOrderMark(read.contents);
+    if (!support::isValidUtf8(text)) {
         throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence), file.string());
     }
-    return std::move(read.contents);
+    return text;
 }
 
 bool isUsable(const ParametricFilterSpec& filter) {

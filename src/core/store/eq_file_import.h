@@ -20,7 +20,7 @@ inline constexpr double importedTrimDb = -3.0;
 // flat, no correction, importedTrimDb, the file's preamp and its filters with a finite frequency
 // within minFilterFrequencyHz…maxFilterFrequencyHz and a Q the filter design accepts. Throws
 // std::system_error when the file cannot be read, is larger than maxFileBytes (file_too_large) or is
-// not UTF-8 (illegal_byte_sequence), and AutoEqParser::ParseError when no usable filter is left.
+// neither UTF-8 nor UTF-16 with a byte-order mark (illegal_byte_sequence), and AutoEqParser::ParseError when no usable filter is left.
 EQPreset importEQFile(const std::filesystem::path& file, support::Date createdAt);
 
 }  // namespace sorvane::EQFileImport

@@ -1,6 +1,7 @@
 #include "core/store/route_state_persistence.h"
 
 #include "core/support/json_helpers.h"
+#include "core/support/lenient_json.h"
 
 namespace sorvane {
 
@@ -20,19 +21,36 @@ std::optional<RouteStatePersistence::Loaded> RouteStatePersistence::load() {
 
 std::optional<RouteStatePersistence::State> RouteStatePersistence::decode(const Bytes& data,
                                                                           bool& refusedSomething) const {
-    const support::Json document = support::Json::parse(data.begin(), data.end(), nullptr, false);
-    if (!document.is_object()) return std::nullopt;
-    const auto routes = document.find("routes");
-    if (routes == document.end() || !routes->is_array()) return std::nullopt;
+    // Member by member and route by route, so a bad byte or number costs only the record holding it.
+    const auto members =
+        support::LenientJson::objectMembers(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (!members) return std::nullopt;
+    refusedSomething = !members->wellFormed;
+    std::optional<std::string_view> routesText;
+    std::optional<std::string_view> selectionText;
+    for (const support::LenientJson::Member& member : members->parts) {
+        if (member.key == "routes") routesText = member.text;
+        if (member.key == "selectedRouteID") selectionText = member.text;
+        if (!member.key) refusedSomething = true;
+    }
+    const auto routes = routesText ? support::LenientJson::arrayElements(*routesText) : std::nullopt;
+    if (!routes) return std::nullopt;
+    if (!routes->wellFormed) refusedSomething = true;
     State state;
     try {
-        state.selectedRouteID = support::optionalUuid(document, "selectedRouteID");
+        if (selectionText) {
+            const std::optional<support::Json> selection = support::LenientJson::parse(*selectionText);
+            if (!selection) throw support::JsonError("selectedRouteID: not JSON");
+            if (!selection->is_null()) state.selectedRouteID = support::asUuid(*selection, "selectedRouteID");
+        }
     } catch (const std::exception&) {
         refusedSomething = true;
     }
-    for (const support::Json& record : *routes) {
+    for (std::string_view text : routes->parts) {
         try {
-            state.routes.push_back(AppRoute::fromJson(record));
+            const std::optional<support::Json> record = support::LenientJson::parse(text);
+            if (!record) throw support::JsonError("route: not JSON");
+            state.routes.push_back(AppRoute::fromJson(*record));
         } catch (const std::exception&) {
             refusedSomething = true;
         }

@@ -39,7 +39,9 @@ void syncFolder(const std::filesystem::path& folder) {
 
 constexpr const char* damagedInfix = ".damaged-";
 constexpr int maxDamagedCopyAttempts = 1000;
-// mkostemp replaces this many trailing characters with letters and digits.
+// A temporary is "." + name + temporaryInfix + six letters or digits (mkostemp's XXXXXX), a name
+// distinct enough that a file of the user's own (".settings.json.backup") is never taken for one.
+constexpr std::string_view temporaryInfix = ".partial-";
 constexpr std::size_t temporarySuffixLength = 6;
 
 enum class Commit {
@@ -51,18 +53,42 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
-// "." + name + "." + six letters or digits (the temporary of `name` or of one of its damaged copies).
-bool isTemporaryName(const std::string& entry, const std::string& name) {
-    const std::string prefix = "." + name + ".";
-    if (!entry.starts_with(prefix) || entry.size() < prefix.size() + temporarySuffixLength) return false;
-    const std::string_view suffix = std::string_view(entry).substr(entry.size() - temporarySuffixLength);
+// The name whose temporary `entry` is ("." + name + ".partial-" + six letters or digits), if any.
+std::optional<std::string_view> temporaryOf(std::string_view entry) {
+    const std::size_t tail = temporaryInfix.size() + temporarySuffixLength;
+    if (!entry.starts_with('.') || entry.size() <= tail + 1) return std::nullopt;
+    if (entry.substr(entry.size() - tail, temporaryInfix.size()) != temporaryInfix) return std::nullopt;
+    const std::string_view suffix = entry.substr(entry.size() - temporarySuffixLength);
     const bool randomSuffix = std::all_of(suffix.begin(), suffix.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
-    if (!randomSuffix) return false;
-    if (entry.size() == prefix.size() + temporarySuffixLength) return true;
-    const std::string damagedPrefix = "." + name + damagedInfix;
-    return entry.starts_with(damagedPrefix) && entry[entry.size() - temporarySuffixLength - 1] == '.';
+    if (!randomSuffix) return std::nullopt;
+    return entry.substr(1, entry.size() - tail - 1);
+}
+
+// A temporary of `name` itself or of one of its damaged copies ("<name>.damaged-…").
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+    const std::optional<std::string_view> written = temporaryOf(entry);
+    if (!written) return false;
+    return *written == name || (written->starts_with(name) && written->substr(name.size()).starts_with(damagedInfix));
+}
+
+// Removes the regular files of this user in `folder` whose names `matches` accepts.
+template <class Matches>
+int removeTemporaries(const std::filesystem::path& folder, Matches matches) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        if (!matches(entry.path().filename().string())) continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            continue;
+        }
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::string utcStamp() {
@@ -90,7 +116,8 @@ AtomicFile::ReadResult closedWith(int fd, AtomicFile::ReadResult result) {
 // links it to `path` (which fails when `path` exists) and drops the temporary name.
 std::error_code writeThrough(const std::filesystem::path& path, std::string_view contents, mode_t mode, Commit commit) {
     const std::filesystem::path folder = folderOf(path);
-    std::string pattern = (folder / std::string(".").append(path.filename().string()).append(".XXXXXX")).string();
+    std::string pattern =
+        (folder / std::string(".").append(path.filename().string()).append(temporaryInfix).append("XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -174,22 +201,12 @@ std::optional<std::filesystem::path> AtomicFile::keepDamagedCopy(const std::file
 }
 
 int AtomicFile::removeLeftoverTemporaries(const std::filesystem::path& path) {
-    const std::filesystem::path folder = folderOf(path);
     const std::string name = path.filename().string();
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error) return 0;
-    int removed = 0;
-    for (const auto& entry : entries) {
-        const std::string entryName = entry.path().filename().string();
-        if (!isTemporaryName(entryName, name)) continue;
-        struct stat info {};
-        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-            continue;
-        }
-        if (::unlink(entry.path().c_str()) == 0) ++removed;
-    }
-    return removed;
+    return removeTemporaries(folderOf(path), [&](const std::string& entry) { return isTemporaryOf(entry, name); });
+}
+
+int AtomicFile::removeLeftoverTemporariesIn(const std::filesystem::path& folder) {
+    return removeTemporaries(folder, [](const std::string& entry) { return temporaryOf(entry).has_value(); });
 }
 
 std::error_code AtomicFile::createFolders(const std::filesystem::path& folder, mode_t mode) {

@@ -30,8 +30,8 @@ public:
         std::error_code error;  // set when unreadable
     };
 
-    // Writes `contents` to a new temporary file next to `path` (named "." + file name + "." + six
-    // letters or digits), with permission bits `mode`, flushes it to disk and renames it over
+    // Writes `contents` to a new temporary file next to `path` (named "." + file name + ".partial-"
+    // + six letters or digits), with permission bits `mode`, flushes it to disk and renames it over
     // `path`. The folder must exist. On failure `path` is unchanged, the temporary file is removed
     // and the error is returned; success returns an empty error.
     static std::error_code write(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
@@ -53,9 +53,11 @@ public:
                                                                 std::string_view contents, std::error_code& error);
 
     // Removes the temporary files that interrupted writes of `path` (and of its damaged copies)
-    // left in its folder; returns how many were removed. Only regular files named the way write
-    // names its temporaries are touched.
+    // left in its folder; returns how many were removed. Only regular files of this user named
+    // exactly the way write names its temporaries are touched.
     static int removeLeftoverTemporaries(const std::filesystem::path& path);
+    // The same for every file written into `folder` (a folder of one store's own files).
+    static int removeLeftoverTemporariesIn(const std::filesystem::path& folder);
 
     // Creates `folder` and any missing parents, each new folder with permission bits `mode`.
     // Existing folders are left as they are.

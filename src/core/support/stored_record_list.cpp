@@ -1,5 +1,7 @@
 #include "core/support/stored_record_list.h"
 
+#include "core/support/lenient_json.h"
+
 namespace sorvane::support {
 
 using Bytes = UserDefaults::Bytes;
@@ -7,16 +9,19 @@ using Bytes = UserDefaults::Bytes;
 StoredRecordList::StoredRecordList(UserDefaults& defaults, std::string key)
     : defaults_(defaults), key_(key), backup_(defaults, std::move(key)) {}
 
-std::optional<nlohmann::json> StoredRecordList::storedArray() {
+std::optional<std::vector<std::optional<nlohmann::json>>> StoredRecordList::storedElements() {
     std::optional<UserDefaults::Value> stored = defaults_.value(key_);
     if (!stored) return std::nullopt;
     const Bytes* bytes = std::get_if<Bytes>(&*stored);
-    if (bytes) {
-        nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-        if (parsed.is_array()) return parsed;
-    }
-    backup_.remember(std::move(*stored));
-    return std::nullopt;
+    const auto elements =
+        bytes
+            ? LenientJson::arrayElements(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+            : std::nullopt;
+    if (!elements || !elements->wellFormed) backup_.remember(*stored);
+    if (!elements) return std::nullopt;
+    std::vector<std::optional<nlohmann::json>> parsed;
+    for (std::string_view element : elements->parts) parsed.push_back(LenientJson::parse(element));
+    return parsed;
 }
 
 bool StoredRecordList::write(const nlohmann::ordered_json& array) {

@@ -19,9 +19,10 @@ class StoredRecordList {
 public:
     StoredRecordList(UserDefaults& defaults, std::string key);
 
-    // The stored elements in stored order, each passed through `decode`; an element that `decode`
-    // refuses (by throwing) is skipped. A missing entry gives an empty list; an entry that is not a
-    // JSON array in a data value, or holds a refused element, is remembered as unreadable.
+    // The stored elements in stored order, each passed through `decode`; an element that is not JSON
+    // on its own (a bad byte or number) or that `decode` refuses (by throwing) is skipped. A missing
+    // entry gives an empty list; an entry that is not a JSON array in a data value, or holds a
+    // refused element, is remembered as unreadable.
     template <class Record>
     std::vector<Record> load(const std::function<Record(const nlohmann::json&)>& decode);
 
@@ -40,8 +41,9 @@ public:
     bool loadedUnreadableValue() const { return backup_.holdsUncopiedValue(); }
 
 private:
-    // The stored elements, or none (and the value marked unreadable) when it is not a JSON array.
-    std::optional<nlohmann::json> storedArray();
+    // The stored elements one by one (none for an element that is not JSON on its own), or none when
+    // the value is not a JSON array; the value is remembered as unreadable when its array is damaged.
+    std::optional<std::vector<std::optional<nlohmann::json>>> storedElements();
 
     UserDefaults& defaults_;
     std::string key_;
@@ -51,12 +53,13 @@ private:
 template <class Record>
 std::vector<Record> StoredRecordList::load(const std::function<Record(const nlohmann::json&)>& decode) {
     std::vector<Record> records;
-    std::optional<nlohmann::json> array = storedArray();
-    if (!array) return records;
+    std::optional<std::vector<std::optional<nlohmann::json>>> elements = storedElements();
+    if (!elements) return records;
     bool refusedAny = false;
-    for (const nlohmann::json& element : *array) {
+    for (const std::optional<nlohmann::json>& element : *elements) {
         try {
-            records.push_back(decode(element));
+            if (!element) throw JsonError("not JSON");
+            records.push_back(decode(*element));
         } catch (const std::exception&) {
             refusedAny = true;
         }

@@ -106,4 +106,11 @@ std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
     return toUtf8(text);
 }
 
+std::string decodedByByteOrderMark(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) return utf8FromUtf16(bytes.substr(2), false);
+    if (bytes.starts_with("\xFE\xFF")) return utf8FromUtf16(bytes.substr(2), true);
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return std::string(bytes);
+}
+
 }  // namespace sorvane::support

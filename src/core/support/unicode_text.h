@@ -25,5 +25,8 @@ std::optional<std::string> optionalValidUtf8(const std::optional<std::string>& t
 // UTF-16 bytes (no byte-order mark) of the given byte order as UTF-8; an unpaired surrogate becomes
 // U+FFFD and an odd last byte is dropped.
 std::string utf8FromUtf16(std::string_view bytes, bool bigEndian);
+// The bytes of a text file decoded by its byte-order mark: UTF-16 of either byte order when it starts
+// with that mark, otherwise the bytes as they are without a UTF-8 mark (still to be checked as UTF-8).
+std::string decodedByByteOrderMark(std::string_view bytes);
 
 }  // namespace sorvane::support

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/support/atomic_file.h"
+#include "core/support/lenient_json.h"
 #include "core/support/log.h"
 #include "core/support/unicode_text.h"
 
@@ -170,12 +171,15 @@ void UserDefaults::load() {
         refuseWrites("cannot read " + file_->string() + ": " + file.error.message());
         return;
     }
-    Json document = Json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
-    bool damaged = !document.is_object();
-    if (!damaged) {
-        for (auto it = document.begin(); it != document.end(); ++it) {
-            if (auto value = valueFromJson(it.value())) {
-                values_.emplace(it.key(), std::move(*value));
+    // Entry by entry, so a bad byte or number costs only the entry that holds it.
+    const auto entries = LenientJson::objectMembers(file.contents);
+    bool damaged = !entries || !entries->wellFormed;
+    if (entries) {
+        for (const LenientJson::Member& entry : entries->parts) {
+            std::optional<Json> json = entry.key ? LenientJson::parse(entry.text) : std::nullopt;
+            std::optional<Value> value = json ? valueFromJson(*json) : std::nullopt;
+            if (value) {
+                values_.insert_or_assign(*entry.key, std::move(*value));
             } else {
                 damaged = true;
             }
@@ -275,6 +279,16 @@ std::optional<std::string> UserDefaults::lastSaveError() const {
 std::optional<std::filesystem::path> UserDefaults::damagedCopy() const {
     std::lock_guard lock(mutex_);
     return damagedCopy_;
+}
+
+std::optional<std::string> UserDefaults::writeRefusal() const {
+    std::lock_guard lock(mutex_);
+    return writeRefusal_;
+}
+
+bool UserDefaults::keepsChanges() const {
+    std::lock_guard lock(mutex_);
+    return !writeRefusal_ && !lastSaveError_;
 }
 
 bool UserDefaults::flush() {

@@ -59,6 +59,12 @@ public:
     bool flush();
     // The copy made of a damaged file at load, if any.
     std::optional<std::filesystem::path> damagedCopy() const;
+    // Why the file is left unchanged (it could not be read, or its damaged copy not be made), if so.
+    std::optional<std::string> writeRefusal() const;
+    // The file, if any.
+    std::optional<std::filesystem::path> file() const { return file_; }
+    // Whether changes reach the disk: nothing refuses writes and the last save succeeded.
+    bool keepsChanges() const;
 
 private:
     void load();

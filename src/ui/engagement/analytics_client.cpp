@@ -6,6 +6,7 @@
 
 #include "core/engagement/analytics_queue.h"
 #include "core/support/atomic_file.h"
+#include "core/support/log.h"
 #include "ui/engagement/analytics_base_url.h"
 
 namespace sorvane {
@@ -22,6 +23,8 @@ std::optional<AnalyticsCredentials> legacyCredentials(const support::UserDefault
     return std::nullopt;
 }
 
+constexpr std::string_view logCategory = "analytics";
+
 }  // namespace
 
 AnalyticsClient::AnalyticsClient(QUrl baseURL, Services services, bool automaticallyFlush, QObject* parent)
@@ -32,7 +35,9 @@ AnalyticsClient::AnalyticsClient(QUrl baseURL, Services services, bool automatic
       credentials_(services.credentials),
       retryTimer_(services.retryTimer),
       queueFile_(std::move(services.queueFile)),
-      automaticallyFlush_(automaticallyFlush) {}
+      automaticallyFlush_(automaticallyFlush) {
+    support::AtomicFile::removeLeftoverTemporaries(queueFile_);
+}
 
 void AnalyticsClient::enqueue(std::vector<RetentionEvent> events, support::Date now, std::function<void()> done) {
     if (events.empty()) {
@@ -152,6 +157,7 @@ void AnalyticsClient::deleteHistory(std::function<void()> done) {
     loadCredentials([this, done](std::optional<AnalyticsCredentials> stored) {
         std::error_code ignored;
         std::filesystem::remove(queueFile_, ignored);
+        heldQueue_.reset();
         defaults_.remove(legacyCredentialsKey);
         credentials_.clear([this, stored, done] {
             if (!stored) return done();
@@ -164,12 +170,35 @@ void AnalyticsClient::deleteHistory(std::function<void()> done) {
 
 std::vector<RetentionEvent> AnalyticsClient::loadQueue() const {
     if (queueFile_.empty()) return memoryQueue_;
-    std::optional<std::string> bytes = support::AtomicFile::read(queueFile_);
+    using Status = support::AtomicFile::ReadResult::Status;
+    support::AtomicFile::ReadResult file = support::AtomicFile::load(queueFile_);
     queueFileMustStay_ = false;
-    if (!bytes) return {};
-    AnalyticsQueue::Decoded decoded = AnalyticsQueue::decode(*bytes);
-    if (decoded.damaged) keepDamagedQueue(*bytes);
-    return std::move(decoded.events);
+    if (file.status == Status::unreadable) {
+        // Never replaced: it may hold events that could not be read this time.
+        queueFileMustStay_ = true;
+        if (!heldQueue_) {
+            support::log::warning(logCategory, "cannot read " + queueFile_.string() + ": " + file.error.message() +
+                                                   "; new events are kept in memory only");
+            heldQueue_.emplace();
+        }
+        return *heldQueue_;
+    }
+    std::vector<RetentionEvent> stored;
+    if (file.status == Status::read) {
+        AnalyticsQueue::Decoded decoded = AnalyticsQueue::decode(file.contents);
+        if (decoded.damaged) keepDamagedQueue(file.contents);
+        stored = std::move(decoded.events);
+    }
+    return heldQueue_ ? withHeldEvents(std::move(stored)) : stored;
+}
+
+std::vector<RetentionEvent> AnalyticsClient::withHeldEvents(std::vector<RetentionEvent> stored) const {
+    for (const RetentionEvent& held : *heldQueue_) {
+        const bool known =
+            std::any_of(stored.begin(), stored.end(), [&](const RetentionEvent& event) { return event.id == held.id; });
+        if (!known) stored.push_back(held);
+    }
+    return stored;
 }
 
 void AnalyticsClient::keepDamagedQueue(const std::string& bytes) const {
@@ -179,17 +208,22 @@ void AnalyticsClient::keepDamagedQueue(const std::string& bytes) const {
         keptDamagedQueue_ = bytes;
     } else {
         queueFileMustStay_ = true;
+        support::log::warning(logCategory, "cannot keep a copy of the damaged " + queueFile_.string() + ": " +
+                                               error.message() + "; new events are kept in memory only");
     }
 }
 
 void AnalyticsClient::saveQueue(const std::vector<RetentionEvent>& queue) {
-    // A damaged file whose copy could not be made is left as it is: the events it still holds are
-    // worth more than the ones this save would add.
     if (queueFile_.empty()) {
         memoryQueue_ = queue;
         return;
     }
-    if (queueFileMustStay_) return;
+    // A file that could not be read, or a damaged one whose copy could not be made, is left as it
+    // is; the queue is held in memory until the file can be written again.
+    if (queueFileMustStay_) {
+        heldQueue_ = queue;
+        return;
+    }
     std::error_code error;
     if (queue.empty()) {
         std::filesystem::remove(queueFile_, error);
@@ -197,7 +231,12 @@ void AnalyticsClient::saveQueue(const std::vector<RetentionEvent>& queue) {
         support::AtomicFile::createFolders(queueFile_.parent_path());
         error = support::AtomicFile::write(queueFile_, AnalyticsQueue::encode(queue));
     }
-    if (!error) keptDamagedQueue_.reset();
+    if (error) {
+        heldQueue_ = queue;
+        return;
+    }
+    keptDamagedQueue_.reset();
+    heldQueue_.reset();
 }
 
 QUrl AnalyticsClient::endpoint(std::string_view path) const {

@@ -59,8 +59,10 @@ private:
     void loadCredentials(Credentials done);
     void loadOrRegister(std::uint64_t generation, Credentials done);
     void registerInstallation(std::uint64_t generation, Credentials done);
-    // The stored queue; a damaged file is first copied aside (once for the same damaged bytes).
+    // The stored queue with the events held in memory; a damaged file is first copied aside (once for
+    // the same damaged bytes), and a file that cannot be read is never replaced.
     std::vector<RetentionEvent> loadQueue() const;
+    std::vector<RetentionEvent> withHeldEvents(std::vector<RetentionEvent> stored) const;
     void keepDamagedQueue(const std::string& bytes) const;
     void saveQueue(const std::vector<RetentionEvent>& queue);
     QUrl endpoint(std::string_view path) const;
@@ -83,9 +85,11 @@ private:
     // Bumped by every history deletion: work begun before it stops without writing anything.
     std::uint64_t generation_ = 0;
     // What the last load found: the damaged bytes already copied aside, and whether the file must
-    // not be replaced because that copy failed.
+    // not be replaced (it could not be read, or its damaged copy not be made).
     mutable std::optional<std::string> keptDamagedQueue_;
     mutable bool queueFileMustStay_ = false;
+    // The queue as it should be stored, while the file cannot be written.
+    mutable std::optional<std::vector<RetentionEvent>> heldQueue_;
 };
 
 }  // namespace sorvane

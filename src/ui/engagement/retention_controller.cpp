@@ -143,19 +143,24 @@ void RetentionController::startAnalyticsUnit(std::function<void(std::function<vo
     analyticsUnits_.push_back(std::move(unit));
     if (analyticsUnitRunning_) return;
     analyticsUnitRunning_ = true;
+    QTimer::singleShot(0, this, [this] { runNextAnalyticsUnit(); });
+}
+
+// Each unit's completion schedules the next through a guarded pointer: nothing refers to itself, so
+// the loop leaves nothing behind when the queue runs dry.
+void RetentionController::runNextAnalyticsUnit() {
+    if (analyticsUnits_.empty()) {
+        analyticsUnitRunning_ = false;
+        return;
+    }
+    auto next = std::move(analyticsUnits_.front());
+    analyticsUnits_.pop_front();
     QPointer<RetentionController> self(this);
-    auto runNext = std::make_shared<std::function<void()>>();
-    *runNext = [self, runNext] {
-        if (!self) return;
-        if (self->analyticsUnits_.empty()) {
-            self->analyticsUnitRunning_ = false;
-            return;
-        }
-        auto next = std::move(self->analyticsUnits_.front());
-        self->analyticsUnits_.pop_front();
-        next([self, runNext] { QTimer::singleShot(0, self, [runNext] { (*runNext)(); }); });
-    };
-    QTimer::singleShot(0, this, [runNext] { (*runNext)(); });
+    next([self] {
+        QTimer::singleShot(0, self, [self] {
+            if (self) self->runNextAnalyticsUnit();
+        });
+    });
 }
 
 void RetentionController::refreshWeeklySummary(support::Date now) {

@@ -127,6 +127,7 @@ private:
     void enqueueAnalytics(std::vector<RetentionEvent> events);
     void deleteAnalyticsHistoryInOrder();
     void startAnalyticsUnit(std::function<void(std::function<void()>)> unit);
+    void runNextAnalyticsUnit();
     void refreshWeeklySummary(support::Date now);
     void evaluateNudge(support::Date now, const std::vector<AppRoute>& routes, bool headphoneOutputPresent,
                        bool hasBlockingError, bool onboardingVisible, bool activelyPlaying);

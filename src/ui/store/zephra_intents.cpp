@@ -24,6 +24,10 @@ QString nothingQueued() {
     return text("Nothing is queued in Zephra.");
 }
 
+// A shortcut that changed the desk says so when the change is not being saved.
+[[maybe_unused]] constexpr const char* unkeptNotice =
+    QT_TRANSLATE_NOOP("ZephraIntents", "%1 This change will not be kept: Zephra cannot save its settings.");
+
 QString capitalized(QString word) {
     if (!word.isEmpty()) word[0] = word[0].toUpper();
     return word;
@@ -64,6 +68,10 @@ std::optional<support::Uuid> ZephraIntents::targetRoute(const RouteStore& store)
         if (store.liveEngines().contains(route.id)) return route.id;
     }
     return store.selectedRouteID();
+}
+
+QString ZephraIntents::withKeepNotice(const support::UserDefaults& settings, const QString& answer) {
+    return settings.keepsChanges() ? answer : text(unkeptNotice).arg(answer);
 }
 
 QString ZephraIntents::playPause() {
@@ -129,7 +137,9 @@ QString ZephraIntents::aiTune() {
     if (!id) return text("No route to tune — add an app or the player deck in Zephra first.");
     store->setAITuneScope(RecommendationScope::song, *id);
     const QString status = store->aiStatusLine(*id).value_or(QString());
-    return text("AI Tune is on — %1").arg(status.isEmpty() ? text("analyzing what's playing.") : status);
+    return withKeepNotice(
+        store->defaults(),
+        text("AI Tune is on — %1").arg(status.isEmpty() ? text("analyzing what's playing.") : status));
 }
 
 QString ZephraIntents::setBandPace(ZephraBandPace pace) {
@@ -137,7 +147,7 @@ QString ZephraIntents::setBandPace(ZephraBandPace pace) {
     RouteStore* store = ZephraIntentBridge::store(text("%1 pace").arg(capitalized(raw)));
     if (!store) return notReady();
     store->defaults().set(RouteStore::bandSlewPaceKey, std::min(ZephraBandPaces::glideRateDbPerSecond(pace), 240.0));
-    return text("Band changes now move at a %1 pace.").arg(raw.toLower());
+    return withKeepNotice(store->defaults(), text("Band changes now move at a %1 pace.").arg(raw.toLower()));
 }
 
 QString ZephraIntents::adjustBand(const std::vector<ZephraBandChoice>& bands, bool up, int amountDb) {
@@ -154,7 +164,7 @@ QString ZephraIntents::adjustBand(const std::vector<ZephraBandChoice>& bands, bo
     const double delta = up ? amountDb : -amountDb;
     std::map<int, double> request;
     for (const ZephraBandChoice band : chosen) request[ZephraBandChoices::bandIndex(band)] = delta;
-    return store->shortcutShapeBands(*id, request);
+    return withKeepNotice(store->defaults(), store->shortcutShapeBands(*id, request));
 }
 
 QString ZephraIntents::loudness(bool up) {
@@ -162,7 +172,7 @@ QString ZephraIntents::loudness(bool up) {
     if (!store) return notReady();
     const auto id = targetRoute(*store);
     if (!id) return text("No route to adjust — add an app or the player deck in Zephra first.");
-    return store->shortcutAdjustLoudness(*id, up);
+    return withKeepNotice(store->defaults(), store->shortcutAdjustLoudness(*id, up));
 }
 
 QString ZephraIntents::shapeEQ(const EQShape& shape) {
@@ -177,7 +187,7 @@ QString ZephraIntents::shapeEQ(const EQShape& shape) {
     for (const auto& [band, changeDb] : parameters) {
         if (changeDb != 0) request[band] = changeDb;
     }
-    return store->shortcutShapeBands(*id, request);
+    return withKeepNotice(store->defaults(), store->shortcutShapeBands(*id, request));
 }
 
 }  // namespace sorvane

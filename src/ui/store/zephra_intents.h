@@ -51,6 +51,10 @@ public:
     QString loudness(bool up);
     QString shapeEQ(const EQShape& shape);
 
+    // `answer` as it is while `settings` keeps changes; otherwise followed by the warning that the
+    // change will not survive a restart.
+    static QString withKeepNotice(const support::UserDefaults& settings, const QString& answer);
+
 private:
     // The deck's model, its route created and started when needed; or the sentence to answer
     // instead: none while no store runs, the route's start error when its engine failed to start.

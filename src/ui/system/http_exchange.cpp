@@ -30,6 +30,20 @@ QNetworkRequest makeRequest(const OutgoingHttpRequest& outgoing) {
     return request;
 }
 
+// Whether the transfer broke off (connection, proxy or protocol failure) rather than the server
+// answering with an error status; a body shorter than its declared length broke off too.
+bool brokeOff(QNetworkReply& reply, qsizetype received) {
+    const QNetworkReply::NetworkError error = reply.error();
+    const bool transportFailure = (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+                                  error == QNetworkReply::ProtocolFailure;
+    // A declared length counts the bytes on the wire, which differ from the body once decompressed.
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    bool known = false;
+    const qint64 declared = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    const bool shortBody = known && (encoding.isEmpty() || encoding == "identity") && received < declared;
+    return transportFailure || shortBody;
+}
+
 // What one reply has been stopped for, if anything, before it finished.
 struct ReplyVerdict {
     std::optional<HttpOutcome::Kind> stoppedAs;
@@ -83,8 +97,14 @@ void HttpExchange::send(const OutgoingHttpRequest& outgoing, Completion done) {
             outcome.kind = HttpOutcome::Kind::transportError;
         } else {
             outcome.body = reply->read(cap + 1);
-            outcome.kind = outcome.body.size() > cap ? HttpOutcome::Kind::tooLarge : HttpOutcome::Kind::answered;
-            outcome.status = status.toInt();
+            if (outcome.body.size() > cap) {
+                outcome.kind = HttpOutcome::Kind::tooLarge;
+            } else if (brokeOff(*reply, outcome.body.size())) {
+                outcome.kind = HttpOutcome::Kind::transportError;
+            } else {
+                outcome.kind = HttpOutcome::Kind::answered;
+                outcome.status = status.toInt();
+            }
             if (outcome.kind != HttpOutcome::Kind::answered) outcome.body.clear();
         }
         done(outcome);

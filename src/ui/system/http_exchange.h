@@ -29,7 +29,7 @@ struct OutgoingHttpRequest {
 struct HttpOutcome {
     enum class Kind {
         answered,        // an HTTP status arrived; see `status`
-        transportError,  // no connection, TLS failure, time-out
+        transportError,  // no connection, TLS failure, time-out, an answer cut off before its end
         refused,         // the address or a redirect target is not allowed
         tooLarge         // the answer exceeded the size cap
     };

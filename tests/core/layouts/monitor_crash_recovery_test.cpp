@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "core/support/atomic_file.h"
@@ -94,6 +96,20 @@ TEST_F(MonitorCrashRecoveryTest, ReadingAloneCreatesNothing) {
     MonitorCrashRecovery recovery(folder);
     recovery.recoverFromPriorCrashIfNeeded();
     EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(MonitorCrashRecoveryTest, RemovesTheTemporariesOfInterruptedWritesOfItsOwnFiles) {
+    fs::create_directories(folder);
+    const std::string marker = std::string(MonitorCrashRecovery::markerFileName);
+    const std::string state = std::string(MonitorCrashRecovery::stateFileName);
+    const fs::path leftovers[] = {folder / ("." + marker + ".partial-Ab3xZ9"),
+                                  folder / ("." + state + ".partial-q1W2e3")};
+    const fs::path others[] = {folder / ("." + marker + ".backup"), folder / ".other.json.partial-Ab3xZ9"};
+    for (const fs::path& path : leftovers) std::ofstream(path) << "x";
+    for (const fs::path& path : others) std::ofstream(path) << "x";
+    MonitorCrashRecovery recovery(folder);
+    for (const fs::path& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+    for (const fs::path& path : others) EXPECT_TRUE(fs::exists(path)) << path;
 }
 
 }  // namespace

@@ -115,5 +115,19 @@ TEST(LyricsCache, storesTextUnchangedAndReadsItBack) {
     EXPECT_EQ(LyricsCache(std::nullopt).load("/m/a.flac"), std::nullopt);
 }
 
+TEST(LyricsCache, RemovesOnlyTheTemporariesOfInterruptedStores) {
+    testing::TemporaryFolder folder;
+    const std::filesystem::path lyrics = folder.path() / "lyrics";
+    std::filesystem::create_directories(lyrics);
+    const std::string cached = LyricsCache::fileName("/m/a.flac");
+    std::ofstream(lyrics / ("." + cached + ".partial-Ab3xZ9")) << "cut";
+    std::ofstream(lyrics / cached) << "kept";
+    std::ofstream(lyrics / ("." + cached + ".backup")) << "kept";
+    const LyricsCache cache(lyrics);
+    EXPECT_FALSE(std::filesystem::exists(lyrics / ("." + cached + ".partial-Ab3xZ9")));
+    EXPECT_TRUE(std::filesystem::exists(lyrics / ("." + cached + ".backup")));
+    EXPECT_TRUE(cache.load("/m/a.flac"));
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -276,6 +276,25 @@ TEST_F(SongMemoryStoreTest, KeepsTheSoundRecordsOfAPartlyDamagedFile) {
     EXPECT_EQ(support::AtomicFile::read(damagedCopies()[0]), original);
 }
 
+TEST_F(SongMemoryStoreTest, ABadByteOrNumberCostsOnlyTheRecordHoldingIt) {
+    const std::string good = "\"good\": " + storedRecord(2, 1.0).dump();
+    const std::string originals[] = {
+        "{" + good + ", \"bad\": {\"genre\": \"\xFF\"}}",
+        "{\"bad\": {\"profileDb\": [1e400]}, " + good + "}",
+        "{" + good + ", \"cut\": {\"profileDb\": [1,",
+    };
+    for (const std::string& original : originals) {
+        SCOPED_TRACE(original);
+        writeFile(original);
+        SongMemoryStore store(folder.path(), 10);
+        EXPECT_EQ(store.count(), 1u);
+        EXPECT_TRUE(store.memory("good"));
+        ASSERT_TRUE(store.damagedCopy());
+        EXPECT_EQ(support::AtomicFile::read(*store.damagedCopy()), original);
+        std::filesystem::remove(*store.damagedCopy());
+    }
+}
+
 TEST_F(SongMemoryStoreTest, KeepsACopyOfEachUndecodableFileBeforeOverwritingIt) {
     const std::vector<std::string> originals = {"not json {", "[1, 2]", "{\"a\": {\"profileDb\": [1e999]}}"};
     for (const std::string& original : originals) {
@@ -353,14 +372,28 @@ TEST_F(SongMemoryStoreTest, ReportsAFailedWriteAndWritesAgainOnFlush) {
 }
 
 TEST_F(SongMemoryStoreTest, RemovesTemporariesOfInterruptedWrites) {
-    const auto leftover = folder.path() / ".SongMemories.json.Zq81bX";
-    const auto unrelated = folder.path() / ".SongMemories.json.notours";
+    const auto leftover = folder.path() / ".SongMemories.json.partial-Zq81bX";
+    const auto unrelated = folder.path() / ".SongMemories.json.backup";
     std::ofstream(leftover) << "{";
     std::ofstream(unrelated) << "{";
     SongMemoryStore store(folder.path(), 10);
     ASSERT_TRUE(store.flush());
     EXPECT_FALSE(std::filesystem::exists(leftover));
     EXPECT_TRUE(std::filesystem::exists(unrelated));
+}
+
+// A burst of plays queues far more whole-file writes than the quit bound allows; writes are
+// coalesced, and what is still pending at destruction is written then.
+TEST_F(SongMemoryStoreTest, EveryRecordOfABurstReachesTheDiskBeforeTheStoreIsGone) {
+    constexpr int burst = 300;
+    {
+        SongMemoryStore store(folder.path(), burst);
+        for (int i = 0; i < burst; ++i) {
+            store.record("song" + std::to_string(i), bands(1.0), bands(2.0), presentSeconds(120), std::string("Pop"),
+                         180.0, support::Date(i));
+        }
+    }
+    EXPECT_EQ(SongMemoryStore(folder.path(), burst).count(), static_cast<std::size_t>(burst));
 }
 
 TEST_F(SongMemoryStoreTest, WritesOnlyWhenSomethingChanged) {

@@ -78,9 +78,31 @@ TEST_F(EQFileImportTest, RefusesFilesThatAreMissingTooLargeOrNotUtf8) {
     EXPECT_EQ(readError(write("Large.txt", large)), std::errc::file_too_large);
 
     EXPECT_EQ(readError(write("Latin1.txt", "# Kopfh\xf6rer\n" + line)), std::errc::illegal_byte_sequence);
-    const std::string utf16Mark = "\xff\xfe";
-    EXPECT_EQ(readError(write("Utf16.txt", utf16Mark + std::string("F\0i\0", 4))), std::errc::illegal_byte_sequence);
     EXPECT_EQ(readError(folder.path()), std::errc::not_supported);
+}
+
+// UTF-16 text, as each byte order writes it after its byte-order mark.
+std::string utf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
+TEST_F(EQFileImportTest, ReadsUtf16FilesOfEitherByteOrderAndUtf8WithAMark) {
+    const std::string text =
+        "Preamp: -4.5 dB\r\n" + filterLine(1, "PK", "1000", "1.5") + filterLine(2, "LSC", "105", "0.7");
+    const std::pair<const char*, std::string> files[] = {
+        {"LittleEndian.txt", utf16(text, false)},
+        {"BigEndian.txt", utf16(text, true)},
+        {"Marked.txt", "\xef\xbb\xbf" + text},
+    };
+    for (const auto& [name, contents] : files) {
+        SCOPED_TRACE(name);
+        const EQPreset preset = EQFileImport::importEQFile(write(name, contents), now);
+        EXPECT_EQ(preset.parametricPreampDb, -4.5);
+        EXPECT_EQ(preset.parametricFilters, (std::vector<ParametricFilterSpec>{{Shape::peaking, 1000, 2.0, 1.5},
+                                                                               {Shape::lowShelf, 105, 2.0, 0.7}}));
+    }
 }
 
 }  // namespace

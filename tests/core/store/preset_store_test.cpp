@@ -87,6 +87,25 @@ TEST(PresetStore, ADamagedPresetCostsOnlyItselfAndTheStoredValueIsKeptAside) {
     EXPECT_EQ(names(PresetStore(defaults)), (std::vector<std::string>{"good", "plain", "new"}));
 }
 
+TEST(PresetStore, ABadByteOrNumberCostsOnlyThePresetHoldingIt) {
+    const std::string good = stored(presetAt(4, "good")).dump();
+    const std::string other = stored(presetAt(2, "other")).dump();
+    const std::string values[] = {
+        "[" + good + ",{\"name\":\"\xFF\"}," + other + "]",
+        "[" + good + ",{\"outputTrimDb\":1e400}," + other + "]",
+        "[" + good + "," + other + ",{\"name\":",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        support::UserDefaults defaults;
+        defaults.set(PresetStore::defaultsKey, bytes(value));
+        PresetStore store(defaults);
+        EXPECT_EQ(names(store), (std::vector<std::string>{"good", "other"}));
+        store.save(presetAt(1, "new"));
+        EXPECT_EQ(defaults.get<Bytes>(std::string(PresetStore::defaultsKey) + ".unreadable"), bytes(value));
+    }
+}
+
 TEST(PresetStore, AnUnreadableValueLoadsEmptyAndGoesToTheNextFreeBackupKey) {
     const std::string backupKey = std::string(PresetStore::defaultsKey) + ".unreadable";
     const support::UserDefaults::Value cases[] = {bytes("{not json"), bytes(R"({"id":1})"), std::string("[]")};

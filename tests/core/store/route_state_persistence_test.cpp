@@ -86,6 +86,13 @@ TEST_F(RouteStatePersistenceTest, ReadsWhatItCanAndKeepsTheRestForTheBackup) {
         {"one bad record among good ones", "{\"routes\":[" + routeJson(a) + ",{\"id\":\"nope\"}," + routeJson(b) + "]}",
          true, 2, false, true},
         {"malformed selection", "{\"selectedRouteID\":\"12\",\"routes\":[" + routeJson(a) + "]}", true, 1, false, true},
+        {"an out-of-range number in one record",
+         "{\"routes\":[" + routeJson(a) + ",{\"outputTrimDb\":1e400}," + routeJson(b) + "]}", true, 2, false, true},
+        {"an invalid UTF-8 byte in one record",
+         "{\"routes\":[" + routeJson(a) + ",{\"name\":\"\xFF\"}," + routeJson(b) + "]}", true, 2, false, true},
+        {"a bad byte in the selection", "{\"selectedRouteID\":\"\xC0\",\"routes\":[" + routeJson(a) + "]}", true, 1,
+         false, true},
+        {"cut off after a record", "{\"routes\":[" + routeJson(a) + ",{\"id\":", true, 1, false, true},
         {"no routes member", "{\"selectedRouteID\":\"" + id + "\"}", false, 0, false, true},
         {"not JSON", "routes!", false, 0, false, true},
     };

@@ -125,22 +125,39 @@ TEST(AtomicFile, RemovesOnlyItsOwnLeftoverTemporaries) {
     testing::TemporaryFolder folder;
     const fs::path file = folder.path() / "data.json";
     const std::pair<const char*, bool> entries[] = {
-        {".data.json.Ab3xZ9", true},
-        {".data.json.damaged-20260101T000000Z.q1W2e3", true},
-        {".data.json.damaged-20260101T000000Z-2.000000", true},
+        {".data.json.partial-Ab3xZ9", true},
+        {".data.json.damaged-20260101T000000Z.partial-q1W2e3", true},
+        {".data.json.damaged-20260101T000000Z-2.partial-000000", true},
         {"data.json", false},
         {"data.json.damaged-20260101T000000Z", false},
-        {".data.json.Ab3xZ", false},
-        {".data.json.Ab3-Z9", false},
-        {".data.json.extra.Ab3xZ9", false},
-        {".other.json.Ab3xZ9", false},
-        {".data.json.Ab3xZ9x", false},
+        {".data.json.backup", false},  // the user's own copy, six letters like a random suffix
+        {".data.json.Ab3xZ9", false},
+        {".data.json.partial-Ab3xZ", false},
+        {".data.json.partial-Ab3-Z9", false},
+        {".data.json.extra.partial-Ab3xZ9", false},
+        {".other.json.partial-Ab3xZ9", false},
+        {".data.json.partial-Ab3xZ9x", false},
     };
     for (const auto& [name, ours] : entries) std::ofstream(folder.path() / name) << "x";
-    fs::create_directory(folder.path() / ".data.json.F0lder");
+    fs::create_directory(folder.path() / ".data.json.partial-F0lder");
+    fs::create_symlink(folder.path() / "data.json", folder.path() / ".data.json.partial-L1nked");
     EXPECT_EQ(AtomicFile::removeLeftoverTemporaries(file), 3);
     for (const auto& [name, ours] : entries) EXPECT_EQ(fs::exists(folder.path() / name), !ours) << name;
-    EXPECT_TRUE(fs::is_directory(folder.path() / ".data.json.F0lder"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / ".data.json.partial-F0lder"));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / ".data.json.partial-L1nked"));
+}
+
+TEST(AtomicFile, SweepsAStoreFolderOfEveryTemporaryItWrote) {
+    testing::TemporaryFolder folder;
+    std::ofstream(folder.path() / ".a.lrc.partial-Ab3xZ9") << "x";
+    std::ofstream(folder.path() / ".b.json.damaged-20260101T000000Z.partial-q1W2e3") << "x";
+    std::ofstream(folder.path() / "a.lrc") << "kept";
+    std::ofstream(folder.path() / ".b.json.backup") << "kept";
+    std::ofstream(folder.path() / ".partial-Ab3xZ9") << "kept";
+    EXPECT_EQ(AtomicFile::removeLeftoverTemporariesIn(folder.path()), 2);
+    EXPECT_EQ(entriesIn(folder.path()), 3u);
+    EXPECT_EQ(AtomicFile::write(folder.path() / "c.json", "new"), std::error_code());
+    EXPECT_EQ(AtomicFile::removeLeftoverTemporariesIn(folder.path()), 0);
 }
 
 TEST(AtomicFile, CreatesMissingFoldersPrivateAndLeavesExistingOnes) {

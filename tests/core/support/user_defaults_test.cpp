@@ -96,6 +96,12 @@ TEST_F(UserDefaultsFile, DamagedFileIsKeptBeforeItIsOverwritten) {
         {"[]", std::nullopt},
         {R"({"a": {"type": "bool", "value": true}, "b": {"type": "double", "value": "x"}})", true},
         {R"({"a": {"type": "bool", "value": true}, "b": {"type": "bytes", "value": "A="}})", true},
+        // A bad byte, an out-of-range number or a cut-off end costs only the entry holding it.
+        {"{\"a\": {\"type\": \"bool\", \"value\": true}, \"b\": {\"type\": \"string\", \"value\": \"\xFF\"}}", true},
+        {"{\"\xC3\": {\"type\": \"bool\", \"value\": false}, \"a\": {\"type\": \"bool\", \"value\": true}}", true},
+        {R"({"b": {"type": "double", "value": 1e400}, "a": {"type": "bool", "value": true}})", true},
+        {R"({"a": {"type": "bool", "value": true}, "b": {"type": "string", "value": "cut)", true},
+        {R"({"a": {"type": "bool", "value": true}} trailing)", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.contents);
@@ -184,13 +190,14 @@ TEST_F(UserDefaultsFile, FailedSavesAreReportedAndRetriedByFlush) {
 
 TEST_F(UserDefaultsFile, RemovesTemporariesOfInterruptedSaves) {
     writeFile("{}");
-    const fs::path leftover = file_.parent_path() / ".defaults.json.k3Jq0Z";
-    const fs::path foreign = file_.parent_path() / ".other.json.k3Jq0Z";
-    std::ofstream(leftover) << "{";
-    std::ofstream(foreign) << "{";
+    const fs::path leftover = file_.parent_path() / ".defaults.json.partial-k3Jq0Z";
+    const fs::path foreign = file_.parent_path() / ".other.json.partial-k3Jq0Z";
+    const fs::path usersBackup = file_.parent_path() / ".defaults.json.backup";
+    for (const fs::path& path : {leftover, foreign, usersBackup}) std::ofstream(path) << "{";
     UserDefaults defaults(file_);
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::exists(usersBackup));
 }
 
 TEST(UserDefaults, ChangeCallbacksFireOncePerRealChange) {

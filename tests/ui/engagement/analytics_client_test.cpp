@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <set>
 
@@ -314,11 +316,61 @@ TEST_F(AnalyticsClientDamagedQueueTest, AQueueFileWhoseCopyFailsIsNotOverwritten
     EXPECT_EQ(support::AtomicFile::read(queueFile), damaged);
     EXPECT_TRUE(damagedCopies().empty());
 
+    EXPECT_EQ(client.queuedEventCount(), 2u);  // the event that could not be written is held
+
     enqueue(events(1));
-    EXPECT_EQ(client.queuedEventCount(), 2u);
+    EXPECT_EQ(client.queuedEventCount(), 3u);
     const auto copies = damagedCopies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(support::AtomicFile::read(copies[0]), damaged);
+    EXPECT_EQ(AnalyticsQueue::decode(*support::AtomicFile::read(queueFile)).events.size(), 3u);
+}
+
+TEST_F(AnalyticsClientDamagedQueueTest, TemporariesOfInterruptedWritesAreRemovedAtStart) {
+    writeQueueFile(AnalyticsQueue::encode(events(1)));
+    const std::string name = queueFile.filename().string();
+    const auto leftover = queueFile.parent_path() / ("." + name + ".partial-Ab3xZ9");
+    const auto usersCopy = queueFile.parent_path() / ("." + name + ".backup");
+    std::ofstream(leftover) << "[";
+    std::ofstream(usersCopy) << "[";
+    AnalyticsClient restarted{
+        server.baseUrl(),
+        {network, NetworkAddressPolicy::allowingLoopbackHttpForTests(), defaults, store, timer, queueFile},
+        false};
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(usersCopy));
+    EXPECT_EQ(restarted.queuedEventCount(), 1u);
+}
+
+// A queue file that exists but cannot be read is never replaced, and new events are held until it
+// can be written again.
+TEST_F(AnalyticsClientDamagedQueueTest, AnUnreadableQueueFileStaysAndNewEventsAreHeld) {
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"a folder", [&] { std::filesystem::create_directories(queueFile / "inside"); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(queueFile.c_str(), 0600), 0); }},
+        {"larger than the read limit",
+         [&] {
+             writeQueueFile(AnalyticsQueue::encode(events(1)));
+             std::filesystem::resize_file(queueFile, support::AtomicFile::defaultReadLimit + 1);
+         }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(queueFile.parent_path());
+        std::filesystem::create_directories(queueFile.parent_path());
+        make();
+        const auto before = std::filesystem::symlink_status(queueFile);
+        enqueue(events(2));
+        enqueue(events(1));
+        EXPECT_EQ(client.queuedEventCount(), 3u);
+        EXPECT_EQ(std::filesystem::symlink_status(queueFile).type(), before.type());
+        EXPECT_TRUE(damagedCopies().empty());
+
+        std::filesystem::remove_all(queueFile);
+        enqueue(events(1));
+        EXPECT_EQ(AnalyticsQueue::decode(*support::AtomicFile::read(queueFile)).events.size(), 4u);
+        run([&](std::function<void()> done) { client.deleteHistory(done); });
+    }
 }
 
 }  // namespace

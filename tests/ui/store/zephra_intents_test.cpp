@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "route_store_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
 #include "ui/playback/local_player_model.h"
 
@@ -271,6 +272,30 @@ TEST_F(ZephraIntentsTest, BandPaceWritesItsGlideRate) {
         EXPECT_EQ(defaults.get<double>(RouteStore::bandSlewPaceKey), rate);
         EXPECT_EQ(labels.back(), label);
     }
+}
+
+// A shortcut's answer says when its change will not survive a restart: settings that could not be
+// read are never overwritten, and settings that could not be saved are lost at quit.
+TEST_F(ZephraIntentsTest, AnAnswerSaysWhenTheChangeWillNotBeKept) {
+    const QString answer = QStringLiteral("Easing the level up.");
+    const QString notice =
+        QStringLiteral("Easing the level up. This change will not be kept: Zephra cannot save its settings.");
+    EXPECT_EQ(ZephraIntents::withKeepNotice(defaults, answer), answer);
+
+    const std::filesystem::path unreadable = folder.path() / "unreadable" / "defaults.json";
+    std::filesystem::create_directories(unreadable);  // a folder where the file should be
+    support::UserDefaults refused(unreadable);
+    EXPECT_EQ(ZephraIntents::withKeepNotice(refused, answer), notice);
+
+    support::UserDefaults failing(folder.path() / "full" / "defaults.json");
+    EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), answer);
+    {
+        FileSizeLimit full(16);
+        failing.set("name", std::string(64, 'x'));
+    }
+    EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), notice);
+    ASSERT_TRUE(failing.flush());
+    EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), answer);
 }
 
 }  // namespace

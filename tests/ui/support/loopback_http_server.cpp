@@ -65,7 +65,7 @@ QByteArray serialise(const LoopbackHttpResponse& response) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    return out + response.body;
+    return out + (response.cutAfterBodyBytes < 0 ? response.body : response.body.left(response.cutAfterBodyBytes));
 }
 
 }  // namespace
@@ -76,11 +76,11 @@ QByteArray LoopbackHttpRequest::path() const {
 }
 
 LoopbackHttpResponse LoopbackHttpResponse::json(const QByteArray& body, int status) {
-    return {status, {{"Content-Type", "application/json"}}, body, 0, false};
+    return {status, {{"Content-Type", "application/json"}}, body, 0, false, -1};
 }
 
 LoopbackHttpResponse LoopbackHttpResponse::redirect(const QByteArray& location, int status) {
-    return {status, {{"Location", location}}, {}, 0, false};
+    return {status, {{"Location", location}}, {}, 0, false, -1};
 }
 
 LoopbackHttpServer::LoopbackHttpServer() {
@@ -117,7 +117,7 @@ void LoopbackHttpServer::acceptConnection() {
 
 void LoopbackHttpServer::answer(QTcpSocket* socket, const LoopbackHttpRequest& request) {
     const LoopbackHttpResponse response =
-        handler_ ? handler_(request) : LoopbackHttpResponse{404, {}, "not found", 0, false};
+        handler_ ? handler_(request) : LoopbackHttpResponse{404, {}, "not found", 0, false, -1};
     if (response.neverAnswer) return;
     const QByteArray bytes = serialise(response);
     QTimer::singleShot(response.delayMs, socket, [socket, bytes] {

@@ -28,8 +28,9 @@ struct LoopbackHttpResponse {
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    int delayMs = 0;           // answer only after this long
-    bool neverAnswer = false;  // keep the connection open and silent
+    int delayMs = 0;                   // answer only after this long
+    bool neverAnswer = false;          // keep the connection open and silent
+    qsizetype cutAfterBodyBytes = -1;  // when set, close after this much of the declared body
 
     static LoopbackHttpResponse json(const QByteArray& body, int status = 200);
     static LoopbackHttpResponse redirect(const QByteArray& location, int status = 301);

@@ -90,6 +90,17 @@ Window {
                 Layout.topMargin: 10
             }
 
+            StorageBanner {
+                id: storageBanner
+                objectName: "storageBanner"
+                store: root.store
+                visible: shouldShow
+                Layout.fillWidth: true
+                Layout.leftMargin: 10
+                Layout.rightMargin: 10
+                Layout.topMargin: 10
+            }
+
             UpdateBanner {
                 id: updateBanner
                 objectName: "updateBanner"

@@ -1,0 +1,123 @@
+#include "ui/shell/storage_banner_model.h"
+
+#include "core/recommendation/song_memory_store.h"
+#include "core/support/user_defaults.h"
+#include "ui/store/route_store.h"
+
+namespace sorvane {
+namespace {
+
+QString shown(const std::optional<std::filesystem::path>& path) {
+    return path ? QString::fromStdString(path->string()) : QString();
+}
+
+// The sentences for one store; each takes the file's path.
+struct Sentences {
+    const char* unreadable;
+    const char* notSaved;
+    const char* damagedCopy;
+};
+
+const Sentences settingsSentences{
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "The settings file %1 could not be read, so it is left untouched. Changes you make now will "
+                      "not be kept."),
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Settings could not be saved to %1. Changes you make now will be lost when Zephra quits."),
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some settings could not be read and were reset. The original file was kept as %1."),
+};
+
+const Sentences songMemorySentences{
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "The song memory file %1 could not be read, so it is left untouched. What Zephra learns "
+                      "about songs now will not be kept."),
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Song memory could not be saved to %1. What Zephra learns about songs now will be lost when it "
+                      "quits."),
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some song memories could not be read and were left out. The original file was kept as %1."),
+};
+
+QString sentence(const char* english) {
+    return StorageBannerModel::tr(english);
+}
+
+// Appends what the user must know about one store; true when its changes are not being kept.
+bool describe(const StoredFileState& state, const Sentences& sentences, QStringList& details) {
+    if (state.writeRefusal) {
+        details.append(sentence(sentences.unreadable).arg(shown(state.file)));
+        return true;
+    }
+    if (state.damagedCopy) details.append(sentence(sentences.damagedCopy).arg(shown(state.damagedCopy)));
+    if (state.lastSaveError) {
+        details.append(sentence(sentences.notSaved).arg(shown(state.file)));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+StoredFileState StoredFileState::of(const support::UserDefaults& settings) {
+    return {settings.file(), settings.writeRefusal(), settings.lastSaveError(), settings.damagedCopy()};
+}
+
+StoredFileState StoredFileState::of(const SongMemoryStore& songMemory) {
+    return {songMemory.fileLocation(), songMemory.writeRefusal(), songMemory.lastSaveError(), songMemory.damagedCopy()};
+}
+
+StorageBannerModel::StorageBannerModel(QObject* parent) : QObject(parent) {
+    refreshTimer_.setInterval(refreshIntervalMs);
+    connect(&refreshTimer_, &QTimer::timeout, this, &StorageBannerModel::refresh);
+}
+
+void StorageBannerModel::setStore(RouteStore* store) {
+    if (store == store_) return;
+    store_ = store;
+    emit storeChanged();
+    if (!store) {
+        setSources({}, {});
+        return;
+    }
+    setSources([store] { return std::optional(StoredFileState::of(store->defaults())); },
+               [store] { return std::optional(StoredFileState::of(store->songMemories())); });
+}
+
+void StorageBannerModel::setSources(Source settings, Source songMemory) {
+    settings_ = std::move(settings);
+    songMemory_ = std::move(songMemory);
+    if (settings_ || songMemory_) {
+        refreshTimer_.start();
+    } else {
+        refreshTimer_.stop();
+    }
+    refresh();
+}
+
+QString StorageBannerModel::title() const {
+    return changesLost_ ? tr("Changes are not being saved") : tr("Some saved data could not be read");
+}
+
+void StorageBannerModel::refresh() {
+    QStringList details;
+    bool lost = false;
+    if (const auto settings = settings_ ? settings_() : std::nullopt) {
+        lost = describe(*settings, settingsSentences, details) || lost;
+    }
+    if (const auto songMemory = songMemory_ ? songMemory_() : std::nullopt) {
+        lost = describe(*songMemory, songMemorySentences, details) || lost;
+    }
+    if (details == details_ && lost == changesLost_) return;
+    details_ = details;
+    changesLost_ = lost;
+    emit changed();
+}
+
+void StorageBannerModel::dismiss() {
+    if (changesLost_ || dismissed_ == details_) return;
+    dismissed_ = details_;
+    emit changed();
+}
+
+}  // namespace sorvane

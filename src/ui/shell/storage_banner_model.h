@@ -1,0 +1,85 @@
+#pragma once
+// The banner that tells the user when saved data could not be read or changes are not being kept:
+// for the settings file and the song memory file, what went wrong, whether changes made now are
+// lost, and where the original of a damaged file was kept.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/store/route_store.h"
+
+namespace sorvane {
+
+class SongMemoryStore;
+namespace support {
+class UserDefaults;
+}
+
+// What one store's file looks like to the user.
+struct StoredFileState {
+    std::optional<std::filesystem::path> file;
+    // Set when the file is left unchanged because it could not be read (or its damaged copy made).
+    std::optional<std::string> writeRefusal;
+    std::optional<std::string> lastSaveError;
+    std::optional<std::filesystem::path> damagedCopy;
+
+    static StoredFileState of(const support::UserDefaults& settings);
+    static StoredFileState of(const SongMemoryStore& songMemory);
+    friend bool operator==(const StoredFileState&, const StoredFileState&) = default;
+};
+
+class StorageBannerModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(sorvane::RouteStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(bool shouldShow READ shouldShow NOTIFY changed)
+    // True while changes made now are not being kept (the banner then warns, and cannot be dismissed).
+    Q_PROPERTY(bool changesLost READ changesLost NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QStringList details READ details NOTIFY changed)
+
+public:
+    // How often the stores are looked at again: a save can fail at any time.
+    static constexpr int refreshIntervalMs = 2000;
+    using Source = std::function<std::optional<StoredFileState>()>;
+
+    explicit StorageBannerModel(QObject* parent = nullptr);
+
+    RouteStore* store() const { return store_; }
+    // Watches the store's settings and, once it has read them, its song memory.
+    void setStore(RouteStore* store);
+    // Watches the given states instead (tests and the screenshots); a source may answer none.
+    void setSources(Source settings, Source songMemory);
+
+    bool shouldShow() const { return !details_.isEmpty() && (changesLost_ || details_ != dismissed_); }
+    bool changesLost() const { return changesLost_; }
+    QString title() const;
+    QStringList details() const { return details_; }
+
+    // Looks at the stores again.
+    Q_INVOKABLE void refresh();
+    // Hides what is shown until something else goes wrong; a loss of changes is never hidden.
+    Q_INVOKABLE void dismiss();
+
+signals:
+    void storeChanged();
+    void changed();
+
+private:
+    RouteStore* store_ = nullptr;
+    Source settings_;
+    Source songMemory_;
+    QTimer refreshTimer_;
+    QStringList details_;
+    QStringList dismissed_;
+    bool changesLost_ = false;
+};
+
+}  // namespace sorvane
