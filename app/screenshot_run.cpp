@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "about_window_presenter.h"
+#include "core/support/app_paths.h"
 #include "demo_desk.h"
+#include "interface_translation.h"
 #include "main_window_loader.h"
 #include "screenshot_folder.h"
 #include "screenshot_state.h"
@@ -49,9 +51,10 @@ bool renderAbout(const ScreenshotState& state, const ScreenshotFolder& folder, Q
     return save(*window, state, folder, error);
 }
 
-bool render(const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {
+bool render(const ScreenshotState& state, const ScreenshotFolder& folder, const DemoDesk::InterfaceLanguage& language,
+            QString& error) {
     if (state.aboutWindow) return renderAbout(state, folder, error);
-    DemoDesk desk(state.captureDenied);
+    DemoDesk desk(state.captureDenied, language);
     if (!desk.addRoutes(state.routes, state.liveRoutes)) {
         error = QStringLiteral("the demo desk could not start its routes");
         return false;
@@ -67,6 +70,14 @@ bool render(const ScreenshotState& state, const ScreenshotFolder& folder, QStrin
     return save(*window, state, folder, error);
 }
 
+// The user's stored settings, read for the language choice only; none when there is no settings file.
+support::UserDefaults userSettings() {
+    const auto file = support::AppPaths::settingsFile();
+    std::error_code missing;
+    if (!file || !std::filesystem::exists(*file, missing)) return support::UserDefaults();
+    return support::UserDefaults(*file);
+}
+
 }  // namespace
 
 int ScreenshotRun::run(const QString& folderPath) {
@@ -76,9 +87,13 @@ int ScreenshotRun::run(const QString& folderPath) {
         std::fprintf(stderr, "zephra: %s\n", qPrintable(error));
         return 1;
     }
+    // The views are drawn in the language a start of the desk would choose.
+    const support::UserDefaults settings = userSettings();
+    const InterfaceTranslation translation(settings, InterfaceTranslation::shippedFolder());
+    const DemoDesk::InterfaceLanguage language{InterfaceTranslation::shippedFolder(), translation.language()};
     int failures = 0;
     for (const ScreenshotState& state : ScreenshotState::all()) {
-        if (render(state, *folder, error)) continue;
+        if (render(state, *folder, language, error)) continue;
         std::fprintf(stderr, "zephra: %s: %s\n", qPrintable(state.fileName), qPrintable(error));
         ++failures;
     }

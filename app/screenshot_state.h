@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace sorvane {
 
@@ -39,5 +42,9 @@ QList<ScreenshotState> onboardingScreenshotStates();
 QList<ScreenshotState> settingsScreenshotStates();
 QList<ScreenshotState> layoutScreenshotStates();
 QList<ScreenshotState> engagementScreenshotStates();
+
+// Adds the player route, selects and starts it, and plays a generated track with synced lyrics
+// from `folder`, which lives as long as the state.
+bool playDemoTrack(DemoDesk& desk, const std::shared_ptr<QTemporaryDir>& folder, QString& error);
 
 }  // namespace sorvane

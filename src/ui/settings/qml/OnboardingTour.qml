@@ -21,6 +21,7 @@ Item {
 
     OnboardingTourModel {
         id: tourModel
+        objectName: "onboardingTourModel"
         store: root.store
         onFinished: (destination) => root.finished(destination)
     }
