@@ -532,11 +532,11 @@
     <name>LiveMeterChips</name>
     <message>
         <source>in</source>
-        <translation>ein</translation>
+        <translation>eing.</translation>
     </message>
     <message>
         <source>out</source>
-        <translation>aus</translation>
+        <translation>ausg.</translation>
     </message>
     <message>
         <source>dBFS</source>

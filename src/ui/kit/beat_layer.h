@@ -1,7 +1,9 @@
 #pragma once
 // One painted layer of a beat-driven overlay: it covers the overlay, paints only when its look
 // changes and follows the beat through its opacity, which the scene graph applies without a repaint.
+#include <QList>
 #include <QQuickPaintedItem>
+#include <QRectF>
 
 #include <functional>
 
@@ -21,6 +23,10 @@ public:
     // Shows the layer at `opacity` (0 hides it); the painted look stays.
     void showAt(double opacity);
 
+    // Areas of the overlay that carry text: the layer leaves them clear, with a soft edge toward the
+    // rest of the overlay, so the light never lowers the text's contrast.
+    void setQuietAreas(const QList<QRectF>& areas);
+
     // How often the layer has been painted.
     int paintCount() const { return paintCount_; }
 
@@ -29,7 +35,10 @@ public:
 private:
     void fitOverlay();
 
+    void clearQuietAreas(QPainter& painter) const;
+
     Painter painter_;
+    QList<QRectF> quietAreas_;
     int paintCount_ = 0;
 };
 

@@ -26,7 +26,8 @@ void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, co
 MusicPulseBorder::MusicPulseBorder(QQuickItem* parent)
     : BeatDrivenItem(parent),
       haloLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintHalo(painter, rect); })),
-      rimLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintRim(painter, rect); })) {
+      // The thin rim runs along the window's edge, clear of any text: it is drawn everywhere.
+      rimLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintRim(painter, rect); }, true)) {
     connect(this, &BeatDrivenItem::accentChanged, this, [this] { haloImages_.clear(); });
 }
 

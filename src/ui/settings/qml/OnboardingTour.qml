@@ -40,7 +40,8 @@ Item {
         RowLayout {
             objectName: "progressHeader"
             Layout.fillWidth: true
-            Layout.rightMargin: 70
+            // Clear of the skip button in the corner, however long its label.
+            Layout.rightMargin: Math.max(70, skipButton.width - 6)
             spacing: 8
             Repeater {
                 model: tourModel.progressSteps
@@ -142,6 +143,7 @@ Item {
     }
 
     GlassTintButton {
+        id: skipButton
         objectName: "skipButton"
         anchors.top: parent.top
         anchors.right: parent.right

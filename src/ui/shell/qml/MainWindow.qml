@@ -17,6 +17,11 @@ Window {
     // Started hidden as a login item: the window stays out of sight until something shows it.
     property bool loginItemLaunch: false
     readonly property MainWindowModel model: windowModel
+    // What carries text along the window's edges: everything above the content, and the route column.
+    readonly property var beatQuietAreas: [
+        Qt.rect(0, 0, desk.width, contentArea.y),
+        Qt.rect(0, 0, deskRow.visible ? contentArea.x + routeListColumn.x + routeListColumn.width : 0, desk.height)
+    ]
 
     // The slots later views fill; each is shown only while its presentation holds.
     property Component editorComponent: null
@@ -180,9 +185,12 @@ Window {
         }
 
         // The light the beat spills over the desk, and the window's pulse border, while routes play.
+        // Their light stays out of the top bar, the banners and the route column, where it would
+        // wash out the text.
         BeatLightSpill {
             objectName: "beatLightSpill"
             anchors.fill: parent
+            quietAreas: root.beatQuietAreas
             visible: windowModel.liveMeters.length > 0
             meters: windowModel.liveMeters
             accent: environment.genreTheme.beatAccent
@@ -193,6 +201,7 @@ Window {
             visible: windowModel.liveMeters.length > 0
             meters: windowModel.liveMeters
             accent: environment.genreTheme.beatAccent
+            quietAreas: root.beatQuietAreas
             area: PulseArea.Window
             cornerRadius: 16
         }
