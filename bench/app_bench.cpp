@@ -24,6 +24,7 @@
 
 #include "demo_desk.h"
 #include "main_window_loader.h"
+#include "scene_backend.h"
 #include "zephra_qml_plugins.h"
 
 namespace sorvane {
@@ -89,7 +90,8 @@ void execToFirstFrame(benchmark::State& state) {
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
         QProcess zephra;
         zephra.setProcessEnvironment(environment);
         zephra.setProcessChannelMode(QProcess::MergedChannels);
@@ -111,7 +113,11 @@ void execToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(execToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-enum class Motion { normal, reduced, hidden };
+enum class Motion {
+    normal,
+    reduced,
+    hidden
+};
 
 // Process CPU and frames per second over 10 s of four live routes metering in the main window.
 void fourLiveRoutes(benchmark::State& state, Motion motion) {
@@ -173,6 +179,7 @@ BENCHMARK(mainThreadWithFourLiveRoutes)->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    sorvane::SceneBackend::chooseForThisMachine();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

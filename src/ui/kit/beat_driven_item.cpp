@@ -106,8 +106,8 @@ std::vector<RouteMeterLevels::Bands> BeatDrivenItem::beatLevels() const {
     return levels;
 }
 
-BeatLayer* BeatDrivenItem::addLayer(BeatLayer::Painter painter, bool everywhere) {
-    auto* layer = new BeatLayer(this, std::move(painter));
+BeatLayer* BeatDrivenItem::addLayer(BeatLayer::Painter painter, double reach, bool everywhere) {
+    auto* layer = new BeatLayer(this, std::move(painter), reach);
     layers_.push_back(layer);
     if (!everywhere) {
         quietLayers_.push_back(layer);

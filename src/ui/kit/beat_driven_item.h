@@ -4,9 +4,9 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QQuickItem>
 #include <QRectF>
 #include <QVariantList>
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -57,8 +57,9 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     // The beat levels of every meter, in order.
     std::vector<RouteMeterLevels::Bands> beatLevels() const;
-    // A new layer above the others; it keeps out of the quiet areas unless `everywhere`.
-    BeatLayer* addLayer(BeatLayer::Painter painter, bool everywhere = false);
+    // A new layer above the others that draws within `reach` of the edges (0: anywhere); it keeps
+    // out of the quiet areas unless `everywhere`.
+    BeatLayer* addLayer(BeatLayer::Painter painter, double reach = 0, bool everywhere = false);
     // Sets the layers' opacities (and looks) for the beat now.
     virtual void showBeat() = 0;
     // Paints every layer again and shows the beat: the look changed.

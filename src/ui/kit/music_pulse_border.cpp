@@ -14,6 +14,16 @@ namespace {
 // The halo is drawn and blurred at a quarter of the item's size, then scaled up smoothly.
 constexpr double haloScale = 0.25;
 
+// The rim's stroke lies within this distance of the edge.
+constexpr double rimReach = 2;
+
+// How far from the edge the widest halo of `area` reaches: its outer stroke, the blur around it and
+// the smoothing of the scaled-up image.
+double haloReach(PulseArea area) {
+    const double widest = haloSpan(1.0, area.haloWidth());
+    return widest * 1.8 + 8;
+}
+
 void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& color, double width) {
     const double half = width / 2;
     const QRectF inset = rect.adjusted(half, half, -half, -half);
@@ -25,15 +35,17 @@ void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, co
 
 MusicPulseBorder::MusicPulseBorder(QQuickItem* parent)
     : BeatDrivenItem(parent),
-      haloLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintHalo(painter, rect); })),
-      // The thin rim runs along the window's edge, clear of any text: it is drawn everywhere.
-      rimLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintRim(painter, rect); }, true)) {
+      haloLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintHalo(painter, rect); },
+                          haloReach(PulseArea::window))),
+      // The thin rim runs along the edge, clear of any text: it is drawn everywhere.
+      rimLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintRim(painter, rect); }, rimReach, true)) {
     connect(this, &BeatDrivenItem::accentChanged, this, [this] { haloImages_.clear(); });
 }
 
 void MusicPulseBorder::setArea(PulseArea area) {
     if (area_ == area) return;
     area_ = area;
+    haloLayer_->setReach(haloReach(area_));
     emit areaChanged();
     followBeat();
 }
