@@ -27,7 +27,6 @@ void settle() {
 }
 
 bool save(QQuickWindow& window, const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {
-    settle();
     const QImage image = window.grabWindow();
     if (image.isNull()) {
         error = QStringLiteral("the window could not be captured");
@@ -40,7 +39,7 @@ bool save(QQuickWindow& window, const ScreenshotState& state, const ScreenshotFo
     return true;
 }
 
-bool renderAbout(const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {
+bool renderAbout(const ScreenshotState& state, const ScreenshotRun::Visitor& visit, QString& error) {
     QQmlApplicationEngine engine;
     AboutWindowPresenter about(engine);
     QQuickWindow* window = about.show();
@@ -48,12 +47,13 @@ bool renderAbout(const ScreenshotState& state, const ScreenshotFolder& folder, Q
         error = QStringLiteral("the about window did not load");
         return false;
     }
-    return save(*window, state, folder, error);
+    settle();
+    return visit(state, *window, error);
 }
 
-bool render(const ScreenshotState& state, const ScreenshotFolder& folder, const DemoDesk::InterfaceLanguage& language,
+bool render(const ScreenshotState& state, const DemoInterfaceLanguage& language, const ScreenshotRun::Visitor& visit,
             QString& error) {
-    if (state.aboutWindow) return renderAbout(state, folder, error);
+    if (state.aboutWindow) return renderAbout(state, visit, error);
     DemoDesk desk(state.captureDenied, language);
     if (!desk.addRoutes(state.routes, state.liveRoutes)) {
         error = QStringLiteral("the demo desk could not start its routes");
@@ -67,7 +67,8 @@ bool render(const ScreenshotState& state, const ScreenshotFolder& folder, const 
         return false;
     }
     if (state.prepareWindow && !state.prepareWindow(*window, error)) return false;
-    return save(*window, state, folder, error);
+    settle();
+    return visit(state, *window, error);
 }
 
 // The user's stored settings, read for the language choice only; none when there is no settings file.
@@ -90,14 +91,23 @@ int ScreenshotRun::run(const QString& folderPath) {
     // The views are drawn in the language a start of the desk would choose.
     const support::UserDefaults settings = userSettings();
     const InterfaceTranslation translation(settings, InterfaceTranslation::shippedFolder());
-    const DemoDesk::InterfaceLanguage language{InterfaceTranslation::shippedFolder(), translation.language()};
+    const DemoInterfaceLanguage language{InterfaceTranslation::shippedFolder(), translation.language()};
+    const int failures =
+        forEachState(language, [&folder](const ScreenshotState& state, QQuickWindow& window, QString& saveError) {
+            return save(window, state, *folder, saveError);
+        });
+    return failures == 0 ? 0 : 1;
+}
+
+int ScreenshotRun::forEachState(const DemoInterfaceLanguage& language, const Visitor& visit) {
     int failures = 0;
     for (const ScreenshotState& state : ScreenshotState::all()) {
-        if (render(state, *folder, language, error)) continue;
+        QString error;
+        if (render(state, language, visit, error)) continue;
         std::fprintf(stderr, "zephra: %s: %s\n", qPrintable(state.fileName), qPrintable(error));
         ++failures;
     }
-    return failures == 0 ? 0 : 1;
+    return failures;
 }
 
 }  // namespace sorvane

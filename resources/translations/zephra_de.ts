@@ -235,6 +235,10 @@
         <source>Filter brands</source>
         <translation>Marken filtern</translation>
     </message>
+    <message>
+        <source>ALL BRANDS</source>
+        <translation>ALLE MARKEN</translation>
+    </message>
 </context>
 <context>
     <name>DeckLibraryControls</name>
@@ -814,7 +818,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     </message>
     <message>
         <source>Pop starting point</source>
-        <translation>Pop als Ausgangspunkt</translation>
+        <translation>Pop-Startpunkt</translation>
     </message>
     <message>
         <source>AI Tune</source>
@@ -1549,7 +1553,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <name>ToneDesk</name>
     <message>
         <source>TONE DESK</source>
-        <translation>TONE DESK</translation>
+        <translation>KLANGPULT</translation>
     </message>
     <message>
         <source>Output ceiling engaged — current EQ + trim settings would exceed unity gain, so the chain is attenuating to keep the signal at or below the unprocessed source.</source>
@@ -1625,6 +1629,14 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Open settings</source>
         <translation>Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>EQ</source>
+        <translation>EQ</translation>
+    </message>
+    <message>
+        <source>COMMUNITY</source>
+        <translation>COMMUNITY</translation>
     </message>
 </context>
 <context>
