@@ -92,11 +92,29 @@ public:
     const QStringList& findings() const { return findings_; }
 
 private:
-    // Elided, or a single line wider than the box it was given.
-    static bool isCut(const QQuickItem& text) {
+    // Elided, a single line wider than the box it was given, or running past the card it sits on.
+    static bool isCut(QQuickItem& text) {
         if (text.property("truncated").toBool()) return true;
         const bool oneLine = text.property("wrapMode").toInt() == 0 && text.property("elide").toInt() == 0;
-        return oneLine && text.width() > 0 && text.implicitWidth() > text.width() + 1;
+        if (oneLine && text.width() > 0 && text.implicitWidth() > text.width() + 1) return true;
+        return runsPastItsCard(text);
+    }
+
+    // The nearest enclosing card: an item whose type is named a card.
+    static QQuickItem* cardAround(QQuickItem& item) {
+        for (QQuickItem* parent = item.parentItem(); parent; parent = parent->parentItem()) {
+            if (QString::fromLatin1(parent->metaObject()->className()).contains(QLatin1String("Card"))) return parent;
+        }
+        return nullptr;
+    }
+
+    static bool runsPastItsCard(QQuickItem& text) {
+        QQuickItem* card = cardAround(text);
+        if (!card) return false;
+        const double shownWidth = std::min(text.width(), text.implicitWidth());
+        const QRectF glyphs = text.mapRectToScene(QRectF(0, 0, shownWidth, text.height()));
+        const QRectF bounds = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        return glyphs.left() < bounds.left() - 1 || glyphs.right() > bounds.right() + 1;
     }
 
     QHash<QString, QString> table_;
@@ -111,12 +129,12 @@ TEST(WindowText, EveryViewInGermanShowsItsInterfaceTranslatedAndUncut) {
     QCoreApplication::installTranslator(&german);
     GermanWindowReader reader;
     ASSERT_TRUE(reader.tableLoaded());
-    const int failures = ScreenshotRun::forEachState(
-        DemoInterfaceLanguage{kTranslations.toStdString(), "de"},
-        [&reader](const ScreenshotState& state, QQuickWindow& window, QString&) {
-            reader.read(state, window);
-            return true;
-        });
+    const int failures =
+        ScreenshotRun::forEachState(DemoInterfaceLanguage{kTranslations.toStdString(), "de"},
+                                    [&reader](const ScreenshotState& state, QQuickWindow& window, QString&) {
+                                        reader.read(state, window);
+                                        return true;
+                                    });
     QCoreApplication::removeTranslator(&german);
     EXPECT_EQ(failures, 0);
     EXPECT_TRUE(reader.findings().isEmpty()) << qPrintable(reader.findings().join(u'\n'));
