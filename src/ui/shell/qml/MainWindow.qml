@@ -17,10 +17,14 @@ Window {
     // Started hidden as a login item: the window stays out of sight until something shows it.
     property bool loginItemLaunch: false
     readonly property MainWindowModel model: windowModel
-    // What carries text along the window's edges: everything above the content, and the route column.
+    // What carries text along the window's edges: everything above the content, the route column
+    // and the lyrics column.
+    readonly property real lyricsColumnLeft: contentArea.x + lyricsPanelSlot.x
     readonly property var beatQuietAreas: [
         Qt.rect(0, 0, desk.width, contentArea.y),
-        Qt.rect(0, 0, deskRow.visible ? contentArea.x + routeListColumn.x + routeListColumn.width : 0, desk.height)
+        Qt.rect(0, 0, deskRow.visible ? contentArea.x + routeListColumn.x + routeListColumn.width : 0, desk.height),
+        Qt.rect(lyricsColumnLeft, 0, deskRow.visible && lyricsPanelSlot.visible ? desk.width - lyricsColumnLeft : 0,
+                desk.height)
     ]
 
     // The slots later views fill; each is shown only while its presentation holds.
