@@ -1,4 +1,5 @@
-// The shell's screenshot states: the empty desk, routes, the process picker, the banner, about.
+// The shell's screenshot states: the empty desk, routes, the process picker, the banner, about and
+// the update banner.
 #include "demo_desk.h"
 #include "screenshot_state.h"
 #include "ui/system/update_checker.h"
@@ -11,6 +12,7 @@ QList<ScreenshotState> shellScreenshotStates() {
         {.fileName = QStringLiteral("desk-routes.png"), .routes = 3, .liveRoutes = 1},
         {.fileName = QStringLiteral("process-picker.png"), .processPickerOpen = true},
         {.fileName = QStringLiteral("banner.png"), .captureDenied = true},
+        {.fileName = QStringLiteral("about.png"), .aboutWindow = true},
         {.fileName = QStringLiteral("update-banner.png"),
          .routes = 2,
          .prepareDesk =
@@ -22,7 +24,6 @@ QList<ScreenshotState> shellScreenshotStates() {
                                .highlights = {"Faster first window", "Beat light that keeps text readable"}});
                  return true;
              }},
-        {.fileName = QStringLiteral("about.png"), .aboutWindow = true},
     };
 }
 
