@@ -1,42 +1,25 @@
 #include "scene_backend.h"
 
-#include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QDir>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace sorvane {
-namespace {
 
-// The name of the OpenGL renderer of this display, or nothing when OpenGL is not there.
-QString openGLRendererName() {
-    QOpenGLContext context;
-    if (!context.create()) return {};
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface)) return {};
-    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-    const QString renderer = name ? QString::fromLatin1(name) : QString();
-    context.doneCurrent();
-    return renderer;
-}
-
-}  // namespace
-
-bool SceneBackend::isSoftwareRasteriser(const QString& rendererName) {
-    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
-        if (rendererName.contains(QLatin1String(rasteriser), Qt::CaseInsensitive)) return true;
-    }
-    return false;
+bool SceneBackend::lacksGraphicsDevice(const QStringList& deviceNodes, const QStringList& driNodes) {
+    const bool renderNode = std::any_of(driNodes.begin(), driNodes.end(),
+                                        [](const QString& node) { return node.startsWith(QLatin1String("renderD")); });
+    return !renderNode && !deviceNodes.contains(QStringLiteral("nvidia0"));
 }
 
 void SceneBackend::chooseForThisMachine() {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) return;
-    // Off screen there is no OpenGL: Qt Quick draws in software already.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-    if (isSoftwareRasteriser(openGLRendererName())) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const QStringList devices =
+        QDir(QStringLiteral("/dev")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList dri =
+        QDir(QStringLiteral("/dev/dri")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    if (lacksGraphicsDevice(devices, dri)) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 }  // namespace sorvane
