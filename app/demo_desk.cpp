@@ -56,7 +56,7 @@ const std::vector<std::string>& DemoDesk::playingApplications() {
     return ids;
 }
 
-DemoDesk::DemoDesk(bool captureDenied) {
+DemoDesk::DemoDesk(bool captureDenied, InterfaceLanguage language) : language_(std::move(language)) {
     hardware_.addDevice({.uid = "demo-speakers", .name = "Speakers", .outputStreamChannels = {2}});
     std::int32_t pid = 4100;
     for (const auto& application : demoApplications()) {
@@ -80,9 +80,11 @@ DemoDesk::~DemoDesk() {
 
 RouteStore& DemoDesk::store() {
     if (store_) return *store_;
+    // The channel of this build, so the settings show what it shows; the demo desk has no feed to
+    // look for updates in and announces nothing (its analytics are discarded).
     BundleInfo bundle = BundleInfo::main();
-    // The demo desk never looks for updates nor announces its installation.
-    bundle.distributionChannel = "appstore";
+    bundle.updateFeedURL.reset();
+    bundle.analyticsBaseURL.reset();
     RouteStoreEnvironment environment{
         hardware_,
         defaults_,
@@ -108,8 +110,8 @@ RouteStore& DemoDesk::store() {
                                             support::Date::now(), parent);
         },
         [](const OnDeviceModelRefiner::Context&, OnDeviceModelRefiner::Completion done) { done(std::nullopt); },
-        std::filesystem::path(),
-        std::string("en"),
+        language_.translationsFolder,
+        language_.code,
         {}};
     store_ = std::make_unique<RouteStore>(std::move(environment), true);
     // The demo machine has been through the guided setup: the window opens on the desk.

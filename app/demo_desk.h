@@ -3,6 +3,7 @@
 // playing applications with steady tones, settings in memory, no network and no session bus.
 #include <QNetworkAccessManager>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,13 +16,21 @@
 
 namespace sorvane {
 
+// The interface language the demo desk's settings show: the compiled translations and the one loaded.
+struct DemoInterfaceLanguage {
+    std::filesystem::path translationsFolder;
+    std::string code = "en";
+};
+
 class DemoDesk final {
 public:
     // The applications that play on the demo machine, in the order they started.
     static const std::vector<std::string>& playingApplications();
 
+    using InterfaceLanguage = DemoInterfaceLanguage;
+
     // `captureDenied`: the capture permission probe is refused, as on a machine that forbids it.
-    explicit DemoDesk(bool captureDenied = false);
+    explicit DemoDesk(bool captureDenied = false, InterfaceLanguage language = {});
     ~DemoDesk();
     DemoDesk(const DemoDesk&) = delete;
     DemoDesk& operator=(const DemoDesk&) = delete;
@@ -41,6 +50,7 @@ private:
     QNetworkAccessManager network_;
     DiscardingAnalyticsDelivery analytics_;
     InactiveNotificationCoordinator notifications_;
+    InterfaceLanguage language_;
     std::unique_ptr<RouteStore> store_;
 };
 

@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 
 #include "autostart_command.h"
-#include "core/profiles/application_resources.h"
 #include "core/recommendation/song_memory_store.h"
 #include "core/support/app_paths.h"
 #include "core/updates/distribution_channel.h"
@@ -24,22 +23,12 @@ std::unique_ptr<support::UserDefaults> settingsFile() {
     return file ? std::make_unique<support::UserDefaults>(*file) : std::make_unique<support::UserDefaults>();
 }
 
-// The compiled translations beside the catalog: the first resource folder that exists.
-std::filesystem::path translationsFolder() {
-    const auto folders = application_resources::candidateFolders();
-    for (const auto& folder : folders) {
-        std::error_code error;
-        if (std::filesystem::is_directory(folder, error)) return folder / "translations";
-    }
-    return folders.empty() ? std::filesystem::path() : folders.front() / "translations";
-}
-
 }  // namespace
 
 DesktopServices::DesktopServices()
     : hardware_(std::make_unique<PipeWireAudioHardware>()),
       defaults_(settingsFile()),
-      translation_(*defaults_, translationsFolder()),
+      translation_(*defaults_, InterfaceTranslation::shippedFolder()),
       lyricsClient_(std::make_unique<LyricsServiceClient>(network_, LyricsServiceClient::Options{})),
       lyrics_(std::make_unique<LyricsProvider>(
           *defaults_, lyricsClient_.get(), LyricsProvider::optionsFor(currentDistributionChannel(BundleInfo::main())))),
@@ -79,7 +68,7 @@ RouteStoreEnvironment DesktopServices::environment() {
         [](const OnDeviceModelRefiner::Context& context, OnDeviceModelRefiner::Completion done) {
             PlatformModelRefiner::refine(context, std::move(done));
         },
-        translationsFolder(),
+        InterfaceTranslation::shippedFolder(),
         translation_.language(),
         SongMemoryStore::defaultFolder().value_or(std::filesystem::path())};
 }

@@ -3,9 +3,19 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include "core/profiles/application_resources.h"
 #include "ui/language/language_preference.h"
 
 namespace sorvane {
+
+std::filesystem::path InterfaceTranslation::shippedFolder() {
+    const auto folders = application_resources::candidateFolders();
+    for (const auto& folder : folders) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error)) return folder / "translations";
+    }
+    return folders.empty() ? std::filesystem::path() : folders.front() / "translations";
+}
 
 InterfaceTranslation::InterfaceTranslation(const support::UserDefaults& defaults,
                                            const std::filesystem::path& translationsFolder)

@@ -19,6 +19,9 @@ public:
     InterfaceTranslation(const InterfaceTranslation&) = delete;
     InterfaceTranslation& operator=(const InterfaceTranslation&) = delete;
 
+    // The compiled translations beside the catalog: in the first resource folder that exists.
+    static std::filesystem::path shippedFolder();
+
     // The language the interface runs in.
     const std::string& language() const { return language_; }
 

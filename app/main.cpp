@@ -19,6 +19,7 @@
 #include "launch_handler.h"
 #include "launch_options.h"
 #include "main_window_loader.h"
+#include "scene_backend.h"
 #include "screenshot_run.h"
 #include "shortcut_command.h"
 #include "single_instance.h"
@@ -187,5 +188,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setPalette(sorvane::DarkPalette::make());
     if (options.action == LaunchOptions::Action::screenshot)
         return sorvane::ScreenshotRun::run(options.screenshotFolder);
+    sorvane::SceneBackend::chooseForThisMachine();
     return runDesk(application, options);
 }

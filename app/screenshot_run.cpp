@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "about_window_presenter.h"
+#include "core/support/app_paths.h"
 #include "demo_desk.h"
+#include "interface_translation.h"
 #include "main_window_loader.h"
 #include "screenshot_folder.h"
 #include "screenshot_state.h"
@@ -25,7 +27,6 @@ void settle() {
 }
 
 bool save(QQuickWindow& window, const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {
-    settle();
     const QImage image = window.grabWindow();
     if (image.isNull()) {
         error = QStringLiteral("the window could not be captured");
@@ -34,7 +35,7 @@ bool save(QQuickWindow& window, const ScreenshotState& state, const ScreenshotFo
     return folder.writePng(state.fileName, image, error);
 }
 
-bool renderAbout(const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {
+bool renderAbout(const ScreenshotState& state, const ScreenshotRun::Visitor& visit, QString& error) {
     QQmlApplicationEngine engine;
     AboutWindowPresenter about(engine);
     QQuickWindow* window = about.show();
@@ -42,12 +43,14 @@ bool renderAbout(const ScreenshotState& state, const ScreenshotFolder& folder, Q
         error = QStringLiteral("the about window did not load");
         return false;
     }
-    return save(*window, state, folder, error);
+    settle();
+    return visit(state, *window, error);
 }
 
-bool render(const ScreenshotState& state, const ScreenshotFolder& folder, QString& error) {
-    if (state.aboutWindow) return renderAbout(state, folder, error);
-    DemoDesk desk(state.captureDenied);
+bool render(const ScreenshotState& state, const DemoInterfaceLanguage& language, const ScreenshotRun::Visitor& visit,
+            QString& error) {
+    if (state.aboutWindow) return renderAbout(state, visit, error);
+    DemoDesk desk(state.captureDenied, language);
     if (!desk.addRoutes(state.routes, state.liveRoutes)) {
         error = QStringLiteral("the demo desk could not start its routes");
         return false;
@@ -60,7 +63,16 @@ bool render(const ScreenshotState& state, const ScreenshotFolder& folder, QStrin
         return false;
     }
     if (state.prepareWindow && !state.prepareWindow(*window, error)) return false;
-    return save(*window, state, folder, error);
+    settle();
+    return visit(state, *window, error);
+}
+
+// The user's stored settings, read for the language choice only; none when there is no settings file.
+support::UserDefaults userSettings() {
+    const auto file = support::AppPaths::settingsFile();
+    std::error_code missing;
+    if (!file || !std::filesystem::exists(*file, missing)) return support::UserDefaults();
+    return support::UserDefaults(*file);
 }
 
 }  // namespace
@@ -72,13 +84,26 @@ int ScreenshotRun::run(const QString& folderPath) {
         std::fprintf(stderr, "zephra: %s\n", qPrintable(error));
         return 1;
     }
+    // The views are drawn in the language a start of the desk would choose.
+    const support::UserDefaults settings = userSettings();
+    const InterfaceTranslation translation(settings, InterfaceTranslation::shippedFolder());
+    const DemoInterfaceLanguage language{InterfaceTranslation::shippedFolder(), translation.language()};
+    const int failures =
+        forEachState(language, [&folder](const ScreenshotState& state, QQuickWindow& window, QString& saveError) {
+            return save(window, state, *folder, saveError);
+        });
+    return failures == 0 ? 0 : 1;
+}
+
+int ScreenshotRun::forEachState(const DemoInterfaceLanguage& language, const Visitor& visit) {
     int failures = 0;
     for (const ScreenshotState& state : ScreenshotState::all()) {
-        if (render(state, *folder, error)) continue;
+        QString error;
+        if (render(state, language, visit, error)) continue;
         std::fprintf(stderr, "zephra: %s: %s\n", qPrintable(state.fileName), qPrintable(error));
         ++failures;
     }
-    return failures == 0 ? 0 : 1;
+    return failures;
 }
 
 }  // namespace sorvane

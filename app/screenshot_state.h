@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace sorvane {
 
@@ -40,5 +43,9 @@ QList<ScreenshotState> settingsScreenshotStates();
 QList<ScreenshotState> layoutScreenshotStates();
 QList<ScreenshotState> engagementScreenshotStates();
 QList<ScreenshotState> storageScreenshotStates();
+
+// Adds the player route, selects and starts it, and plays a generated track with synced lyrics
+// from `folder`, which lives as long as the state.
+bool playDemoTrack(DemoDesk& desk, const std::shared_ptr<QTemporaryDir>& folder, QString& error);
 
 }  // namespace sorvane

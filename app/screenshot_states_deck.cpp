@@ -8,7 +8,6 @@
 #include "screenshot_state.h"
 
 namespace sorvane {
-namespace {
 
 // Adds the player route, selects and starts it, and plays a generated track with synced lyrics
 // from a folder that lives as long as the state.
@@ -32,8 +31,6 @@ bool playDemoTrack(DemoDesk& desk, const std::shared_ptr<QTemporaryDir>& folder,
     }
     return true;
 }
-
-}  // namespace
 
 QList<ScreenshotState> deckScreenshotStates() {
     auto folder = std::make_shared<QTemporaryDir>();

@@ -1,5 +1,6 @@
 // The layout's screenshot states: the save-layout sheet over a desk with routes, a saved layout and
 // two saved places.
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -17,7 +18,9 @@ bool saveOneLayoutAndTwoPlaces(DemoDesk& desk, QString& error) {
         error = QStringLiteral("the demo desk could not be saved as a layout");
         return false;
     }
-    store.locationLayouts()->addPlace("Home", 52.5200, 13.4050);
+    // The place carries the name the location settings suggest, in the interface's language.
+    store.locationLayouts()->addPlace(QCoreApplication::translate("LocationSettingsSection", "Home").toStdString(),
+                                      52.5200, 13.4050);
     store.locationLayouts()->addPlace("Studio", 52.4970, 13.4530);
     return true;
 }

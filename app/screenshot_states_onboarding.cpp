@@ -1,5 +1,7 @@
 // The screenshot states of the tour, the community view and feedback.
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QVariantList>
 
 #include "core/models/main_view_mode.h"
 #include "demo_desk.h"
@@ -18,13 +20,39 @@ bool presentFromModel(QQuickWindow& window, const char* action, QString& error) 
     return true;
 }
 
+// Replays the tour and takes it `steps` stages on: 1 chooses an app (the connect stage), 2 also
+// connects the first playing app it offers (the personalise stage).
+bool advanceTour(QQuickWindow& window, int steps, QString& error) {
+    if (!presentFromModel(window, "replayTourFromSettings", error)) return false;
+    QCoreApplication::processEvents();
+    QObject* tour = window.findChild<QObject*>(QStringLiteral("onboardingTourModel"));
+    if (!tour) {
+        error = QStringLiteral("the tour has no model");
+        return false;
+    }
+    if (steps >= 1) QMetaObject::invokeMethod(tour, "chooseApp");
+    if (steps >= 2) {
+        const QVariantList processes = tour->property("supportedProcesses").toList();
+        if (processes.isEmpty()) {
+            error = QStringLiteral("the tour offers no playing app");
+            return false;
+        }
+        const qint64 objectID = processes.first().toMap().value(QStringLiteral("objectID")).toLongLong();
+        QMetaObject::invokeMethod(tour, "connectProcess", Q_ARG(qint64, objectID));
+    }
+    return true;
+}
+
 }  // namespace
 
 QList<ScreenshotState> onboardingScreenshotStates() {
     return {
         {.fileName = QStringLiteral("tour.png"),
-         .prepareWindow = [](QQuickWindow& window,
-                             QString& error) { return presentFromModel(window, "replayTourFromSettings", error); }},
+         .prepareWindow = [](QQuickWindow& window, QString& error) { return advanceTour(window, 0, error); }},
+        {.fileName = QStringLiteral("tour-connect.png"),
+         .prepareWindow = [](QQuickWindow& window, QString& error) { return advanceTour(window, 1, error); }},
+        {.fileName = QStringLiteral("tour-personalize.png"),
+         .prepareWindow = [](QQuickWindow& window, QString& error) { return advanceTour(window, 2, error); }},
         {.fileName = QStringLiteral("community.png"),
          .routes = 2,
          .prepareDesk =

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a translation source still has entries without a finished translation, and lists
-# their English texts. Run after scripts/update-translations.sh.
+# Fails when a translation source still has entries without a finished translation, or when the
+# sources ask for a text (in the context they look it up in) that the translation source does not
+# hold yet, and lists their English texts. What the views show at run time is checked by the
+# window text test (tests/app/window_text_test.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +27,35 @@ PY
     if [ -n "$unfinished" ]; then
         echo "check-translations: $file has unfinished entries:"
         echo "$unfinished"
+        status=1
+    fi
+done
+# The texts the sources ask for, collected into a scratch copy of each file.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for file in resources/translations/zephra_*.ts; do
+    [ -e "$file" ] || continue
+    cp "$file" "$scratch/"
+    bash scripts/update-translations.sh --into "$scratch" >/dev/null 2>&1 || true
+    missing=$(python3 - "$file" "$scratch/$(basename "$file")" <<'PY'
+import sys
+import xml.etree.ElementTree as tree
+
+def keys(path):
+    found = set()
+    for context in tree.parse(path).getroot().iter("context"):
+        name = context.findtext("name") or ""
+        for message in context.iter("message"):
+            found.add((name, message.findtext("source") or ""))
+    return found
+
+for context, source in sorted(keys(sys.argv[2]) - keys(sys.argv[1])):
+    print("  [" + context + "] " + source.replace("\n", " "))
+PY
+)
+    if [ -n "$missing" ]; then
+        echo "check-translations: $file lacks texts the sources ask for (run scripts/update-translations.sh):"
+        echo "$missing"
         status=1
     fi
 done

@@ -4,6 +4,7 @@
 # dropped). Translate the unfinished entries afterwards; the build compiles the .ts files to .qm.
 #   scripts/update-translations.sh            every shipped language
 #   scripts/update-translations.sh de fr      only these (a new code starts a new file)
+#   scripts/update-translations.sh --into DIR every zephra_<code>.ts in DIR instead (for checks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,11 +19,16 @@ if [ -z "$lupdate" ]; then
     exit 1
 fi
 
+folder=resources/translations
+if [ "${1:-}" = "--into" ]; then
+    folder=$2
+    shift 2
+fi
 codes=("$@")
 if [ ${#codes[@]} -eq 0 ]; then
-    for file in resources/translations/zephra_*.ts; do
+    for file in "$folder"/zephra_*.ts; do
         [ -e "$file" ] || continue
-        code=${file#resources/translations/zephra_}
+        code=${file#"$folder"/zephra_}
         codes+=("${code%.ts}")
     done
 fi
@@ -30,6 +36,6 @@ if [ ${#codes[@]} -eq 0 ]; then codes=(de); fi
 
 for code in "${codes[@]}"; do
     "$lupdate" -silent -locations none -no-obsolete -source-language en -target-language "$code" \
-        -extensions cpp,h,qml src app -ts "resources/translations/zephra_${code}.ts"
-    echo "update-translations: resources/translations/zephra_${code}.ts"
+        -extensions cpp,h,qml src app -ts "$folder/zephra_${code}.ts"
+    echo "update-translations: $folder/zephra_${code}.ts"
 done

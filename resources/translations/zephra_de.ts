@@ -235,6 +235,10 @@
         <source>Filter brands</source>
         <translation>Marken filtern</translation>
     </message>
+    <message>
+        <source>ALL BRANDS</source>
+        <translation>ALLE MARKEN</translation>
+    </message>
 </context>
 <context>
     <name>DeckLibraryControls</name>
@@ -322,6 +326,57 @@
     <message>
         <source>Multichannel output on or off</source>
         <translation>Mehrkanalausgabe ein oder aus</translation>
+    </message>
+</context>
+<context>
+    <name>EditorPanel</name>
+    <message>
+        <source>Safari web app</source>
+        <translation>Safari-Web-App</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <source>STEREO DEVICE</source>
+        <translation>STEREO-GERÄT</translation>
+    </message>
+    <message>
+        <source>WIDE STREAM</source>
+        <translation>BREITER STREAM</translation>
+    </message>
+    <message>
+        <source>STEREO PATH</source>
+        <translation>STEREO-PFAD</translation>
+    </message>
+    <message>
+        <source>This output only offers a stereo stream, so multichannel routing has nothing to switch.</source>
+        <translation>Dieser Ausgang bietet nur einen Stereo-Stream, daher gibt es beim Mehrkanal-Routing nichts umzuschalten.</translation>
+    </message>
+    <message>
+        <source>On: Zephra opens the widest stream this output offers and runs the EQ on every channel. Off: a 2-channel path — 5.1/7.1 sources are downmixed with the standard spatial matrix and the DSP does far less work.</source>
+        <translation>An: Zephra öffnet den breitesten Stream, den dieser Ausgang bietet, und wendet den EQ auf jeden Kanal an. Aus: ein 2-Kanal-Pfad – 5.1-/7.1-Quellen werden mit der Standard-Raummatrix heruntergemischt, und die DSP hat deutlich weniger zu tun.</translation>
+    </message>
+    <message>
+        <source>AI OFF</source>
+        <translation>KI AUS</translation>
+    </message>
+    <message>
+        <source>AI·SONG</source>
+        <translation>KI·SONG</translation>
+    </message>
+    <message>
+        <source>AI·TASTE</source>
+        <translation>KI·GESCHMACK</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
     </message>
 </context>
 <context>
@@ -481,11 +536,11 @@
     <name>LiveMeterChips</name>
     <message>
         <source>in</source>
-        <translation>ein</translation>
+        <translation>eing.</translation>
     </message>
     <message>
         <source>out</source>
-        <translation>aus</translation>
+        <translation>ausg.</translation>
     </message>
     <message>
         <source>dBFS</source>
@@ -763,7 +818,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     </message>
     <message>
         <source>Pop starting point</source>
-        <translation>Pop als Ausgangspunkt</translation>
+        <translation>Pop-Startpunkt</translation>
     </message>
     <message>
         <source>AI Tune</source>
@@ -822,6 +877,22 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     <message>
         <source>SONG MEMORY</source>
         <translation>SONG-GEDÄCHTNIS</translation>
+    </message>
+    <message>
+        <source>MANUAL</source>
+        <translation>MANUELL</translation>
+    </message>
+    <message>
+        <source>DAILY</source>
+        <translation>TÄGLICH</translation>
+    </message>
+    <message>
+        <source>2 DAYS</source>
+        <translation>2 TAGE</translation>
+    </message>
+    <message>
+        <source>3 DAYS</source>
+        <translation>3 TAGE</translation>
     </message>
 </context>
 <context>
@@ -1076,6 +1147,57 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>RetentionNudge</name>
+    <message>
+        <source>Your sound desk is saved</source>
+        <translation>Dein Sound-Pult ist gespeichert</translation>
+    </message>
+    <message>
+        <source>Give this route its own sound</source>
+        <translation>Gib dieser Route ihren eigenen Klang</translation>
+    </message>
+    <message>
+        <source>Correct your headphones</source>
+        <translation>Korrigiere deine Kopfhörer</translation>
+    </message>
+    <message>
+        <source>Let this route follow playback</source>
+        <translation>Lass diese Route der Wiedergabe folgen</translation>
+    </message>
+    <message>
+        <source>Have Zephra ready after login</source>
+        <translation>Zephra nach der Anmeldung bereithalten</translation>
+    </message>
+    <message>
+        <source>Is routing giving you trouble?</source>
+        <translation>Macht das Routing Probleme?</translation>
+    </message>
+    <message>
+        <source>Zephra will restore this route, tuning, correction, and output the next time you open it.</source>
+        <translation>Zephra stellt diese Route mit Abstimmung, Korrektur und Ausgang beim nächsten Öffnen wieder her.</translation>
+    </message>
+    <message>
+        <source>Try a genre preset or AI Tune. You can bypass it instantly to compare before and after.</source>
+        <translation>Probier ein Genre-Preset oder AI Tune. Mit Bypass vergleichst du sofort vorher und nachher.</translation>
+    </message>
+    <message>
+        <source>A bundled AutoEq profile can compensate for the headphones connected to this computer.</source>
+        <translation>Ein mitgeliefertes AutoEq-Profil kann die an diesen Computer angeschlossenen Kopfhörer ausgleichen.</translation>
+    </message>
+    <message>
+        <source>Auto mode starts and pauses the route with the source app, without another click.</source>
+        <translation>Der Auto-Modus startet und pausiert die Route mit der Quell-App, ohne weiteren Klick.</translation>
+    </message>
+    <message>
+        <source>Open Zephra quietly at login so Auto routes are ready when playback begins.</source>
+        <translation>Öffne Zephra still bei der Anmeldung, damit Auto-Routen bereit sind, wenn die Wiedergabe beginnt.</translation>
+    </message>
+    <message>
+        <source>Send the developer a coarse diagnostic summary. Nothing is sent until your mail app says so.</source>
+        <translation>Sende dem Entwickler eine grobe Diagnose-Zusammenfassung. Nichts wird gesendet, bevor deine Mail-App es tut.</translation>
+    </message>
+</context>
+<context>
     <name>RetentionNudgeCard</name>
     <message>
         <source>Show me</source>
@@ -1111,6 +1233,14 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Add a route for a running app (%1 discovered)</source>
         <translation>Route für eine laufende App hinzufügen (%1 gefunden)</translation>
+    </message>
+    <message>
+        <source>%1 app armed</source>
+        <translation>%1 App aktiv</translation>
+    </message>
+    <message>
+        <source>%1 apps armed</source>
+        <translation>%1 Apps aktiv</translation>
     </message>
 </context>
 <context>
@@ -1370,11 +1500,11 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>IN</source>
-        <translation>EIN</translation>
+        <translation>EING.</translation>
     </message>
     <message>
         <source>OUT</source>
-        <translation>AUS</translation>
+        <translation>AUSG.</translation>
     </message>
 </context>
 <context>
@@ -1430,7 +1560,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <name>ToneDesk</name>
     <message>
         <source>TONE DESK</source>
-        <translation>TONE DESK</translation>
+        <translation>KLANGPULT</translation>
     </message>
     <message>
         <source>Output ceiling engaged — current EQ + trim settings would exceed unity gain, so the chain is attenuating to keep the signal at or below the unprocessed source.</source>
@@ -1482,7 +1612,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>editing one channel — AI and presets drive ALL</source>
-        <translation>ein Kanal wird bearbeitet — AI und Presets steuern ALLE</translation>
+        <translation>ein Kanal wird bearbeitet — KI und Presets steuern ALLE</translation>
     </message>
     <message>
         <source>TRIM</source>
@@ -1506,6 +1636,14 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Open settings</source>
         <translation>Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>EQ</source>
+        <translation>EQ</translation>
+    </message>
+    <message>
+        <source>COMMUNITY</source>
+        <translation>COMMUNITY</translation>
     </message>
 </context>
 <context>
@@ -1538,6 +1676,118 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>%1 This change will not be kept: Zephra cannot save its settings.</source>
         <translation>%1 Diese Änderung bleibt nicht erhalten: Zephra kann seine Einstellungen nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Zephra isn&apos;t ready yet — open it once and try again.</source>
+        <translation>Zephra ist noch nicht bereit – öffne es einmal und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Nothing is queued in Zephra.</source>
+        <translation>In Zephra ist nichts eingereiht.</translation>
+    </message>
+    <message>
+        <source>Play · pause</source>
+        <translation>Wiedergabe · Pause</translation>
+    </message>
+    <message>
+        <source>The deck is empty — add some music in Zephra first.</source>
+        <translation>Das Deck ist leer – füge zuerst in Zephra Musik hinzu.</translation>
+    </message>
+    <message>
+        <source>Playing.</source>
+        <translation>Wird abgespielt.</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>Pausiert.</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Nächster Titel</translation>
+    </message>
+    <message>
+        <source>Previous track</source>
+        <translation>Vorheriger Titel</translation>
+    </message>
+    <message>
+        <source>Next track.</source>
+        <translation>Nächster Titel.</translation>
+    </message>
+    <message>
+        <source>Previous track.</source>
+        <translation>Vorheriger Titel.</translation>
+    </message>
+    <message>
+        <source>Arming deck</source>
+        <translation>Deck wird aktiviert</translation>
+    </message>
+    <message>
+        <source>Deck armed.</source>
+        <translation>Deck aktiviert.</translation>
+    </message>
+    <message>
+        <source>Lyrics on</source>
+        <translation>Liedtext an</translation>
+    </message>
+    <message>
+        <source>Lyrics on.</source>
+        <translation>Liedtext an.</translation>
+    </message>
+    <message>
+        <source>Lyrics off</source>
+        <translation>Liedtext aus</translation>
+    </message>
+    <message>
+        <source>Lyrics hidden.</source>
+        <translation>Liedtext ausgeblendet.</translation>
+    </message>
+    <message>
+        <source>AI Tune on</source>
+        <translation>AI Tune an</translation>
+    </message>
+    <message>
+        <source>No route to tune — add an app or the player deck in Zephra first.</source>
+        <translation>Keine Route zum Abstimmen – füge zuerst in Zephra eine App oder das Player-Deck hinzu.</translation>
+    </message>
+    <message>
+        <source>AI Tune is on — %1</source>
+        <translation>AI Tune ist an – %1</translation>
+    </message>
+    <message>
+        <source>analyzing what&apos;s playing.</source>
+        <translation>analysiert, was gerade läuft.</translation>
+    </message>
+    <message>
+        <source>%1 pace</source>
+        <translation>Tempo %1</translation>
+    </message>
+    <message>
+        <source>Band changes now move at a %1 pace.</source>
+        <translation>Bandänderungen laufen jetzt im Tempo %1.</translation>
+    </message>
+    <message>
+        <source>%1 bands %2%3</source>
+        <translation>%1 Bänder %2%3</translation>
+    </message>
+    <message>
+        <source>No route to adjust — add an app or the player deck in Zephra first.</source>
+        <translation>Keine Route zum Anpassen – füge zuerst in Zephra eine App oder das Player-Deck hinzu.</translation>
+    </message>
+    <message>
+        <source>Louder</source>
+        <translation>Lauter</translation>
+    </message>
+    <message>
+        <source>Quieter</source>
+        <translation>Leiser</translation>
+    </message>
+    <message>
+        <source>Shaping EQ</source>
+        <translation>EQ wird geformt</translation>
+    </message>
+    <message>
+        <source>No route to shape — add an app or the player deck in Zephra first.</source>
+        <translation>Keine Route zum Formen – füge zuerst in Zephra eine App oder das Player-Deck hinzu.</translation>
     </message>
 </context>
 <context>
@@ -1919,6 +2169,62 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <source>✓ CLEARED %1 — RESTART RECOMMENDED</source>
         <translation>✓ %1 GELÖSCHT – NEUSTART EMPFOHLEN</translation>
     </message>
+    <message>
+        <source>songs</source>
+        <translation>Songs</translation>
+    </message>
+    <message>
+        <source>%1 tracked</source>
+        <translation>%1 erfasst</translation>
+    </message>
+    <message>
+        <source>optimised</source>
+        <translation>optimiert</translation>
+    </message>
+    <message>
+        <source>learning</source>
+        <translation>lernend</translation>
+    </message>
+    <message>
+        <source>broken</source>
+        <translation>defekt</translation>
+    </message>
+    <message>
+        <source>layouts</source>
+        <translation>Layouts</translation>
+    </message>
+    <message>
+        <source>%1 broken / %2</source>
+        <translation>%1 defekt / %2</translation>
+    </message>
+    <message>
+        <source>Fully optimised</source>
+        <translation>Voll optimiert</translation>
+    </message>
+    <message>
+        <source>Still learning</source>
+        <translation>Lernt noch</translation>
+    </message>
+    <message>
+        <source>Broken / outdated</source>
+        <translation>Defekt / veraltet</translation>
+    </message>
+    <message>
+        <source>Saved layouts</source>
+        <translation>Gespeicherte Layouts</translation>
+    </message>
+    <message>
+        <source>Broken layouts</source>
+        <translation>Defekte Layouts</translation>
+    </message>
+    <message>
+        <source>No songs learned yet. Play music with AI·SONG on and the engine builds a per-song profile.</source>
+        <translation>Noch keine Songs gelernt. Spiele Musik mit KI·SONG, und die Engine baut ein Profil pro Song.</translation>
+    </message>
+    <message>
+        <source>Titles are never stored — songs are shown as counts only. Learning songs fill in over repeated plays.</source>
+        <translation>Titel werden nie gespeichert – Songs erscheinen nur als Anzahl. Lernende Songs füllen sich bei wiederholtem Abspielen.</translation>
+    </message>
 </context>
 <context>
     <name>sorvane::PlayerDeckModel</name>
@@ -2295,57 +2601,6 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Skip version %1</source>
         <translation>Version %1 überspringen</translation>
-    </message>
-</context>
-<context>
-    <name>sorvane::editor_labels</name>
-    <message>
-        <source>Safari web app</source>
-        <translation>Safari-Web-App</translation>
-    </message>
-    <message>
-        <source>System Default</source>
-        <translation>Systemstandard</translation>
-    </message>
-    <message>
-        <source>STEREO DEVICE</source>
-        <translation>STEREO-GERÄT</translation>
-    </message>
-    <message>
-        <source>WIDE STREAM</source>
-        <translation>BREITER STREAM</translation>
-    </message>
-    <message>
-        <source>STEREO PATH</source>
-        <translation>STEREO-PFAD</translation>
-    </message>
-    <message>
-        <source>This output only offers a stereo stream, so multichannel routing has nothing to switch.</source>
-        <translation>Dieser Ausgang bietet nur einen Stereo-Stream, daher gibt es beim Mehrkanal-Routing nichts umzuschalten.</translation>
-    </message>
-    <message>
-        <source>On: Zephra opens the widest stream this output offers and runs the EQ on every channel. Off: a 2-channel path — 5.1/7.1 sources are downmixed with the standard spatial matrix and the DSP does far less work.</source>
-        <translation>An: Zephra öffnet den breitesten Stream, den dieser Ausgang bietet, und wendet den EQ auf jeden Kanal an. Aus: ein 2-Kanal-Pfad – 5.1-/7.1-Quellen werden mit der Standard-Raummatrix heruntergemischt, und die DSP hat deutlich weniger zu tun.</translation>
-    </message>
-    <message>
-        <source>AI OFF</source>
-        <translation>AI AUS</translation>
-    </message>
-    <message>
-        <source>AI·SONG</source>
-        <translation>AI·SONG</translation>
-    </message>
-    <message>
-        <source>AI·TASTE</source>
-        <translation>AI·GESCHMACK</translation>
-    </message>
-    <message>
-        <source>Automatic</source>
-        <translation>Automatisch</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>Allgemein</translation>
     </message>
 </context>
 </TS>

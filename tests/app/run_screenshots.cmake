@@ -15,3 +15,12 @@ execute_process(COMMAND ${CHECKER} ${files} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "a screenshot is blank")
 endif()
+# -DDIFFERS_FROM=<folder>: the set is in another language than the one in <folder>, so the static
+# empty desk, which shows only the interface's own text, must not be the same picture.
+if(DIFFERS_FROM)
+  file(SHA256 ${FOLDER}/desk-empty.png this_language)
+  file(SHA256 ${DIFFERS_FROM}/desk-empty.png other_language)
+  if(this_language STREQUAL other_language)
+    message(FATAL_ERROR "desk-empty.png is the same as in ${DIFFERS_FROM}: the language was not applied")
+  endif()
+endif()

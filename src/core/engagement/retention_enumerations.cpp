@@ -1,5 +1,7 @@
 #include "core/engagement/retention_enumerations.h"
 
+#include "core/support/translatable_text.h"
+
 namespace sorvane {
 
 std::string_view rawValue(AnalyticsConsent value) {
@@ -173,17 +175,17 @@ std::string_view rawValue(NotificationAuthorizationState value) {
 std::string_view nudgeTitle(RetentionNudge nudge) {
     switch (nudge) {
         case RetentionNudge::activationSuccess:
-            return "Your sound desk is saved";
+            return QT_TRANSLATE_NOOP("RetentionNudge", "Your sound desk is saved");
         case RetentionNudge::tryTuning:
-            return "Give this route its own sound";
+            return QT_TRANSLATE_NOOP("RetentionNudge", "Give this route its own sound");
         case RetentionNudge::addCorrection:
-            return "Correct your headphones";
+            return QT_TRANSLATE_NOOP("RetentionNudge", "Correct your headphones");
         case RetentionNudge::enableAuto:
-            return "Let this route follow playback";
+            return QT_TRANSLATE_NOOP("RetentionNudge", "Let this route follow playback");
         case RetentionNudge::launchAtLogin:
-            return "Have Zephra ready after login";
+            return QT_TRANSLATE_NOOP("RetentionNudge", "Have Zephra ready after login");
         case RetentionNudge::feedback:
-            return "Is routing giving you trouble?";
+            return QT_TRANSLATE_NOOP("RetentionNudge", "Is routing giving you trouble?");
     }
     return "";
 }
@@ -191,17 +193,27 @@ std::string_view nudgeTitle(RetentionNudge nudge) {
 std::string_view nudgeDetail(RetentionNudge nudge) {
     switch (nudge) {
         case RetentionNudge::activationSuccess:
-            return "Zephra will restore this route, tuning, correction, and output the next time you open it.";
+            return QT_TRANSLATE_NOOP(
+                "RetentionNudge",
+                "Zephra will restore this route, tuning, correction, and output the next time you open it.");
         case RetentionNudge::tryTuning:
-            return "Try a genre preset or AI Tune. You can bypass it instantly to compare before and after.";
+            return QT_TRANSLATE_NOOP(
+                "RetentionNudge",
+                "Try a genre preset or AI Tune. You can bypass it instantly to compare before and after.");
         case RetentionNudge::addCorrection:
-            return "A bundled AutoEq profile can compensate for the headphones connected to this computer.";
+            return QT_TRANSLATE_NOOP(
+                "RetentionNudge",
+                "A bundled AutoEq profile can compensate for the headphones connected to this computer.");
         case RetentionNudge::enableAuto:
-            return "Auto mode starts and pauses the route with the source app, without another click.";
+            return QT_TRANSLATE_NOOP(
+                "RetentionNudge", "Auto mode starts and pauses the route with the source app, without another click.");
         case RetentionNudge::launchAtLogin:
-            return "Open Zephra quietly at login so Auto routes are ready when playback begins.";
+            return QT_TRANSLATE_NOOP("RetentionNudge",
+                                     "Open Zephra quietly at login so Auto routes are ready when playback begins.");
         case RetentionNudge::feedback:
-            return "Send the developer a coarse diagnostic summary. Nothing is sent until your mail app says so.";
+            return QT_TRANSLATE_NOOP(
+                "RetentionNudge",
+                "Send the developer a coarse diagnostic summary. Nothing is sent until your mail app says so.");
     }
     return "";
 }

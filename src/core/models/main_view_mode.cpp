@@ -1,5 +1,7 @@
 #include "core/models/main_view_mode.h"
 
+#include "core/support/translatable_text.h"
+
 namespace sorvane {
 
 std::string_view rawValue(MainViewMode mode) {
@@ -7,7 +9,7 @@ std::string_view rawValue(MainViewMode mode) {
 }
 
 std::string_view displayLabel(MainViewMode mode) {
-    return mode == MainViewMode::eq ? "EQ" : "COMMUNITY";
+    return mode == MainViewMode::eq ? QT_TRANSLATE_NOOP("TopBar", "EQ") : QT_TRANSLATE_NOOP("TopBar", "COMMUNITY");
 }
 
 std::string_view systemIcon(MainViewMode mode) {

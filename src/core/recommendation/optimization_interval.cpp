@@ -1,5 +1,7 @@
 #include "core/recommendation/optimization_interval.h"
 
+#include "core/support/translatable_text.h"
+
 namespace sorvane {
 
 std::string_view rawValue(OptimizationInterval interval) {
@@ -33,15 +35,15 @@ std::optional<int> days(OptimizationInterval interval) {
 std::string label(OptimizationInterval interval) {
     switch (interval) {
         case OptimizationInterval::off:
-            return "MANUAL";
+            return QT_TRANSLATE_NOOP("OptimizerConsole", "MANUAL");
         case OptimizationInterval::daily:
-            return "DAILY";
+            return QT_TRANSLATE_NOOP("OptimizerConsole", "DAILY");
         case OptimizationInterval::everyTwoDays:
-            return "2 DAYS";
+            return QT_TRANSLATE_NOOP("OptimizerConsole", "2 DAYS");
         case OptimizationInterval::everyThreeDays:
-            return "3 DAYS";
+            return QT_TRANSLATE_NOOP("OptimizerConsole", "3 DAYS");
     }
-    return "MANUAL";
+    return QT_TRANSLATE_NOOP("OptimizerConsole", "MANUAL");
 }
 
 }  // namespace sorvane

@@ -12,7 +12,8 @@ namespace sorvane::editor_labels {
 
 namespace {
 
-QString tr(const char* text) {
+// The labels belong to the editor panel's translations.
+QString translated(const char* text) {
     return QCoreApplication::translate("EditorPanel", text);
 }
 
@@ -63,37 +64,43 @@ QString routeGlyph(const QString& displayName) {
 }
 
 QString routeSubtitle(const AppRoute& route) {
-    if (ProcessCategory::isWebApp(route.bundleID)) return tr("Safari web app");
+    if (ProcessCategory::isWebApp(route.bundleID))
+        return translated(QT_TRANSLATE_NOOP("EditorPanel", "Safari web app"));
     return QString::fromStdString(route.bundleID);
 }
 
 QString defaultOutputName(const std::vector<OutputDeviceInfo>& devices) {
     for (const OutputDeviceInfo& device : devices)
         if (device.isDefault) return QString::fromStdString(device.name);
-    return tr("System Default");
+    return translated(QT_TRANSLATE_NOOP("EditorPanel", "System Default"));
 }
 
 QString multichannelLabel(bool supported, bool enabled) {
-    if (!supported) return tr("STEREO DEVICE");
-    return enabled ? tr("WIDE STREAM") : tr("STEREO PATH");
+    if (!supported) return translated(QT_TRANSLATE_NOOP("EditorPanel", "STEREO DEVICE"));
+    return enabled ? translated(QT_TRANSLATE_NOOP("EditorPanel", "WIDE STREAM"))
+                   : translated(QT_TRANSLATE_NOOP("EditorPanel", "STEREO PATH"));
 }
 
 QString multichannelTooltip(bool supported) {
     if (!supported)
-        return tr("This output only offers a stereo stream, so multichannel routing has nothing to switch.");
-    return tr("On: Zephra opens the widest stream this output offers and runs the EQ on every channel. Off: a "
-              "2-channel path — 5.1/7.1 sources are downmixed with the standard spatial matrix and the DSP does far "
-              "less work.");
+        return translated(QT_TRANSLATE_NOOP(
+            "EditorPanel", "This output only offers a stereo stream, so multichannel routing has nothing to switch."));
+    return translated(QT_TRANSLATE_NOOP(
+        "EditorPanel",
+        "On: Zephra opens the widest stream this output offers and runs the EQ on every channel. Off: a "
+        "2-channel path — 5.1/7.1 sources are downmixed with the standard spatial matrix and the DSP does far "
+        "less work."));
 }
 
 QString aiTuneChipLabel(const std::optional<RecommendationScope>& scope) {
-    if (!scope) return tr("AI OFF");
-    return *scope == RecommendationScope::song ? tr("AI\u00B7SONG") : tr("AI\u00B7TASTE");
+    if (!scope) return translated(QT_TRANSLATE_NOOP("EditorPanel", "AI OFF"));
+    return *scope == RecommendationScope::song ? translated(QT_TRANSLATE_NOOP("EditorPanel", "AI\u00B7SONG"))
+                                               : translated(QT_TRANSLATE_NOOP("EditorPanel", "AI\u00B7TASTE"));
 }
 
 QString aiGenrePreferenceLabel(const std::optional<GenrePreset>& genre) {
-    if (!genre) return tr("Automatic");
-    if (*genre == GenrePreset::flat) return tr("General");
+    if (!genre) return translated(QT_TRANSLATE_NOOP("EditorPanel", "Automatic"));
+    if (*genre == GenrePreset::flat) return translated(QT_TRANSLATE_NOOP("EditorPanel", "General"));
     const std::string_view name = displayName(*genre);
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }

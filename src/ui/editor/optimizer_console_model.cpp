@@ -1,5 +1,6 @@
 #include "ui/editor/optimizer_console_model.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 
 #include "core/recommendation/optimization_interval.h"
@@ -25,6 +26,11 @@ QString count(std::int64_t value) {
     return QString::number(static_cast<qint64>(value));
 }
 
+// The interval's label, translated where the console shows it.
+QString intervalText(OptimizationInterval interval) {
+    return QCoreApplication::translate("OptimizerConsole", label(interval).c_str());
+}
+
 QString brokenTone(std::int64_t broken) {
     return broken > 0 ? QStringLiteral("warning") : QStringLiteral("secondary");
 }
@@ -36,35 +42,33 @@ OptimizerConsoleModel::OptimizerConsoleModel(QObject* parent)
 
 QVariantList OptimizerConsoleModel::readoutLines(const OptimizationSummary& summary) {
     QVariantList lines{
-        line(QStringLiteral("songs"), count(summary.totalSongs) + QStringLiteral(" tracked"),
-             QStringLiteral("primary")),
-        line(QStringLiteral("optimised"), count(summary.optimised), QStringLiteral("accent")),
-        line(QStringLiteral("learning"), count(summary.learning), QStringLiteral("secondary")),
-        line(QStringLiteral("broken"), count(summary.brokenSongs), brokenTone(summary.brokenSongs)),
+        line(tr("songs"), tr("%1 tracked").arg(count(summary.totalSongs)), QStringLiteral("primary")),
+        line(tr("optimised"), count(summary.optimised), QStringLiteral("accent")),
+        line(tr("learning"), count(summary.learning), QStringLiteral("secondary")),
+        line(tr("broken"), count(summary.brokenSongs), brokenTone(summary.brokenSongs)),
     };
     if (summary.totalLayouts > 0)
-        lines.append(line(QStringLiteral("layouts"),
-                          count(summary.brokenLayouts) + QStringLiteral(" broken / ") + count(summary.totalLayouts),
+        lines.append(line(tr("layouts"),
+                          tr("%1 broken / %2").arg(count(summary.brokenLayouts), count(summary.totalLayouts)),
                           brokenTone(summary.brokenLayouts)));
     return lines;
 }
 
 QVariantList OptimizerConsoleModel::statRows(const OptimizationSummary& summary) {
     return {
-        statRow(QStringLiteral("Fully optimised"), summary.optimised, QStringLiteral("accent")),
-        statRow(QStringLiteral("Still learning"), summary.learning, QStringLiteral("secondary")),
-        statRow(QStringLiteral("Broken / outdated"), summary.brokenSongs, brokenTone(summary.brokenSongs), true),
-        statRow(QStringLiteral("Saved layouts"), summary.totalLayouts, QStringLiteral("secondary")),
-        statRow(QStringLiteral("Broken layouts"), summary.brokenLayouts, brokenTone(summary.brokenLayouts)),
+        statRow(tr("Fully optimised"), summary.optimised, QStringLiteral("accent")),
+        statRow(tr("Still learning"), summary.learning, QStringLiteral("secondary")),
+        statRow(tr("Broken / outdated"), summary.brokenSongs, brokenTone(summary.brokenSongs), true),
+        statRow(tr("Saved layouts"), summary.totalLayouts, QStringLiteral("secondary")),
+        statRow(tr("Broken layouts"), summary.brokenLayouts, brokenTone(summary.brokenLayouts)),
     };
 }
 
 QString OptimizerConsoleModel::coverageNote(const OptimizationSummary& summary) {
     if (summary.totalSongs == 0)
-        return QStringLiteral(
-            "No songs learned yet. Play music with AI\u00B7SONG on and the engine builds a per-song profile.");
-    return QStringLiteral("Titles are never stored \u2014 songs are shown as counts only. Learning songs fill in "
-                          "over repeated plays.");
+        return tr("No songs learned yet. Play music with AI\u00B7SONG on and the engine builds a per-song profile.");
+    return tr("Titles are never stored \u2014 songs are shown as counts only. Learning songs fill in "
+              "over repeated plays.");
 }
 
 void OptimizerConsoleModel::refresh() {
@@ -129,13 +133,13 @@ QVariantList OptimizerConsoleModel::intervals() const {
         list.append(
             QVariantMap{{QStringLiteral("id"), QString::fromUtf8(rawValue(interval).data(),
                                                                  static_cast<qsizetype>(rawValue(interval).size()))},
-                        {QStringLiteral("label"), QString::fromStdString(label(interval))},
+                        {QStringLiteral("label"), intervalText(interval)},
                         {QStringLiteral("isCurrent"), engine_ && engine_->interval() == interval}});
     return list;
 }
 
 QString OptimizerConsoleModel::intervalLabel() const {
-    return QString::fromStdString(label(engine_ ? engine_->interval() : OptimizationInterval::off));
+    return intervalText(engine_ ? engine_->interval() : OptimizationInterval::off);
 }
 
 QString OptimizerConsoleModel::runLabel() const {

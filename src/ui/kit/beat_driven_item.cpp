@@ -53,6 +53,24 @@ bool BeatDrivenItem::reduceDecorativeMotion() const {
     return environment_ ? environment_->reduceDecorativeMotion() : ViewEnvironment::defaults().reduceDecorativeMotion();
 }
 
+QVariantList BeatDrivenItem::quietAreas() const {
+    QVariantList list;
+    for (const QRectF& area : quietAreas_) list.append(area);
+    return list;
+}
+
+void BeatDrivenItem::setQuietAreas(const QVariantList& areas) {
+    QList<QRectF> rects;
+    for (const QVariant& area : areas) {
+        const QRectF rect = area.toRectF();
+        if (rect.isValid()) rects.append(rect);
+    }
+    if (rects == quietAreas_) return;
+    quietAreas_ = rects;
+    for (BeatLayer* layer : quietLayers_) layer->setQuietAreas(quietAreas_);
+    emit quietAreasChanged();
+}
+
 void BeatDrivenItem::componentComplete() {
     QQuickItem::componentComplete();
     ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, true);
@@ -88,9 +106,14 @@ std::vector<RouteMeterLevels::Bands> BeatDrivenItem::beatLevels() const {
     return levels;
 }
 
-BeatLayer* BeatDrivenItem::addLayer(BeatLayer::Painter painter) {
-    layers_.push_back(new BeatLayer(this, std::move(painter)));
-    return layers_.back();
+BeatLayer* BeatDrivenItem::addLayer(BeatLayer::Painter painter, double reach, bool everywhere) {
+    auto* layer = new BeatLayer(this, std::move(painter), reach);
+    layers_.push_back(layer);
+    if (!everywhere) {
+        quietLayers_.push_back(layer);
+        layer->setQuietAreas(quietAreas_);
+    }
+    return layer;
 }
 
 void BeatDrivenItem::repaintLayers() {

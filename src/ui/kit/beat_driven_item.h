@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRectF>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -25,6 +27,9 @@ class BeatDrivenItem : public QQuickItem {
     Q_PROPERTY(QList<QObject*> meters READ meters WRITE setMeters NOTIFY metersChanged)
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY accentChanged)
     Q_PROPERTY(bool reduceDecorativeMotion READ reduceDecorativeMotion NOTIFY reduceDecorativeMotionChanged)
+    // Rectangles (in the overlay's coordinates) that carry text, such as the top bar: the light
+    // stays out of them.
+    Q_PROPERTY(QVariantList quietAreas READ quietAreas WRITE setQuietAreas NOTIFY quietAreasChanged)
 
 public:
     explicit BeatDrivenItem(QQuickItem* parent = nullptr);
@@ -35,6 +40,8 @@ public:
     const QColor& accent() const { return accent_; }
     void setAccent(const QColor& accent);
     bool reduceDecorativeMotion() const;
+    QVariantList quietAreas() const;
+    void setQuietAreas(const QVariantList& areas);
 
     // The layers, bottom first.
     const std::vector<BeatLayer*>& layers() const { return layers_; }
@@ -43,14 +50,16 @@ signals:
     void metersChanged();
     void accentChanged();
     void reduceDecorativeMotionChanged();
+    void quietAreasChanged();
 
 protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     // The beat levels of every meter, in order.
     std::vector<RouteMeterLevels::Bands> beatLevels() const;
-    // A new layer above the others.
-    BeatLayer* addLayer(BeatLayer::Painter painter);
+    // A new layer above the others that draws within `reach` of the edges (0: anywhere); it keeps
+    // out of the quiet areas unless `everywhere`.
+    BeatLayer* addLayer(BeatLayer::Painter painter, double reach = 0, bool everywhere = false);
     // Sets the layers' opacities (and looks) for the beat now.
     virtual void showBeat() = 0;
     // Paints every layer again and shows the beat: the look changed.
@@ -66,6 +75,8 @@ private:
     QPointer<ViewEnvironment> environment_;
     QMetaObject::Connection environmentWatch_;
     std::vector<BeatLayer*> layers_;
+    std::vector<BeatLayer*> quietLayers_;
+    QList<QRectF> quietAreas_;
 };
 
 }  // namespace sorvane

@@ -1,34 +1,171 @@
 #include "ui/kit/beat_layer.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+#include <QQuickPaintedItem>
+
 #include <algorithm>
 
 namespace sorvane {
 
-BeatLayer::BeatLayer(QQuickItem* overlay, Painter painter) : QQuickPaintedItem(overlay), painter_(std::move(painter)) {
-    setAntialiasing(true);
+// One rectangle of a layer: it paints the layer clipped to itself.
+class BeatLayerPiece final : public QQuickPaintedItem {
+public:
+    explicit BeatLayerPiece(BeatLayer* layer) : QQuickPaintedItem(layer), layer_(layer) {
+        setAntialiasing(true);
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+
+    void place(const QRectF& area) {
+        setVisible(!area.isEmpty());
+        if (area == QRectF(position(), size())) return;
+        setPosition(area.topLeft());
+        setSize(area.size());
+        update();
+    }
+
+    void paint(QPainter* painter) override {
+        painter->translate(-position());
+        painter->setClipRect(QRectF(position(), size()));
+        layer_->paintLayer(*painter);
+    }
+
+private:
+    BeatLayer* layer_;
+};
+
+namespace {
+
+// How far the light fades back in beyond the edge of a quiet area.
+constexpr double quietFeather = 24;
+
+// Clears a band outside the edge of a quiet area, from `from` (at the edge) fading out toward `to`.
+void clearFeather(QPainter& painter, const QRectF& band, QPointF from, QPointF to) {
+    if (band.isEmpty()) return;
+    QLinearGradient fade(from, to);
+    fade.setColorAt(0, Qt::black);
+    fade.setColorAt(1, Qt::transparent);
+    painter.fillRect(band, fade);
+}
+
+// `piece` less every quiet area that spans it across, cut from the side the area covers.
+QRectF trimmed(QRectF piece, const QList<QRectF>& quietAreas) {
+    for (const QRectF& quiet : quietAreas) {
+        if (piece.isEmpty()) break;
+        const bool spansWidth = quiet.left() <= piece.left() && quiet.right() >= piece.right();
+        const bool spansHeight = quiet.top() <= piece.top() && quiet.bottom() >= piece.bottom();
+        if (spansWidth && quiet.top() <= piece.top() && quiet.bottom() > piece.top())
+            piece.setTop(std::min(quiet.bottom(), piece.bottom()));
+        if (spansWidth && quiet.bottom() >= piece.bottom() && quiet.top() < piece.bottom())
+            piece.setBottom(std::max(quiet.top(), piece.top()));
+        if (spansHeight && quiet.left() <= piece.left() && quiet.right() > piece.left())
+            piece.setLeft(std::min(quiet.right(), piece.right()));
+        if (spansHeight && quiet.right() >= piece.right() && quiet.left() < piece.right())
+            piece.setRight(std::max(quiet.left(), piece.left()));
+    }
+    return piece.isEmpty() ? QRectF() : piece;
+}
+
+}  // namespace
+
+BeatLayer::BeatLayer(QQuickItem* overlay, Painter painter, double reach)
+    : QQuickItem(overlay), painter_(std::move(painter)), reach_(std::max(0.0, reach)) {
     setAcceptedMouseButtons(Qt::NoButton);
-    setOpacity(0);
+    for (auto& piece : pieces_) piece = new BeatLayerPiece(this);
+    showAt(0);
     connect(overlay, &QQuickItem::widthChanged, this, &BeatLayer::fitOverlay);
     connect(overlay, &QQuickItem::heightChanged, this, &BeatLayer::fitOverlay);
     fitOverlay();
 }
 
 void BeatLayer::repaint() {
-    update();
+    ++lookGeneration_;
+    for (BeatLayerPiece* piece : pieces_) piece->update();
 }
 
 void BeatLayer::showAt(double opacity) {
-    setOpacity(std::clamp(opacity, 0.0, 1.0));
+    const double shown = std::clamp(opacity, 0.0, 1.0);
+    setOpacity(shown);
+    setVisible(shown > 0);
 }
 
-void BeatLayer::paint(QPainter* painter) {
-    ++paintCount_;
-    if (painter_) painter_(*painter, boundingRect());
+void BeatLayer::setReach(double reach) {
+    reach = std::max(0.0, reach);
+    if (reach == reach_) return;
+    reach_ = reach;
+    fitOverlay();
 }
 
+void BeatLayer::setQuietAreas(const QList<QRectF>& areas) {
+    if (areas == quietAreas_) return;
+    quietAreas_ = areas;
+    fitOverlay();
+}
+
+void BeatLayer::paintLayer(QPainter& painter) {
+    if (paintedGeneration_ != lookGeneration_) {
+        paintedGeneration_ = lookGeneration_;
+        ++paintCount_;
+    }
+    if (!painter_) return;
+    painter.save();
+    painter_(painter, boundingRect());
+    painter.restore();
+    clearQuietAreas(painter);
+}
+
+QList<QRectF> BeatLayer::pieceAreas() const {
+    QList<QRectF> areas;
+    for (const QRectF& rect : pieceRects())
+        if (!rect.isEmpty()) areas.append(rect);
+    return areas;
+}
+
+std::array<QRectF, 4> BeatLayer::pieceRects() const {
+    const double w = width();
+    const double h = height();
+    if (reach_ <= 0 || 2 * reach_ >= std::min(w, h)) return {trimmed(QRectF(0, 0, w, h), quietAreas_)};
+    return {trimmed(QRectF(0, 0, w, reach_), quietAreas_), trimmed(QRectF(0, h - reach_, w, reach_), quietAreas_),
+            trimmed(QRectF(0, reach_, reach_, h - 2 * reach_), quietAreas_),
+            trimmed(QRectF(w - reach_, reach_, reach_, h - 2 * reach_), quietAreas_)};
+}
+
+// The overlay's size, its reach or its quiet areas changed: the pieces are placed and painted again.
 void BeatLayer::fitOverlay() {
     setSize(parentItem()->size());
-    update();
+    ++lookGeneration_;
+    const auto rects = pieceRects();
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        pieces_[i]->place(rects[i]);
+        pieces_[i]->update();
+    }
+}
+
+// Each quiet area is cleared, and the light fades back in over the feather on the sides that face
+// the rest of the overlay.
+void BeatLayer::clearQuietAreas(QPainter& painter) const {
+    if (quietAreas_.isEmpty()) return;
+    const QRectF bounds = boundingRect();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    for (const QRectF& area : quietAreas_) {
+        const QRectF quiet = area.intersected(bounds);
+        if (quiet.isEmpty()) continue;
+        painter.fillRect(quiet, Qt::black);
+        if (quiet.right() < bounds.right())
+            clearFeather(painter, QRectF(quiet.right(), quiet.top(), quietFeather, quiet.height()),
+                         QPointF(quiet.right(), 0), QPointF(quiet.right() + quietFeather, 0));
+        if (quiet.bottom() < bounds.bottom())
+            clearFeather(painter, QRectF(quiet.left(), quiet.bottom(), quiet.width(), quietFeather),
+                         QPointF(0, quiet.bottom()), QPointF(0, quiet.bottom() + quietFeather));
+        if (quiet.left() > bounds.left())
+            clearFeather(painter, QRectF(quiet.left() - quietFeather, quiet.top(), quietFeather, quiet.height()),
+                         QPointF(quiet.left(), 0), QPointF(quiet.left() - quietFeather, 0));
+        if (quiet.top() > bounds.top())
+            clearFeather(painter, QRectF(quiet.left(), quiet.top() - quietFeather, quiet.width(), quietFeather),
+                         QPointF(0, quiet.top()), QPointF(0, quiet.top() - quietFeather));
+    }
+    painter.restore();
 }
 
 }  // namespace sorvane

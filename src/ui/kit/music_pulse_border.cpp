@@ -14,6 +14,16 @@ namespace {
 // The halo is drawn and blurred at a quarter of the item's size, then scaled up smoothly.
 constexpr double haloScale = 0.25;
 
+// The rim's stroke lies within this distance of the edge.
+constexpr double rimReach = 2;
+
+// How far from the edge the widest halo of `area` reaches: its outer stroke, the blur around it and
+// the smoothing of the scaled-up image.
+double haloReach(PulseArea area) {
+    const double widest = haloSpan(1.0, area.haloWidth());
+    return widest * 1.8 + 8;
+}
+
 void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& color, double width) {
     const double half = width / 2;
     const QRectF inset = rect.adjusted(half, half, -half, -half);
@@ -23,18 +33,29 @@ void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, co
 
 }  // namespace
 
+// The width drives the two painted halos stand for.
+constexpr double narrowestWidth = 0.011;
+constexpr double widestWidth = 1.0;
+
 MusicPulseBorder::MusicPulseBorder(QQuickItem* parent)
     : BeatDrivenItem(parent),
-      haloLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintHalo(painter, rect); })),
-      rimLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintRim(painter, rect); })) {
+      narrowHaloLayer_(
+          addLayer([this](QPainter& painter, const QRectF& rect) { paintHalo(painter, rect, narrowestWidth); },
+                   haloReach(PulseArea::window))),
+      wideHaloLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintHalo(painter, rect, widestWidth); },
+                              haloReach(PulseArea::window))),
+      // The thin rim runs along the edge, clear of any text: it is drawn everywhere.
+      rimLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintRim(painter, rect); }, rimReach, true)) {
     connect(this, &BeatDrivenItem::accentChanged, this, [this] { haloImages_.clear(); });
 }
 
 void MusicPulseBorder::setArea(PulseArea area) {
     if (area_ == area) return;
     area_ = area;
+    narrowHaloLayer_->setReach(haloReach(area_));
+    wideHaloLayer_->setReach(haloReach(area_));
     emit areaChanged();
-    followBeat();
+    repaintLayers();
 }
 
 void MusicPulseBorder::setAreaFromView(int area) {
@@ -63,23 +84,32 @@ void MusicPulseBorder::showBeat() {
     rimLayer_->showAt(look ? look->rimOpacity : 0);
 }
 
-// The halo's layer is painted again only when its span steps; its strength is the layer's opacity.
+// The narrow halo fades out and the wide one in as the span widens; together they carry the
+// halo's strength.
 void MusicPulseBorder::showHalo(const std::optional<PulseHalo>& halo) {
     if (!halo) {
-        haloLayer_->showAt(0);
+        narrowHaloLayer_->showAt(0);
+        wideHaloLayer_->showAt(0);
         return;
     }
-    if (!haloOfLayer_ || haloOfLayer_->span != halo->span) {
-        haloOfLayer_ = halo;
-        haloLayer_->repaint();
-    }
-    haloLayer_->showAt(halo->strength);
+    const double narrowest = haloAtWidth(narrowestWidth).span;
+    const double widest = haloAtWidth(widestWidth).span;
+    const double towardWide =
+        widest > narrowest ? std::clamp((halo->span - narrowest) / (widest - narrowest), 0.0, 1.0) : 1.0;
+    narrowHaloLayer_->showAt(halo->strength * (1 - towardWide));
+    wideHaloLayer_->showAt(halo->strength * towardWide);
 }
 
-void MusicPulseBorder::paintHalo(QPainter& painter, const QRectF& rect) {
-    if (!haloOfLayer_ || rect.isEmpty()) return;
+PulseHalo MusicPulseBorder::haloAtWidth(double widthDrive) const {
+    const auto look = pulseBorderLook(area_, 1.0, widthDrive);
+    return look && look->halo ? *look->halo : PulseHalo{};
+}
+
+void MusicPulseBorder::paintHalo(QPainter& painter, const QRectF& rect, double widthDrive) {
+    const PulseHalo halo = haloAtWidth(widthDrive);
+    if (halo.span <= 0 || rect.isEmpty()) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect, haloImage(*haloOfLayer_));
+    painter.drawImage(rect, haloImage(halo));
 }
 
 void MusicPulseBorder::paintRim(QPainter& painter, const QRectF& rect) const {

@@ -26,8 +26,10 @@ enum Value {
 Q_ENUM_NS(Value)
 }  // namespace pulse_area_qml
 
-// Two layers: the halo, painted at unit strength once per span step, and the rim above it, painted
-// at full opacity; the beat sets their opacities to the halo's strength and the rim's opacity.
+// Three layers, each painted once for a size, accent and corner: the halo at its narrowest and at
+// its widest span, at unit strength, and the rim above them at full opacity. The beat only moves
+// their opacities: the two halos share the halo's strength, cross-faded by where its span lies
+// between the narrowest and the widest, and the rim takes the rim's opacity.
 class MusicPulseBorder : public BeatDrivenItem {
     Q_OBJECT
     QML_ELEMENT
@@ -56,7 +58,9 @@ private:
     int areaForView() const { return static_cast<int>(static_cast<PulseArea::Value>(area_)); }
     void setAreaFromView(int area);
     void showHalo(const std::optional<PulseHalo>& halo);
-    void paintHalo(QPainter& painter, const QRectF& rect);
+    // The halo of the area at its narrowest (width drive just above the threshold) or widest span.
+    PulseHalo haloAtWidth(double widthDrive) const;
+    void paintHalo(QPainter& painter, const QRectF& rect, double widthDrive);
     void paintRim(QPainter& painter, const QRectF& rect) const;
     // The halo of a span in the accent, at a quarter of the item's size; kept for each span seen.
     const QImage& haloImage(const PulseHalo& halo);
@@ -64,9 +68,9 @@ private:
 
     PulseArea area_ = PulseArea::window;
     double cornerRadius_ = 16;
-    BeatLayer* haloLayer_;
+    BeatLayer* narrowHaloLayer_;
+    BeatLayer* wideHaloLayer_;
     BeatLayer* rimLayer_;
-    std::optional<PulseHalo> haloOfLayer_;
     std::map<double, QImage> haloImages_;
     QSize haloImageSize_;
 };

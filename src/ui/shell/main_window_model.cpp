@@ -58,9 +58,11 @@ void MainWindowModel::connectStore() {
     storeConnections_ << connect(player, &LocalPlayerModel::currentTrackIdChanged, this, update);
     storeConnections_ << connect(player, &LocalPlayerModel::isPlayingChanged, this, update);
     RetentionController* retention = &store_->retention();
-    for (const auto signal : {&RetentionController::stateChanged, &RetentionController::currentNudgeChanged,
-                              &RetentionController::shouldPresentAnalyticsConsentChanged})
+    for (const auto signal :
+         {&RetentionController::currentNudgeChanged, &RetentionController::shouldPresentAnalyticsConsentChanged})
         storeConnections_ << connect(retention, signal, this, update);
+    storeConnections_ << connect(retention, &RetentionController::stateChanged, this,
+                                 &MainWindowModel::refreshOnShownRetentionChange);
     storeConnections_ << connect(retention, &RetentionController::requestedDestinationChanged, this,
                                  &MainWindowModel::routeRequestedDestination);
 }
@@ -86,7 +88,22 @@ void MainWindowModel::forgetDefaultsObservers() {
     observedDefaults_ = nullptr;
 }
 
+void MainWindowModel::refreshOnShownRetentionChange() {
+    if (!store_) return;
+    const RetentionController& retention = store_->retention();
+    const std::tuple<bool, bool, std::int64_t> shown{retention.state().activationChecklistVisible,
+                                                     retention.hasActivated(),
+                                                     retention.state().routeStartFailureCount};
+    if (shown == shownRetention_) return;
+    refresh();
+}
+
 void MainWindowModel::refresh() {
+    if (store_) {
+        const RetentionController& retention = store_->retention();
+        shownRetention_ = {retention.state().activationChecklistVisible, retention.hasActivated(),
+                           retention.state().routeStartFailureCount};
+    }
     const bool visible = lyricsPanelVisible();
     emit changed();
     if (visible != lastLyricsPanelVisible_) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "core/engagement/retention_enumerations.h"
@@ -172,6 +173,9 @@ private:
     void observeDefaults();
     void forgetDefaultsObservers();
     void refresh();
+    // The retention state changes with every second listened; the window refreshes only when a part
+    // of it that the window shows has changed.
+    void refreshOnShownRetentionChange();
     void routeRequestedDestination();
     void handleNudge(RetentionNudge nudge);
     void setPresenting(bool& flag, bool value);
@@ -198,6 +202,8 @@ private:
     bool isPresentingFeedback_ = false;
     bool isPresentingLyricsAttestation_ = false;
     bool lastLyricsPanelVisible_ = false;
+    // What the window shows of the retention state: the checklist and the failures in the feedback.
+    std::tuple<bool, bool, std::int64_t> shownRetention_{};
 };
 
 }  // namespace sorvane

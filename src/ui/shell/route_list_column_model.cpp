@@ -23,7 +23,8 @@ std::optional<support::Uuid> RouteListColumnModel::selectionTarget(const std::ve
 }
 
 QString RouteListColumnModel::countText(std::size_t routeCount) {
-    const char* text = routeCount == 1 ? "%1 app armed" : "%1 apps armed";
+    const char* text = routeCount == 1 ? QT_TRANSLATE_NOOP("RouteListColumn", "%1 app armed")
+                                       : QT_TRANSLATE_NOOP("RouteListColumn", "%1 apps armed");
     return QCoreApplication::translate("RouteListColumn", text).arg(routeCount);
 }
 

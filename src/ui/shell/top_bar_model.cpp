@@ -1,5 +1,6 @@
 #include "ui/shell/top_bar_model.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 #include <algorithm>
 
@@ -38,7 +39,8 @@ QVariantList TopBarModel::viewModes() const {
     for (MainViewMode mode : allMainViewModes) {
         QVariantMap entry;
         entry.insert(QStringLiteral("mode"), fromView(rawValue(mode)));
-        entry.insert(QStringLiteral("label"), fromView(displayLabel(mode)));
+        entry.insert(QStringLiteral("label"),
+                     QCoreApplication::translate("TopBar", std::string(displayLabel(mode)).c_str()));
         entry.insert(QStringLiteral("icon"), fromView(systemIcon(mode)));
         modes.append(entry);
     }

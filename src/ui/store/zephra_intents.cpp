@@ -17,11 +17,11 @@ QString text(const char* english) {
 }
 
 QString notReady() {
-    return text("Zephra isn't ready yet — open it once and try again.");
+    return text(QT_TRANSLATE_NOOP("ZephraIntents", "Zephra isn't ready yet — open it once and try again."));
 }
 
 QString nothingQueued() {
-    return text("Nothing is queued in Zephra.");
+    return text(QT_TRANSLATE_NOOP("ZephraIntents", "Nothing is queued in Zephra."));
 }
 
 // A shortcut that changed the desk says so when the change is not being saved.
@@ -75,23 +75,24 @@ QString ZephraIntents::withKeepNotice(const support::UserDefaults& settings, con
 }
 
 QString ZephraIntents::playPause() {
-    const ArmedPlayer armed = armedPlayer(text("Play · pause"));
+    const ArmedPlayer armed = armedPlayer(text(QT_TRANSLATE_NOOP("ZephraIntents", "Play · pause")));
     if (armed.startFailure) return *armed.startFailure;
     LocalPlayerModel* player = armed.player;
     if (!player) return notReady();
     if (!player->currentTrack() && player->queue().empty()) {
-        return text("The deck is empty — add some music in Zephra first.");
+        return text(QT_TRANSLATE_NOOP("ZephraIntents", "The deck is empty — add some music in Zephra first."));
     }
     player->togglePlayPause();
-    return player->isPlaying() ? text("Playing.") : text("Paused.");
+    return player->isPlaying() ? text(QT_TRANSLATE_NOOP("ZephraIntents", "Playing."))
+                               : text(QT_TRANSLATE_NOOP("ZephraIntents", "Paused."));
 }
 
 QString ZephraIntents::nextTrack() {
-    return movePlayer(text("Next track"), true);
+    return movePlayer(text(QT_TRANSLATE_NOOP("ZephraIntents", "Next track")), true);
 }
 
 QString ZephraIntents::previousTrack() {
-    return movePlayer(text("Previous track"), false);
+    return movePlayer(text(QT_TRANSLATE_NOOP("ZephraIntents", "Previous track")), false);
 }
 
 QString ZephraIntents::movePlayer(const QString& label, bool forward) {
@@ -101,66 +102,75 @@ QString ZephraIntents::movePlayer(const QString& label, bool forward) {
     if (!player || player->queue().empty()) return nothingQueued();
     if (forward) {
         player->playNext();
-        return text("Next track.");
+        return text(QT_TRANSLATE_NOOP("ZephraIntents", "Next track."));
     }
     player->playPrevious();
-    return text("Previous track.");
+    return text(QT_TRANSLATE_NOOP("ZephraIntents", "Previous track."));
 }
 
 QString ZephraIntents::armDeck() {
-    const ArmedPlayer armed = armedPlayer(text("Arming deck"));
+    const ArmedPlayer armed = armedPlayer(text(QT_TRANSLATE_NOOP("ZephraIntents", "Arming deck")));
     if (armed.startFailure) return *armed.startFailure;
-    return armed.player ? text("Deck armed.") : notReady();
+    return armed.player ? text(QT_TRANSLATE_NOOP("ZephraIntents", "Deck armed.")) : notReady();
 }
 
 QString ZephraIntents::toggleLyrics() {
     const bool visible = standardDefaults_.get<bool>(playerLyricsVisibleKey).value_or(true);
     if (!visible) {
-        ZephraIntentBridge::store(text("Lyrics on"));
+        ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on")));
         standardDefaults_.set(playerLyricsVisibleKey, true);
-        return text("Lyrics on.");
+        return text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on."));
     }
-    ZephraIntentBridge::store(text("Lyrics off"));
+    ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics off")));
     standardDefaults_.set(playerLyricsVisibleKey, false);
     standardDefaults_.set(lyricsPanelOpenKey, false);
-    return text("Lyrics hidden.");
+    return text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics hidden."));
 }
 
 QString ZephraIntents::aiTune() {
-    RouteStore* store = ZephraIntentBridge::store(text("AI Tune on"));
+    RouteStore* store = ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "AI Tune on")));
     if (!store) return notReady();
     auto id = targetRoute(*store);
     if (!id) {
         store->addLocalPlayerRoute();
         id = store->selectedRouteID();
     }
-    if (!id) return text("No route to tune — add an app or the player deck in Zephra first.");
+    if (!id)
+        return text(
+            QT_TRANSLATE_NOOP("ZephraIntents", "No route to tune — add an app or the player deck in Zephra first."));
     store->setAITuneScope(RecommendationScope::song, *id);
     const QString status = store->aiStatusLine(*id).value_or(QString());
-    return withKeepNotice(
-        store->defaults(),
-        text("AI Tune is on — %1").arg(status.isEmpty() ? text("analyzing what's playing.") : status));
+    return withKeepNotice(store->defaults(),
+                          text(QT_TRANSLATE_NOOP("ZephraIntents", "AI Tune is on — %1"))
+                              .arg(status.isEmpty() ? text(QT_TRANSLATE_NOOP("ZephraIntents", "analyzing what's playing."))
+                                                    : status));
 }
 
 QString ZephraIntents::setBandPace(ZephraBandPace pace) {
     const QString raw = ZephraBandPaces::rawValue(pace);
-    RouteStore* store = ZephraIntentBridge::store(text("%1 pace").arg(capitalized(raw)));
+    RouteStore* store =
+        ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "%1 pace")).arg(capitalized(raw)));
     if (!store) return notReady();
     store->defaults().set(RouteStore::bandSlewPaceKey, std::min(ZephraBandPaces::glideRateDbPerSecond(pace), 240.0));
-    return withKeepNotice(store->defaults(), text("Band changes now move at a %1 pace.").arg(raw.toLower()));
+    return withKeepNotice(store->defaults(),
+                          text(QT_TRANSLATE_NOOP("ZephraIntents", "Band changes now move at a %1 pace.")).arg(raw.toLower()));
 }
 
 QString ZephraIntents::adjustBand(const std::vector<ZephraBandChoice>& bands, bool up, int amountDb) {
     const std::vector<ZephraBandChoice> chosen = distinctBands(bands);
     const QString sign = up ? QStringLiteral("+") : QStringLiteral("\u2212");
-    const QString label = chosen.size() == 1 ? QStringLiteral("%1 %2%3")
-                                                   .arg(capitalized(ZephraBandChoices::rawValue(chosen.front())), sign)
-                                                   .arg(amountDb)
-                                             : text("%1 bands %2%3").arg(chosen.size()).arg(sign).arg(amountDb);
+    const QString label =
+        chosen.size() == 1
+            ? QStringLiteral("%1 %2%3")
+                  .arg(capitalized(ZephraBandChoices::rawValue(chosen.front())), sign)
+                  .arg(amountDb)
+            : text(QT_TRANSLATE_NOOP("ZephraIntents", "%1 bands %2%3")).arg(chosen.size()).arg(sign).arg(amountDb);
     RouteStore* store = ZephraIntentBridge::store(label);
     if (!store) return notReady();
     const auto id = targetRoute(*store);
-    if (!id || !store->route(*id)) return text("No route to adjust — add an app or the player deck in Zephra first.");
+    if (!id || !store->route(*id))
+        return text(
+            QT_TRANSLATE_NOOP("ZephraIntents", "No route to adjust — add an app or the player deck in Zephra first."));
     const double delta = up ? amountDb : -amountDb;
     std::map<int, double> request;
     for (const ZephraBandChoice band : chosen) request[ZephraBandChoices::bandIndex(band)] = delta;
@@ -168,18 +178,23 @@ QString ZephraIntents::adjustBand(const std::vector<ZephraBandChoice>& bands, bo
 }
 
 QString ZephraIntents::loudness(bool up) {
-    RouteStore* store = ZephraIntentBridge::store(up ? text("Louder") : text("Quieter"));
+    RouteStore* store = ZephraIntentBridge::store(up ? text(QT_TRANSLATE_NOOP("ZephraIntents", "Louder"))
+                                                     : text(QT_TRANSLATE_NOOP("ZephraIntents", "Quieter")));
     if (!store) return notReady();
     const auto id = targetRoute(*store);
-    if (!id) return text("No route to adjust — add an app or the player deck in Zephra first.");
+    if (!id)
+        return text(
+            QT_TRANSLATE_NOOP("ZephraIntents", "No route to adjust — add an app or the player deck in Zephra first."));
     return withKeepNotice(store->defaults(), store->shortcutAdjustLoudness(*id, up));
 }
 
 QString ZephraIntents::shapeEQ(const EQShape& shape) {
-    RouteStore* store = ZephraIntentBridge::store(text("Shaping EQ"));
+    RouteStore* store = ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Shaping EQ")));
     if (!store) return notReady();
     const auto id = targetRoute(*store);
-    if (!id) return text("No route to shape — add an app or the player deck in Zephra first.");
+    if (!id)
+        return text(
+            QT_TRANSLATE_NOOP("ZephraIntents", "No route to shape — add an app or the player deck in Zephra first."));
     std::map<int, double> request;
     const std::pair<int, double> parameters[] = {{1, shape.bass}, {3, shape.warmth},   {4, shape.balance},
                                                  {5, shape.mids}, {6, shape.presence}, {8, shape.treble},

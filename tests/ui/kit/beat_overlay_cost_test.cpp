@@ -44,41 +44,43 @@ struct ShownOverlays {
 
     QImage render() { return window.grabWindow(); }
 
-    BeatLayer& halo() { return *border.layers().at(0); }
-    BeatLayer& rim() { return *border.layers().at(1); }
+    BeatLayer& narrowHalo() { return *border.layers().at(0); }
+    BeatLayer& wideHalo() { return *border.layers().at(1); }
+    BeatLayer& rim() { return *border.layers().at(2); }
     BeatLayer& light() { return *spill.layers().at(0); }
 };
 
-TEST(BeatOverlayCost, TheBeatMovesLayerOpacitiesAndRepaintsTheHaloOnlyWhenItsSpanSteps) {
+TEST(BeatOverlayCost, TheBeatOnlyMovesLayerOpacitiesAndTheHalosCrossFadeWithTheSpan) {
     ShownOverlays shown;
     shown.render();
-    ASSERT_EQ(shown.halo().paintCount(), 1);
-    ASSERT_EQ(shown.rim().paintCount(), 1);
-    ASSERT_EQ(shown.light().paintCount(), 1);
+    for (BeatLayer* layer : {&shown.narrowHalo(), &shown.wideHalo(), &shown.rim(), &shown.light()})
+        ASSERT_EQ(layer->paintCount(), 1);
     struct Step {
         const char* name;
         double brightness;
         double width;
-        bool haloRepainted;
+        // The share of the halo's strength the wide halo carries: 0 at the narrowest span (20 points),
+        // 1 at the widest (80), the span's place between them otherwise.
+        double wideShare;
     };
-    // The window's halo is 80 points wide at full width level, 68 at 0.9 and at 0.91.
-    const Step steps[] = {{"brightness only", 0.6, 1.0, false},
-                          {"the span steps down", 0.6, 0.9, true},
-                          {"the width moves inside its step", 0.6, 0.91, false},
-                          {"brightness drops", 0.3, 0.91, false},
-                          {"silence", 0.0, 0.0, false},
-                          {"the span steps back up", 1.0, 1.0, true}};
+    const Step steps[] = {{"full width", 0.6, 1.0, 1.0},
+                          {"the span steps down to 76", 0.6, 0.9, 56.0 / 60},
+                          {"the width moves inside its step", 0.6, 0.91, 56.0 / 60},
+                          {"brightness drops", 0.3, 0.91, 56.0 / 60},
+                          {"the narrowest span", 0.6, 0.05, 0.0},
+                          {"silence", 0.0, 0.0, 0.0},
+                          {"back to full width", 1.0, 1.0, 1.0}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        const int haloPaints = shown.halo().paintCount();
         shown.setBeat(step.brightness, step.width);
         shown.render();
-        EXPECT_EQ(shown.halo().paintCount(), haloPaints + (step.haloRepainted ? 1 : 0));
-        EXPECT_EQ(shown.rim().paintCount(), 1);
-        EXPECT_EQ(shown.light().paintCount(), 1);
+        for (BeatLayer* layer : {&shown.narrowHalo(), &shown.wideHalo(), &shown.rim(), &shown.light()})
+            EXPECT_EQ(layer->paintCount(), 1);
         const auto look = shown.border.currentLook();
+        const double strength = look && look->halo ? look->halo->strength : 0.0;
         EXPECT_DOUBLE_EQ(shown.rim().opacity(), look ? look->rimOpacity : 0.0);
-        EXPECT_DOUBLE_EQ(shown.halo().opacity(), look && look->halo ? look->halo->strength : 0.0);
+        EXPECT_NEAR(shown.wideHalo().opacity(), strength * step.wideShare, 1e-9);
+        EXPECT_NEAR(shown.narrowHalo().opacity(), strength * (1 - step.wideShare), 1e-9);
         EXPECT_DOUBLE_EQ(shown.light().opacity(), shown.spill.currentOpacity().value_or(0.0));
     }
 }
@@ -106,7 +108,7 @@ TEST(BeatOverlayCost, AHiddenOverlayIgnoresTheBeatAndCatchesUpWhenShown) {
     shown.render();
     EXPECT_DOUBLE_EQ(shown.rim().opacity(), rimBefore);
     EXPECT_DOUBLE_EQ(shown.light().opacity(), lightBefore);
-    EXPECT_EQ(shown.halo().paintCount(), 1);
+    EXPECT_EQ(shown.wideHalo().paintCount(), 1);
     for (BeatDrivenItem* overlay : shown.overlays()) overlay->setVisible(true);
     EXPECT_DOUBLE_EQ(shown.rim().opacity(), shown.border.currentLook()->rimOpacity);
     EXPECT_DOUBLE_EQ(shown.light().opacity(), *shown.spill.currentOpacity());
@@ -117,12 +119,12 @@ TEST(BeatOverlayCost, AnAccentOrCornerChangeRepaintsTheLayersItShapes) {
     shown.render();
     shown.border.setCornerRadius(8);
     shown.render();
-    EXPECT_EQ(shown.halo().paintCount(), 2);
+    EXPECT_EQ(shown.wideHalo().paintCount(), 2);
     EXPECT_EQ(shown.rim().paintCount(), 2);
     EXPECT_EQ(shown.light().paintCount(), 1);
     for (BeatDrivenItem* overlay : shown.overlays()) overlay->setAccent(Qt::green);
     const QImage green = shown.render();
-    EXPECT_EQ(shown.halo().paintCount(), 3);
+    EXPECT_EQ(shown.wideHalo().paintCount(), 3);
     EXPECT_EQ(shown.rim().paintCount(), 3);
     EXPECT_EQ(shown.light().paintCount(), 2);
     EXPECT_EQ(qRed(green.pixel(100, 0)), 0);

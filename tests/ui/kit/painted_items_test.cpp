@@ -31,7 +31,12 @@ QImage paintedImage(BeatDrivenItem& overlay) {
     QPainter painter(&image);
     for (BeatLayer* layer : overlay.layers()) {
         painter.setOpacity(layer->opacity());
-        painter.drawImage(0, 0, paintedImage(*layer));
+        QImage layerImage(overlay.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        layerImage.fill(Qt::transparent);
+        QPainter layerPainter(&layerImage);
+        layer->paintLayer(layerPainter);
+        layerPainter.end();
+        painter.drawImage(0, 0, layerImage);
     }
     return image;
 }

@@ -408,7 +408,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     Layout.bottomMargin: 2
-                    SectionLabel { text: "ALL BRANDS" }
+                    SectionLabel { text: qsTr("ALL BRANDS") }
                     Item { Layout.fillWidth: true }
                     SearchField {
                         objectName: "brandFilterField"

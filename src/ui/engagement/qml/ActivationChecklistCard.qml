@@ -51,7 +51,7 @@ Item {
                 color: "white"
                 font.pixelSize: 13
                 font.weight: Font.Bold
-                elide: Text.ElideRight
+                wrapMode: Text.WordWrap
             }
             Text {
                 Layout.fillWidth: true

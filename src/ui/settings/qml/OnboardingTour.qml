@@ -21,6 +21,7 @@ Item {
 
     OnboardingTourModel {
         id: tourModel
+        objectName: "onboardingTourModel"
         store: root.store
         onFinished: (destination) => root.finished(destination)
     }
@@ -39,7 +40,8 @@ Item {
         RowLayout {
             objectName: "progressHeader"
             Layout.fillWidth: true
-            Layout.rightMargin: 70
+            // Clear of the skip button in the corner, however long its label.
+            Layout.rightMargin: Math.max(70, skipButton.width - 6)
             spacing: 8
             Repeater {
                 model: tourModel.progressSteps
@@ -141,6 +143,7 @@ Item {
     }
 
     GlassTintButton {
+        id: skipButton
         objectName: "skipButton"
         anchors.top: parent.top
         anchors.right: parent.right

@@ -164,36 +164,31 @@ Item {
                 title: qsTr("PERMISSIONS")
                 icon: "lock.shield"
             }
-            RowLayout {
+            // The permission's answer and action sit under its description, so a long label in
+            // any language stays inside the card.
+            ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 10
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 2
-                    Text {
-                        text: qsTr("System Audio Recording")
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: qsTr("Lets Zephra tap the audio of apps you route — the app's entire purpose. Processed live, never saved, never sent anywhere.")
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        color: Qt.rgba(1, 1, 1, 0.55)
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                    }
+                spacing: 2
+                Text {
+                    text: qsTr("System Audio Recording")
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
                 }
-                Item {
-                    Layout.minimumWidth: 10
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("Lets Zephra tap the audio of apps you route — the app's entire purpose. Processed live, never saved, never sent anywhere.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
                 }
                 Loader {
                     objectName: "audioPermissionControl"
-                    Layout.alignment: Qt.AlignTop
+                    Layout.alignment: Qt.AlignRight
+                    Layout.topMargin: 6
                     sourceComponent: root.audioPermissionControl
                 }
             }

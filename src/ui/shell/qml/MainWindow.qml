@@ -17,6 +17,15 @@ Window {
     // Started hidden as a login item: the window stays out of sight until something shows it.
     property bool loginItemLaunch: false
     readonly property MainWindowModel model: windowModel
+    // What carries text along the window's edges: everything above the content, the route column
+    // and the lyrics column.
+    readonly property real lyricsColumnLeft: contentArea.x + lyricsPanelSlot.x
+    readonly property var beatQuietAreas: [
+        Qt.rect(0, 0, desk.width, contentArea.y),
+        Qt.rect(0, 0, deskRow.visible ? contentArea.x + routeListColumn.x + routeListColumn.width : 0, desk.height),
+        Qt.rect(lyricsColumnLeft, 0, deskRow.visible && lyricsPanelSlot.visible ? desk.width - lyricsColumnLeft : 0,
+                desk.height)
+    ]
 
     // The slots later views fill; each is shown only while its presentation holds.
     property Component editorComponent: null
@@ -191,9 +200,12 @@ Window {
         }
 
         // The light the beat spills over the desk, and the window's pulse border, while routes play.
+        // Their light stays out of the top bar, the banners and the route column, where it would
+        // wash out the text.
         BeatLightSpill {
             objectName: "beatLightSpill"
             anchors.fill: parent
+            quietAreas: root.beatQuietAreas
             visible: windowModel.liveMeters.length > 0
             meters: windowModel.liveMeters
             accent: environment.genreTheme.beatAccent
@@ -204,6 +216,7 @@ Window {
             visible: windowModel.liveMeters.length > 0
             meters: windowModel.liveMeters
             accent: environment.genreTheme.beatAccent
+            quietAreas: root.beatQuietAreas
             area: PulseArea.Window
             cornerRadius: 16
         }

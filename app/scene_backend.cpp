@@ -1,0 +1,25 @@
+#include "scene_backend.h"
+
+#include <QDir>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace sorvane {
+
+bool SceneBackend::lacksGraphicsDevice(const QStringList& deviceNodes, const QStringList& driNodes) {
+    const bool renderNode = std::any_of(driNodes.begin(), driNodes.end(),
+                                        [](const QString& node) { return node.startsWith(QLatin1String("renderD")); });
+    return !renderNode && !deviceNodes.contains(QStringLiteral("nvidia0"));
+}
+
+void SceneBackend::chooseForThisMachine() {
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) return;
+    const QStringList devices =
+        QDir(QStringLiteral("/dev")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList dri =
+        QDir(QStringLiteral("/dev/dri")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    if (lacksGraphicsDevice(devices, dri)) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+}  // namespace sorvane
