@@ -416,8 +416,9 @@ private:
     void setAvailableProcesses(std::vector<ProcessDiscoveryService::Entry> entries);
     void setAvailableOutputDevices(std::vector<OutputDeviceInfo> devices);
     void refreshRouteList();
-    void createMeterModel(const support::Uuid& id);
-    void replaceMeterModels();
+    bool syncMeterModels();
+    void retireMeterModel(RouteMeterModel* model);
+    void resetMeterModels();
 
     // Process and device changes.
     void handleDiscoveryChange();
@@ -554,6 +555,8 @@ private:
     MainViewMode viewMode_ = MainViewMode::eq;
     bool isCorrectionPickerRequested_ = false;
     std::map<support::Uuid, RouteMeterModel*> meterModels_;
+    // Models of removed routes, deleted once the views of the change have been deleted.
+    std::vector<RouteMeterModel*> retiredMeterModels_;
     std::map<support::Uuid, std::string> lastStartError_;
     std::set<support::Uuid> liveEngines_;
     int shortcutPulseCount_ = 0;
