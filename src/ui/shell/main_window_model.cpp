@@ -287,6 +287,18 @@ void MainWindowModel::closeFeedback() {
     setPresenting(isPresentingFeedback_, false);
 }
 
+void MainWindowModel::toggleProcessPicker() {
+    setPresenting(isPresentingProcessPicker_, !isPresentingProcessPicker_);
+}
+
+void MainWindowModel::openProcessPicker() {
+    setPresenting(isPresentingProcessPicker_, true);
+}
+
+void MainWindowModel::closeProcessPicker() {
+    setPresenting(isPresentingProcessPicker_, false);
+}
+
 void MainWindowModel::chooseFeedbackCategory(const QString& category) {
     const auto chosen = support::fromRawValue<RetentionFeedbackCategory>(category.toStdString());
     if (store_ && chosen) store_->retention().recordFeedbackCategory(*chosen);

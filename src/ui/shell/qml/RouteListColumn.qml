@@ -15,8 +15,11 @@ Item {
     property QtObject optimizer
     property bool minimalMotion: false
     property var theme
-    // Two-way with the main window: written when the add button toggles it or a pick closes it.
+    // The process picker is open while this holds; the column asks through the signals below and
+    // never writes it.
     property bool showProcessPicker: false
+    signal processPickerToggleRequested()
+    signal processPickerCloseRequested()
 
     // Filled by the desk-layout bar.
     property alias layoutBarComponent: layoutBarSlot.sourceComponent
@@ -44,7 +47,10 @@ Item {
         if (visible)
             column.runScheduledSweep();
     }
-    Component.onCompleted: runScheduledSweep()
+    Component.onCompleted: {
+        runScheduledSweep()
+        syncPicker()
+    }
     onVisibleChanged: runScheduledSweep()
 
     Column {
@@ -108,10 +114,7 @@ Item {
                     id: addButton
                     objectName: "addRouteButton"
                     store: root.store
-                    onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
-                    Binding on showProcessPicker {
-                        value: root.showProcessPicker
-                    }
+                    onToggleRequested: root.processPickerToggleRequested()
                 }
             }
         }
@@ -192,7 +195,7 @@ Item {
                         isSelected: root.store.selectedRouteID === routeID
                         errorMessage: root.store.lastStartError[routeID] || ""
                         meter: (root.meterModelsRevision, root.store.meterModel(routeID))
-                        isCeilingActive: column.isSafetyCeilingActive(routeID)
+                        isCeilingActive: column.ceilingRouteIDs.indexOf(routeID) >= 0
                         showsActivation: kind === "appTap"
                         minimalMotion: root.minimalMotion
                         Accessible.role: Accessible.ListItem
@@ -224,8 +227,14 @@ Item {
         objectName: "processPicker"
         store: root.store
         parent: ProcessPickerAnchor.button ? ProcessPickerAnchor.button : addButton
-        onPicked: root.showProcessPicker = false
-        onClosed: root.showProcessPicker = false
+        onPicked: root.processPickerCloseRequested()
+        onClosed: root.processPickerCloseRequested()
     }
-    onShowProcessPickerChanged: showProcessPicker ? picker.open() : picker.close()
+    function syncPicker() {
+        if (showProcessPicker)
+            picker.open()
+        else
+            picker.close()
+    }
+    onShowProcessPickerChanged: syncPicker()
 }

@@ -149,6 +149,7 @@ Item {
                 }
                 StatusChip {
                     id: ceilChip
+                    objectName: "ceilChip"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: row.isCeilingActive
                     text: qsTr("ceil")
