@@ -40,10 +40,12 @@ void RouteListColumnModel::setStore(RouteStore* store) {
         connect(store_, &RouteStore::routesChanged, this, &RouteListColumnModel::routesChanged);
         connect(store_, &RouteStore::routesChanged, this, &RouteListColumnModel::refreshCeilingsAfterEdit);
         connect(store_, &RouteStore::availableProcessesChanged, this, &RouteListColumnModel::processesChanged);
+        connect(store_, &RouteStore::meterModelsChanged, this, &RouteListColumnModel::metersChanged);
     }
     emit storeChanged();
     emit routesChanged();
     emit processesChanged();
+    emit metersChanged();
     refreshCeilings();
 }
 
@@ -102,6 +104,15 @@ void RouteListColumnModel::removeRoute(const QString& routeID) {
 
 void RouteListColumnModel::addLocalPlayerRoute() {
     if (store_) store_->addLocalPlayerRoute();
+}
+
+QVariantMap RouteListColumnModel::meters() const {
+    QVariantMap byRoute;
+    if (!store_) return byRoute;
+    for (const AppRoute& record : store_->routes())
+        byRoute.insert(QString::fromStdString(record.id.toString()),
+                       QVariant::fromValue<QObject*>(store_->meterModel(record.id)));
+    return byRoute;
 }
 
 void RouteListColumnModel::refreshCeilings() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -28,6 +29,8 @@ class RouteListColumnModel : public QObject {
     Q_PROPERTY(QString addRouteTooltip READ addRouteTooltip NOTIFY processesChanged)
     // The routes whose safety ceiling holds their output down (a route without a render chain never).
     Q_PROPERTY(QStringList ceilingRouteIDs READ ceilingRouteIDs NOTIFY ceilingRouteIDsChanged)
+    // Each route's RouteMeterModel by route id, as the store holds them now.
+    Q_PROPERTY(QVariantMap meters READ meters NOTIFY metersChanged)
 
 public:
     explicit RouteListColumnModel(QObject* parent = nullptr);
@@ -50,6 +53,7 @@ public:
     bool hasLocalPlayerRoute() const;
     QString addRouteTooltip() const;
     QStringList ceilingRouteIDs() const { return ceilingRouteIDs_; }
+    QVariantMap meters() const;
 
     Q_INVOKABLE void moveRouteSelection(int offset);
     Q_INVOKABLE void selectRoute(const QString& routeID);
@@ -67,6 +71,7 @@ signals:
     void routesChanged();
     void processesChanged();
     void ceilingRouteIDsChanged();
+    void metersChanged();
 
 private:
     void refreshCeilings();

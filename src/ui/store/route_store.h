@@ -141,8 +141,9 @@ public:
     bool isUIVisible() const { return isUIVisible_; }
     Q_INVOKABLE void setUIVisible(bool visible);
     Q_INVOKABLE void setLowPowerMode(bool lowPower);
-    // The meter model of a route, or the shared silent one.
-    Q_INVOKABLE sorvane::RouteMeterModel* meterModel(const QString& routeID) const;
+    // The meter model of a route, or the shared silent one. Views reach them through their models'
+    // properties, never by a call in a binding.
+    RouteMeterModel* meterModel(const QString& routeID) const;
     RouteMeterModel* meterModel(const support::Uuid& id) const;
 
     RouteListModel* routeList() { return &routeList_; }

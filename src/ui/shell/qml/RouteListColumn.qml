@@ -36,13 +36,6 @@ Item {
         optimizer: root.optimizer
     }
 
-    // Meter models come and go with routes; rows re-read theirs when the store announces it.
-    property int meterModelsRevision: 0
-    Connections {
-        target: root.store
-        function onMeterModelsChanged() { root.meterModelsRevision += 1 }
-    }
-
     function runScheduledSweep() {
         if (visible)
             column.runScheduledSweep();
@@ -194,7 +187,7 @@ Item {
                         isRunning: isLive
                         isSelected: root.store.selectedRouteID === routeID
                         errorMessage: root.store.lastStartError[routeID] || ""
-                        meter: (root.meterModelsRevision, root.store.meterModel(routeID))
+                        meter: column.meters[routeID] || null
                         isCeilingActive: column.ceilingRouteIDs.indexOf(routeID) >= 0
                         showsActivation: kind === "appTap"
                         minimalMotion: root.minimalMotion
