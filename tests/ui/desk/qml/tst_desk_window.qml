@@ -181,6 +181,16 @@ TestCase {
         tryCompare(picker, "opened", true)
     }
 
+    // The desk opened to add a route (the application's start-up flag) shows the picker at once.
+    function test_the_start_up_flag_opens_the_picker() {
+        TestDesk.setStoredBool("Zephra.onboardingCompleted.v1", true)
+        TestDesk.setStoredString("Zephra.onboarding.campaign.completed", "2.5-theme-genre-refresh-v1")
+        const window = createTemporaryObject(deskWindow, testCase, { store: TestDesk.store, showProcessPicker: true })
+        const picker = findChild(findChild(window.contentItem, "routeListColumn"), "processPicker")
+        tryCompare(picker, "opened", true)
+        verify(window.model.isPresentingProcessPicker)
+    }
+
     function test_the_header_rim_takes_the_routes_status_colour() {
         TestDesk.addApp("org.example.Player", true)
         const routeID = TestDesk.addRoute("org.example.Player")
