@@ -3,13 +3,14 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+SANITIZE_UI_BUILD ?= build-sanitize-ui
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 # make test (CI) treats warnings as errors; the developer targets do not.
 WERROR ?= OFF
 
-.PHONY: deps build check test sanitize tsan fuzz bench clean format format-check layering-check lint run package desktop-check
+.PHONY: deps build check test sanitize sanitize-ui tsan fuzz bench clean format format-check layering-check lint run package desktop-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -49,6 +50,18 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L 'core|fuzz'
 
+# The user interface's programs labelled "window" (the whole desk window, the shell's and editor's
+# views, the store and engagement tests) under AddressSanitizer + UndefinedBehaviorSanitizer. Qt itself
+# is not instrumented; its own allocations at exit are not ours to report, so leak detection is off.
+SANITIZE_UI_TARGETS = sorvane_ui_desk_window_views sorvane_ui_shell_main_window_views \
+  sorvane_ui_shell_route_list_views sorvane_ui_shell_top_bar_views sorvane_ui_editor_views \
+  sorvane_ui_editor_sheet_views sorvane_ui_player_deck_views sorvane_ui_store_tests sorvane_ui_engagement_tests
+sanitize-ui: deps
+	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_UI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DZEPHRA_SANITIZE=address,undefined -DZEPHRA_BUILD_PIPEWIRE=OFF -DZEPHRA_WERROR=$(WERROR)
+	cmake --build $(SANITIZE_UI_BUILD) -j $(JOBS) --target $(SANITIZE_UI_TARGETS)
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SANITIZE_UI_BUILD) --output-on-failure -j $(JOBS) -L window
+
 # Real-time code under ThreadSanitizer: the engines against the simulated layer, then the
 # PipeWire layer's tests inside a private session (their real-time threads are PipeWire's).
 tsan: deps
@@ -78,7 +91,7 @@ lint: build
 
 # Everything CI checks; the main build's tests run last.
 test: WERROR = ON
-test: format-check layering-check desktop-check sanitize tsan build package
+test: format-check layering-check desktop-check sanitize sanitize-ui tsan build package
 	bash scripts/run-ctest.sh $(BUILD) -j $(JOBS)
 
 bench: deps
@@ -86,4 +99,4 @@ bench: deps
 	cmake --build build-bench -j $(JOBS) --target run_benchmarks
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) build-bench
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(SANITIZE_UI_BUILD) $(TSAN_BUILD) build-bench

@@ -82,8 +82,14 @@ InterfaceAccent EditorPanelModel::accent() const {
     return editor_labels::routeAccent(*route_, chain && chain->isSafetyCeilingActive());
 }
 
-QColor EditorPanelModel::headerAccent(const QColor& themeAccent) const {
-    return editor_labels::headerAccent(accent(), themeAccent);
+void EditorPanelModel::setThemeAccent(const QColor& accent) {
+    if (accent == themeAccent_) return;
+    themeAccent_ = accent;
+    emit changed();
+}
+
+QColor EditorPanelModel::headerAccent() const {
+    return editor_labels::headerAccent(accent(), themeAccent_);
 }
 
 QString EditorPanelModel::outputName() const {

@@ -23,6 +23,10 @@ class EditorPanelModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(sorvane::RouteStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString routeID READ routeID WRITE setRouteID NOTIFY routeIDChanged)
+    // The window's theme accent, which the header card's rim takes while the route shows no status.
+    Q_PROPERTY(QColor themeAccent READ themeAccent WRITE setThemeAccent NOTIFY changed)
+    // The header card's rim: the route's status colour, or the theme accent.
+    Q_PROPERTY(QColor headerAccent READ headerAccent NOTIFY changed)
     Q_PROPERTY(bool hasRoute READ hasRoute NOTIFY changed)
     Q_PROPERTY(bool isPlayerRoute READ isPlayerRoute NOTIFY changed)
     Q_PROPERTY(bool isLive READ isLive NOTIFY changed)
@@ -46,8 +50,6 @@ class EditorPanelModel : public QObject {
 public:
     explicit EditorPanelModel(QObject* parent = nullptr);
 
-    // The header card's rim for the window's theme accent.
-    Q_INVOKABLE QColor headerAccent(const QColor& themeAccent) const;
     // The multichannel switch; a value the store already holds changes nothing.
     Q_INVOKABLE void setMultichannel(bool enabled);
     Q_INVOKABLE void applySuggestion();
@@ -62,6 +64,9 @@ public:
     void setStore(RouteStore* store);
     QString routeID() const { return routeID_; }
     void setRouteID(const QString& routeID);
+    QColor themeAccent() const { return themeAccent_; }
+    void setThemeAccent(const QColor& accent);
+    QColor headerAccent() const;
     bool hasRoute() const { return route_.has_value(); }
     bool isPlayerRoute() const { return route_ && route_->kind == RouteKind::localPlayer; }
     bool isLive() const;
@@ -91,6 +96,7 @@ private:
 
     QPointer<RouteStore> store_;
     QString routeID_;
+    QColor themeAccent_ = Qt::white;
     std::optional<AppRoute> route_;
     bool chainReadPending_ = false;
     QList<QMetaObject::Connection> connections_;

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/lyrics/remote_lyrics_consent.h"
 #include "core/models/genre_preset.h"
@@ -12,6 +13,7 @@
 #include "core/support/raw_value.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/shell/main_window_geometry.h"
+#include "ui/store/cpp_owned.h"
 
 namespace sorvane {
 namespace {
@@ -38,11 +40,15 @@ void MainWindowModel::setStore(RouteStore* store) {
     storeConnections_.clear();
     forgetDefaultsObservers();
     store_ = store;
-    optimizer_ = store_ ? std::make_unique<OptimizationEngineModel>(store_->defaults()) : nullptr;
+    // The views let go of the old optimizer when storeChanged is announced; it goes after that.
+    std::unique_ptr<OptimizationEngineModel> retired =
+        std::exchange(optimizer_, store_ ? std::make_unique<OptimizationEngineModel>(store_->defaults()) : nullptr);
+    cppOwned(optimizer_.get());
     connectStore();
     observeDefaults();
     lastLyricsPanelVisible_ = lyricsPanelVisible();
     emit storeChanged();
+    if (retired) retired.release()->deleteLater();
     refresh();
     enforceWindowMinSize();
 }
@@ -296,6 +302,18 @@ void MainWindowModel::openFeedback() {
 
 void MainWindowModel::closeFeedback() {
     setPresenting(isPresentingFeedback_, false);
+}
+
+void MainWindowModel::toggleProcessPicker() {
+    setPresenting(isPresentingProcessPicker_, !isPresentingProcessPicker_);
+}
+
+void MainWindowModel::openProcessPicker() {
+    setPresenting(isPresentingProcessPicker_, true);
+}
+
+void MainWindowModel::closeProcessPicker() {
+    setPresenting(isPresentingProcessPicker_, false);
 }
 
 void MainWindowModel::chooseFeedbackCategory(const QString& category) {

@@ -58,6 +58,8 @@ class MainWindowModel : public QObject {
     Q_PROPERTY(bool isPresentingOnboarding READ isPresentingOnboarding NOTIFY changed)
     Q_PROPERTY(bool isPresentingSettings READ isPresentingSettings NOTIFY changed)
     Q_PROPERTY(bool isPresentingFeedback READ isPresentingFeedback NOTIFY changed)
+    // The one process picker, opened at the add-route button pressed last.
+    Q_PROPERTY(bool isPresentingProcessPicker READ isPresentingProcessPicker NOTIFY changed)
     Q_PROPERTY(bool isPresentingLyricsAttestation READ isPresentingLyricsAttestation NOTIFY changed)
     Q_PROPERTY(bool showsAnalyticsConsent READ showsAnalyticsConsent NOTIFY changed)
     Q_PROPERTY(QString nudgeCard READ nudgeCard NOTIFY changed)
@@ -123,6 +125,7 @@ public:
     bool isPresentingOnboarding() const { return isPresentingOnboarding_; }
     bool isPresentingSettings() const { return isPresentingSettings_; }
     bool isPresentingFeedback() const { return isPresentingFeedback_; }
+    bool isPresentingProcessPicker() const { return isPresentingProcessPicker_; }
     bool isPresentingLyricsAttestation() const { return isPresentingLyricsAttestation_; }
     bool showsAnalyticsConsent() const;
     // The raw name of the nudge the card shows; empty when none is shown.
@@ -142,6 +145,11 @@ public:
     Q_INVOKABLE void sendFeedbackFromSettings();
     Q_INVOKABLE void openFeedback();
     Q_INVOKABLE void closeFeedback();
+    // An add-route button was pressed: the picker opens, or closes when it was open.
+    Q_INVOKABLE void toggleProcessPicker();
+    Q_INVOKABLE void openProcessPicker();
+    // The picker closed (a pick, Escape, a click outside).
+    Q_INVOKABLE void closeProcessPicker();
     Q_INVOKABLE void chooseFeedbackCategory(const QString& category);
     // A lyrics look-up would go online but the user was never asked.
     Q_INVOKABLE void noteFirstRemoteLyricsSync();
@@ -200,6 +208,7 @@ private:
     bool isPresentingOnboarding_ = false;
     bool isPresentingSettings_ = false;
     bool isPresentingFeedback_ = false;
+    bool isPresentingProcessPicker_ = false;
     bool isPresentingLyricsAttestation_ = false;
     bool lastLyricsPanelVisible_ = false;
     // What the window shows of the retention state: the checklist and the failures in the feedback.

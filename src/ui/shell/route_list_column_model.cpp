@@ -39,11 +39,15 @@ void RouteListColumnModel::setStore(RouteStore* store) {
     store_ = store;
     if (store_) {
         connect(store_, &RouteStore::routesChanged, this, &RouteListColumnModel::routesChanged);
+        connect(store_, &RouteStore::routesChanged, this, &RouteListColumnModel::refreshCeilingsAfterEdit);
         connect(store_, &RouteStore::availableProcessesChanged, this, &RouteListColumnModel::processesChanged);
+        connect(store_, &RouteStore::meterModelsChanged, this, &RouteListColumnModel::metersChanged);
     }
     emit storeChanged();
     emit routesChanged();
     emit processesChanged();
+    emit metersChanged();
+    refreshCeilings();
 }
 
 void RouteListColumnModel::setOptimizer(QObject* optimizer) {
@@ -103,11 +107,33 @@ void RouteListColumnModel::addLocalPlayerRoute() {
     if (store_) store_->addLocalPlayerRoute();
 }
 
-bool RouteListColumnModel::isSafetyCeilingActive(const QString& routeID) const {
-    const auto id = uuidFromText(routeID);
-    if (!store_ || !id) return false;
-    const auto chain = store_->dspChain(*id);
-    return chain && chain->isSafetyCeilingActive();
+QVariantMap RouteListColumnModel::meters() const {
+    QVariantMap byRoute;
+    if (!store_) return byRoute;
+    for (const AppRoute& record : store_->routes())
+        byRoute.insert(QString::fromStdString(record.id.toString()),
+                       QVariant::fromValue<QObject*>(store_->meterModel(record.id)));
+    return byRoute;
+}
+
+void RouteListColumnModel::refreshCeilings() {
+    QStringList active;
+    if (store_) {
+        for (const AppRoute& record : store_->routes()) {
+            const auto chain = store_->dspChain(record.id);
+            if (chain && chain->isSafetyCeilingActive()) active << QString::fromStdString(record.id.toString());
+        }
+    }
+    if (active == ceilingRouteIDs_) return;
+    ceilingRouteIDs_ = std::move(active);
+    emit ceilingRouteIDsChanged();
+}
+
+// The store announces an edit before its render chain takes it: the ceiling is read again once the
+// edit is done.
+void RouteListColumnModel::refreshCeilingsAfterEdit() {
+    refreshCeilings();
+    QMetaObject::invokeMethod(this, &RouteListColumnModel::refreshCeilings, Qt::QueuedConnection);
 }
 
 void RouteListColumnModel::runScheduledSweep() {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -25,6 +27,10 @@ class RouteListColumnModel : public QObject {
     Q_PROPERTY(bool hasRoutes READ hasRoutes NOTIFY routesChanged)
     Q_PROPERTY(bool hasLocalPlayerRoute READ hasLocalPlayerRoute NOTIFY routesChanged)
     Q_PROPERTY(QString addRouteTooltip READ addRouteTooltip NOTIFY processesChanged)
+    // The routes whose safety ceiling holds their output down (a route without a render chain never).
+    Q_PROPERTY(QStringList ceilingRouteIDs READ ceilingRouteIDs NOTIFY ceilingRouteIDsChanged)
+    // Each route's RouteMeterModel by route id, as the store holds them now.
+    Q_PROPERTY(QVariantMap meters READ meters NOTIFY metersChanged)
 
 public:
     explicit RouteListColumnModel(QObject* parent = nullptr);
@@ -46,6 +52,8 @@ public:
     bool hasRoutes() const;
     bool hasLocalPlayerRoute() const;
     QString addRouteTooltip() const;
+    QStringList ceilingRouteIDs() const { return ceilingRouteIDs_; }
+    QVariantMap meters() const;
 
     Q_INVOKABLE void moveRouteSelection(int offset);
     Q_INVOKABLE void selectRoute(const QString& routeID);
@@ -54,8 +62,6 @@ public:
     Q_INVOKABLE void setActivation(const QString& mode, const QString& routeID);
     Q_INVOKABLE void removeRoute(const QString& routeID);
     Q_INVOKABLE void addLocalPlayerRoute();
-    // False for a route without a render chain.
-    Q_INVOKABLE bool isSafetyCeilingActive(const QString& routeID) const;
     // Runs the optimizer's sweep when its schedule says it is due.
     Q_INVOKABLE void runScheduledSweep();
 
@@ -64,10 +70,16 @@ signals:
     void optimizerChanged();
     void routesChanged();
     void processesChanged();
+    void ceilingRouteIDsChanged();
+    void metersChanged();
 
 private:
+    void refreshCeilings();
+    void refreshCeilingsAfterEdit();
+
     QPointer<RouteStore> store_;
     QPointer<QObject> optimizer_;
+    QStringList ceilingRouteIDs_;
 };
 
 }  // namespace sorvane

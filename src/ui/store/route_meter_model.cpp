@@ -1,11 +1,13 @@
 #include "ui/store/route_meter_model.h"
 
+#include "ui/store/cpp_owned.h"
+
 namespace sorvane {
 
 RouteMeterModel::RouteMeterModel(QObject* parent) : BeatSource(parent) {}
 
 RouteMeterModel& RouteMeterModel::silent() {
-    static RouteMeterModel* const shared = new RouteMeterModel();
+    static RouteMeterModel* const shared = cppOwned(new RouteMeterModel());
     return *shared;
 }
 

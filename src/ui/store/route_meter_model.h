@@ -24,7 +24,8 @@ class RouteMeterModel : public sorvane::BeatSource {
 public:
     explicit RouteMeterModel(QObject* parent = nullptr);
 
-    // The shared model that never moves, shown for a route without a model of its own.
+    // The shared model that never moves, shown for a route without a model of its own; C++ owns it
+    // for the whole run.
     static RouteMeterModel& silent();
 
     // One meter tick's readings: linear levels and one linear beat peak per band.

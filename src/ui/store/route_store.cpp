@@ -1,13 +1,16 @@
 #include "ui/store/route_store.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/updates/zephra_external_updater.h"
 #include "ui/engagement/install_launch_beacon.h"
 #include "ui/engagement/retention_controller.h"
+#include "ui/store/cpp_owned.h"
 #include "ui/store/route_store_texts.h"
 #include "ui/store/uuid_text.h"
 
@@ -58,6 +61,10 @@ RouteStore::RouteStore(RouteStoreEnvironment environment, bool startServices,
     aiGate_->refresh();
     connect(updateChecker_.get(), &UpdateChecker::availableUpdateChanged, this, &RouteStore::availableUpdateChanged);
     viewMode_ = storedViewMode(defaults_);
+    for (QObject* shown : std::initializer_list<QObject*>{&routeList_, playerModel_.get(), languagePreference_.get(),
+                                                          updateChecker_.get(), locationLayouts_.get(),
+                                                          presetLibrary_.get(), &retention_})
+        cppOwned(shown);
     restorePersistedState();
     retention_.recordRestoredRoutes(static_cast<std::int64_t>(routes_.size()));
     retention_.migrateLegacyOnboarding(defaults_.get<bool>(onboardingCompletedKey).value_or(false), !routes_.empty());
@@ -158,6 +165,7 @@ void RouteStore::setRoutes(std::vector<AppRoute> routes) {
     const bool changed = routes != routes_;
     routes_ = std::move(routes);
     headphonePresenceDirty_ = true;
+    if (syncMeterModels()) emit meterModelsChanged();
     if (changed) {
         refreshRouteList();
         emit routesChanged();
@@ -249,17 +257,45 @@ void RouteStore::refreshRouteList() {
     routeList_.setRows(std::move(rows));
 }
 
-void RouteStore::createMeterModel(const support::Uuid& id) {
-    if (auto old = meterModels_.find(id); old != meterModels_.end()) old->second->deleteLater();
-    meterModels_[id] = new RouteMeterModel(this);
-    emit meterModelsChanged();
+// Every route in the list has its meter model before the list is announced, so no view asks for
+// one that does not exist yet. The model of a route that is gone is retired: views still bound to
+// it let go when meterModelsChanged is announced and the views of the removed route are deleted
+// on the event loop; the retired models follow only after those deletions.
+bool RouteStore::syncMeterModels() {
+    bool changed = false;
+    for (auto model = meterModels_.begin(); model != meterModels_.end();) {
+        const bool kept = std::any_of(routes_.begin(), routes_.end(),
+                                      [&](const AppRoute& record) { return record.id == model->first; });
+        if (kept) {
+            ++model;
+            continue;
+        }
+        retireMeterModel(model->second);
+        model = meterModels_.erase(model);
+        changed = true;
+    }
+    for (const AppRoute& record : routes_) {
+        if (meterModels_.contains(record.id)) continue;
+        meterModels_[record.id] = cppOwned(new RouteMeterModel(this));
+        changed = true;
+    }
+    return changed;
 }
 
-void RouteStore::replaceMeterModels() {
-    for (auto& [id, model] : meterModels_) model->deleteLater();
-    meterModels_.clear();
-    for (const AppRoute& record : routes_) meterModels_[record.id] = new RouteMeterModel(this);
-    emit meterModelsChanged();
+void RouteStore::retireMeterModel(RouteMeterModel* model) {
+    model->reset();
+    if (retiredMeterModels_.empty()) {
+        // The zero timer runs after the deletions already posted, and the models' own deletion is
+        // posted after that, behind every view deleted in the same pass.
+        QTimer::singleShot(0, this, [this] {
+            for (RouteMeterModel* retired : std::exchange(retiredMeterModels_, {})) retired->deleteLater();
+        });
+    }
+    retiredMeterModels_.push_back(model);
+}
+
+void RouteStore::resetMeterModels() {
+    for (auto& [id, model] : meterModels_) model->reset();
 }
 
 // --- Reads ---------------------------------------------------------------------------------------

@@ -141,8 +141,9 @@ public:
     bool isUIVisible() const { return isUIVisible_; }
     Q_INVOKABLE void setUIVisible(bool visible);
     Q_INVOKABLE void setLowPowerMode(bool lowPower);
-    // The meter model of a route, or the shared silent one.
-    Q_INVOKABLE sorvane::RouteMeterModel* meterModel(const QString& routeID) const;
+    // The meter model of a route, or the shared silent one. Views reach them through their models'
+    // properties, never by a call in a binding.
+    RouteMeterModel* meterModel(const QString& routeID) const;
     RouteMeterModel* meterModel(const support::Uuid& id) const;
 
     RouteListModel* routeList() { return &routeList_; }
@@ -416,8 +417,9 @@ private:
     void setAvailableProcesses(std::vector<ProcessDiscoveryService::Entry> entries);
     void setAvailableOutputDevices(std::vector<OutputDeviceInfo> devices);
     void refreshRouteList();
-    void createMeterModel(const support::Uuid& id);
-    void replaceMeterModels();
+    bool syncMeterModels();
+    void retireMeterModel(RouteMeterModel* model);
+    void resetMeterModels();
 
     // Process and device changes.
     void handleDiscoveryChange();
@@ -556,6 +558,8 @@ private:
     MainViewMode viewMode_ = MainViewMode::eq;
     bool isCorrectionPickerRequested_ = false;
     std::map<support::Uuid, RouteMeterModel*> meterModels_;
+    // Models of removed routes, deleted once the views of the change have been deleted.
+    std::vector<RouteMeterModel*> retiredMeterModels_;
     std::map<support::Uuid, std::string> lastStartError_;
     std::set<support::Uuid> liveEngines_;
     int shortcutPulseCount_ = 0;

@@ -55,7 +55,6 @@ void RouteStore::addRoute(const ProcessDiscoveryService::Entry& entry) {
     next.push_back(record);
     setRoutes(std::move(next));
     processObjectIDByRoute_[id] = entry.objectID;
-    createMeterModel(id);
     dspChains_[id] = makeDSPChain(record, std::nullopt);
     setSelectedRouteID(id);
     retention_.recordRouteCreated(RetentionRouteKind::app);
@@ -75,7 +74,6 @@ void RouteStore::addLocalPlayerRoute() {
     std::vector<AppRoute> next = routes_;
     next.push_back(record);
     setRoutes(std::move(next));
-    createMeterModel(id);
     dspChains_[id] = makeDSPChain(record, std::nullopt);
     setSelectedRouteID(id);
     retention_.recordRouteCreated(RetentionRouteKind::player);
@@ -344,10 +342,6 @@ void RouteStore::removeRoute(const support::Uuid& routeID) {
 void RouteStore::forgetRouteState(const support::Uuid& routeID) {
     dspChains_.erase(routeID);
     processObjectIDByRoute_.erase(routeID);
-    if (auto model = meterModels_.extract(routeID)) {
-        model.mapped()->deleteLater();
-        emit meterModelsChanged();
-    }
     setLastStartError(routeID, std::nullopt);
     captureWatchdogs_.erase(routeID);
     prominenceAnalyzers_.erase(routeID);
@@ -378,7 +372,7 @@ void RouteStore::rebuildChainsFromRoutes() {
     playerEngines_.clear();
     setLiveEngines({});
     processObjectIDByRoute_.clear();
-    replaceMeterModels();
+    resetMeterModels();
 }
 
 // --- Chains --------------------------------------------------------------------------------------

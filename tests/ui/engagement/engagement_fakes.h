@@ -15,26 +15,31 @@
 
 namespace sorvane::testing {
 
-inline void later(std::function<void()> work) {
-    QTimer::singleShot(0, QCoreApplication::instance(), std::move(work));
+// Runs `work` on the next pass of the event loop unless `owner` (the fake that deferred it) is gone
+// by then: a fake destroyed at the end of its test never answers into the next one.
+inline void later(const QObject& owner, std::function<void()> work) {
+    QTimer::singleShot(0, &owner, std::move(work));
 }
 
 class FakeCredentialStore final : public AnalyticsCredentialStore {
 public:
     void load(std::function<void(std::optional<AnalyticsCredentials>)> done) override {
-        later([this, done] { done(stored); });
+        later(lifetime_, [this, done] { done(stored); });
     }
     void save(const AnalyticsCredentials& credentials, std::function<void(bool)> done) override {
         if (savesSucceed) stored = credentials;
-        later([this, done] { done(savesSucceed); });
+        later(lifetime_, [this, done] { done(savesSucceed); });
     }
     void clear(std::function<void()> done) override {
         stored.reset();
-        later(done);
+        later(lifetime_, done);
     }
 
     std::optional<AnalyticsCredentials> stored;
     bool savesSucceed = true;
+
+private:
+    QObject lifetime_;
 };
 
 class ManualRetryTimer final : public RetryTimer {
@@ -88,23 +93,26 @@ public:
     };
 
     void authorizationState(std::function<void(NotificationAuthorizationState)> done) override {
-        later([this, done] { done(state); });
+        later(lifetime_, [this, done] { done(state); });
     }
     void requestAuthorization(std::function<void(bool)> done) override {
-        later([this, done] { done(state == NotificationAuthorizationState::authorized); });
+        later(lifetime_, [this, done] { done(state == NotificationAuthorizationState::authorized); });
     }
     void scheduleReminder(support::Date date, RetentionDestination destination, std::function<void()> done) override {
         if (state == NotificationAuthorizationState::authorized) scheduled.push_back({date, destination});
-        later(done);
+        later(lifetime_, done);
     }
     void cancelReminder(std::function<void()> done) override {
         ++cancellations;
-        later(done);
+        later(lifetime_, done);
     }
 
     NotificationAuthorizationState state = NotificationAuthorizationState::authorized;
     std::vector<Scheduled> scheduled;
     int cancellations = 0;
+
+private:
+    QObject lifetime_;
 };
 
 }  // namespace sorvane::testing

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QSignalSpy>
+
 #include "store/route_store_fixture.h"
 #include "ui/analysis/optimization_engine_model.h"
 
@@ -110,9 +113,27 @@ TEST_F(RouteListColumnStoreTest, ActivationAndCeilingReachTheStore) {
 
     column.setActivation(QStringLiteral("auto"), text(route));
     EXPECT_EQ(store->route(route)->activationMode, RouteActivationMode::automatic);
+}
 
-    EXPECT_FALSE(column.isSafetyCeilingActive(text(id(7)))) << "a route without a chain";
-    EXPECT_FALSE(column.isSafetyCeilingActive(QStringLiteral("not an id")));
+// The rows' "ceil" chips follow the ceiling as edits move it, announced by a change signal.
+TEST_F(RouteListColumnStoreTest, CeilingRoutesFollowTheEditsThatEngageAndReleaseIt) {
+    addApp("org.videolan.vlc", false);
+    const Uuid route = addRouteFor(*store, "org.videolan.vlc");
+    store->dspChain(route)->setSafetyCeilingEnabled(true);
+    store->setOutputTrim(-12, text(route));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(column.ceilingRouteIDs().isEmpty());
+    QSignalSpy announced(&column, &RouteListColumnModel::ceilingRouteIDsChanged);
+
+    for (int band = 0; band < 10; ++band) store->setBandGain(12, band, text(route));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column.ceilingRouteIDs(), QStringList{text(route)});
+    EXPECT_EQ(announced.count(), 1);
+
+    for (int band = 0; band < 10; ++band) store->setBandGain(0, band, text(route));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(column.ceilingRouteIDs().isEmpty());
+    EXPECT_EQ(announced.count(), 2);
 }
 
 TEST_F(RouteListColumnStoreTest, AddTooltipCountsEveryDiscoveredProcess) {

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <limits>
 
+#include "core/support/raw_value.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/layouts/location_layout_controller.h"
 
@@ -139,6 +141,54 @@ QString TestDesk::placeLinkedLayout(const QString& placeID) const {
 QString TestDesk::analyticsConsent() const {
     const std::string_view consent = rawValue(store_->retention().state().analyticsConsent);
     return QString::fromUtf8(consent.data(), static_cast<qsizetype>(consent.size()));
+}
+
+// --- The window's bindings ---------------------------------------------------------------------------
+
+void TestDesk::addCorrectionProfile(const QString& routeID) {
+    const auto id = parseID(routeID);
+    if (!id) return;
+    store_->addCorrectionProfile(
+        HeadphoneProfile("test-phones", "Test Phones", "Test", std::nullopt, HeadphoneProfile::ProfileType::parametric,
+                         -2, {ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, 1000, 3, 1)}, std::nullopt,
+                         std::nullopt, std::nullopt, false),
+        *id);
+}
+
+bool TestDesk::isCorrectionBypassed(const QString& routeID) const {
+    const auto id = parseID(routeID);
+    const auto record = id ? store_->route(*id) : std::nullopt;
+    return record && record->correctionBypassed;
+}
+
+bool TestDesk::isEQBypassed(const QString& routeID) const {
+    const auto id = parseID(routeID);
+    const auto record = id ? store_->route(*id) : std::nullopt;
+    return record && record->customEQBypassed;
+}
+
+void TestDesk::enableSafetyCeiling(const QString& routeID) {
+    const auto id = parseID(routeID);
+    if (const auto chain = id ? store_->dspChain(*id) : nullptr) chain->setSafetyCeilingEnabled(true);
+}
+
+void TestDesk::playAudio(int cycles) {
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        for (const AudioObjectId aggregate : fixture_->hw.liveAggregateDevices())
+            fixture_->hw.runCaptureCycle(aggregate, 480);
+        fixture_->hw.runRenderCycle(fixture_->speakers, 480);
+    }
+}
+
+int TestDesk::recordedEventCount(const QString& kind) const {
+    const auto wanted = support::fromRawValue<RetentionEventKind>(kind.toStdString());
+    if (!wanted) return 0;
+    const auto matches = [&](const RetentionEvent& event) { return event.kind == *wanted; };
+    auto count = std::count_if(store_->retention().state().preConsentEvents.begin(),
+                               store_->retention().state().preConsentEvents.end(), matches);
+    for (const auto& call : fixture_->delivery.calls)
+        count += std::count_if(call.events.begin(), call.events.end(), matches);
+    return static_cast<int>(count);
 }
 
 // --- The player deck ---------------------------------------------------------------------------------

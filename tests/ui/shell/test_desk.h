@@ -51,6 +51,18 @@ public:
     // The usage-data answer the retention controller holds ("undecided", "enabled", "disabled").
     Q_INVOKABLE QString analyticsConsent() const;
 
+    // --- The window's bindings ------------------------------------------------------------------------
+    // Gives the route a small parametric correction profile, as the correction picker does.
+    Q_INVOKABLE void addCorrectionProfile(const QString& routeID);
+    Q_INVOKABLE bool isCorrectionBypassed(const QString& routeID) const;
+    Q_INVOKABLE bool isEQBypassed(const QString& routeID) const;
+    // Switches the route's output safety ceiling on; edits that push the output up then engage it.
+    Q_INVOKABLE void enableSafetyCeiling(const QString& routeID);
+    // Runs `cycles` capture and render cycles of 10 ms on every live route, so their meters move.
+    Q_INVOKABLE void playAudio(int cycles);
+    // How many usage events of a kind ("feedbackOpened", …) the retention controller has recorded.
+    Q_INVOKABLE int recordedEventCount(const QString& kind) const;
+
     // --- The player deck ----------------------------------------------------------------------------
     // The player deck: adds the player route (selected) and returns its id; queues files on a
     // scripted engine that plays every file for 200 s.
@@ -66,7 +78,10 @@ private:
         using RouteStoreFixture::addApp;
         using RouteStoreFixture::addRouteFor;
         using RouteStoreFixture::defaults;
+        using RouteStoreFixture::delivery;
+        using RouteStoreFixture::hw;
         using RouteStoreFixture::makeStore;
+        using RouteStoreFixture::speakers;
         void TestBody() override {}
     };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQmlEngine>
+
 #include <algorithm>
 
 #include "route_store_fixture.h"
@@ -106,6 +110,31 @@ TEST_F(RouteStoreChangesTest, ARouteSwitchedOnWithoutAnyOutputStartsOnTheNextOne
     EXPECT_EQ(store->audioEngine(id)->routeFormat().outputDeviceUID, "fresh");
     EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
     EXPECT_EQ(store->lastStartError(id), std::nullopt);
+
+// A view that reacts to a new route finds the route's own meter model at once; a removed route's
+// model stays alive through the change that removed it and is deleted on the event loop; every
+// model, the shared silent one too, is C++'s to delete.
+TEST_F(RouteStoreChangesTest, MeterModelsExistBeforeTheirRouteIsAnnouncedAndOutliveItsRemoval) {
+    addApp("org.example.Player");
+    auto store = makeStore();
+    std::vector<RouteMeterModel*> seenOnAnnouncement;
+    QObject::connect(store.get(), &RouteStore::routesChanged, [&] {
+        for (const AppRoute& record : store->routes()) seenOnAnnouncement.push_back(store->meterModel(record.id));
+    });
+    const auto app = addRouteFor(*store, "org.example.Player");
+    store->addLocalPlayerRoute();
+    ASSERT_FALSE(seenOnAnnouncement.empty());
+    for (RouteMeterModel* model : seenOnAnnouncement) EXPECT_NE(model, &RouteMeterModel::silent());
+    EXPECT_EQ(QQmlEngine::objectOwnership(&RouteMeterModel::silent()), QQmlEngine::CppOwnership);
+    EXPECT_EQ(QQmlEngine::objectOwnership(store->meterModel(app)), QQmlEngine::CppOwnership);
+
+    const QPointer<RouteMeterModel> removed = store->meterModel(app);
+    store->removeRoute(app);
+    EXPECT_EQ(store->meterModel(app), &RouteMeterModel::silent());
+    ASSERT_TRUE(removed) << "deleted while the views of the change may still hold it";
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(removed) << "kept after the views let go";
 }
 
 TEST_F(RouteStoreChangesTest, ALiveRouteMovesToTheNewDefaultOutput) {

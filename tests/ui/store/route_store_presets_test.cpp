@@ -150,7 +150,7 @@ TEST_F(RouteStorePresetsTest, ReadoutsDescribeUnknownApplicationAndPlayerRoutes)
     store->setChannelBandGain(14, 4, 1, app);
     const auto sections = store->customCoefficients(app, 1);
     ASSERT_EQ(sections.size(), 10u);
-    const auto& band = store->route(app)->customEQBands[5];
+    const auto band = store->route(app)->customEQBands[5];  // a copy: route() returns a temporary
     EXPECT_EQ(sections[5], BiquadCoefficients::designSafe(BiquadKind::peaking, 48000, band.frequencyHz, 11, band.q));
     EXPECT_EQ(store->customCoefficients(app, 0)[5],
               BiquadCoefficients::designSafe(BiquadKind::peaking, 48000, band.frequencyHz, 10, band.q));

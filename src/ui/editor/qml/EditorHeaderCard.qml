@@ -13,16 +13,16 @@ Item {
     required property EditorPanelModel panel
     required property RouteStore store
     required property string routeID
-    property color themeAccent: "white"
     property bool minimalMotion: false
 
     implicitHeight: row.implicitHeight + 28
 
     HUDSurfaceBackground {
+        objectName: "headerRim"
         anchors.fill: parent
         depth: HUDSurfaceDepth.Frame
         cornerRadius: 16
-        accent: card.panel.headerAccent(card.themeAccent)
+        accent: card.panel.headerAccent
         isActive: card.panel.isLive
     }
 

@@ -25,6 +25,7 @@ Item {
         id: rules
         store: panel.store
         routeID: panel.routeID
+        themeAccent: panel.theme.accent
     }
 
     // Opens the correction-profile picker when the store asks for it and the lane is here to show it.
@@ -65,7 +66,6 @@ Item {
                 panel: rules
                 store: panel.store
                 routeID: panel.routeID
-                themeAccent: panel.theme.accent
                 minimalMotion: panel.minimalMotion
             }
 

@@ -21,16 +21,16 @@ Row {
         id: formats
     }
 
+    // The two chips stay while the levels move: only their texts follow the meter.
     Repeater {
-        model: [
-            { label: "in", level: chips.meter ? chips.meter.inputLevel : 0 },
-            { label: "out", level: chips.meter ? chips.meter.outputLevel : 0 }
-        ]
+        model: ["in", "out"]
         delegate: Rectangle {
             id: chip
-            required property var modelData
-            objectName: "meterChip_" + modelData.label
-            readonly property string value: formats.levelLabel(modelData.level)
+            required property string modelData
+            readonly property bool isInput: modelData === "in"
+            readonly property real level: chips.meter ? (isInput ? chips.meter.inputLevel : chips.meter.outputLevel) : 0
+            objectName: "meterChip_" + modelData
+            readonly property string value: formats.levelLabel(level)
 
             implicitWidth: chipRow.implicitWidth + 16
             implicitHeight: 20
@@ -39,14 +39,14 @@ Row {
             border.width: 0.5
             border.color: Qt.alpha(chips.tone, chips.neutral ? 0.10 : 0.24)
             Accessible.role: Accessible.StaticText
-            Accessible.name: modelData.label.toUpperCase() + " " + value + " dBFS"
+            Accessible.name: modelData.toUpperCase() + " " + value + " dBFS"
 
             HoverHandler {
                 id: chipHover
             }
             ToolTip.visible: chipHover.hovered
             ToolTip.delay: 600
-            ToolTip.text: formats.chipTooltip(modelData.label === "in" ? qsTr("in") : qsTr("out"))
+            ToolTip.text: formats.chipTooltip(isInput ? qsTr("in") : qsTr("out"))
 
             Row {
                 id: chipRow
@@ -55,7 +55,7 @@ Row {
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: (chip.modelData.label === "in" ? qsTr("in") : qsTr("out")).toUpperCase()
+                    text: (chip.isInput ? qsTr("in") : qsTr("out")).toUpperCase()
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.55)
                     font.family: "monospace"

@@ -309,10 +309,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     label: "Bypass"
                     isOn: rules.isBypassed
-                    onToggled: {
-                        rules.toggleBypass()
-                        isOn = Qt.binding(() => rules.isBypassed)
-                    }
+                    onToggled: rules.toggleBypass()
                 }
                 HUDIconButton {
                     objectName: "resetButton"

@@ -1,5 +1,6 @@
-// The capsule switch of a stage ("Bypass"): a dot and the label, brighter while on. Clicking or
-// pressing space flips `isOn` and reports the new state through toggled().
+// The capsule switch of a stage ("Bypass"): a dot and the label, brighter while on. It shows the
+// `isOn` its owner binds; clicking or pressing space asks for the other state through toggled() and
+// leaves `isOn` to the owner, so the binding stays.
 import QtQuick
 import QtQuick.Controls as Controls
 import QtQuick.Templates as T
@@ -18,11 +19,11 @@ T.Control {
     readonly property real targetScale: hovered ? 1.02 : 1
     readonly property string toolTipText: Kit.bypassToolTip(label, isOn)
 
+    // The state asked for: the opposite of the one shown.
     signal toggled(bool isOn)
 
     function flip() {
-        isOn = !isOn
-        toggled(isOn)
+        toggled(!isOn)
     }
 
     horizontalPadding: 9

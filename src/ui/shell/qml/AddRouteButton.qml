@@ -1,6 +1,5 @@
-// The "+" button that toggles the process picker. Bind `showProcessPicker` both ways to the main
-// window's flag (a Binding element one way, onShowProcessPickerChanged the other): the button
-// writes it when pressed, and the picker opens at the button pressed last.
+// The "+" button that asks for the process picker: pressed, it makes itself the picker's anchor and
+// asks through toggleRequested(); whoever owns the picker's state opens or closes it.
 import QtQuick
 import QtQuick.Controls
 import Zephra.Kit
@@ -11,7 +10,8 @@ HUDIconButton {
     id: button
 
     property RouteStore store
-    property bool showProcessPicker: false
+
+    signal toggleRequested()
 
     size: 22
     iconName: "plus"
@@ -27,6 +27,6 @@ HUDIconButton {
 
     onClicked: {
         ProcessPickerAnchor.button = button;
-        showProcessPicker = !showProcessPicker;
+        button.toggleRequested();
     }
 }

@@ -11,7 +11,8 @@ Item {
     id: root
 
     property RouteStore store: null
-    property bool showProcessPicker: false
+    // Its "+" was pressed: the window opens or closes the process picker.
+    signal processPickerToggleRequested()
     readonly property alias model: landingModel
 
     EmptyDeskLandingModel {
@@ -77,12 +78,7 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 3
                 store: root.store
-                onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
-            }
-            Binding {
-                target: addRouteButton
-                property: "showProcessPicker"
-                value: root.showProcessPicker
+                onToggleRequested: root.processPickerToggleRequested()
             }
         }
 

@@ -12,7 +12,7 @@ Window {
     id: root
 
     required property RouteStore store
-    // Opens the process picker of the add button that asked for it.
+    // The process picker is shown from the start (set once by whoever opens the window).
     property bool showProcessPicker: false
     // Started hidden as a login item: the window stays out of sight until something shows it.
     property bool loginItemLaunch: false
@@ -53,7 +53,12 @@ Window {
     }
 
     onVisibleChanged: if (visible) windowModel.appear()
-    Component.onCompleted: if (visible) windowModel.appear()
+    Component.onCompleted: {
+        if (showProcessPicker)
+            windowModel.openProcessPicker()
+        if (visible)
+            windowModel.appear()
+    }
 
     // The values every view below reads; the engagement cards, outside this item, see the defaults.
     ViewEnvironment {
@@ -153,8 +158,9 @@ Window {
                         optimizer: windowModel.optimizer
                         minimalMotion: windowModel.environmentMinimalMotion
                         theme: environment.genreTheme
-                        showProcessPicker: root.showProcessPicker
-                        onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
+                        showProcessPicker: windowModel.isPresentingProcessPicker
+                        onProcessPickerToggleRequested: windowModel.toggleProcessPicker()
+                        onProcessPickerCloseRequested: windowModel.closeProcessPicker()
                     }
 
                     Item {
@@ -182,8 +188,7 @@ Window {
                             anchors.fill: parent
                             visible: windowModel.editorRouteID === ""
                             store: root.store
-                            showProcessPicker: root.showProcessPicker
-                            onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
+                            onProcessPickerToggleRequested: windowModel.toggleProcessPicker()
                         }
                     }
 

@@ -15,8 +15,11 @@ Item {
     property QtObject optimizer
     property bool minimalMotion: false
     property var theme
-    // Two-way with the main window: written when the add button toggles it or a pick closes it.
+    // The process picker is open while this holds; the column asks through the signals below and
+    // never writes it.
     property bool showProcessPicker: false
+    signal processPickerToggleRequested()
+    signal processPickerCloseRequested()
 
     // Filled by the desk-layout bar.
     property alias layoutBarComponent: layoutBarSlot.sourceComponent
@@ -33,18 +36,14 @@ Item {
         optimizer: root.optimizer
     }
 
-    // Meter models come and go with routes; rows re-read theirs when the store announces it.
-    property int meterModelsRevision: 0
-    Connections {
-        target: root.store
-        function onMeterModelsChanged() { root.meterModelsRevision += 1 }
-    }
-
     function runScheduledSweep() {
         if (visible)
             column.runScheduledSweep();
     }
-    Component.onCompleted: runScheduledSweep()
+    Component.onCompleted: {
+        runScheduledSweep()
+        syncPicker()
+    }
     onVisibleChanged: runScheduledSweep()
 
     Column {
@@ -108,10 +107,7 @@ Item {
                     id: addButton
                     objectName: "addRouteButton"
                     store: root.store
-                    onShowProcessPickerChanged: root.showProcessPicker = showProcessPicker
-                    Binding on showProcessPicker {
-                        value: root.showProcessPicker
-                    }
+                    onToggleRequested: root.processPickerToggleRequested()
                 }
             }
         }
@@ -191,8 +187,8 @@ Item {
                         isRunning: isLive
                         isSelected: root.store.selectedRouteID === routeID
                         errorMessage: root.store.lastStartError[routeID] || ""
-                        meter: (root.meterModelsRevision, root.store.meterModel(routeID))
-                        isCeilingActive: column.isSafetyCeilingActive(routeID)
+                        meter: column.meters[routeID] || null
+                        isCeilingActive: column.ceilingRouteIDs.indexOf(routeID) >= 0
                         showsActivation: kind === "appTap"
                         minimalMotion: root.minimalMotion
                         Accessible.role: Accessible.ListItem
@@ -224,8 +220,14 @@ Item {
         objectName: "processPicker"
         store: root.store
         parent: ProcessPickerAnchor.button ? ProcessPickerAnchor.button : addButton
-        onPicked: root.showProcessPicker = false
-        onClosed: root.showProcessPicker = false
+        onPicked: root.processPickerCloseRequested()
+        onClosed: root.processPickerCloseRequested()
     }
-    onShowProcessPickerChanged: showProcessPicker ? picker.open() : picker.close()
+    function syncPicker() {
+        if (showProcessPicker)
+            picker.open()
+        else
+            picker.close()
+    }
+    onShowProcessPickerChanged: syncPicker()
 }

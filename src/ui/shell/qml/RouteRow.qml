@@ -156,6 +156,7 @@ Item {
                 }
                 StatusChip {
                     id: ceilChip
+                    objectName: "ceilChip"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: row.isCeilingActive
                     text: qsTr("ceil")

@@ -74,10 +74,7 @@ Item {
                 ToolTip.delay: 600
                 ToolTip.text: qsTr("Review Zephra or send a grievance — straight to the developer")
                 Accessible.name: qsTr("Review and send feedback")
-                onClicked: {
-                    bar.store.recordFeedbackOpened()
-                    bar.feedbackRequested()
-                }
+                onClicked: bar.feedbackRequested()
             }
             HUDIconButton {
                 objectName: "settingsButton"

@@ -157,22 +157,25 @@ Item {
             tryCompare(control, "scale", data.scale)
         }
 
-        function test_bypassToggleFlipsByClickAndKeyAndReportsTheNewState() {
+        // The toggle asks for the other state and shows only what its owner sets: a click never
+        // writes `isOn`, so an owner's binding stays.
+        function test_bypassToggleAsksByClickAndKeyAndLeavesItsStateToTheOwner() {
             const control = createTemporaryObject(bypassToggle, root)
             compare(control.label, "Bypass")
             compare(control.toolTipText, "Bypass — off")
             toggledSpy.clear()
             toggledSpy.target = control
             mouseClick(control)
-            compare(control.isOn, true)
             compare(toggledSpy.count, 1)
             compare(toggledSpy.signalArguments[0][0], true)
+            compare(control.isOn, false)
+            control.isOn = true
             compare(control.toolTipText, "Bypass — on")
             control.forceActiveFocus()
             keyClick(Qt.Key_Space)
-            compare(control.isOn, false)
             compare(toggledSpy.count, 2)
             compare(toggledSpy.signalArguments[1][0], false)
+            compare(control.isOn, true)
         }
 
         function test_controlsAreReachableByKeyboard() {

@@ -98,9 +98,12 @@ Item {
             verify(!TestDesk.isLive(routeID));
         }
 
+        // The column asks; a window's model holds the state. Here the test answers as the window does.
         function test_the_add_button_toggles_the_picker_and_a_pick_closes_it() {
             TestDesk.addApp("com.spotify.client", true);
             const column = makeColumn();
+            column.processPickerToggleRequested.connect(() => column.showProcessPicker = !column.showProcessPicker);
+            column.processPickerCloseRequested.connect(() => column.showProcessPicker = false);
             const add = findChild(column, "addRouteButton");
 
             mouseClick(add);

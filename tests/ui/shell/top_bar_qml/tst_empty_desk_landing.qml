@@ -32,12 +32,13 @@ TestCase {
         verify(figureValue(landing, "Profiles").indexOf(",") < 0)
     }
 
-    function test_theAddButtonOpensTheProcessPicker() {
+    SignalSpy { id: toggleSpy; signalName: "processPickerToggleRequested" }
+
+    function test_theAddButtonAsksForTheProcessPickerEveryTime() {
         const landing = makeLanding()
-        compare(landing.showProcessPicker, false)
+        toggleSpy.target = landing
         mouseClick(findChild(landing, "addRouteButton"))
-        compare(landing.showProcessPicker, true)
-        landing.showProcessPicker = false
-        compare(findChild(landing, "addRouteButton").showProcessPicker, false)
+        mouseClick(findChild(landing, "addRouteButton"))
+        compare(toggleSpy.count, 2)
     }
 }

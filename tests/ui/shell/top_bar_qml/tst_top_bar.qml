@@ -49,13 +49,14 @@ TestCase {
         verify(!eq.isSelected)
     }
 
-    function test_feedbackRecordsTheOpeningThenAsksForTheSheet() {
+    // The window records the opening when it presents the sheet; the bar only asks.
+    function test_feedbackAsksForTheSheetAndRecordsNothingItself() {
         const bar = makeBar()
         spy.target = bar
         spy.signalName = "feedbackRequested"
         spy.clear()
         mouseClick(findChild(bar, "feedbackButton"))
-        compare(bar.store.feedbackRecords, 1)
+        compare(bar.store.feedbackRecords, 0)
         compare(spy.count, 1)
     }
 

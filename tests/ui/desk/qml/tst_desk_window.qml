@@ -1,0 +1,255 @@
+// The whole desk window as a user drives it: routes added (the player deck among them) while
+// others play, the selection moved, routes removed, with the garbage collector forced between
+// the steps (nothing a view holds may be deleted under it); and every control keeps showing the
+// desk's state after it was used and the state changed elsewhere.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import QtTest
+import Zephra.Desk
+import Zephra.Kit
+import Zephra.ShellTest
+
+TestCase {
+    id: testCase
+    name: "DeskWindow"
+    when: windowShown
+
+    Component {
+        id: deskWindow
+        DeskWindow {}
+    }
+
+    function init() {
+        TestDesk.reset()
+    }
+
+    function makeWindow() {
+        // A user who has been through the welcome tour: its sheet does not cover the desk.
+        TestDesk.setStoredBool("Zephra.onboardingCompleted.v1", true)
+        TestDesk.setStoredString("Zephra.onboarding.campaign.completed", "2.5-theme-genre-refresh-v1")
+        const window = createTemporaryObject(deskWindow, testCase, { store: TestDesk.store, width: 1440, height: 900 })
+        verify(window !== null)
+        verify(!window.model.isPresentingOnboarding)
+        waitForRendering(window.contentItem)
+        return window
+    }
+
+    // A full collection, then the deferred deletions it queued, then a frame.
+    function collect(window) {
+        gc()
+        wait(0)
+        waitForRendering(window.contentItem)
+    }
+
+    function rows(window) {
+        return findChild(window.contentItem, "rows")
+    }
+
+    function rowFor(window, routeID) {
+        const repeater = rows(window)
+        for (let i = 0; i < repeater.count; ++i) {
+            if (repeater.itemAt(i).routeID === routeID)
+                return repeater.itemAt(i)
+        }
+        return null
+    }
+
+    function selectByClick(window, routeID) {
+        const row = rowFor(window, routeID)
+        verify(row !== null, "no row for " + routeID)
+        mouseClick(row, 60, 20)
+        compare(TestDesk.store.selectedRouteID, routeID)
+        collect(window)
+    }
+
+    function removeByClick(window, routeID) {
+        const row = rowFor(window, routeID)
+        verify(row !== null, "no row for " + routeID)
+        mouseClick(findChild(row, "removeButton"))
+        compare(rowFor(window, routeID), null)
+        collect(window)
+    }
+
+    function addDeckByClick(window) {
+        const button = findChild(window.contentItem, "playerDeckButton")
+        verify(button.visible)
+        mouseClick(button)
+        collect(window)
+        const deckID = TestDesk.store.selectedRouteID
+        verify(rowFor(window, deckID) !== null)
+        return deckID
+    }
+
+    function addLiveRoute(window, bundleID) {
+        TestDesk.addApp(bundleID, true)
+        const routeID = TestDesk.addRoute(bundleID)
+        TestDesk.store.startAudio(routeID, false)
+        verify(TestDesk.isLive(routeID))
+        collect(window)
+        return routeID
+    }
+
+    function test_routes_come_and_go_under_live_routes_with_collections_between() {
+        const window = makeWindow()
+        const players = ["org.example.First", "org.example.Second", "org.example.Third"]
+        const live = []
+        for (let round = 0; round < 3; ++round) {
+            live.push(addLiveRoute(window, players[round]))
+            const deck = addDeckByClick(window)
+            selectByClick(window, live[0])
+            selectByClick(window, deck)
+            removeByClick(window, deck)
+            if (live.length > 1)
+                removeByClick(window, live.shift())
+            // The editor and the beat overlays hold the remaining routes' meters.
+            compare(window.model.liveMeters.length, live.length)
+            for (const routeID of live)
+                verify(rowFor(window, routeID).meter !== null)
+        }
+        const deck = addDeckByClick(window)
+        selectByClick(window, live[0])
+        for (const routeID of live.concat([deck]))
+            removeByClick(window, routeID)
+        compare(TestDesk.routeCount(), 0)
+        verify(findChild(window.contentItem, "emptyDeskLanding").visible)
+    }
+
+    function editor(window) {
+        const slot = findChild(window.contentItem, "editorSlot")
+        tryCompare(slot, "count", 1)
+        return slot.itemAt(0).item
+    }
+
+    function addRouteWithCorrection(bundleID) {
+        TestDesk.addApp(bundleID, true)
+        const routeID = TestDesk.addRoute(bundleID)
+        TestDesk.addCorrectionProfile(routeID)
+        return routeID
+    }
+
+    function test_bypass_toggles_follow_a_change_made_elsewhere_data() {
+        return [
+            { tag: "correction lane", toggle: "correctionBypassToggle",
+              flipElsewhere: routeID => TestDesk.store.toggleCorrectionBypass(routeID),
+              bypassed: routeID => TestDesk.isCorrectionBypassed(routeID) },
+            { tag: "tone desk", toggle: "eqBypassToggle",
+              flipElsewhere: routeID => TestDesk.store.toggleCustomEQBypass(routeID),
+              bypassed: routeID => TestDesk.isEQBypassed(routeID) },
+        ]
+    }
+
+    // A click, then a swap, preset or the tour's compare step flips the bypass: the toggle shows it,
+    // and the next click asks for the state it does not show.
+    function test_bypass_toggles_follow_a_change_made_elsewhere(data) {
+        const routeID = addRouteWithCorrection("org.example.Player")
+        const window = makeWindow()
+        const toggle = findChild(editor(window), data.toggle)
+        verify(toggle !== null && toggle.visible)
+
+        mouseClick(toggle)
+        verify(data.bypassed(routeID))
+        verify(toggle.isOn)
+        data.flipElsewhere(routeID)
+        verify(!data.bypassed(routeID))
+        compare(toggle.isOn, false, "shows the change made elsewhere")
+        mouseClick(toggle)
+        verify(data.bypassed(routeID))
+        verify(toggle.isOn)
+    }
+
+    function test_either_add_button_opens_the_picker_every_time() {
+        const window = makeWindow()
+        const column = findChild(window.contentItem, "routeListColumn")
+        const picker = findChild(column, "processPicker")
+        const landingAdd = findChild(findChild(window.contentItem, "emptyDeskLanding"), "addRouteButton")
+        const columnAdd = findChild(column, "addRouteButton")
+        for (const button of [landingAdd, columnAdd, landingAdd, columnAdd, landingAdd]) {
+            mouseClick(button)
+            tryCompare(picker, "opened", true)
+            verify(window.model.isPresentingProcessPicker)
+            mouseClick(button)
+            tryCompare(picker, "visible", false)
+            verify(!window.model.isPresentingProcessPicker)
+        }
+        mouseClick(landingAdd)
+        tryCompare(picker, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(picker, "visible", false)
+        verify(!window.model.isPresentingProcessPicker)
+        mouseClick(columnAdd)
+        tryCompare(picker, "opened", true)
+    }
+
+    // The desk opened to add a route (the application's start-up flag) shows the picker at once.
+    function test_the_start_up_flag_opens_the_picker() {
+        TestDesk.setStoredBool("Zephra.onboardingCompleted.v1", true)
+        TestDesk.setStoredString("Zephra.onboarding.campaign.completed", "2.5-theme-genre-refresh-v1")
+        const window = createTemporaryObject(deskWindow, testCase, { store: TestDesk.store, showProcessPicker: true })
+        const picker = findChild(findChild(window.contentItem, "routeListColumn"), "processPicker")
+        tryCompare(picker, "opened", true)
+        verify(window.model.isPresentingProcessPicker)
+    }
+
+    function test_the_header_rim_takes_the_routes_status_colour() {
+        TestDesk.addApp("org.example.Player", true)
+        const routeID = TestDesk.addRoute("org.example.Player")
+        const window = makeWindow()
+        const rim = findChild(editor(window), "headerRim")
+        compare(rim.accent, Kit.theme(window.model.activeTheme).accent, "an idle route: the theme's accent")
+        TestDesk.store.startAudio(routeID, false)
+        verify(TestDesk.isLive(routeID))
+        tryCompare(rim, "accent", Kit.accentColor(InterfaceAccent.Live))
+        TestDesk.store.stopAudio(routeID)
+        tryCompare(rim, "accent", Kit.theme(window.model.activeTheme).accent)
+    }
+
+    function test_the_ceil_chip_follows_the_ceiling() {
+        TestDesk.addApp("org.example.Player", true)
+        const routeID = TestDesk.addRoute("org.example.Player")
+        TestDesk.enableSafetyCeiling(routeID)
+        const window = makeWindow()
+        const chip = findChild(rowFor(window, routeID), "ceilChip")
+        TestDesk.store.setOutputTrim(-12, routeID)
+        tryCompare(chip, "visible", false)
+        for (let band = 0; band < 10; ++band)
+            TestDesk.store.setBandGain(12, band, routeID)
+        tryCompare(chip, "visible", true)
+        for (let band = 0; band < 10; ++band)
+            TestDesk.store.setBandGain(0, band, routeID)
+        tryCompare(chip, "visible", false)
+    }
+
+    // The chips stay the same items while the levels move, so a hover lasts long enough for the
+    // tooltip to open on a live route.
+    function test_the_meter_chips_keep_their_tooltip_on_a_live_route() {
+        const routeID = addLiveRouteBeforeWindow("org.example.Player")
+        const window = makeWindow()
+        const chip = findChild(editor(window), "meterChip_out")
+        verify(chip !== null)
+        const before = findChild(chip, "meterValue").text
+        mouseMove(chip, chip.width / 2, chip.height / 2)
+        tryVerify(() => {
+            TestDesk.playAudio(10)
+            return findChild(chip, "meterValue").text !== before
+        }, 5000, "the level moves")
+        compare(findChild(editor(window), "meterChip_out"), chip)
+        tryVerify(() => chip.ToolTip.toolTip.visible && chip.ToolTip.toolTip.text === chip.ToolTip.text, 5000)
+        verify(TestDesk.isLive(routeID))
+    }
+
+    function addLiveRouteBeforeWindow(bundleID) {
+        TestDesk.addApp(bundleID, true)
+        const routeID = TestDesk.addRoute(bundleID)
+        TestDesk.store.startAudio(routeID, false)
+        return routeID
+    }
+
+    function test_one_press_of_feedback_records_one_opening() {
+        const window = makeWindow()
+        compare(TestDesk.recordedEventCount("feedbackOpened"), 0)
+        mouseClick(findChild(window.contentItem, "feedbackButton"))
+        tryCompare(findChild(window, "feedbackSheet"), "opened", true)
+        compare(TestDesk.recordedEventCount("feedbackOpened"), 1)
+    }
+}
