@@ -140,10 +140,10 @@ QString ZephraIntents::aiTune() {
             QT_TRANSLATE_NOOP("ZephraIntents", "No route to tune — add an app or the player deck in Zephra first."));
     store->setAITuneScope(RecommendationScope::song, *id);
     const QString status = store->aiStatusLine(*id).value_or(QString());
-    return withKeepNotice(store->defaults(),
-                          text(QT_TRANSLATE_NOOP("ZephraIntents", "AI Tune is on — %1"))
-                              .arg(status.isEmpty() ? text(QT_TRANSLATE_NOOP("ZephraIntents", "analyzing what's playing."))
-                                                    : status));
+    return withKeepNotice(
+        store->defaults(),
+        text(QT_TRANSLATE_NOOP("ZephraIntents", "AI Tune is on — %1"))
+            .arg(status.isEmpty() ? text(QT_TRANSLATE_NOOP("ZephraIntents", "analyzing what's playing.")) : status));
 }
 
 QString ZephraIntents::setBandPace(ZephraBandPace pace) {
@@ -152,8 +152,9 @@ QString ZephraIntents::setBandPace(ZephraBandPace pace) {
         ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "%1 pace")).arg(capitalized(raw)));
     if (!store) return notReady();
     store->defaults().set(RouteStore::bandSlewPaceKey, std::min(ZephraBandPaces::glideRateDbPerSecond(pace), 240.0));
-    return withKeepNotice(store->defaults(),
-                          text(QT_TRANSLATE_NOOP("ZephraIntents", "Band changes now move at a %1 pace.")).arg(raw.toLower()));
+    return withKeepNotice(
+        store->defaults(),
+        text(QT_TRANSLATE_NOOP("ZephraIntents", "Band changes now move at a %1 pace.")).arg(raw.toLower()));
 }
 
 QString ZephraIntents::adjustBand(const std::vector<ZephraBandChoice>& bands, bool up, int amountDb) {
