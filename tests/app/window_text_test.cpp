@@ -194,12 +194,12 @@ struct BeatingDesk {
     }
 };
 
-TEST(WindowText, TheTopBarAndRouteColumnStayReadableAtTheLoudestBeat) {
+TEST(WindowText, TheTopBarRouteColumnAndEditorCardsStayReadableAtTheLoudestBeat) {
     BeatingDesk shown;
     ASSERT_NE(shown.window, nullptr);
     QQuickItem* root = shown.window->contentItem();
     std::vector<QQuickItem*> texts;
-    for (const char* area : {"TopBar", "RouteListColumn"}) {
+    for (const char* area : {"TopBar", "RouteListColumn", "ToneDesk", "CorrectionLane"}) {
         QQuickItem* found = findByType(root, area);
         ASSERT_NE(found, nullptr) << area;
         collectVisibleTexts(found, texts);

@@ -222,6 +222,8 @@ Item {
 
     MusicPulseBorder {
         objectName: "correctionPulseBorder"
+        // The halo keeps to the rim: the card's text stays readable at the loudest beat.
+        quietAreas: [Qt.rect(6, 6, width - 12, height - 12)]
         anchors.fill: parent
         visible: lane.showsPulse
         meters: lane.meterModel ? [lane.meterModel] : []

@@ -47,6 +47,8 @@ Item {
     }
     MusicPulseBorder {
         objectName: "toneDeskPulseBorder"
+        // The halo keeps to the rim: the card's text stays readable at the loudest beat.
+        quietAreas: [Qt.rect(6, 6, width - 12, height - 12)]
         anchors.fill: parent
         visible: rules.isLive && !rules.isBypassed && desk.meter !== null
         meters: desk.meter ? [desk.meter] : []

@@ -24,8 +24,14 @@ Window {
         Qt.rect(0, 0, desk.width, contentArea.y),
         Qt.rect(0, 0, deskRow.visible ? contentArea.x + routeListColumn.x + routeListColumn.width : 0, desk.height),
         Qt.rect(lyricsColumnLeft, 0, deskRow.visible && lyricsPanelSlot.visible ? desk.width - lyricsColumnLeft : 0,
+                desk.height),
+        // The editor's cards, less a strip at the window's edge where the light still shows.
+        Qt.rect(contentArea.x + editorColumn.x, 0,
+                deskRow.visible ? Math.max(0, Math.min(editorColumn.width, desk.width - editorEdgeLight
+                                                       - contentArea.x - editorColumn.x)) : 0,
                 desk.height)
     ]
+    readonly property real editorEdgeLight: 44
 
     // The slots later views fill; each is shown only while its presentation holds.
     property Component editorComponent: null
