@@ -2,9 +2,9 @@
 // the meter chips' tooltip.
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include "store/route_store_fixture.h"
+#include "support/silent_wav_file.h"
 #include "support/temporary_folder.h"
 #include "ui/editor/signal_readout_model.h"
 
@@ -84,36 +84,6 @@ TEST(SignalReadout, TintsAndIcons) {
               "IN level in dBFS. 0 dBFS is digital full scale; lower negative values are quieter.");
 }
 
-// A tenth of a second of 16-bit stereo silence at `rate`, a file the deck's engine can play.
-std::filesystem::path writeSilence(const std::filesystem::path& file, quint32 rate) {
-    const quint32 dataBytes = rate / 10 * 4;
-    QByteArray wav;
-    const auto u32 = [&wav](quint32 value) {
-        for (int shift = 0; shift < 32; shift += 8) wav.append(char((value >> shift) & 0xff));
-    };
-    const auto u16 = [&wav](quint16 value) {
-        wav.append(char(value & 0xff));
-        wav.append(char(value >> 8));
-    };
-    wav.append("RIFF");
-    u32(36 + dataBytes);
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(rate);
-    u32(rate * 4);
-    u16(4);
-    u16(16);
-    wav.append("data");
-    u32(dataBytes);
-    wav.append(QByteArray(int(dataBytes), '\0'));
-    QFile out(QString::fromStdString(file.string()));
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(wav);
-    return file;
-}
-
 class SignalReadoutModelTest : public RouteStoreFixture {};
 
 TEST_F(SignalReadoutModelTest, ThePlayerRoutesReadoutFollowsTheDecksTrack) {
@@ -127,7 +97,8 @@ TEST_F(SignalReadoutModelTest, ThePlayerRoutesReadoutFollowsTheDecksTrack) {
     store->startAudio(id, false);
     ASSERT_TRUE(store->liveEngines().contains(id));
     LocalPlayerModel& deck = *store->playerModel();
-    deck.addFiles({writeSilence(folder.path() / "a.wav", 48000), writeSilence(folder.path() / "b.wav", 44100)});
+    deck.addFiles(
+        {writeSilentWav(folder.path() / "a.wav", 48000, 100), writeSilentWav(folder.path() / "b.wav", 44100, 100)});
     SignalReadoutModel readout;
     readout.setStore(store.get());
     readout.setRouteID(QString::fromStdString(id.toString()));

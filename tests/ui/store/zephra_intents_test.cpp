@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include <functional>
 
 #include "route_store_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/silent_wav_file.h"
 #include "support/temporary_folder.h"
 #include "ui/playback/local_player_model.h"
 
@@ -18,37 +18,6 @@ namespace {
 
 const QString kNotReady = QStringLiteral("Zephra isn't ready yet — open it once and try again.");
 const QString kNothingQueued = QStringLiteral("Nothing is queued in Zephra.");
-
-// A second of silence as 16-bit stereo PCM, a file the deck's engine can play.
-std::filesystem::path writeSilence(const std::filesystem::path& file) {
-    const quint32 rate = 48000;
-    const quint32 dataBytes = rate * 4;
-    QByteArray wav;
-    const auto u32 = [&wav](quint32 value) {
-        for (int shift = 0; shift < 32; shift += 8) wav.append(char((value >> shift) & 0xff));
-    };
-    const auto u16 = [&wav](quint16 value) {
-        wav.append(char(value & 0xff));
-        wav.append(char(value >> 8));
-    };
-    wav.append("RIFF");
-    u32(36 + dataBytes);
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(rate);
-    u32(rate * 4);
-    u16(4);
-    u16(16);
-    wav.append("data");
-    u32(dataBytes);
-    wav.append(QByteArray(int(dataBytes), '\0'));
-    QFile out(QString::fromStdString(file.string()));
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(wav);
-    return file;
-}
 
 class ZephraIntentsTest : public RouteStoreFixture {
 protected:
@@ -133,7 +102,7 @@ TEST_F(ZephraIntentsTest, DeckShortcutsAnswerForEachStateOfTheDeck) {
         SCOPED_TRACE(row.name);
         labels.clear();
         startStore();
-        if (row.queueTrack) store->playerModel()->addFiles({writeSilence(folder.path() / "one.wav")});
+        if (row.queueTrack) store->playerModel()->addFiles({writeSilentWav(folder.path() / "one.wav", 48000, 1000)});
         if (row.playFirst) {
             ASSERT_EQ(intents.playPause(), QStringLiteral("Playing."));
         }
@@ -173,7 +142,7 @@ TEST_F(ZephraIntentsTest, AFailedStartAnswersWithTheRoutesError) {
     const auto error = store->lastStartError(*deck);
     ASSERT_TRUE(error);
     EXPECT_EQ(intents.armDeck(), QString::fromStdString(*error));
-    store->playerModel()->addFiles({writeSilence(folder.path() / "one.wav")});
+    store->playerModel()->addFiles({writeSilentWav(folder.path() / "one.wav", 48000, 1000)});
     EXPECT_EQ(intents.playPause(), QString::fromStdString(*error));
     EXPECT_EQ(intents.nextTrack(), QString::fromStdString(*error));
 }
