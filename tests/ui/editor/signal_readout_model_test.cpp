@@ -2,7 +2,6 @@
 // the meter chips' tooltip.
 #include <gtest/gtest.h>
 
-
 #include "store/route_store_fixture.h"
 #include "support/silent_wav_file.h"
 #include "support/temporary_folder.h"

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <functional>
 
 #include "route_store_fixture.h"
