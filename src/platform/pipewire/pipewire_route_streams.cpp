@@ -43,7 +43,7 @@ struct PipeWireRouteStreams::PlaybackStream {
     bool triggered = false;    // the stream runs only when the source's capture stream runs it
 };
 
-PipeWireRouteStreams::PipeWireRouteStreams(const PipeWireTapRouter& taps, PipeWireObjectIds& ids,
+PipeWireRouteStreams::PipeWireRouteStreams(PipeWireTapRouter& taps, PipeWireObjectIds& ids,
                                            std::chrono::milliseconds timeout)
     : taps_(taps), ids_(ids), timeout_(timeout) {}
 
@@ -370,11 +370,40 @@ HardwareStatus PipeWireRouteStreams::start(OutputUnitId unit, const PipeWireGrap
         return status;
     }
     record.running = true;
+    // Event driven, never waited for here: the states change on the loop thread.
+    auto route = [this, id = record.id] { routeWhenStreaming(id); };
+    record.stream->setStreamingHandler(route);
+    if (MonitorCaptureStream* capture = captureOf(record)) capture->stream->setStreamingHandler(route);
+    routeWhenStreaming(record.id);
     return hardware_status::noError;
+}
+
+PipeWireRouteStreams::MonitorCaptureStream* PipeWireRouteStreams::captureOf(const PlaybackStream& unit) {
+    auto it = aggregates_.find(unit.source);
+    return it == aggregates_.end() ? nullptr : it->second.get();
+}
+
+// The application keeps playing straight to its output until the processed path is linked and
+// streams in the output's clock group; only then is it moved into the tap, so the switch-on leaves
+// no gap and no stream of the application is moved into a graph that is still being set up.
+void PipeWireRouteStreams::routeWhenStreaming(OutputUnitId unitId) {
+    auto it = units_.find(unitId);
+    if (it == units_.end() || !it->second->running || !it->second->stream) return;
+    MonitorCaptureStream* capture = captureOf(*it->second);
+    if (capture == nullptr || !capture->stream || !it->second->stream->isStreaming() ||
+        !capture->stream->isStreaming()) {
+        return;
+    }
+    taps_.startRouting(capture->tap);
 }
 
 void PipeWireRouteStreams::stopUnit(PlaybackStream& unit) {
     if (!unit.running) return;
+    unit.stream->setStreamingHandler(nullptr);
+    if (MonitorCaptureStream* capture = captureOf(unit)) {
+        if (capture->stream) capture->stream->setStreamingHandler(nullptr);
+        taps_.stopRouting(capture->tap);
+    }
     // Pausing a stream we stop anyway: a failure leaves nothing to undo.
     static_cast<void>(unit.stream->setActive(false));
     if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {

@@ -30,8 +30,10 @@ struct PipeWireStream::Hooks {
         (void)oldState;
         (void)error;
         auto* self = static_cast<PipeWireStream*>(data);
+        const bool changed = (state == PW_STREAM_STATE_STREAMING) != (self->state_ == PW_STREAM_STATE_STREAMING);
         self->state_ = state;
         self->streaming_.store(state == PW_STREAM_STATE_STREAMING, std::memory_order_release);
+        if (changed && self->streamingHandler_) self->streamingHandler_();
         pw_thread_loop_signal(self->graph_->threadLoop(), false);
     }
 };

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,12 @@ public:
     // Asks the graph for this many frames per cycle, as "frames/rate" (graph lock held).
     void setLatency(const std::string& latency);
 
+    // Whether the stream streams (its buffers are in place); read with the graph lock held.
+    bool isStreaming() const { return streaming_.load(std::memory_order_acquire); }
+    // Called on the loop thread (lock held) each time the stream starts or stops streaming; set
+    // and cleared with the graph lock held.
+    void setStreamingHandler(std::function<void()> handler) { streamingHandler_ = std::move(handler); }
+
     std::uint32_t channels() const { return channels_; }
 
 private:
@@ -75,6 +82,7 @@ private:
     Direction direction_ = Direction::playback;
     std::uint32_t channels_ = 2;
     int state_ = 0;
+    std::function<void()> streamingHandler_;
     std::atomic<const IOProcedure*> procedure_{nullptr};
     std::atomic<const RenderCallback*> render_{nullptr};
     std::atomic<PipeWireStream*> follower_{nullptr};
