@@ -52,6 +52,9 @@ void PipeWireTapRouter::attach(PipeWireGraph& graph) {
 }
 
 void PipeWireTapRouter::forgetLostTaps() {
+    for (const auto& [id, tap] : taps_) {
+        for (std::uint32_t nodeId : tap->movedNodes) janitor_.forget(nodeId);
+    }
     taps_.clear();
     moves_.clear();
 }
@@ -220,7 +223,12 @@ void PipeWireTapRouter::moveStreamsIntoTaps() {
 
 void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
     for (auto it = tap.movedNodes.begin(); it != tap.movedNodes.end();) {
-        it = graph_->nodes().count(*it) == 0 ? tap.movedNodes.erase(it) : std::next(it);
+        if (graph_->nodes().count(*it) != 0) {
+            ++it;
+            continue;
+        }
+        janitor_.forget(*it);
+        it = tap.movedNodes.erase(it);
     }
     if (tap.pids.empty() && tap.clientIds.empty()) return;
     for (const auto& [nodeId, node] : graph_->nodes()) {
@@ -240,6 +248,7 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
         if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap.nodeName) ==
             hardware_status::noError) {
             tap.movedNodes.insert(nodeId);
+            janitor_.remember(nodeId, tap.nodeName);
             if (node->running) moves_[nodeId] = Move{std::chrono::steady_clock::now()};
         }
     }
@@ -257,6 +266,7 @@ void PipeWireTapRouter::releaseStreams(TapSink& tap) {
 void PipeWireTapRouter::releaseMovedStreams(TapSink& tap) {
     for (std::uint32_t nodeId : tap.movedNodes) {
         moves_.erase(nodeId);
+        janitor_.forget(nodeId);
         if (graph_->nodes().count(nodeId) == 0) continue;
         static_cast<void>(graph_->setDefaultMetadata(nodeId, "target.object", nullptr, std::nullopt));
         // The session manager may have pinned the stream to the tap by id as well.

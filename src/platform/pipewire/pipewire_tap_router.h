@@ -15,6 +15,7 @@
 
 #include "platform/audio_hardware.h"
 #include "platform/pipewire/pipewire_graph_snapshot.h"
+#include "platform/pipewire/pipewire_metadata_janitor.h"
 
 namespace sorvane {
 
@@ -111,6 +112,7 @@ private:
     PipeWireGraph* graph_ = nullptr;
     std::map<AudioObjectId, std::unique_ptr<TapSink>> taps_;
     std::map<std::uint32_t, Move> moves_;  // stream node -> its move into a tap, while it settles
+    PipeWireMetadataJanitor janitor_;      // takes the moves back should this process die
 };
 
 }  // namespace sorvane

@@ -1,8 +1,8 @@
 // Applications that speak the PulseAudio protocol: a routed player that closes and reopens its
 // stream on the same connection, or opens another one, is heard through its route at once, and
 // plays on its own output again when the route stops.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -202,7 +202,7 @@ TEST_F(PipeWireRouteTest, KilledRouteOwnerLeavesTheApplicationOnARealSink) {
     const std::string speakersA = "zephra.speakers.a";
     ASSERT_GT(levelSettlingAt(speakersA, kSineRms, 0.02), kSineRms - 0.02);
 
-    ChildProcess holder({ZEPHRA_ROUTE_HOLDER, std::to_string(app->pid()), routeSpeakers.nodeName(), "0.5"}, {}, {},
+    ChildProcess holder({ZEPHRA_ROUTE_HOLDER, routeSpeakers.nodeName(), "0.5", std::to_string(app->pid())}, {}, {},
                         true);
     ASSERT_EQ(holder.readLine(std::chrono::seconds(10)), std::optional<std::string>("ready"));
     EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);

@@ -50,16 +50,16 @@ void onWrite(pa_stream* stream, size_t bytes, void* data) {
 void onStreamState(pa_stream* stream, void* data) {
     auto* player = static_cast<Voice*>(data)->player;
     switch (pa_stream_get_state(stream)) {
-    case PA_STREAM_READY:
-        std::printf("ready %d\n", ++player->readyCount);
-        std::fflush(stdout);
-        break;
-    case PA_STREAM_FAILED:
-        std::printf("failed\n");
-        std::fflush(stdout);
-        break;
-    default:
-        break;
+        case PA_STREAM_READY:
+            std::printf("ready %d\n", ++player->readyCount);
+            std::fflush(stdout);
+            break;
+        case PA_STREAM_FAILED:
+            std::printf("failed\n");
+            std::fflush(stdout);
+            break;
+        default:
+            break;
     }
 }
 

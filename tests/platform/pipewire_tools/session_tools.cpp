@@ -166,6 +166,22 @@ void writeSineFile(const std::string& path, float amplitude, double frequency, d
     });
 }
 
+void writeSineWaveFile(const std::string& path, float amplitude, double frequency, double seconds) {
+    const std::string raw = path + ".raw";
+    writeSineFile(raw, amplitude, frequency, seconds);
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> samples((std::istreambuf_iterator<char>(in)), {});
+    std::remove(raw.c_str());
+    auto le32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const auto size = static_cast<std::uint32_t>(samples.size());
+    std::string header = "RIFF" + le32(36 + size) + "WAVEfmt " + le32(16) + le16(3) + le16(2) + le32(48000) +
+                         le32(48000 * 8) + le16(8) + le16(32) + "data" + le32(size);
+    std::ofstream out(path, std::ios::binary);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    out.write(samples.data(), static_cast<std::streamsize>(samples.size()));
+}
+
 void writeClickFile(const std::string& path, double period, double seconds) {
     const auto periodFrames = static_cast<std::size_t>(period * 48000.0);
     writeFrames(path, seconds, [&](std::size_t frame) { return frame % periodFrames == 0 ? 1.0f : 0.0f; });

@@ -77,6 +77,9 @@ std::string uniqueSuffix();
 // Writes `seconds` of a 48 kHz stereo F32 sine of the given amplitude and frequency.
 void writeSineFile(const std::string& path, float amplitude, double frequency, double seconds);
 
+// The same as a WAV file (32-bit float), for players that read files (pw-play, paplay).
+void writeSineWaveFile(const std::string& path, float amplitude, double frequency, double seconds);
+
 // Writes `seconds` of 48 kHz stereo F32 silence with one full-scale click every `period` seconds.
 void writeClickFile(const std::string& path, double period, double seconds);
 
