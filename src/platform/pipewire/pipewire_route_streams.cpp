@@ -2,6 +2,7 @@
 
 #include <pipewire/pipewire.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/pipewire/pipewire_graph.h"
@@ -16,6 +17,8 @@ namespace {
 // One clock group per route: its capture and playback streams. Tap sinks join no group; taps of
 // different routes in one group crash the server.
 constexpr const char* kRouteGroupPrefix = "com.sorvane.route.";
+// The longest a switch-off waits for the session manager to relink the application's streams.
+constexpr std::chrono::milliseconds kRelinkWait{250};
 
 }  // namespace
 
@@ -397,12 +400,30 @@ void PipeWireRouteStreams::routeWhenStreaming(OutputUnitId unitId) {
     taps_.startRouting(capture->tap);
 }
 
+// The processed path keeps playing while the session manager links the released streams back to
+// their outputs: a moved stream stops and runs again once relinked. Bounded: a stream that is
+// relinked without stopping only plays twice for that long.
+void PipeWireRouteStreams::awaitRelink(const std::set<std::uint32_t>& released) {
+    if (released.empty() || !graph_->isConnected() || graph_->isLoopThread()) return;
+    std::set<std::uint32_t> stopped;
+    static_cast<void>(graph_->waitFor(
+        [&] {
+            return std::all_of(released.begin(), released.end(), [&](std::uint32_t nodeId) {
+                auto node = graph_->nodes().find(nodeId);
+                if (node == graph_->nodes().end()) return true;
+                if (!node->second->running) stopped.insert(nodeId);
+                return stopped.count(nodeId) != 0 && node->second->running;
+            });
+        },
+        kRelinkWait));
+}
+
 void PipeWireRouteStreams::stopUnit(PlaybackStream& unit) {
     if (!unit.running) return;
     unit.stream->setStreamingHandler(nullptr);
     if (MonitorCaptureStream* capture = captureOf(unit)) {
         if (capture->stream) capture->stream->setStreamingHandler(nullptr);
-        taps_.stopRouting(capture->tap);
+        awaitRelink(taps_.stopRouting(capture->tap));
     }
     // Pausing a stream we stop anyway: a failure leaves nothing to undo.
     static_cast<void>(unit.stream->setActive(false));

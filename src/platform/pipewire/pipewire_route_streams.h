@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -100,6 +101,7 @@ private:
     void releaseFollower(MonitorCaptureStream& aggregate);
     MonitorCaptureStream* captureOf(const PlaybackStream& unit);
     void routeWhenStreaming(OutputUnitId unit);
+    void awaitRelink(const std::set<std::uint32_t>& released);
     void stopUnit(PlaybackStream& unit);
     void teardownUnit(PlaybackStream& unit);
 

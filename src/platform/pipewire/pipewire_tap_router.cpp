@@ -201,11 +201,13 @@ void PipeWireTapRouter::startRouting(AudioObjectId tapId) {
     if (graph_->isConnected()) moveStreamsInto(*it->second);
 }
 
-void PipeWireTapRouter::stopRouting(AudioObjectId tapId) {
+std::set<std::uint32_t> PipeWireTapRouter::stopRouting(AudioObjectId tapId) {
     auto it = taps_.find(tapId);
-    if (it == taps_.end() || !it->second->routing) return;
+    if (it == taps_.end() || !it->second->routing) return {};
     it->second->routing = false;
+    std::set<std::uint32_t> released = it->second->movedNodes;
     if (graph_->isConnected()) releaseMovedStreams(*it->second);
+    return released;
 }
 
 bool PipeWireTapRouter::isRouting(AudioObjectId tapId) const {

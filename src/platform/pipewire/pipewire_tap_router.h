@@ -68,8 +68,9 @@ public:
     // The route that plays the tap's capture is streaming: from now on the tapped processes'
     // streams are moved into the tap. Also on the loop thread.
     void startRouting(AudioObjectId tap);
-    // The route stops playing: the streams go back to where they would play. Also on the loop thread.
-    void stopRouting(AudioObjectId tap);
+    // The route stops playing: the streams go back to where they would play; returns the stream
+    // nodes sent back. Also on the loop thread.
+    std::set<std::uint32_t> stopRouting(AudioObjectId tap);
     // Whether the tap's streams are being moved into it.
     bool isRouting(AudioObjectId tap) const;
 

@@ -24,12 +24,12 @@ protected:
     // Player i, in turn pw-cat (native, from a pipe), paplay (PulseAudio protocol), pw-play (native, a file).
     std::unique_ptr<ChildProcess> player(int i, const std::string& sink) {
         switch (i % 3) {
-        case 0:
-            return playFile(raw_, sink, "{ application.id = org.example.Crash" + std::to_string(i) + " }");
-        case 1:
-            return std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", sink, wave_});
-        default:
-            return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-play", "--target", sink, wave_});
+            case 0:
+                return playFile(raw_, sink, "{ application.id = org.example.Crash" + std::to_string(i) + " }");
+            case 1:
+                return std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", sink, wave_});
+            default:
+                return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-play", "--target", sink, wave_});
         }
     }
 
