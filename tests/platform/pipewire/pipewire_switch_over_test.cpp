@@ -40,8 +40,7 @@ protected:
 
 TEST_P(PipeWireSwitchOverTest, HandOverLeavesNoGapAndThePlayerPlaysOn) {
     const std::uint32_t quantum = GetParam();
-    ASSERT_TRUE(runCommand(
-        {"pw-metadata", "-n", "settings", "0", "clock.force-quantum", std::to_string(quantum)}));
+    ASSERT_TRUE(runCommand({"pw-metadata", "-n", "settings", "0", "clock.force-quantum", std::to_string(quantum)}));
     const std::string sine = folder_.path() + "/sine.raw";
     writeSineFile(sine, 0.25f, 440.0, 60.0);
     NullSink speakers("zephra.test.switch." + uniqueSuffix(), "Switch Speakers");
