@@ -1,6 +1,10 @@
 #include "platform/pipewire/pipewire_metadata_janitor.h"
 
+#include "platform/pipewire/janitor/metadata_janitor_ledger.h"
+
+#include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -13,30 +17,45 @@ namespace sorvane {
 
 namespace {
 
-// Reads "set <node> <name>" and "forget <node>" lines until the socket closes, then deletes each
-// remembered entry whose value is still the name it was told.
-constexpr const char* kHelperScript = R"sh(
-entries=""
-while read -r verb node name; do
-  case "$verb" in
-    set) entries="$(printf '%s\n' $entries | grep -v "^$node=") $node=$name" ;;
-    forget) entries="$(printf '%s\n' $entries | grep -v "^$node=")" ;;
-  esac
-done
-for entry in $entries; do
-  node=${entry%%=*}
-  name=${entry#*=}
-  if pw-metadata -n default "$node" target.object 2>/dev/null | grep -qF "value:'$name'"; then
-    pw-metadata -n default -d "$node" target.object >/dev/null 2>&1
-  fi
-done
-)sh";
+constexpr const char* kHelperName = "zephra-metadata-janitor";
+
+bool isExecutable(const std::string& path) {
+    return !path.empty() && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string ownDirectory() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    std::string exe(path, static_cast<std::size_t>(length));
+    const std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+// Next to our executable, then where the package installs it (relative to our executable's
+// prefix, then the configured prefix), then where this build tree made it.
+std::string helperPath() {
+    const std::string own = ownDirectory();
+    const std::string candidates[] = {
+        own.empty() ? std::string() : own + "/" + kHelperName,
+        own.empty() ? std::string() : own + "/../" ZEPHRA_LIBEXEC_RELATIVE_DIR "/" + kHelperName,
+        std::string(ZEPHRA_LIBEXEC_DIR "/") + kHelperName,
+        ZEPHRA_METADATA_JANITOR_BUILD_PATH,
+    };
+    for (const std::string& candidate : candidates) {
+        if (isExecutable(candidate)) return candidate;
+    }
+    return {};
+}
 
 }  // namespace
 
 PipeWireMetadataJanitor::PipeWireMetadataJanitor() {
+    const std::string path = helperPath();
+    if (path.empty()) return;
     int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+    // One message per record: a record is sent whole or not at all.
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
@@ -45,11 +64,9 @@ PipeWireMetadataJanitor::PipeWireMetadataJanitor() {
     posix_spawnattr_init(&attributes);
     // Its own session: a signal meant for this process group leaves the helper to clean up.
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    char shell[] = "/bin/sh";
-    char option[] = "-c";
-    std::string script = kHelperScript;
-    char* argv[] = {shell, option, script.data(), nullptr};
-    const int spawned = posix_spawn(&helper_, shell, &actions, &attributes, argv, environ);
+    std::string program = path;
+    char* argv[] = {program.data(), nullptr};
+    const int spawned = posix_spawn(&helper_, program.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(ends[1]);
@@ -68,17 +85,19 @@ PipeWireMetadataJanitor::~PipeWireMetadataJanitor() {
 }
 
 void PipeWireMetadataJanitor::remember(std::uint32_t node, const std::string& value) {
-    send("set " + std::to_string(node) + " " + value + "\n");
+    send(MetadataJanitorLedger::setRecord(node, value));
 }
 
 void PipeWireMetadataJanitor::forget(std::uint32_t node) {
-    send("forget " + std::to_string(node) + "\n");
+    send(MetadataJanitorLedger::forgetRecord(node));
 }
 
-void PipeWireMetadataJanitor::send(const std::string& line) {
+void PipeWireMetadataJanitor::send(const std::string& record) {
     if (socket_ < 0) return;
-    // A helper that is gone costs the cleanup after a crash, never this process (no SIGPIPE).
-    if (::send(socket_, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {
+    // A helper that is gone costs the cleanup after a crash, never this process (no SIGPIPE); a
+    // full socket (the helper reads at once, so hardly ever) costs only this record.
+    if (::send(socket_, record.data(), record.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN &&
+        errno != EINTR) {
         ::close(socket_);
         socket_ = -1;
     }
