@@ -1,6 +1,7 @@
 // Switching a route on and off while its application plays, with the speakers at a small and a
 // large quantum: the application is handed over between its output and its route without a
-// silence longer than a few quanta, and the moved player never crashes.
+// silence longer than a few quanta, every start adds no latency, and the moved player never
+// crashes.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -71,6 +72,10 @@ TEST_P(PipeWireSwitchOverTest, HandOverLeavesNoGapAndThePlayerPlaysOn) {
         LayerRoute route(*hardware_, process, "org.example.Switched", device, 0.5f);
         ASSERT_EQ(route.start(quantum), hardware_status::noError) << "switch-on " << i;
         dwell(400);
+        // The output plays each cycle's capture in that same cycle: between cycles nothing waits
+        // in the ring. Audio held back for good is there at every look.
+        EXPECT_TRUE(waitUntil([&] { return route.bufferedFrames() < quantum; }, std::chrono::seconds(2)))
+            << "switch-on " << i << " keeps " << route.bufferedFrames() << " frames";
         route.stop();
         dwell(400);
     }

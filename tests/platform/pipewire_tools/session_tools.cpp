@@ -129,6 +129,18 @@ NullSink::NullSink(const std::string& nodeName, const std::string& description) 
     created_ = nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
 }
 
+bool createSpeakerSink(const std::string& nodeName, const std::string& description, int priority) {
+    const std::string level = std::to_string(priority);
+    std::string props = "{ factory.name = support.null-audio-sink node.name = \"" + nodeName +
+                        "\" node.description = \"" + description +
+                        "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] "
+                        "priority.session = " +
+                        level + " priority.driver = " + level + " monitor.channel-volumes = true }";
+    if (!runCommand({"pw-cli", "create-node", "adapter", props})) return false;
+    auto nodes = runCommand({"pw-cli", "ls", "Node"});
+    return nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
+}
+
 NullSink::~NullSink() {
     destroy();
 }

@@ -71,6 +71,10 @@ private:
     bool created_ = false;
 };
 
+// Makes a null sink like the session's speakers (session and driver priority `priority`) that
+// outlives pw-cli and stays until destroyed by name; whether it was made.
+bool createSpeakerSink(const std::string& nodeName, const std::string& description, int priority);
+
 // A unique suffix for object names of one test run.
 std::string uniqueSuffix();
 

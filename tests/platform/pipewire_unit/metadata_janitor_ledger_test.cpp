@@ -19,8 +19,9 @@ std::string bytes(const char (&literal)[N]) {
 }
 
 TEST(MetadataJanitorLedgerTest, ValuesWithBlanksGlobsAndLineBreaksPassWhole) {
-    const std::string values[] = {"com.sorvane.tap.plain", "Tap with spaces", "tap.*", "a\nforget 7\nset 9 x",
-                                  "$(touch /tmp/x) `id` ; rm -rf *", "'quoted' \"twice\""};
+    const std::string values[] = {
+        "com.sorvane.tap.plain",           "Tap with spaces",   "tap.*", "a\nforget 7\nset 9 x",
+        "$(touch /tmp/x) `id` ; rm -rf *", "'quoted' \"twice\""};
     std::string stream;
     Entries expected;
     std::uint32_t node = 40;
@@ -36,7 +37,8 @@ TEST(MetadataJanitorLedgerTest, ValuesWithBlanksGlobsAndLineBreaksPassWhole) {
 
 TEST(MetadataJanitorLedgerTest, ForgetDropsAndSetReplacesOnlyItsOwnNode) {
     MetadataJanitorLedger ledger;
-    const std::string stream = MetadataJanitorLedger::setRecord(7, "tap.a") + MetadataJanitorLedger::setRecord(8, "tap.b") +
+    const std::string stream = MetadataJanitorLedger::setRecord(7, "tap.a") +
+                               MetadataJanitorLedger::setRecord(8, "tap.b") +
                                MetadataJanitorLedger::setRecord(7, "tap.c") + MetadataJanitorLedger::forgetRecord(8) +
                                MetadataJanitorLedger::forgetRecord(99);
     ledger.feed(stream.data(), stream.size());
