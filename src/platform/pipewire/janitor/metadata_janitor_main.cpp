@@ -64,7 +64,11 @@ public:
     }
 
 private:
-    enum class Step { listing, reading, deleting };
+    enum class Step {
+        listing,
+        reading,
+        deleting
+    };
 
     static void onGlobal(void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
                          const spa_dict* props) {
@@ -115,9 +119,7 @@ private:
         if (id == PW_ID_CORE) pw_main_loop_quit(self->loop_);
     }
 
-    static void onTimeout(void* data, std::uint64_t) {
-        pw_main_loop_quit(static_cast<Cleanup*>(data)->loop_);
-    }
+    static void onTimeout(void* data, std::uint64_t) { pw_main_loop_quit(static_cast<Cleanup*>(data)->loop_); }
 
     void deleteMatchingEntries() {
         if (metadata_ == nullptr) return;
