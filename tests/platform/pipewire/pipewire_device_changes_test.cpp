@@ -86,9 +86,9 @@ protected:
             AudioObjectId process = waitForProcess(pid);
             ASSERT_NE(process, 0u) << "pid " << pid;
             RouteAudioFormat format{device, deviceName, std::nullopt, 2, "", RouteCaptureMode::stereoFallback};
-            auto engine = std::make_unique<RouteAudioEngine>(*hardware_, "org.example.Devices", process, format,
-                                                             std::make_shared<RouteDSPChain>(2, 48000.0), 16384,
-                                                             kRouteFrames);
+            auto engine =
+                std::make_unique<RouteAudioEngine>(*hardware_, "org.example.Devices", process, format,
+                                                   std::make_shared<RouteDSPChain>(2, 48000.0), 16384, kRouteFrames);
             engine->setFailureHandler([this](const RouteAudioEngine::RunError&) { ++losses_; });
             engines_.push_back(std::move(engine));
             ASSERT_NO_THROW(engines_.back()->start());
