@@ -33,14 +33,17 @@ std::string ownDirectory() {
 }
 
 // Next to our executable, then where the package installs it (relative to our executable's
-// prefix, then the configured prefix), then where this build tree made it.
+// prefix, then the configured prefix), then, for a program of this build tree only, where the
+// build tree made it: an installed program never runs a file from a path it was built at.
 std::string helperPath() {
     const std::string own = ownDirectory();
+    const std::string buildTree = ZEPHRA_BUILD_TREE "/";
+    const bool inBuildTree = own.compare(0, buildTree.size(), buildTree) == 0;
     const std::string candidates[] = {
         own.empty() ? std::string() : own + "/" + kHelperName,
         own.empty() ? std::string() : own + "/../" ZEPHRA_LIBEXEC_RELATIVE_DIR "/" + kHelperName,
         std::string(ZEPHRA_LIBEXEC_DIR "/") + kHelperName,
-        ZEPHRA_METADATA_JANITOR_BUILD_PATH,
+        inBuildTree ? std::string(ZEPHRA_METADATA_JANITOR_BUILD_PATH) : std::string(),
     };
     for (const std::string& candidate : candidates) {
         if (isExecutable(candidate)) return candidate;
