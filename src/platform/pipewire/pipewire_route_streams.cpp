@@ -117,6 +117,7 @@ HardwareResult<AudioObjectId> PipeWireRouteStreams::createAggregate(const Aggreg
     aggregate->tap = tap->id;
     aggregate->group = kRouteGroupPrefix + tap->uid;
     PipeWireStream::Config config;
+    config.ownConnection = true;
     config.direction = PipeWireStream::Direction::capture;
     config.channels = tap->channels;
     config.rate = graph_->rate();
@@ -317,6 +318,7 @@ HardwareStatus PipeWireRouteStreams::initialize(OutputUnitId unit, const PipeWir
     if (device == nullptr) return hardware_status::badDevice;
 
     PipeWireStream::Config config;
+    config.ownConnection = true;
     config.direction = PipeWireStream::Direction::playback;
     config.channels = record.format->channelsPerFrame;
     config.rate = static_cast<std::uint32_t>(std::lround(record.format->sampleRate));

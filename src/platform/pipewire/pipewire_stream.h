@@ -12,6 +12,7 @@
 
 #include "platform/audio_hardware.h"
 
+struct pw_core;
 struct pw_stream;
 
 namespace sorvane {
@@ -34,6 +35,12 @@ public:
         // Playback only: the graph never schedules the stream by itself; a capture stream that
         // has it as follower runs it right after each of its own cycles.
         bool triggered = false;
+        // On a server connection of its own, closed with the stream. The server names the memory
+        // it shares with a connection by ids; after output devices came and went it was seen to
+        // name a stream's new buffers by an id the connection still held for other memory, and
+        // the stream died with SIGBUS on the data thread. A connection that lives only as long as
+        // one stream takes every id it was given with it.
+        bool ownConnection = false;
     };
 
     // Creates and connects an inactive stream (graph lock held, not on the loop thread).
@@ -77,6 +84,7 @@ private:
 
     struct Hooks;
     PipeWireGraph* graph_ = nullptr;
+    pw_core* core_ = nullptr;  // the stream's own connection, when it has one
     pw_stream* stream_ = nullptr;
     std::unique_ptr<Hooks> hooks_;
     Direction direction_ = Direction::playback;
