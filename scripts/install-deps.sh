@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
-  libpipewire-0.3-dev pipewire pipewire-bin wireplumber dbus pipewire-pulse pulseaudio-utils
+  libpipewire-0.3-dev pipewire pipewire-bin wireplumber dbus pipewire-pulse pulseaudio-utils libpulse-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libfftw3-dev
   nlohmann-json3-dev

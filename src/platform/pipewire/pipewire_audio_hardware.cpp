@@ -229,7 +229,9 @@ PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
     std::map<std::uint32_t, std::vector<const PipeWireGraph::Node*>> streamsByClient;
     for (const auto& [id, node] : graph_->nodes()) {
         // Only once its info (with the client's full properties) is in: identity never changes later.
-        if (node->mediaClass == "Stream/Output/Audio" && node->clientId != 0 && node->infoSeen) {
+        // Our own streams (each on a connection of its own) are never an application's.
+        if (node->mediaClass == "Stream/Output/Audio" && node->clientId != 0 && node->infoSeen &&
+            lookup(node->props, PW_KEY_NODE_NAME).value_or("").rfind(pipewire_own_nodes::kPrefix, 0) != 0) {
             streamsByClient[node->clientId].push_back(node.get());
         }
     }

@@ -2,6 +2,7 @@
 
 #include <pipewire/pipewire.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/pipewire/pipewire_graph.h"
@@ -16,6 +17,8 @@ namespace {
 // One clock group per route: its capture and playback streams. Tap sinks join no group; taps of
 // different routes in one group crash the server.
 constexpr const char* kRouteGroupPrefix = "com.sorvane.route.";
+// The longest a switch-off waits for the session manager to relink the application's streams.
+constexpr std::chrono::milliseconds kRelinkWait{250};
 
 }  // namespace
 
@@ -43,7 +46,7 @@ struct PipeWireRouteStreams::PlaybackStream {
     bool triggered = false;    // the stream runs only when the source's capture stream runs it
 };
 
-PipeWireRouteStreams::PipeWireRouteStreams(const PipeWireTapRouter& taps, PipeWireObjectIds& ids,
+PipeWireRouteStreams::PipeWireRouteStreams(PipeWireTapRouter& taps, PipeWireObjectIds& ids,
                                            std::chrono::milliseconds timeout)
     : taps_(taps), ids_(ids), timeout_(timeout) {}
 
@@ -114,6 +117,7 @@ HardwareResult<AudioObjectId> PipeWireRouteStreams::createAggregate(const Aggreg
     aggregate->tap = tap->id;
     aggregate->group = kRouteGroupPrefix + tap->uid;
     PipeWireStream::Config config;
+    config.ownConnection = true;
     config.direction = PipeWireStream::Direction::capture;
     config.channels = tap->channels;
     config.rate = graph_->rate();
@@ -314,6 +318,7 @@ HardwareStatus PipeWireRouteStreams::initialize(OutputUnitId unit, const PipeWir
     if (device == nullptr) return hardware_status::badDevice;
 
     PipeWireStream::Config config;
+    config.ownConnection = true;
     config.direction = PipeWireStream::Direction::playback;
     config.channels = record.format->channelsPerFrame;
     config.rate = static_cast<std::uint32_t>(std::lround(record.format->sampleRate));
@@ -370,11 +375,58 @@ HardwareStatus PipeWireRouteStreams::start(OutputUnitId unit, const PipeWireGrap
         return status;
     }
     record.running = true;
+    // Event driven, never waited for here: the states change on the loop thread.
+    auto route = [this, id = record.id] { routeWhenStreaming(id); };
+    record.stream->setStreamingHandler(route);
+    if (MonitorCaptureStream* capture = captureOf(record)) capture->stream->setStreamingHandler(route);
+    routeWhenStreaming(record.id);
     return hardware_status::noError;
+}
+
+PipeWireRouteStreams::MonitorCaptureStream* PipeWireRouteStreams::captureOf(const PlaybackStream& unit) {
+    auto it = aggregates_.find(unit.source);
+    return it == aggregates_.end() ? nullptr : it->second.get();
+}
+
+// The application keeps playing straight to its output until the processed path is linked and
+// streams in the output's clock group; only then is it moved into the tap, so the switch-on leaves
+// no gap and no stream of the application is moved into a graph that is still being set up.
+void PipeWireRouteStreams::routeWhenStreaming(OutputUnitId unitId) {
+    auto it = units_.find(unitId);
+    if (it == units_.end() || !it->second->running || !it->second->stream) return;
+    MonitorCaptureStream* capture = captureOf(*it->second);
+    if (capture == nullptr || !capture->stream || !it->second->stream->isStreaming() ||
+        !capture->stream->isStreaming()) {
+        return;
+    }
+    taps_.startRouting(capture->tap);
+}
+
+// The processed path keeps playing while the session manager links the released streams back to
+// their outputs: a moved stream stops and runs again once relinked. Bounded: a stream that is
+// relinked without stopping only plays twice for that long.
+void PipeWireRouteStreams::awaitRelink(const std::set<std::uint32_t>& released) {
+    if (released.empty() || !graph_->isConnected() || graph_->isLoopThread()) return;
+    std::set<std::uint32_t> stopped;
+    static_cast<void>(graph_->waitFor(
+        [&] {
+            return std::all_of(released.begin(), released.end(), [&](std::uint32_t nodeId) {
+                auto node = graph_->nodes().find(nodeId);
+                if (node == graph_->nodes().end()) return true;
+                if (!node->second->running) stopped.insert(nodeId);
+                return stopped.count(nodeId) != 0 && node->second->running;
+            });
+        },
+        kRelinkWait));
 }
 
 void PipeWireRouteStreams::stopUnit(PlaybackStream& unit) {
     if (!unit.running) return;
+    unit.stream->setStreamingHandler(nullptr);
+    if (MonitorCaptureStream* capture = captureOf(unit)) {
+        if (capture->stream) capture->stream->setStreamingHandler(nullptr);
+        awaitRelink(taps_.stopRouting(capture->tap));
+    }
     // Pausing a stream we stop anyway: a failure leaves nothing to undo.
     static_cast<void>(unit.stream->setActive(false));
     if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {

@@ -3,12 +3,14 @@
 // tap sink whose process callback runs an IO procedure, and output units, each a playback stream
 // to an output device whose process callback runs a render callback. A unit whose source is an
 // aggregate device is its follower: one clock group, and the capture stream runs the playback
-// stream right after each of its own cycles.
+// stream right after each of its own cycles. The tapped application is moved into the tap once
+// both streams of its route stream, and sent back when the unit stops.
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -27,7 +29,7 @@ public:
     // Every call below is made with the graph's loop lock held; it guards the streams, their
     // procedures and callbacks, and the requested buffer sizes. Capture streams are made on the
     // sinks of `taps`; `ids` numbers the aggregate devices; `timeout` bounds every wait for the server.
-    PipeWireRouteStreams(const PipeWireTapRouter& taps, PipeWireObjectIds& ids, std::chrono::milliseconds timeout);
+    PipeWireRouteStreams(PipeWireTapRouter& taps, PipeWireObjectIds& ids, std::chrono::milliseconds timeout);
     ~PipeWireRouteStreams();
     PipeWireRouteStreams(const PipeWireRouteStreams&) = delete;
     PipeWireRouteStreams& operator=(const PipeWireRouteStreams&) = delete;
@@ -97,10 +99,13 @@ private:
     MonitorCaptureStream* sourceOf(const PlaybackStream& unit);
     PlaybackStream* followerOf(const MonitorCaptureStream& aggregate);
     void releaseFollower(MonitorCaptureStream& aggregate);
+    MonitorCaptureStream* captureOf(const PlaybackStream& unit);
+    void routeWhenStreaming(OutputUnitId unit);
+    void awaitRelink(const std::set<std::uint32_t>& released);
     void stopUnit(PlaybackStream& unit);
     void teardownUnit(PlaybackStream& unit);
 
-    const PipeWireTapRouter& taps_;
+    PipeWireTapRouter& taps_;
     PipeWireObjectIds& ids_;
     std::chrono::milliseconds timeout_;
     PipeWireGraph* graph_ = nullptr;

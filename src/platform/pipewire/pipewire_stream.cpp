@@ -30,8 +30,10 @@ struct PipeWireStream::Hooks {
         (void)oldState;
         (void)error;
         auto* self = static_cast<PipeWireStream*>(data);
+        const bool changed = (state == PW_STREAM_STATE_STREAMING) != (self->state_ == PW_STREAM_STATE_STREAMING);
         self->state_ = state;
         self->streaming_.store(state == PW_STREAM_STATE_STREAMING, std::memory_order_release);
+        if (changed && self->streamingHandler_) self->streamingHandler_();
         pw_thread_loop_signal(self->graph_->threadLoop(), false);
     }
 };
@@ -64,7 +66,16 @@ HardwareResult<std::unique_ptr<PipeWireStream>> PipeWireStream::create(PipeWireG
     pw_properties_set(props, PW_KEY_MEDIA_CATEGORY, config.direction == Direction::capture ? "Capture" : "Playback");
     for (const auto& [key, value] : config.props) pw_properties_set(props, key.c_str(), value.c_str());
     std::string name = config.props.count(PW_KEY_NODE_NAME) ? config.props.at(PW_KEY_NODE_NAME) : "zephra";
-    self->stream_ = pw_stream_new(graph.core(), name.c_str(), props);
+    pw_core* core = graph.core();
+    if (config.ownConnection) {
+        self->core_ = pw_context_connect(pw_core_get_context(graph.core()), nullptr, 0);
+        if (self->core_ == nullptr) {
+            pw_properties_free(props);
+            return Result::failure(hardware_status::notRunning);
+        }
+        core = self->core_;
+    }
+    self->stream_ = pw_stream_new(core, name.c_str(), props);
     if (self->stream_ == nullptr) return Result::failure(hardware_status::unspecified);
 
     self->hooks_->events.version = PW_VERSION_STREAM_EVENTS;
@@ -111,6 +122,7 @@ PipeWireStream::~PipeWireStream() {
         spa_hook_remove(&hooks_->listener);
         pw_stream_destroy(stream_);
     }
+    if (core_ != nullptr) pw_core_disconnect(core_);
 }
 
 void PipeWireStream::waitUntilIdle() {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/audio_hardware.h"
 
+struct pw_core;
 struct pw_stream;
 
 namespace sorvane {
@@ -33,6 +35,12 @@ public:
         // Playback only: the graph never schedules the stream by itself; a capture stream that
         // has it as follower runs it right after each of its own cycles.
         bool triggered = false;
+        // On a server connection of its own, closed with the stream. The server names the memory
+        // it shares with a connection by ids; after output devices came and went it was seen to
+        // name a stream's new buffers by an id the connection still held for other memory, and
+        // the stream died with SIGBUS on the data thread. A connection that lives only as long as
+        // one stream takes every id it was given with it.
+        bool ownConnection = false;
     };
 
     // Creates and connects an inactive stream (graph lock held, not on the loop thread).
@@ -60,6 +68,12 @@ public:
     // Asks the graph for this many frames per cycle, as "frames/rate" (graph lock held).
     void setLatency(const std::string& latency);
 
+    // Whether the stream streams (its buffers are in place); read with the graph lock held.
+    bool isStreaming() const { return streaming_.load(std::memory_order_acquire); }
+    // Called on the loop thread (lock held) each time the stream starts or stops streaming; set
+    // and cleared with the graph lock held.
+    void setStreamingHandler(std::function<void()> handler) { streamingHandler_ = std::move(handler); }
+
     std::uint32_t channels() const { return channels_; }
 
 private:
@@ -70,11 +84,13 @@ private:
 
     struct Hooks;
     PipeWireGraph* graph_ = nullptr;
+    pw_core* core_ = nullptr;  // the stream's own connection, when it has one
     pw_stream* stream_ = nullptr;
     std::unique_ptr<Hooks> hooks_;
     Direction direction_ = Direction::playback;
     std::uint32_t channels_ = 2;
     int state_ = 0;
+    std::function<void()> streamingHandler_;
     std::atomic<const IOProcedure*> procedure_{nullptr};
     std::atomic<const RenderCallback*> render_{nullptr};
     std::atomic<PipeWireStream*> follower_{nullptr};

@@ -15,10 +15,12 @@ namespace sorvane {
 
 namespace {
 
-// A sink to the streams moved into it, but not of the device class: the session manager never
-// makes it the default output or the fallback for other streams, even when it is the last sink
-// left, and does not link it anywhere by itself.
-constexpr const char* kTapMediaClass = "Stream/Input/Audio";
+// A sink: the PulseAudio compatibility server answers a client's new stream only once it is linked
+// to a sink, so a routed application that opens a stream must find one. The session manager picks
+// the default output and the fallback for other streams by session priority, and every other sink
+// (whose priority is at least -1 when it has none) outranks this one.
+constexpr const char* kTapMediaClass = "Audio/Sink";
+constexpr const char* kTapSessionPriority = "-1000000";
 
 using pipewire_properties::clientPid;
 using pipewire_properties::lookup;
@@ -50,6 +52,9 @@ void PipeWireTapRouter::attach(PipeWireGraph& graph) {
 }
 
 void PipeWireTapRouter::forgetLostTaps() {
+    for (const auto& [id, tap] : taps_) {
+        for (std::uint32_t nodeId : tap->movedNodes) janitor_.forget(nodeId);
+    }
     taps_.clear();
     moves_.clear();
 }
@@ -108,7 +113,7 @@ HardwareResult<AudioObjectId> PipeWireTapRouter::create(const ProcessTapDescript
         {"state.restore-props", "false"},
         {PW_KEY_AUDIO_CHANNELS, std::to_string(tap->channels)},
         {PW_KEY_NODE_VIRTUAL, "true"},
-        {PW_KEY_PRIORITY_SESSION, "0"},
+        {PW_KEY_PRIORITY_SESSION, kTapSessionPriority},
         {PW_KEY_PRIORITY_DRIVER, "1"},
         {"monitor.channel-volumes", "false"},
         {"object.linger", "false"},
@@ -189,33 +194,64 @@ bool PipeWireTapRouter::isMoving(std::uint32_t nodeId) const {
     return moves_.count(nodeId) != 0;
 }
 
+void PipeWireTapRouter::startRouting(AudioObjectId tapId) {
+    auto it = taps_.find(tapId);
+    if (it == taps_.end() || it->second->routing) return;
+    it->second->routing = true;
+    if (graph_->isConnected()) moveStreamsInto(*it->second);
+}
+
+std::set<std::uint32_t> PipeWireTapRouter::stopRouting(AudioObjectId tapId) {
+    auto it = taps_.find(tapId);
+    if (it == taps_.end() || !it->second->routing) return {};
+    it->second->routing = false;
+    std::set<std::uint32_t> released = it->second->movedNodes;
+    if (graph_->isConnected()) releaseMovedStreams(*it->second);
+    return released;
+}
+
+bool PipeWireTapRouter::isRouting(AudioObjectId tapId) const {
+    const TapSink* tap = find(tapId);
+    return tap != nullptr && tap->routing;
+}
+
 // Streams of tapped processes go into their tap, also the ones they open later.
 void PipeWireTapRouter::moveStreamsIntoTaps() {
     if (taps_.empty() || !graph_->isConnected()) return;
     for (auto& [tapId, tap] : taps_) {
-        for (auto it = tap->movedNodes.begin(); it != tap->movedNodes.end();) {
-            it = graph_->nodes().count(*it) == 0 ? tap->movedNodes.erase(it) : std::next(it);
+        if (tap->routing) moveStreamsInto(*tap);
+    }
+}
+
+void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
+    for (auto it = tap.movedNodes.begin(); it != tap.movedNodes.end();) {
+        if (graph_->nodes().count(*it) != 0) {
+            ++it;
+            continue;
         }
-        if (tap->pids.empty() && tap->clientIds.empty()) continue;
-        for (const auto& [nodeId, node] : graph_->nodes()) {
-            if (node->mediaClass != "Stream/Output/Audio" || tap->movedNodes.count(nodeId) != 0) continue;
-            if (lookup(node->props, PW_KEY_NODE_NAME).value_or("").rfind(pipewire_own_nodes::kPrefix, 0) == 0) continue;
-            bool belongs = tap->clientIds.count(node->clientId) != 0;
-            if (!belongs) {
-                auto client = graph_->clients().find(node->clientId);
-                if (client != graph_->clients().end()) {
-                    auto pid = clientPid(client->second->props);
-                    belongs = pid && tap->pids.count(*pid) != 0;
-                }
+        janitor_.forget(*it);
+        it = tap.movedNodes.erase(it);
+    }
+    if (tap.pids.empty() && tap.clientIds.empty()) return;
+    for (const auto& [nodeId, node] : graph_->nodes()) {
+        if (node->mediaClass != "Stream/Output/Audio" || tap.movedNodes.count(nodeId) != 0) continue;
+        if (lookup(node->props, PW_KEY_NODE_NAME).value_or("").rfind(pipewire_own_nodes::kPrefix, 0) == 0) continue;
+        bool belongs = tap.clientIds.count(node->clientId) != 0;
+        if (!belongs) {
+            auto client = graph_->clients().find(node->clientId);
+            if (client != graph_->clients().end()) {
+                auto pid = clientPid(client->second->props);
+                belongs = pid && tap.pids.count(*pid) != 0;
             }
-            if (!belongs) continue;
-            // By name, not by serial: WirePlumber 0.4 remembers a serial target for every stream
-            // with the same role or application, and would send other applications into the tap.
-            if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap->nodeName) ==
-                hardware_status::noError) {
-                tap->movedNodes.insert(nodeId);
-                if (node->running) moves_[nodeId] = Move{std::chrono::steady_clock::now()};
-            }
+        }
+        if (!belongs) continue;
+        // By name, not by serial: WirePlumber 0.4 remembers a serial target for every stream
+        // with the same role or application, and would send other applications into the tap.
+        if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap.nodeName) ==
+            hardware_status::noError) {
+            tap.movedNodes.insert(nodeId);
+            janitor_.remember(nodeId, tap.nodeName);
+            if (node->running) moves_[nodeId] = Move{std::chrono::steady_clock::now()};
         }
     }
 }
@@ -226,8 +262,13 @@ void PipeWireTapRouter::moveStreamsIntoTaps() {
 void PipeWireTapRouter::releaseStreams(TapSink& tap) {
     tap.pids.clear();
     tap.clientIds.clear();
+    releaseMovedStreams(tap);
+}
+
+void PipeWireTapRouter::releaseMovedStreams(TapSink& tap) {
     for (std::uint32_t nodeId : tap.movedNodes) {
         moves_.erase(nodeId);
+        janitor_.forget(nodeId);
         if (graph_->nodes().count(nodeId) == 0) continue;
         static_cast<void>(graph_->setDefaultMetadata(nodeId, "target.object", nullptr, std::nullopt));
         // The session manager may have pinned the stream to the tap by id as well.

@@ -1,8 +1,9 @@
 #pragma once
 // The process taps of the PipeWire layer: each one a tap sink (a private null sink of our client),
 // and the routing of every output stream of the tapped processes into it, including streams they
-// open later. A stream is moved by setting its target.object in the "default" metadata to the tap
-// sink's node name; deleting that entry sends it back to its own or the default sink.
+// open later, while the tap's route plays. A stream is moved by setting its target.object in the
+// "default" metadata to the tap sink's node name; deleting that entry sends it back to its own or
+// the default sink.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "platform/audio_hardware.h"
 #include "platform/pipewire/pipewire_graph_snapshot.h"
+#include "platform/pipewire/pipewire_metadata_janitor.h"
 
 namespace sorvane {
 
@@ -34,6 +36,7 @@ public:
         std::set<std::int32_t> pids;         // streams of clients with these pids belong in the tap
         std::set<std::uint32_t> clientIds;   // and streams of these clients
         std::set<std::uint32_t> movedNodes;  // the stream nodes whose target.object names the tap
+        bool routing = false;                // the processed path plays: the streams belong in the tap
     };
 
     // Every call below is made with the graph's loop lock held (the layer's calls hold it, and
@@ -52,7 +55,8 @@ public:
     void destroyAll();
 
     // Makes a tap sink for the described processes (looked up in `snapshot`), without moving any
-    // stream yet (moveStreamsIntoTaps does). The graph must be connected.
+    // stream: the application plays straight to its output until the tap's route plays
+    // (startRouting). The graph must be connected.
     HardwareResult<AudioObjectId> create(const ProcessTapDescription& description,
                                          const PipeWireGraphSnapshot& snapshot);
     // Returns the tap's streams to where they would play and destroys its sink.
@@ -61,7 +65,17 @@ public:
     // Interleaved 32-bit float at the graph rate, with the tap sink's channels.
     HardwareResult<AudioStreamFormat> format(AudioObjectId tap) const;
 
-    // Moves every output stream of a tapped process that is not in its tap yet into it.
+    // The route that plays the tap's capture is streaming: from now on the tapped processes'
+    // streams are moved into the tap. Also on the loop thread.
+    void startRouting(AudioObjectId tap);
+    // The route stops playing: the streams go back to where they would play; returns the stream
+    // nodes sent back. Also on the loop thread.
+    std::set<std::uint32_t> stopRouting(AudioObjectId tap);
+    // Whether the tap's streams are being moved into it.
+    bool isRouting(AudioObjectId tap) const;
+
+    // Moves every output stream of a tapped process whose tap is routing, and that is not in its
+    // tap yet, into it.
     void moveStreamsIntoTaps();
 
     // A stream moved into a tap stops while the session manager relinks it; that is not its
@@ -86,6 +100,8 @@ public:
 
 private:
     void releaseStreams(TapSink& tap);
+    void releaseMovedStreams(TapSink& tap);
+    void moveStreamsInto(TapSink& tap);
 
     struct Move {
         std::chrono::steady_clock::time_point started;
@@ -97,6 +113,7 @@ private:
     PipeWireGraph* graph_ = nullptr;
     std::map<AudioObjectId, std::unique_ptr<TapSink>> taps_;
     std::map<std::uint32_t, Move> moves_;  // stream node -> its move into a tap, while it settles
+    PipeWireMetadataJanitor janitor_;      // takes the moves back should this process die
 };
 
 }  // namespace sorvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "pipewire_fixture.h"
@@ -87,6 +88,72 @@ TEST_F(PipeWireFixture, RepeatedStartAndStopOfALiveRouteStaysSound) {
     EXPECT_GE(cycles, 100);
     EXPECT_EQ(hardware_->connectionStatus(), hardware_status::noError);
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01, folder_.path()), kSineRms, 0.01);
+}
+
+// Probes raise the number of rounds with ZEPHRA_HAND_BACK_ROUNDS; the suite runs a few.
+int handBackRounds() {
+    const char* text = std::getenv("ZEPHRA_HAND_BACK_ROUNDS");
+    const int count = text != nullptr ? std::atoi(text) : 0;
+    return count > 0 ? count : 2;
+}
+
+// Six applications of either protocol, each on its own output, routed together to another output
+// and stopped, round after round: every application is back on its own output at full level each
+// time, whatever order the session manager handles the hand-backs in.
+TEST_F(PipeWireFixture, SixRoutesToAnotherOutputGiveEveryApplicationBackWhenStopped) {
+    constexpr int kApps = 6;
+    constexpr double kFullLevel = 0.25 / 1.4142135623730951;
+    const std::string raw = folder_.path() + "/sine.raw";
+    const std::string wave = folder_.path() + "/sine.wav";
+    writeSineFile(raw, 0.25f, 440.0, 600.0);
+    writeSineWaveFile(wave, 0.25f, 440.0, 600.0);
+    NullSink target("zephra.test.handback.target." + uniqueSuffix(), "Hand-back Target");
+    ASSERT_TRUE(target.created());
+    const AudioObjectId device = waitForDevice(target.nodeName());
+    ASSERT_NE(device, 0u);
+    std::vector<std::unique_ptr<NullSink>> outputs;
+    std::vector<std::unique_ptr<ChildProcess>> apps;
+    std::vector<AudioObjectId> processes;
+    for (int i = 0; i < kApps; ++i) {
+        outputs.push_back(std::make_unique<NullSink>("zephra.test.handback." + uniqueSuffix(), "Hand-back Output"));
+        ASSERT_TRUE(outputs.back()->created());
+        const std::string& sink = outputs.back()->nodeName();
+        switch (i % 3) {
+            case 0:
+                apps.push_back(
+                    playFile(raw, sink, "{ application.id = org.example.HandBack" + std::to_string(i) + " }"));
+                break;
+            case 1:
+                apps.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", sink, wave}));
+                break;
+            default:
+                apps.push_back(
+                    std::make_unique<ChildProcess>(std::vector<std::string>{"pw-play", "--target", sink, wave}));
+        }
+        processes.push_back(waitForProcess(apps.back()->pid()));
+        ASSERT_NE(processes.back(), 0u) << "player " << i;
+    }
+
+    const int rounds = handBackRounds();
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::unique_ptr<LayerRoute>> routes;
+        for (int i = 0; i < kApps; ++i) {
+            routes.push_back(std::make_unique<LayerRoute>(*hardware_, processes[i],
+                                                          "org.example.HandBack" + std::to_string(i), device, 0.5f));
+            ASSERT_EQ(routes.back()->start(), hardware_status::noError) << "route " << i;
+        }
+        for (int i = 0; i < kApps; ++i) {
+            EXPECT_NEAR(levelSettlingAt(outputs[i]->nodeName(), 0.0, 0.002, folder_.path()), 0.0, 0.002)
+                << "player " << i;
+        }
+        for (auto& route : routes) route->stop();
+        for (int i = 0; i < kApps; ++i) {
+            EXPECT_NEAR(levelSettlingAt(outputs[i]->nodeName(), kFullLevel, 0.01, folder_.path()), kFullLevel, 0.01)
+                << "player " << i;
+        }
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace

@@ -120,8 +120,11 @@ TEST_F(PipeWireRouteTest, OutputThatOutlivesItsCaptureNeverHoldsUpItsSpeakers) {
         } else {
             EXPECT_EQ(hardware_->stopDevice(route.aggregate(), route.ioProc()), hardware_status::noError);
         }
-        // Only the bystander is left to hear.
-        EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
+        // A stopped capture still runs the output (silent), so the application stays in its tap and
+        // only the bystander is heard; without its capture the output stops, and the application
+        // plays straight to its speakers again: two sines of equal level, √2 times one.
+        const double expected = destroyCapture ? 0.25 : kSineRms;
+        EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), expected, 0.01), expected, 0.01);
         route.stop();
         EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
     }
@@ -148,8 +151,9 @@ TEST_F(PipeWireRouteTest, TapNamesFollowTheBundleIdentifier) {
     EXPECT_EQ(dump->find("\"Sorvane Capture org.example.Named\""), std::string::npos);
 }
 
-// A stream the process opens while the tap exists goes into the tap as well.
-TEST_F(PipeWireRouteTest, StreamsOpenedLaterGoIntoTheTap) {
+// A stream the process opens while its route plays goes into the tap as well; a tap whose route
+// does not play leaves the application on its own output.
+TEST_F(PipeWireRouteTest, StreamsOpenedLaterGoIntoThePlayingRoute) {
     NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Later Speakers");
     ASSERT_TRUE(speakers.created());
     InProcessApp app;
@@ -172,15 +176,19 @@ TEST_F(PipeWireRouteTest, StreamsOpenedLaterGoIntoTheTap) {
     description.name = "Sorvane Tap org.example.Later";
     description.isPrivate = true;
     description.muteBehavior = ProcessTapDescription::MuteBehavior::muted;
-    auto tap = hardware_->createProcessTap(description);
-    ASSERT_TRUE(tap.ok());
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001), 0.0, 0.001);
+    auto idleTap = hardware_->createProcessTap(description);
+    ASSERT_TRUE(idleTap.ok());
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01), kSineRms, 0.01);
+    EXPECT_EQ(hardware_->destroyProcessTap(*idleTap.value), hardware_status::noError);
 
+    LayerRoute route(*hardware_, process, "org.example.Later", waitForDevice(speakers.nodeName()), 0.5f);
+    ASSERT_EQ(route.start(), hardware_status::noError);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.5 * kSineRms, 0.008), 0.5 * kSineRms, 0.008);
+
+    // Two sines of equal level: the level rises by √2, through the route and after it.
     ASSERT_EQ(app.openStream(speakers.nodeName(), 0.25f, 660.0, "org.example.Later"), hardware_status::noError);
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001), 0.0, 0.001);
-
-    // Both streams come back when the tap goes: two sines of equal level, so the level rises by √2.
-    EXPECT_EQ(hardware_->destroyProcessTap(*tap.value), hardware_status::noError);
+    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.125, 0.008), 0.125, 0.008);
+    route.stop();
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
 }
 
@@ -198,7 +206,7 @@ TEST_F(PipeWireRouteTest, KilledRouteOwnerLeavesTheApplicationOnARealSink) {
     const std::string speakersA = "zephra.speakers.a";
     ASSERT_GT(levelSettlingAt(speakersA, kSineRms, 0.02), kSineRms - 0.02);
 
-    ChildProcess holder({ZEPHRA_ROUTE_HOLDER, std::to_string(app->pid()), routeSpeakers.nodeName(), "0.5"}, {}, {},
+    ChildProcess holder({ZEPHRA_ROUTE_HOLDER, routeSpeakers.nodeName(), "0.5", std::to_string(app->pid())}, {}, {},
                         true);
     ASSERT_EQ(holder.readLine(std::chrono::seconds(10)), std::optional<std::string>("ready"));
     EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);

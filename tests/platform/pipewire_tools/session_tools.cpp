@@ -129,6 +129,18 @@ NullSink::NullSink(const std::string& nodeName, const std::string& description) 
     created_ = nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
 }
 
+bool createSpeakerSink(const std::string& nodeName, const std::string& description, int priority) {
+    const std::string level = std::to_string(priority);
+    std::string props = "{ factory.name = support.null-audio-sink node.name = \"" + nodeName +
+                        "\" node.description = \"" + description +
+                        "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] "
+                        "priority.session = " +
+                        level + " priority.driver = " + level + " monitor.channel-volumes = true }";
+    if (!runCommand({"pw-cli", "create-node", "adapter", props})) return false;
+    auto nodes = runCommand({"pw-cli", "ls", "Node"});
+    return nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
+}
+
 NullSink::~NullSink() {
     destroy();
 }
@@ -164,6 +176,22 @@ void writeSineFile(const std::string& path, float amplitude, double frequency, d
     writeFrames(path, seconds, [&](std::size_t frame) {
         return amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * static_cast<double>(frame) / 48000.0));
     });
+}
+
+void writeSineWaveFile(const std::string& path, float amplitude, double frequency, double seconds) {
+    const std::string raw = path + ".raw";
+    writeSineFile(raw, amplitude, frequency, seconds);
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> samples((std::istreambuf_iterator<char>(in)), {});
+    std::remove(raw.c_str());
+    auto le32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const auto size = static_cast<std::uint32_t>(samples.size());
+    std::string header = "RIFF" + le32(36 + size) + "WAVEfmt " + le32(16) + le16(3) + le16(2) + le32(48000) +
+                         le32(48000 * 8) + le16(8) + le16(32) + "data" + le32(size);
+    std::ofstream out(path, std::ios::binary);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    out.write(samples.data(), static_cast<std::streamsize>(samples.size()));
 }
 
 void writeClickFile(const std::string& path, double period, double seconds) {

@@ -72,11 +72,18 @@ private:
     bool created_ = false;
 };
 
+// Makes a null sink like the session's speakers (session and driver priority `priority`) that
+// outlives pw-cli and stays until destroyed by name; whether it was made.
+bool createSpeakerSink(const std::string& nodeName, const std::string& description, int priority);
+
 // A unique suffix for object names of one test run.
 std::string uniqueSuffix();
 
 // Writes `seconds` of a 48 kHz stereo F32 sine of the given amplitude and frequency.
 void writeSineFile(const std::string& path, float amplitude, double frequency, double seconds);
+
+// The same as a WAV file (32-bit float), for players that read files (pw-play, paplay).
+void writeSineWaveFile(const std::string& path, float amplitude, double frequency, double seconds);
 
 // Writes `seconds` of 48 kHz stereo F32 silence with one full-scale click every `period` seconds.
 void writeClickFile(const std::string& path, double period, double seconds);

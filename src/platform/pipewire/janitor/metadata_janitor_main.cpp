@@ -1,0 +1,180 @@
+// zephra-metadata-janitor: started by the desk's PipeWire layer with one end of a socket as its
+// standard input. It keeps the ledger of the target.object entries the desk set in the "default"
+// metadata; when the socket closes (the desk ended, however it ended) it deletes each entry that
+// still holds the value the desk set, so no application stays held in a tap that is gone.
+#include <pipewire/extensions/metadata.h>
+#include <pipewire/pipewire.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/pipewire/janitor/metadata_janitor_ledger.h"
+
+namespace {
+
+using sorvane::MetadataJanitorLedger;
+
+constexpr const char* kTargetKey = "target.object";
+// A server that does not answer in this time is not waited for.
+constexpr std::uint64_t kCleanupTimeoutSeconds = 5;
+
+MetadataJanitorLedger readUntilClosed() {
+    MetadataJanitorLedger ledger;
+    static char buffer[65536];  // a whole record per read: records are far shorter
+    while (true) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got > 0) {
+            ledger.feed(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            return ledger;
+        }
+    }
+}
+
+// Binds the "default" metadata, learns its current target.object values, deletes the ones that
+// still match the ledger, and quits once the server has taken the deletions (or at the timeout).
+class Cleanup {
+public:
+    explicit Cleanup(const std::map<std::uint32_t, std::string>& entries) : entries_(entries) {}
+
+    void run() {
+        loop_ = pw_main_loop_new(nullptr);
+        if (loop_ == nullptr) return;
+        context_ = pw_context_new(pw_main_loop_get_loop(loop_), nullptr, 0);
+        core_ = context_ != nullptr ? pw_context_connect(context_, nullptr, 0) : nullptr;
+        if (core_ != nullptr) {
+            coreEvents_.version = PW_VERSION_CORE_EVENTS;
+            coreEvents_.done = &Cleanup::onDone;
+            coreEvents_.error = &Cleanup::onError;
+            pw_core_add_listener(core_, &coreListener_, &coreEvents_, this);
+            registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
+            registryEvents_.version = PW_VERSION_REGISTRY_EVENTS;
+            registryEvents_.global = &Cleanup::onGlobal;
+            pw_registry_add_listener(registry_, &registryListener_, &registryEvents_, this);
+            timer_ = pw_loop_add_timer(pw_main_loop_get_loop(loop_), &Cleanup::onTimeout, this);
+            timespec timeout{static_cast<time_t>(kCleanupTimeoutSeconds), 0};
+            pw_loop_update_timer(pw_main_loop_get_loop(loop_), timer_, &timeout, nullptr, false);
+            sync_ = pw_core_sync(core_, PW_ID_CORE, 0);
+            pw_main_loop_run(loop_);
+        }
+        teardown();
+    }
+
+private:
+    enum class Step {
+        listing,
+        reading,
+        deleting
+    };
+
+    static void onGlobal(void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
+                         const spa_dict* props) {
+        auto* self = static_cast<Cleanup*>(data);
+        if (self->metadata_ != nullptr || std::strcmp(type, PW_TYPE_INTERFACE_Metadata) != 0) return;
+        const char* name = props != nullptr ? spa_dict_lookup(props, PW_KEY_METADATA_NAME) : nullptr;
+        if (name == nullptr || std::strcmp(name, "default") != 0) return;
+        self->metadata_ = static_cast<pw_metadata*>(
+            pw_registry_bind(self->registry_, id, PW_TYPE_INTERFACE_Metadata, PW_VERSION_METADATA, 0));
+        if (self->metadata_ == nullptr) return;
+        self->metadataEvents_.version = PW_VERSION_METADATA_EVENTS;
+        self->metadataEvents_.property = &Cleanup::onProperty;
+        pw_metadata_add_listener(self->metadata_, &self->metadataListener_, &self->metadataEvents_, self);
+    }
+
+    static int onProperty(void* data, std::uint32_t subject, const char* key, const char*, const char* value) {
+        auto* self = static_cast<Cleanup*>(data);
+        if (key == nullptr || value == nullptr) {
+            if (key == nullptr || std::strcmp(key, kTargetKey) == 0) self->current_.erase(subject);
+        } else if (std::strcmp(key, kTargetKey) == 0) {
+            self->current_[subject] = value;
+        }
+        return 0;
+    }
+
+    static void onDone(void* data, std::uint32_t id, int seq) {
+        auto* self = static_cast<Cleanup*>(data);
+        if (id != PW_ID_CORE || seq != self->sync_) return;
+        switch (self->step_) {
+            case Step::listing:
+                // The bind's initial property events arrive before the answer to this sync.
+                self->step_ = Step::reading;
+                self->sync_ = pw_core_sync(self->core_, PW_ID_CORE, 0);
+                break;
+            case Step::reading:
+                self->deleteMatchingEntries();
+                self->step_ = Step::deleting;
+                self->sync_ = pw_core_sync(self->core_, PW_ID_CORE, 0);
+                break;
+            case Step::deleting:
+                pw_main_loop_quit(self->loop_);
+                break;
+        }
+    }
+
+    static void onError(void* data, std::uint32_t id, int, int, const char*) {
+        auto* self = static_cast<Cleanup*>(data);
+        if (id == PW_ID_CORE) pw_main_loop_quit(self->loop_);
+    }
+
+    static void onTimeout(void* data, std::uint64_t) { pw_main_loop_quit(static_cast<Cleanup*>(data)->loop_); }
+
+    void deleteMatchingEntries() {
+        if (metadata_ == nullptr) return;
+        for (const auto& [node, value] : entries_) {
+            auto it = current_.find(node);
+            if (it == current_.end() || it->second != value) continue;
+            pw_metadata_set_property(metadata_, node, kTargetKey, nullptr, nullptr);
+        }
+    }
+
+    void teardown() {
+        if (metadata_ != nullptr) {
+            spa_hook_remove(&metadataListener_);
+            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(metadata_));
+        }
+        if (registry_ != nullptr) {
+            spa_hook_remove(&registryListener_);
+            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+        }
+        if (core_ != nullptr) {
+            spa_hook_remove(&coreListener_);
+            pw_core_disconnect(core_);
+        }
+        if (timer_ != nullptr) pw_loop_destroy_source(pw_main_loop_get_loop(loop_), timer_);
+        if (context_ != nullptr) pw_context_destroy(context_);
+        if (loop_ != nullptr) pw_main_loop_destroy(loop_);
+    }
+
+    const std::map<std::uint32_t, std::string>& entries_;
+    std::map<std::uint32_t, std::string> current_;
+    Step step_ = Step::listing;
+    int sync_ = 0;
+    pw_main_loop* loop_ = nullptr;
+    pw_context* context_ = nullptr;
+    pw_core* core_ = nullptr;
+    pw_registry* registry_ = nullptr;
+    pw_metadata* metadata_ = nullptr;
+    spa_source* timer_ = nullptr;
+    spa_hook coreListener_{};
+    spa_hook registryListener_{};
+    spa_hook metadataListener_{};
+    pw_core_events coreEvents_{};
+    pw_registry_events registryEvents_{};
+    pw_metadata_events metadataEvents_{};
+};
+
+}  // namespace
+
+int main() {
+    // Only the socket is ours to hold: descriptors the desk leaked to us would outlive it here.
+    ::close_range(STDERR_FILENO + 1, ~0U, 0);
+    const MetadataJanitorLedger ledger = readUntilClosed();
+    if (ledger.entries().empty()) return 0;
+    pw_init(nullptr, nullptr);
+    Cleanup(ledger.entries()).run();
+    pw_deinit();
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Takes back the streams' target.object entries that this process set in the "default" metadata
+// when the process dies without doing it (a crash, SIGKILL): the metadata outlives its writer, and
+// a stale entry would keep each application off the output it chose. A helper executable
+// (zephra-metadata-janitor) holds the other end of a socket; when the socket closes it deletes
+// every entry it was told about that still holds the value set here, then ends.
+#include <cstdint>
+#include <string>
+
+#include <sys/types.h>
+
+namespace sorvane {
+
+class PipeWireMetadataJanitor {
+public:
+    // Starts the helper; without one (not installed, not built) the calls below do nothing.
+    PipeWireMetadataJanitor();
+    // Closes the socket; the helper deletes only what was not forgotten before.
+    ~PipeWireMetadataJanitor();
+    PipeWireMetadataJanitor(const PipeWireMetadataJanitor&) = delete;
+    PipeWireMetadataJanitor& operator=(const PipeWireMetadataJanitor&) = delete;
+
+    bool running() const { return socket_ >= 0; }
+    // The stream node's target.object now holds `value` (any text without NUL). Never blocks.
+    void remember(std::uint32_t node, const std::string& value);
+    // The entry was deleted here (or the node is gone): nothing to take back. Never blocks.
+    void forget(std::uint32_t node);
+
+private:
+    void send(const std::string& record);
+
+    int socket_ = -1;
+    pid_t helper_ = -1;
+};
+
+}  // namespace sorvane

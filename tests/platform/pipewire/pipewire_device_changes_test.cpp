@@ -1,0 +1,173 @@
+// Output devices coming and going under live routes, as an owner that follows the default output
+// does it: the default output goes and the routes restart on the other; that one goes too, so no
+// output is left, and the routes restart on a fresh one. The desk survives, each output loss is
+// reported once per route, and every route plays processed on the fresh output at its own level.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/audio/route_audio_engine.h"
+#include "core/dsp/route_dsp_chain.h"
+#include "pipewire_fixture.h"
+
+namespace sorvane::testing_tools {
+namespace {
+
+constexpr double kSineRms = 0.25 / 1.4142135623730951;
+constexpr int kRoutes = 3;
+// The buffer size a desk asks for with several routes live: the graph runs at a small quantum.
+constexpr std::uint32_t kRouteFrames = 256;
+
+// A probe: runs only with ZEPHRA_DEVICE_CHANGE_ROUNDS set (the number of rounds). The layer does
+// not hold this sequence yet (a route can stay silent on the fresh output, and the process can die
+// on the data thread), so it is not part of the suite.
+int rounds() {
+    const char* text = std::getenv("ZEPHRA_DEVICE_CHANGE_ROUNDS");
+    return text != nullptr ? std::atoi(text) : 0;
+}
+
+// The session's own speakers, taken away so that the test's outputs are the only ones, and put
+// back (the same sinks by name, description and priority) afterwards.
+const struct {
+    const char* nodeName;
+    const char* description;
+    int priority;
+} kSessionSpeakers[] = {{"zephra.speakers.a", "Speakers A", 2000}, {"zephra.speakers.b", "Speakers B", 1000}};
+
+class PipeWireDeviceChangesTest : public PipeWireFixture {
+protected:
+    void SetUp() override {
+        if (rounds() <= 0) GTEST_SKIP() << "a probe: set ZEPHRA_DEVICE_CHANGE_ROUNDS";
+        PipeWireFixture::SetUp();
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < kRoutes; ++i) {
+            // One frequency per application, so each route's level is its own.
+            sines_.push_back(folder_.path() + "/sine" + std::to_string(i) + ".raw");
+            writeSineFile(sines_.back(), 0.25f, 330.0 + 110.0 * i, 120.0);
+        }
+        wave_ = folder_.path() + "/sine.wav";
+        writeSineWaveFile(wave_, 0.25f, 440.0, 120.0);
+        for (const auto& speakers : kSessionSpeakers) {
+            ASSERT_TRUE(runCommand({"pw-cli", "destroy", speakers.nodeName}));
+            ASSERT_TRUE(waitUntil([&] { return deviceWithUID(speakers.nodeName) == 0; }, std::chrono::seconds(5)));
+        }
+    }
+
+    void TearDown() override {
+        if (rounds() <= 0) return;
+        for (const auto& speakers : kSessionSpeakers) {
+            if (deviceWithUID(speakers.nodeName) != 0) continue;
+            EXPECT_TRUE(createSpeakerSink(speakers.nodeName, speakers.description, speakers.priority));
+            EXPECT_NE(waitForDevice(speakers.nodeName), 0u);
+        }
+        PipeWireFixture::TearDown();
+    }
+
+    // Application i plays to the default output, whichever that is, and waits while there is none
+    // (a PulseAudio-protocol player ends when its output goes and none is left): pw-cat from a
+    // pipe, then pw-play from a file, in turn.
+    std::unique_ptr<ChildProcess> player(int i) {
+        if (i % 2 == 1) return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-play", wave_});
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{"pw-cat", "--playback", "-P", "{ application.id = org.example.Devices }",
+                                     "--format", "f32", "--rate", "48000", "--channels", "2", "-"},
+            sines_[static_cast<std::size_t>(i)]);
+    }
+
+    // Starts a route per application to the named output; each counts the losses of its output.
+    void startRoutes(const std::string& deviceName) {
+        AudioObjectId device = waitForDevice(deviceName);
+        ASSERT_NE(device, 0u) << deviceName;
+        for (pid_t pid : pids_) {
+            // Looked up at every start, as an owner does: an application's process object may
+            // change while no output is left.
+            AudioObjectId process = waitForProcess(pid);
+            ASSERT_NE(process, 0u) << "pid " << pid;
+            RouteAudioFormat format{device, deviceName, std::nullopt, 2, "", RouteCaptureMode::stereoFallback};
+            auto engine =
+                std::make_unique<RouteAudioEngine>(*hardware_, "org.example.Devices", process, format,
+                                                   std::make_shared<RouteDSPChain>(2, 48000.0), 16384, kRouteFrames);
+            engine->setFailureHandler([this](const RouteAudioEngine::RunError&) { ++losses_; });
+            engines_.push_back(std::move(engine));
+            ASSERT_NO_THROW(engines_.back()->start());
+        }
+    }
+
+    void stopRoutes() {
+        for (auto& engine : engines_) engine->stop();
+        engines_.clear();
+    }
+
+    // Unplugs the routes' output, waits for each route to say so, and stops them (what their owner
+    // does then).
+    void unplug(NullSink& device) {
+        const int expected = losses_.load() + static_cast<int>(engines_.size());
+        device.destroy();
+        EXPECT_TRUE(waitUntil([&] { return losses_.load() >= expected; }, std::chrono::seconds(5)));
+        stopRoutes();
+        EXPECT_EQ(losses_.load(), expected);
+    }
+
+    // The level of a sink once something plays on it and it holds still over two recordings (0
+    // when nothing does within a few seconds).
+    double steadyLevel(const std::string& sink) {
+        double level = 0.0;
+        double previous = -1.0;
+        waitUntil(
+            [&] {
+                previous = level;
+                level = rms(recordSink(sink, std::chrono::milliseconds(600), folder_.path()), 19200);
+                return level > 0.05 && std::abs(level - previous) < 0.005;
+            },
+            std::chrono::seconds(8));
+        return level > 0.05 ? level : 0.0;
+    }
+
+    std::vector<std::string> sines_;
+    std::string wave_;
+    std::vector<pid_t> pids_;
+    std::vector<std::unique_ptr<RouteAudioEngine>> engines_;
+    std::atomic<int> losses_{0};
+};
+
+TEST_F(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnAFreshOneAtTheirLevel) {
+    auto first = std::make_unique<NullSink>("zephra.test.devices.first." + uniqueSuffix(), "Devices First");
+    ASSERT_TRUE(first->created());
+    std::vector<std::unique_ptr<ChildProcess>> apps;
+    for (int i = 0; i < kRoutes; ++i) {
+        apps.push_back(player(i));
+        pids_.push_back(apps.back()->pid());
+        ASSERT_NE(waitForProcess(pids_.back()), 0u) << "player " << i;
+    }
+    const double unrouted = steadyLevel(first->nodeName());
+    ASSERT_GT(unrouted, 0.05);
+
+    const int count = rounds();
+    for (int round = 0; round < count; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        NullSink second("zephra.test.devices.second." + uniqueSuffix(), "Devices Second");
+        ASSERT_TRUE(second.created());
+        startRoutes(first->nodeName());
+        // The processed level: the routes' chains set it, not the applications.
+        const double processed = steadyLevel(first->nodeName());
+        ASSERT_GT(processed, 0.05);
+
+        unplug(*first);
+        startRoutes(second.nodeName());
+        unplug(second);
+
+        // The fresh output is the first of the next round.
+        first = std::make_unique<NullSink>("zephra.test.devices.fresh." + uniqueSuffix(), "Devices Fresh");
+        ASSERT_TRUE(first->created());
+        startRoutes(first->nodeName());
+        EXPECT_NEAR(levelSettlingAt(first->nodeName(), processed, 0.02, folder_.path()), processed, 0.02);
+        stopRoutes();
+        // The applications are back on the output at their own level.
+        EXPECT_NEAR(levelSettlingAt(first->nodeName(), unrouted, 0.02, folder_.path()), unrouted, 0.02);
+    }
+}
+
+}  // namespace
+}  // namespace sorvane::testing_tools
