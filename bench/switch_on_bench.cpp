@@ -87,9 +87,9 @@ struct SpeakerRecorder {
     }
 
     bool connect(PipeWireGraph& graph, const std::string& target, std::uint32_t quantum) {
-        pw_properties* props = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_NODE_NAME, "zephra.bench.recorder",
-                                                 PW_KEY_TARGET_OBJECT, target.c_str(), PW_KEY_STREAM_CAPTURE_SINK,
-                                                 "true", nullptr);
+        pw_properties* props =
+            pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_NODE_NAME, "zephra.bench.recorder",
+                              PW_KEY_TARGET_OBJECT, target.c_str(), PW_KEY_STREAM_CAPTURE_SINK, "true", nullptr);
         pw_properties_setf(props, PW_KEY_NODE_LATENCY, "%u/%u", quantum, kRate);
         stream = pw_stream_new(graph.core(), "zephra.bench.recorder", props);
         events.version = PW_VERSION_STREAM_EVENTS;
@@ -163,8 +163,8 @@ struct SpeakerRecorder {
     }
 };
 
-std::unique_ptr<ChildProcess> startPlayer(const std::string& name, const std::string& folder,
-                                          const std::string& sink, std::uint32_t quantum) {
+std::unique_ptr<ChildProcess> startPlayer(const std::string& name, const std::string& folder, const std::string& sink,
+                                          std::uint32_t quantum) {
     const std::string raw = folder + "/sine.raw";
     const std::string wave = folder + "/sine.wav";
     if (name == "pw-play") {
@@ -176,11 +176,11 @@ std::unique_ptr<ChildProcess> startPlayer(const std::string& name, const std::st
         return std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", sink, wave});
     }
     writeSineFile(raw, 0.25f, 440.0, 600.0);
-    return std::make_unique<ChildProcess>(
-        std::vector<std::string>{"pw-cat", "--playback", "--target", sink, "-P", "{ application.id = org.example.Bench }",
-                                 "--format", "f32", "--rate", "48000", "--channels", "2", "--latency",
-                                 std::to_string(quantum), "-"},
-        raw);
+    return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-cat", "--playback", "--target", sink, "-P",
+                                                                   "{ application.id = org.example.Bench }", "--format",
+                                                                   "f32", "--rate", "48000", "--channels", "2",
+                                                                   "--latency", std::to_string(quantum), "-"},
+                                          raw);
 }
 
 AudioObjectId processWithPid(PipeWireAudioHardware& hardware, pid_t pid) {
