@@ -15,7 +15,6 @@
 namespace sorvane::testing_tools {
 namespace {
 
-constexpr double kSineRms = 0.25 / 1.4142135623730951;
 constexpr int kRoutes = 3;
 // The buffer size a desk asks for with several routes live: the graph runs at a small quantum.
 constexpr std::uint32_t kRouteFrames = 256;
