@@ -69,14 +69,14 @@ void onContextState(pa_context*, void* data) {
 
 // Opens a stream playing `frequency`; the mainloop lock is held. Its voice lives as long as the process.
 void openStream(Player& player, double frequency) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, 2};
-    pa_stream* stream = pa_stream_new(player.context, "Pulse Player", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, kRate, 2};
+    pa_stream* stream = pa_stream_new(player.context, "Pulse Player", &format, nullptr);
     auto* voice = new Voice{&player, frequency};
     pa_stream_set_state_callback(stream, onStreamState, voice);
     pa_stream_set_write_callback(stream, onWrite, voice);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(50000, &spec));
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(50000, &format));
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     const char* device = player.sink == "-" ? nullptr : player.sink.c_str();
