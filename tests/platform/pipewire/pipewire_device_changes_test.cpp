@@ -117,7 +117,7 @@ protected:
         waitUntil(
             [&] {
                 previous = level;
-                level = rms(recordSink(sink, std::chrono::milliseconds(600), folder_.path()), 19200);
+                level = rms(recordSinkFrames(sink, 28800, folder_.path()), 19200);
                 return level > 0.05 && std::abs(level - previous) < 0.005;
             },
             std::chrono::seconds(8));

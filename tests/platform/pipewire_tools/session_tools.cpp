@@ -213,19 +213,6 @@ std::vector<float> readStereoSamples(const std::string& path) {
 
 }  // namespace
 
-std::vector<float> recordSink(const std::string& sinkName, std::chrono::milliseconds duration,
-                              const std::string& folder) {
-    std::string path = folder + "/record-" + uniqueSuffix() + ".raw";
-    {
-        ChildProcess recorder({"pw-cat", "--record", "--target", sinkName, "-P", "{ stream.capture.sink = true }",
-                               "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
-                              {}, path);
-        std::this_thread::sleep_for(duration);
-        recorder.stop(SIGINT);
-    }
-    return readStereoSamples(path);
-}
-
 std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t frames, const std::string& folder) {
     std::string path = folder + "/record-" + uniqueSuffix() + ".raw";
     const auto wanted = static_cast<std::uintmax_t>(frames * 2 * sizeof(float));

@@ -133,7 +133,7 @@ protected:
     // The speakers' level after the store had a moment to act.
     double levelNow() {
         settle([] { return false; }, std::chrono::milliseconds(500));
-        return rms(recordSink(speakers, std::chrono::milliseconds(1000), folder.path()), 19200);
+        return rms(recordSinkFrames(speakers, 48000, folder.path()), 19200);
     }
 
     TemporaryFolder folder;
@@ -376,7 +376,7 @@ TEST_F(RouteStorePipeWireTest, AnApplicationRouteComesBackAtItsLevelOnAFreshOutp
         << "last start error: " << store->lastStartError(route).value_or("none");
     double level = 0;
     settle([&] {
-        level = rms(recordSink(fresh.nodeName(), std::chrono::milliseconds(1000), folder.path()), 19200);
+        level = rms(recordSinkFrames(fresh.nodeName(), 48000, folder.path()), 19200);
         return std::abs(level - processed) <= 0.01;
     });
     EXPECT_NEAR(level, processed, 0.01) << "at its own level, in dB: " << 20 * std::log10(std::max(level, 1e-9));
@@ -400,7 +400,8 @@ TEST_F(RouteStorePipeWireTest, AnAutoRouteFollowsItsApplicationIntoANewProcess) 
     ASSERT_TRUE(settle([&] { return store->liveEngines().count(route) == 1; }));
     settle([] { return false; }, std::chrono::milliseconds(1500));
     const double processed = levelNow();
-    ASSERT_GT(std::abs(processed - kSineRms), 0.03) << "the route plays through its chain first";
+    ASSERT_GT(processed, 0.2 * kSineRms) << "the route is heard first";
+    ASSERT_LT(processed, kSineRms - 0.03) << "through its chain";
     const AudioObjectId first = store->audioEngine(route)->processObjectID();
 
     player->stop(SIGTERM);
