@@ -41,13 +41,15 @@ protected:
         if (rounds() <= 0) GTEST_SKIP() << "a probe: set ZEPHRA_DEVICE_CHANGE_ROUNDS";
         PipeWireFixture::SetUp();
         if (HasFatalFailure()) return;
+        // The players play for the whole test: a round takes well under a minute.
+        const double seconds = 30.0 + 60.0 * rounds();
         for (int i = 0; i < kRoutes; ++i) {
             // One frequency per application, so each route's level is its own.
             sines_.push_back(folder_.path() + "/sine" + std::to_string(i) + ".raw");
-            writeSineFile(sines_.back(), 0.25f, 330.0 + 110.0 * i, 120.0);
+            writeSineFile(sines_.back(), 0.25f, 330.0 + 110.0 * i, seconds);
         }
         wave_ = folder_.path() + "/sine.wav";
-        writeSineWaveFile(wave_, 0.25f, 440.0, 120.0);
+        writeSineWaveFile(wave_, 0.25f, 440.0, seconds);
         for (const auto& speakers : kSessionSpeakers) {
             ASSERT_TRUE(runCommand({"pw-cli", "destroy", speakers.nodeName}));
             ASSERT_TRUE(waitUntil([&] { return deviceWithUID(speakers.nodeName) == 0; }, std::chrono::seconds(5)));
