@@ -171,9 +171,9 @@ TEST_F(RouteStoreStartTest, ApplicationRoutesFollowTheDefaultOutputAndAChosenDev
 }
 
 // Built with its services, the store copies both lists and handles each once as if it had just
-// changed: the Auto route whose application plays starts and takes the name the desktop gives it,
-// the player deck whose device is gone shows why, and the Auto poll runs every five seconds. Built
-// without them it only restores the desk.
+// changed, an empty one too: the Auto route whose application plays starts and takes the name the
+// desktop gives it, the player deck whose device is gone shows why, and the Auto poll runs every five
+// seconds. Built without them it only restores the desk.
 TEST_F(RouteStoreStartTest, StartingTheServicesHandlesProcessesAndDevicesOnceAndPollsTheAutoRoutes) {
     addApp("org.example.Player");
     AppRoute automatic(support::Uuid::random(), "org.example.Player", "Old name", std::nullopt, std::nullopt);
@@ -185,25 +185,31 @@ TEST_F(RouteStoreStartTest, StartingTheServicesHandlesProcessesAndDevicesOnceAnd
         RouteStatePersistence(defaults).write(*RouteStatePersistence::encode({std::nullopt, {automatic, player}})));
 
     struct Row {
+        const char* label;
         bool startServices;
+        bool anyOutput;
         std::size_t processes;
         std::size_t devices;
-        bool autoLive;
+        RouteHealth autoHealth;
         std::string autoName;
         std::optional<std::string> playerText;
         int pollMs;
     };
     const Row rows[] = {
-        {false, 0, 0, false, "Old name", std::nullopt, 0},
-        {true, 1, 1, true, "org.example.Player", "output device unavailable", 5000},
+        {"services not started", false, true, 0, 0, RouteHealth::idle, "Old name", std::nullopt, 0},
+        {"services started", true, true, 1, 1, RouteHealth::verified, "org.example.Player", "output device unavailable",
+         5000},
+        {"services started without any output", true, false, 1, 0, RouteHealth::blocked, "org.example.Player",
+         "output device unavailable", 5000},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.startServices ? "services started" : "services not started");
+        SCOPED_TRACE(row.label);
+        if (!row.anyOutput) hw.removeDevice(speakers);
         auto store = makeStore(row.startServices);
         EXPECT_EQ(store->availableProcesses().size(), row.processes);
         EXPECT_EQ(store->availableOutputDevices().size(), row.devices);
-        EXPECT_EQ(store->liveEngines().count(automatic.id) == 1, row.autoLive);
-        EXPECT_EQ(store->route(automatic.id)->health, row.autoLive ? RouteHealth::verified : RouteHealth::idle);
+        EXPECT_EQ(store->liveEngines().count(automatic.id) == 1, row.autoHealth == RouteHealth::verified);
+        EXPECT_EQ(store->route(automatic.id)->health, row.autoHealth);
         EXPECT_EQ(store->route(automatic.id)->displayName, row.autoName);
         EXPECT_EQ(store->lastStartError(player.id), row.playerText);
         EXPECT_EQ(store->autoPollTimerInterval(), row.pollMs);
