@@ -294,8 +294,12 @@ public:
     bool hasMeterTimer() const { return meterTimer_ != nullptr; }
     double meterTimerInterval() const { return meterTimerInterval_; }
     bool hasAutoPollTimer() const { return autoPollTimer_ != nullptr; }
+    // The Auto poll's period in milliseconds; 0 while there is no poll.
+    int autoPollTimerInterval() const { return autoPollTimer_ ? autoPollTimer_->interval() : 0; }
     // One meter tick: the meter timer's action.
     void meterTickBody();
+    // One Auto poll: the poll timer's action.
+    void autoPollTick();
 
     // --- Persistence and quit ------------------------------------------------------------------
     bool hasPendingSave() const { return persistPending_; }
@@ -427,7 +431,6 @@ private:
     void handleOutputDeviceChange();
     void handleOutputDeviceChangeFor(const support::Uuid& id);
     void updateAutoPolling();
-    void autoPollTick();
     const ProcessDiscoveryService::Entry* discoveredProcess(const std::string& bundleID) const;
     const ProcessDiscoveryService::Entry* availableProcess(const std::string& bundleID) const;
     bool isLive(const support::Uuid& id) const { return liveEngines_.count(id) != 0; }

@@ -33,6 +33,24 @@ TEST(LyricTimeline, untimedLinesAdvanceEvenlyOverTheTrack) {
     EXPECT_EQ(timeline.indexAt(100, std::numeric_limits<double>::quiet_NaN()), std::nullopt);
 }
 
+// Untimed lines take the whole part of position ÷ duration × count: a line is current from the start
+// of its share of the track to the last moment before the next share, never rounded up into it.
+TEST(LyricTimeline, anUntimedLineLastsItsWholeShareOfTheTrack) {
+    std::vector<LyricLine> lines;
+    for (int i = 0; i < 3; ++i) lines.push_back({i, std::nullopt, "line"});
+    const LyricTimeline timeline(lines);
+    struct Row {
+        double position;
+        std::int64_t index;
+    };
+    // 90 s over three lines: 30 s each.
+    const Row rows[] = {{0, 0}, {14.9, 0}, {15, 0}, {29.99, 0}, {30, 1}, {45, 1}, {59.99, 1}, {60, 2}, {89.99, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.position);
+        EXPECT_EQ(timeline.indexAt(row.position, 90), row.index);
+    }
+}
+
 TEST(LyricTimeline, emptyListHasNoLine) {
     EXPECT_EQ(LyricTimeline(std::vector<LyricLine>{}).indexAt(3, 100), std::nullopt);
 }

@@ -109,6 +109,34 @@ TEST_F(LocationLayoutControllerTest, ArrivalAppliesTheLinkedElseDefaultLayoutOnc
     EXPECT_EQ(applied.size(), 2u);
 }
 
+// A leave of the current place forgets the layout its arrival applied, so coming back applies it
+// again; a leave of another place forgets nothing, so the next arrival applies nothing new.
+TEST_F(LocationLayoutControllerTest, LeavingTheCurrentPlaceLetsItsLayoutApplyAgainOnReturn) {
+    struct Row {
+        const char* label;
+        bool leaveCurrent;
+        std::size_t applications;
+    };
+    const Row rows[] = {{"left the current place", true, 2}, {"left another place", false, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        applied.clear();
+        auto controller = enabledWithTwoPlaces();
+        const support::Uuid a = controller->places()[0].id;
+        const support::Uuid b = controller->places()[1].id;
+        const support::Uuid layout = support::Uuid::random();
+        controller->linkLayout(layout, a);
+
+        controller->handleArrival(a);
+        ASSERT_EQ(controller->lastAutoAppliedLayoutID(), layout);
+        controller->handleLeave(row.leaveCurrent ? a : b);
+        EXPECT_EQ(controller->lastAutoAppliedLayoutID(),
+                  row.leaveCurrent ? std::nullopt : std::optional<support::Uuid>(layout));
+        controller->handleArrival(a);
+        EXPECT_EQ(applied, std::vector<support::Uuid>(row.applications, layout));
+    }
+}
+
 TEST_F(LocationLayoutControllerTest, WhileSwitchedOffArrivalsChangeNothingButLeavesStillCount) {
     auto controller = enabledWithTwoPlaces();
     const support::Uuid a = controller->places()[0].id;

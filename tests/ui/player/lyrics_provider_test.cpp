@@ -97,6 +97,43 @@ TEST_F(LyricsProviderTest, goesOnlineOnlyAfterAStoredYes) {
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+// Only a stored Boolean true opens the online step, and only a stored Boolean false closes it for
+// good; any other stored value (the text "true", the number 1, a list) counts as never answered, so
+// the look-up asks again and sends nothing.
+TEST_F(LyricsProviderTest, onlyAStoredBooleanTrueOpensTheOnlineStep) {
+    using Value = support::UserDefaults::Value;
+    struct Row {
+        const char* label;
+        std::optional<Value> stored;
+        bool granted;
+        bool declined;
+    };
+    const Row rows[] = {
+        {"nothing", std::nullopt, false, false},
+        {"true", Value(true), true, false},
+        {"false", Value(false), false, true},
+        {"the text true", Value(std::string("true")), false, false},
+        {"the number 1", Value(std::int64_t{1}), false, false},
+        {"the number 1.0", Value(1.0), false, false},
+        {"a list holding true", Value(std::vector<bool>{true}), false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        defaults.remove(RemoteLyricsConsent::key);
+        if (row.stored) defaults.set(RemoteLyricsConsent::key, *row.stored);
+        const RemoteLyricsConsent consent(defaults);
+        EXPECT_EQ(consent.granted(), row.granted);
+        EXPECT_EQ(consent.declined(), row.declined);
+
+        const int requestsBefore = static_cast<int>(server.requests().size());
+        const int askedBefore = consentRequests;
+        EXPECT_EQ(lookUp().empty(), !row.granted);
+        EXPECT_EQ(static_cast<int>(server.requests().size()) - requestsBefore, row.granted ? 1 : 0);
+        EXPECT_EQ(consentRequests - askedBefore, row.granted || row.declined ? 0 : 1);
+        std::filesystem::remove_all(folder.path() / "data" / "lyrics");  // nothing served from the cache
+    }
+}
+
 TEST_F(LyricsProviderTest, onlyTheDirectDistributionGoesOnline) {
     for (const auto& [channel, online] :
          {std::pair{DistributionChannel::appStore, false}, std::pair{DistributionChannel::direct, true}}) {

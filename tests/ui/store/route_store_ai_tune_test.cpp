@@ -167,6 +167,44 @@ TEST_F(RouteStoreAITuneTest, TheMeterTickCarriesTheRampIntoTracking) {
     EXPECT_NE(std::count_if(targets.begin(), targets.end(), [](const auto& r) { return r.gainDb != 0; }), 0);
 }
 
+// The recommendations are kept until something drops them; a change of a band's lock does, so the
+// next read computes them from what holds now (here the band habit, which alone drops nothing). A
+// lock that changes nothing keeps them.
+TEST_F(RouteStoreAITuneTest, AChangedBandLockDropsTheKeptRecommendations) {
+    addApp("org.example.Player");
+    auto store = makeStore();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    store->setAIGenrePreference(GenrePreset::rock, id);
+    store->setAITuneScope(RecommendationScope::taste, id);
+    const auto gainsOf = [](const std::vector<BandRecommendation>& recommendations) {
+        std::vector<double> values;
+        for (const BandRecommendation& band : recommendations) values.push_back(band.gainDb);
+        return values;
+    };
+
+    struct Row {
+        const char* label;
+        bool locked;
+        std::int64_t band;
+        double habitDb;  // the hand-set average on every band, read back as a bias of up to ±2 dB
+        bool recomputed;
+    };
+    const Row rows[] = {
+        {"locking a free band", true, 3, 10, true}, {"locking it again", true, 3, -10, false},
+        {"unlocking it", false, 3, -3.4, true},     {"a band past the last", true, 10, 3.4, false},
+        {"a negative band", true, -1, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::vector<double> kept = gainsOf(store->aiRecommendations(id));
+        defaults.set(BandHabit::defaultsKey, std::vector<double>(10, row.habitDb));
+        ASSERT_EQ(gainsOf(store->aiRecommendations(id)), kept) << "the habit alone drops nothing";
+        store->setBandAILocked(row.locked, row.band, id);
+        EXPECT_EQ(gainsOf(store->aiRecommendations(id)) != kept, row.recomputed);
+    }
+    EXPECT_FALSE(store->route(id)->aiLockedBands[3]) << "the unlock is kept in the record";
+}
+
 // A store whose now-playing observer listens to a private session bus with one MPRIS player on it,
 // and an application that plays a tone.
 class RouteStoreNowPlayingTest : public RouteStoreFixture {
@@ -269,6 +307,38 @@ TEST_F(RouteStoreNowPlayingTest, ARouteWithoutSongScopeLearnsTheSongWithoutTouch
     announce("Second", "Paused");
     EXPECT_EQ(store->activeSongContexts().at(id).key, SongMemoryStore::key("Second", "Band"))
         << "a pause keeps the song";
+}
+
+// Without song-scope AI Tune a song is learned only for its first 660 s: at 659.9 s of song clock the
+// analysis goes on, at 660 s the song is filed and the route, still live, learns no more.
+TEST_F(RouteStoreNowPlayingTest, LearningASongEndsAfter660SecondsOfItsAudio) {
+    announce("Second");
+    ASSERT_TRUE(store->activeSongContexts().count(id));
+    const auto aggregates = hw.liveAggregateDevices();
+    ASSERT_EQ(aggregates.size(), 1u);
+    // Stereo silence, ten seconds a cycle at most: the song clock counts frames, not what they hold.
+    constexpr std::uint32_t cycleFrames = 480000;
+    std::vector<float> silence(2 * cycleFrames, 0.0f);
+    const auto capture = [&](double seconds) {
+        auto frames = static_cast<std::uint64_t>(std::llround(seconds * 48000));
+        while (frames > 0) {
+            const auto cycle = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, cycleFrames));
+            AudioBuffer buffer{2, cycle * 2 * static_cast<std::uint32_t>(sizeof(float)), silence.data()};
+            const AudioBufferList input{1, &buffer};
+            hw.deliverInput(aggregates.front(), &input);
+            frames -= cycle;
+        }
+        // The AI step, which ends learning, runs on a meter tick half a second after the last one.
+        now = support::Date(now.secondsSince2001() + 0.5);
+        store->meterTickBody();
+    };
+
+    capture(659.9);
+    EXPECT_TRUE(store->activeSongContexts().count(id)) << "still learning at 659.9 s";
+    capture(0.1);
+    EXPECT_FALSE(store->activeSongContexts().count(id)) << "filed at 660 s";
+    EXPECT_TRUE(store->liveEngines().count(id));
+    EXPECT_FALSE(store->aiApplyPhase(id));
 }
 
 // A player that says it is paused counts as silent for automatic activation until it plays again.

@@ -317,5 +317,101 @@ TEST_F(RouteStoreChangesTest, SwitchingMultichannelOffRebuildsOnlyTheRoutesItCha
     EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
 }
 
+// A route that fell back to stereo is rebuilt at every turn of the multichannel switch, even when the
+// format it resolves to is the same fallback again, so switching multichannel back on brings the
+// surround format back.
+TEST_F(RouteStoreChangesTest, TheMultichannelSwitchRebuildsARouteOnTheStereoFallback) {
+    auto [store, id] = surroundPlayerRoute(false);
+    hw.failCall(SimulatedAudioHardware::Call::startOutputUnit, -50, SimulatedAudioHardware::kAnyObject, 1);
+    store->startAudio(id, false);
+    ASSERT_EQ(store->route(id)->lastCaptureMode, RouteCaptureMode::stereoFallback);
+    const auto rebuilds = [&] {
+        const auto log = hw.callLog();
+        return std::count(log.begin(), log.end(), "createProcessTap");
+    };
+
+    struct Step {
+        bool multichannel;
+        std::int64_t channels;
+        RouteCaptureMode mode;
+    };
+    const Step steps[] = {
+        {false, 2, RouteCaptureMode::stereoFallback},
+        {true, 6, RouteCaptureMode::multichannelStream},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.multichannel ? "switched on" : "switched off");
+        hw.clearCallLog();
+        store->setMultichannelOutput(step.multichannel);
+        EXPECT_EQ(rebuilds(), 1);
+        EXPECT_EQ(store->route(id)->effectiveOutputChannelCount, step.channels);
+        EXPECT_EQ(store->route(id)->lastCaptureMode, step.mode);
+        EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+    }
+}
+
+// The player deck keeps its chosen device while the device is gone: stopped and blocked while it is
+// away, idle without the text once it is back (not started by the change), and on that device again
+// at its next start, not on the default output.
+TEST_F(RouteStoreChangesTest, ThePlayerDeckPlaysOnItsChosenDeviceAgainWhenItComesBack) {
+    const SimulatedAudioHardware::DeviceSetup usbSetup{.uid = "usb", .name = "USB DAC", .outputStreamChannels = {2}};
+    auto usb = hw.addDevice(usbSetup);
+    AppRoute player(support::Uuid::random(), RouteStore::playerBundleID, "Local Library", std::string("usb"),
+                    std::nullopt);
+    player.kind = RouteKind::localPlayer;
+    ASSERT_TRUE(RouteStatePersistence(defaults).write(*RouteStatePersistence::encode({std::nullopt, {player}})));
+    auto store = makeStore();
+    store->outputDevices().refresh();
+    store->startAudio(player.id, false);
+    ASSERT_TRUE(store->liveEngines().count(player.id));
+    ASSERT_TRUE(hw.outputUnitFormat(usb));
+
+    hw.removeDevice(usb);
+    store->outputDevices().refresh();
+    EXPECT_FALSE(store->liveEngines().count(player.id));
+    EXPECT_EQ(store->route(player.id)->health, RouteHealth::blocked);
+    EXPECT_EQ(store->lastStartError(player.id), "output device unavailable");
+
+    usb = hw.addDevice(usbSetup);
+    store->outputDevices().refresh();
+    EXPECT_FALSE(store->liveEngines().count(player.id)) << "a device that comes back starts nothing";
+    EXPECT_EQ(store->route(player.id)->health, RouteHealth::idle);
+    EXPECT_EQ(store->lastStartError(player.id), std::nullopt);
+
+    store->startAudio(player.id, false);
+    EXPECT_TRUE(store->liveEngines().count(player.id));
+    EXPECT_EQ(store->route(player.id)->health, RouteHealth::verified);
+    EXPECT_TRUE(hw.outputUnitFormat(usb));
+    EXPECT_FALSE(hw.outputUnitFormat(speakers));
+}
+
+// Every look at the process list writes the name the desktop gives an application into its route;
+// an application that is gone leaves the last name in place.
+TEST_F(RouteStoreChangesTest, ARouteTakesTheApplicationsNameFromEachLookAtTheProcessList) {
+    const auto app = addApp("org.example.Player");
+    auto store = makeStore();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    ASSERT_EQ(store->route(id)->displayName, "org.example.Player");
+
+    struct Step {
+        const char* label;
+        std::function<void()> change;
+        std::string name;
+    };
+    const Step steps[] = {
+        {"named", [&] { hw.setProcessName(app, "Player"); }, "Player"},
+        {"renamed", [&] { hw.setProcessName(app, "Player Deluxe"); }, "Player Deluxe"},
+        {"gone", [&] { hw.removeProcess(app); }, "Player Deluxe"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change();
+        store->discovery().refresh();
+        EXPECT_EQ(store->route(id)->displayName, step.name);
+        EXPECT_EQ(store->routeList()->data(store->routeList()->index(0), RouteListModel::displayNameRole).toString(),
+                  QString::fromStdString(step.name));
+    }
+}
+
 }  // namespace
 }  // namespace sorvane::testing

@@ -170,5 +170,143 @@ TEST_F(RouteStoreStartTest, ApplicationRoutesFollowTheDefaultOutputAndAChosenDev
     EXPECT_EQ(store->route(app.id)->health, RouteHealth::verified) << "a restart is not blocked either";
 }
 
+// Built with its services, the store copies both lists and handles each once as if it had just
+// changed, an empty one too: the Auto route whose application plays starts and takes the name the
+// desktop gives it, the player deck whose device is gone shows why, and the Auto poll runs every five
+// seconds. Built without them it only restores the desk.
+TEST_F(RouteStoreStartTest, StartingTheServicesHandlesProcessesAndDevicesOnceAndPollsTheAutoRoutes) {
+    addApp("org.example.Player");
+    AppRoute automatic(support::Uuid::random(), "org.example.Player", "Old name", std::nullopt, std::nullopt);
+    automatic.activationMode = RouteActivationMode::automatic;
+    AppRoute player(support::Uuid::random(), RouteStore::playerBundleID, "Local Library", std::string("usb"),
+                    std::nullopt);
+    player.kind = RouteKind::localPlayer;
+    ASSERT_TRUE(
+        RouteStatePersistence(defaults).write(*RouteStatePersistence::encode({std::nullopt, {automatic, player}})));
+
+    struct Row {
+        const char* label;
+        bool startServices;
+        bool anyOutput;
+        std::size_t processes;
+        std::size_t devices;
+        RouteHealth autoHealth;
+        std::string autoName;
+        std::optional<std::string> playerText;
+        int pollMs;
+    };
+    const Row rows[] = {
+        {"services not started", false, true, 0, 0, RouteHealth::idle, "Old name", std::nullopt, 0},
+        {"services started", true, true, 1, 1, RouteHealth::verified, "org.example.Player", "output device unavailable",
+         5000},
+        {"services started without any output", true, false, 1, 0, RouteHealth::blocked, "org.example.Player",
+         "output device unavailable", 5000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        if (!row.anyOutput) hw.removeDevice(speakers);
+        auto store = makeStore(row.startServices);
+        EXPECT_EQ(store->availableProcesses().size(), row.processes);
+        EXPECT_EQ(store->availableOutputDevices().size(), row.devices);
+        EXPECT_EQ(store->liveEngines().count(automatic.id) == 1, row.autoHealth == RouteHealth::verified);
+        EXPECT_EQ(store->route(automatic.id)->health, row.autoHealth);
+        EXPECT_EQ(store->route(automatic.id)->displayName, row.autoName);
+        EXPECT_EQ(store->lastStartError(player.id), row.playerText);
+        EXPECT_EQ(store->autoPollTimerInterval(), row.pollMs);
+    }
+}
+
+// Each Auto poll looks at the process list again and lets the winner run: it sees an application
+// that began to play although no notification said so, and it tries again a start that failed while
+// the list stayed the same.
+TEST_F(RouteStoreStartTest, TheAutoPollFindsWhatNoNotificationReportedAndRetriesAFailedStart) {
+    struct Row {
+        const char* label;
+        bool playingBefore;
+        bool failFirstStart;
+    };
+    const Row rows[] = {
+        {"an application that began to play unreported", false, false},
+        {"a start that failed", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const auto app = addApp("org.example.Player", row.playingBefore);
+        auto store = makeStore();
+        const auto id = addRouteFor(*store, "org.example.Player");
+        if (row.failFirstStart) hw.failCall(Call::startOutputUnit, -50);
+        store->setActivationMode(RouteActivationMode::automatic, id);
+        ASSERT_FALSE(store->liveEngines().count(id));
+
+        hw.clearFaults();
+        hw.setProcessRunningOutput(app, true);
+        store->autoPollTick();
+        EXPECT_TRUE(store->liveEngines().count(id));
+        EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
+        EXPECT_EQ(store->lastStartError(id), std::nullopt);
+        store.reset();
+        hw.removeProcess(app);
+    }
+}
+
+// The capture permission is probed again only once the user has answered the question: the answer
+// now in force is stored, and only a changed one is shown and recorded. The window becoming active
+// probes again; becoming inactive does not.
+TEST_F(RouteStoreStartTest, ThePermissionIsProbedAgainOnlyOnceAnsweredAndOnlyAChangeIsRecorded) {
+    using Status = AudioCapturePermission::Status;
+    const auto probes = [&] {
+        const auto log = hw.callLog();
+        return std::count(log.begin(), log.end(), "createProcessTap");
+    };
+    const auto recorded = [](RouteStore& store) {
+        const auto& events = store.retention().state().preConsentEvents;
+        return std::count_if(events.begin(), events.end(), [](const RetentionEvent& event) {
+            return event.kind == RetentionEventKind::audioPermission;
+        });
+    };
+    struct Row {
+        const char* label;
+        std::optional<std::string> stored;
+        bool refused;  // the hardware refuses a capture tap now
+        bool probed;
+        Status status;
+        bool changed;
+    };
+    const Row rows[] = {
+        {"never answered", std::nullopt, true, false, Status::unknown, false},
+        {"an unreadable answer", "maybe", true, false, Status::unknown, false},
+        {"granted and still granted", "granted", false, true, Status::granted, false},
+        {"granted, now refused", "granted", true, true, Status::denied, true},
+        {"denied, now allowed", "denied", false, true, Status::granted, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        hw.clearFaults();
+        defaults.remove(AudioCapturePermission::kDefaultsKey);
+        if (row.stored) defaults.set(AudioCapturePermission::kDefaultsKey, *row.stored);
+        auto store = makeStore();
+        int announced = 0;
+        QObject::connect(store.get(), &RouteStore::audioPermissionStatusChanged, [&] { ++announced; });
+        if (row.refused) hw.failCall(Call::createProcessTap, hardware_status::illegalOperation);
+        hw.clearCallLog();
+
+        store->reprobeAudioPermissionIfAnswered();
+        EXPECT_EQ(probes(), row.probed ? 1 : 0);
+        EXPECT_EQ(store->audioPermissionStatus(), row.status);
+        EXPECT_EQ(announced, row.changed ? 1 : 0);
+        EXPECT_EQ(recorded(*store), row.changed ? 1 : 0);
+        EXPECT_EQ(defaults.get<std::string>(AudioCapturePermission::kDefaultsKey),
+                  row.probed ? std::optional(AudioCapturePermission::rawValue(row.status)) : row.stored);
+
+        hw.clearCallLog();
+        QMetaObject::invokeMethod(store.get(), "applicationStateChanged",
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
+        EXPECT_EQ(probes(), 0);
+        QMetaObject::invokeMethod(store.get(), "applicationStateChanged",
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
+        EXPECT_EQ(probes(), row.probed ? 1 : 0) << "the window became active";
+    }
+}
+
 }  // namespace
 }  // namespace sorvane::testing
