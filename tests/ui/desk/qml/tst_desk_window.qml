@@ -245,11 +245,36 @@ TestCase {
         return routeID
     }
 
-    function test_one_press_of_feedback_records_one_opening() {
+    // The settings panel's feedback button, scrolled into view.
+    function settingsFeedbackButton(window) {
+        mouseClick(findChild(window.contentItem, "settingsButton"))
+        const slot = findChild(window.contentItem, "settingsPanelSlot")
+        tryVerify(() => slot.item !== null)
+        waitForRendering(slot.item)
+        const button = findChild(slot.item, "feedbackButton")
+        const flickable = findChild(slot.item, "settingsScroller").contentItem
+        const y = button.mapToItem(flickable.contentItem, 0, 0).y
+        flickable.contentY = Math.max(0, Math.min(y - 120, flickable.contentHeight - flickable.height))
+        waitForRendering(slot.item)
+        return button
+    }
+
+    function test_one_press_of_feedback_records_one_opening_data() {
+        return [
+            // The settings panel is not built yet: the top bar's is the only one.
+            { tag: "top bar", button: window => findChild(window.contentItem, "feedbackButton") },
+            { tag: "settings", button: window => settingsFeedbackButton(window) },
+        ]
+    }
+
+    function test_one_press_of_feedback_records_one_opening(data) {
         const window = makeWindow()
+        const button = data.button(window)
+        verify(button !== null && button.visible)
         compare(TestDesk.recordedEventCount("feedbackOpened"), 0)
-        mouseClick(findChild(window.contentItem, "feedbackButton"))
+        mouseClick(button)
         tryCompare(findChild(window, "feedbackSheet"), "opened", true)
+        verify(!window.model.isPresentingSettings)
         compare(TestDesk.recordedEventCount("feedbackOpened"), 1)
     }
 }
