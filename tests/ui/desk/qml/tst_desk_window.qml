@@ -191,6 +191,20 @@ TestCase {
         verify(window.model.isPresentingProcessPicker)
     }
 
+    // A daily sweep that is due waits while the community view hides the route list and runs once
+    // the list comes back on screen.
+    function test_a_due_sweep_runs_when_the_route_list_appears() {
+        const lastRunAt = "Zephra.optimizer.lastRunAt.v1"
+        TestDesk.setStoredString("Zephra.optimizer.interval.v1", "daily")
+        TestDesk.store.viewMode = "community"
+        const window = makeWindow()
+        verify(!findChild(window.contentItem, "routeListColumn").visible)
+        verify(!TestDesk.isStored(lastRunAt), "no sweep while the list is hidden")
+        TestDesk.store.viewMode = "eq"
+        verify(findChild(window.contentItem, "routeListColumn").visible)
+        verify(TestDesk.isStored(lastRunAt))
+    }
+
     function test_the_header_rim_takes_the_routes_status_colour() {
         TestDesk.addApp("org.example.Player", true)
         const routeID = TestDesk.addRoute("org.example.Player")
