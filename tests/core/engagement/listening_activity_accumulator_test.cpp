@@ -47,6 +47,44 @@ TEST_F(AccumulatorTest, ActivationNeedsFiveMinutesOrOneWithAConfigurationChange)
     EXPECT_TRUE(tick(0.1).activated);
 }
 
+// Activation and the value day come with the tick that brings the total to five minutes, or to one
+// minute for activation once the user has changed the configuration.
+TEST_F(AccumulatorTest, ActivationAndTheValueDayComeExactlyAtTheirThresholds) {
+    struct Case {
+        double seconds;
+        bool configurationChanged;
+        bool activated;
+        bool valueDay;
+    };
+    const Case cases[] = {
+        {299.9, false, false, false}, {300, false, true, true}, {300.1, false, true, true},
+        {59.9, true, false, false},   {60, true, true, false},  {60.1, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.seconds << " s, configuration changed: " << c.configurationChanged);
+        state = RetentionStateV1::fresh(noon, support::Uuid());
+        state.configurationChanged = c.configurationChanged;
+        tick(c.seconds - 30);
+        ListeningActivityUpdate update = tick(30, true, false, 1);
+        EXPECT_EQ(update.activated, c.activated);
+        EXPECT_EQ(state.activatedAt.has_value(), c.activated);
+        EXPECT_EQ(update.completedValueDay, c.valueDay);
+        EXPECT_EQ(state.valueDays.size(), c.valueDay ? 1u : 0u);
+    }
+}
+
+// A day's own listening makes it a value day, whatever earlier days held.
+TEST_F(AccumulatorTest, AValueDayCountsOnlyTheListeningOfThatDay) {
+    for (auto [today, valueDay] : {std::pair{299.9, false}, {300.0, true}}) {
+        SCOPED_TRACE(::testing::Message() << today << " s today");
+        state = RetentionStateV1::fresh(noon, support::Uuid());
+        tick(600, true, false, -86400);
+        ASSERT_EQ(state.valueDays.size(), 1u);
+        EXPECT_EQ(tick(today).completedValueDay, valueDay);
+        EXPECT_EQ(state.valueDays.size(), valueDay ? 2u : 1u);
+    }
+}
+
 TEST_F(AccumulatorTest, ConsentEligibilityNeedsAnOpenQuestion) {
     EXPECT_FALSE(tick(59).consentEligible);
     EXPECT_TRUE(tick(1).consentEligible);

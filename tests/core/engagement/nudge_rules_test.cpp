@@ -75,6 +75,49 @@ TEST(NudgeRulesTest, TheFirstRuleThatHoldsWins) {
     }
 }
 
+// Each counting rule, one short of its count and at it: three failed starts, two value days for
+// tuning, three for correction and the login item, two application-route value days for Auto.
+TEST(NudgeRulesTest, EachCountingRuleHoldsFromItsCountOn) {
+    AppRoute flat = route(RouteKind::appTap);
+    AppRoute tunedOn = route(RouteKind::appTap, RouteActivationMode::on);
+    tunedOn.selectedGenre = GenrePreset::rock;
+    AppRoute tunedAuto = route(RouteKind::appTap, RouteActivationMode::automatic);
+    tunedAuto.selectedGenre = GenrePreset::rock;
+    auto failing = [](std::int64_t failures) {
+        RetentionStateV1 state;
+        state.routeStartFailureCount = failures;
+        return state;
+    };
+    auto appDays = [](int count) {
+        RetentionStateV1 state = withValueDays(count);
+        state.appRouteValueDays = state.valueDays;
+        return state;
+    };
+
+    struct Case {
+        const char* name;
+        RetentionStateV1 state;
+        std::vector<AppRoute> routes;
+        bool headphones;
+        std::optional<RetentionNudge> expected;
+    };
+    const Case cases[] = {
+        {"2 failed starts", failing(2), {flat}, false, std::nullopt},
+        {"3 failed starts", failing(3), {flat}, false, RetentionNudge::feedback},
+        {"tuning, 1 day", withValueDays(1), {flat}, false, std::nullopt},
+        {"tuning, 2 days", withValueDays(2), {flat}, false, RetentionNudge::tryTuning},
+        {"correction, 2 days", withValueDays(2), {}, true, std::nullopt},
+        {"correction, 3 days", withValueDays(3), {}, true, RetentionNudge::addCorrection},
+        {"Auto, 1 app day", appDays(1), {tunedOn}, false, std::nullopt},
+        {"Auto, 2 app days", appDays(2), {tunedOn}, false, RetentionNudge::enableAuto},
+        {"login item, 2 days", withValueDays(2), {tunedAuto}, false, std::nullopt},
+        {"login item, 3 days", withValueDays(3), {tunedAuto}, false, RetentionNudge::launchAtLogin},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NudgeRules::candidate(c.state, c.routes, c.headphones, false), c.expected) << c.name;
+    }
+}
+
 TEST(NudgeRulesTest, ImpressionsOlderThanSevenDaysArePruned) {
     support::Date now(1000000);
     RetentionStateV1 state;

@@ -153,6 +153,19 @@ TEST_F(AnalyticsClientTest, FailedUploadsKeepTheRestQueuedAndBackOffWithOneTimer
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 120u);
 }
 
+// Every retry that fails again doubles the wait up to the eighth attempt, then keeps it there.
+TEST_F(AnalyticsClientTest, RetriesBackOffUpToTheEighthAttemptAndStayThere) {
+    uploadStatus = 503;
+    enqueue(events(1));
+    for (std::size_t retries = 1; retries <= 9; ++retries) {
+        timer.fire();
+        ASSERT_TRUE(testing::PrivateSessionBus::processEventsUntil([&] { return timer.delays.size() > retries; }));
+    }
+    EXPECT_EQ(timer.delays, (std::vector<double>{2, 4, 8, 16, 32, 64, 128, 256, 256, 256}));
+    EXPECT_EQ(client.retryAttempt(), 8);
+    EXPECT_EQ(client.queuedEventCount(), 1u);
+}
+
 TEST_F(AnalyticsClientTest, AnUnreachableServiceNeverGrowsTheQueueOrTheRetriesWithoutBound) {
     server.setHandler([](const LoopbackHttpRequest&) {
         LoopbackHttpResponse silent;

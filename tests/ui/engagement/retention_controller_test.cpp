@@ -200,6 +200,19 @@ TEST_F(RetentionControllerTest, ListeningPersistsOnChangesAndOtherwiseEveryFiveS
     EXPECT_EQ(stateWrites, afterFirst + 1);
 }
 
+// A tick that changes only the counters is saved once five seconds have passed since the last save.
+TEST_F(RetentionControllerTest, ListeningIsSavedFromFiveSecondsAfterTheLastSave) {
+    for (auto [later, saves] : {std::pair{4.9, 0}, {5.0, 1}, {5.1, 1}}) {
+        SCOPED_TRACE(::testing::Message() << later << " s later");
+        defaults.remove(RetentionController::stateKey);
+        auto controller = makeController();
+        controller->observeListening(clock, 1, true, false, {}, false, false, true);
+        const int afterFirst = stateWrites;
+        controller->observeListening(clock.adding(later), 1, true, false, {}, false, false, true);
+        EXPECT_EQ(stateWrites - afterFirst, saves);
+    }
+}
+
 TEST_F(RetentionControllerTest, AnUnansweredConsentQuestionDoesNotSaveEveryMeterTick) {
     auto controller = makeController();
     controller->observeListening(clock, 61, true, false, {}, false, false, true);
@@ -226,6 +239,46 @@ TEST_F(RetentionControllerTest, IdlePlaybackRaisesTheDueQuestionBeforeAnyCard) {
     EXPECT_FALSE(controller->consumeRequestedDestination());
     controller->playbackBecameIdle();
     EXPECT_FALSE(controller->currentNudge());  // one card per run
+}
+
+// Two cards shown within the last seven days hold back the next one, on a quiet tick and when
+// playback goes idle alike; an impression exactly seven days old still counts.
+TEST_F(RetentionControllerTest, TwoRecentImpressionsHoldBackTheNextCardOnEitherPath) {
+    struct Case {
+        const char* name;
+        std::vector<double> ages;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"none", {}, true},
+        {"one", {86400}, true},
+        {"two", {86400, 2 * 86400}, false},
+        {"one and one past the week", {86400, 604801}, true},
+        {"one and one a week old", {86400, 604800}, false},
+    };
+    const std::pair<const char*, std::function<void(RetentionController&)>> paths[] = {
+        {"quiet tick",
+         [this](RetentionController& controller) {
+             controller.observeListening(clock, 0.1, false, false, {}, false, false, false);
+         }},
+        {"idle playback", [](RetentionController& controller) { controller.playbackBecameIdle(); }},
+    };
+    for (const auto& [path, offerCard] : paths) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << path << ", " << c.name);
+            RetentionStateV1 stored = RetentionStateV1::fresh(clock.adding(-30 * 86400), support::Uuid());
+            stored.analyticsConsent = AnalyticsConsent::disabled;
+            stored.activatedAt = clock.adding(-3600);
+            for (double age : c.ages) stored.nudgeImpressions.push_back(clock.adding(-age));
+            const std::string encoded = stored.encode();
+            defaults.set(RetentionController::stateKey, support::UserDefaults::Bytes(encoded.begin(), encoded.end()));
+
+            auto controller = makeController();
+            offerCard(*controller);
+            EXPECT_EQ(controller->currentNudge(),
+                      c.shown ? std::optional(RetentionNudge::activationSuccess) : std::nullopt);
+        }
+    }
 }
 
 TEST_F(RetentionControllerTest, DismissingACardForGoodOffersFeedbackNextRun) {

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -288,6 +290,65 @@ TEST_F(MainWindowModelTest, SettingsActionsHandOverToTheTourAndFeedback) {
     EXPECT_TRUE(model.isPresentingFeedback());
     model.closeFeedback();
     EXPECT_FALSE(model.isPresentingFeedback());
+}
+
+// Each way to the feedback sheet records one opening, and the settings panel gives way to it.
+TEST_F(MainWindowModelTest, EveryWayToFeedbackRecordsOneOpening) {
+    const auto openings = [this] {
+        const auto& events = store->retention().state().preConsentEvents;
+        return std::count_if(events.begin(), events.end(), [](const RetentionEvent& event) {
+            return event.kind == RetentionEventKind::feedbackOpened;
+        });
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"the top bar", [this] { model.openFeedback(); }},
+        {"settings",
+         [this] {
+             model.openSettings();
+             model.sendFeedbackFromSettings();
+         }},
+    };
+    ASSERT_EQ(store->retention().state().analyticsConsent, AnalyticsConsent::undecided);
+    for (const auto& [way, press] : ways) {
+        SCOPED_TRACE(way);
+        const auto before = openings();
+        press();
+        EXPECT_EQ(openings() - before, 1);
+        EXPECT_TRUE(model.isPresentingFeedback());
+        EXPECT_FALSE(model.isPresentingSettings());
+        model.closeFeedback();
+    }
+}
+
+// The add-route buttons toggle the one picker, the start-up flag opens it and a pick or Escape
+// closes it; the window hears of each real change once.
+TEST_F(MainWindowModelTest, TheProcessPickerFlagFollowsEachRequest) {
+    int changes = 0;
+    QObject::connect(&model, &MainWindowModel::changed, [&changes] { ++changes; });
+    struct Step {
+        const char* name;
+        void (MainWindowModel::*request)();
+        bool open;
+        bool announced;
+    };
+    const Step steps[] = {
+        {"toggle", &MainWindowModel::toggleProcessPicker, true, true},
+        {"toggle again", &MainWindowModel::toggleProcessPicker, false, true},
+        {"open", &MainWindowModel::openProcessPicker, true, true},
+        {"open again", &MainWindowModel::openProcessPicker, true, false},
+        {"close", &MainWindowModel::closeProcessPicker, false, true},
+        {"close again", &MainWindowModel::closeProcessPicker, false, false},
+        {"open after closing", &MainWindowModel::openProcessPicker, true, true},
+        {"toggle an open picker", &MainWindowModel::toggleProcessPicker, false, true},
+    };
+    EXPECT_FALSE(model.isPresentingProcessPicker());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = changes;
+        (model.*step.request)();
+        EXPECT_EQ(model.isPresentingProcessPicker(), step.open);
+        EXPECT_EQ(changes - before, step.announced ? 1 : 0);
+    }
 }
 
 TEST_F(MainWindowModelTest, LyricsAttestationAnswersAreStored) {

@@ -87,6 +87,10 @@ QVariant TestDesk::storedBool(const QString& key) const {
     return stored ? QVariant(*stored) : QVariant();
 }
 
+bool TestDesk::isStored(const QString& key) const {
+    return fixture_->defaults.contains(key.toStdString());
+}
+
 // --- The editor panel's view tests ----------------------------------------------------------------
 
 double TestDesk::bandGain(const QString& routeID, int band) const {

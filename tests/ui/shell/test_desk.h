@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE void setStoredBool(const QString& key, bool value);
     // The stored Boolean, or undefined when none is stored.
     Q_INVOKABLE QVariant storedBool(const QString& key) const;
+    // Whether any value is stored under the key.
+    Q_INVOKABLE bool isStored(const QString& key) const;
 
     // --- Desk layouts and engagement ----------------------------------------------------------------
     Q_INVOKABLE void setStoredString(const QString& key, const QString& value);

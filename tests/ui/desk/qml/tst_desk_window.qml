@@ -191,6 +191,20 @@ TestCase {
         verify(window.model.isPresentingProcessPicker)
     }
 
+    // A daily sweep that is due waits while the community view hides the route list and runs once
+    // the list comes back on screen.
+    function test_a_due_sweep_runs_when_the_route_list_appears() {
+        const lastRunAt = "Zephra.optimizer.lastRunAt.v1"
+        TestDesk.setStoredString("Zephra.optimizer.interval.v1", "daily")
+        TestDesk.store.viewMode = "community"
+        const window = makeWindow()
+        verify(!findChild(window.contentItem, "routeListColumn").visible)
+        verify(!TestDesk.isStored(lastRunAt), "no sweep while the list is hidden")
+        TestDesk.store.viewMode = "eq"
+        verify(findChild(window.contentItem, "routeListColumn").visible)
+        verify(TestDesk.isStored(lastRunAt))
+    }
+
     function test_the_header_rim_takes_the_routes_status_colour() {
         TestDesk.addApp("org.example.Player", true)
         const routeID = TestDesk.addRoute("org.example.Player")
@@ -245,11 +259,36 @@ TestCase {
         return routeID
     }
 
-    function test_one_press_of_feedback_records_one_opening() {
+    // The settings panel's feedback button, scrolled into view.
+    function settingsFeedbackButton(window) {
+        mouseClick(findChild(window.contentItem, "settingsButton"))
+        const slot = findChild(window.contentItem, "settingsPanelSlot")
+        tryVerify(() => slot.item !== null)
+        waitForRendering(slot.item)
+        const button = findChild(slot.item, "feedbackButton")
+        const flickable = findChild(slot.item, "settingsScroller").contentItem
+        const y = button.mapToItem(flickable.contentItem, 0, 0).y
+        flickable.contentY = Math.max(0, Math.min(y - 120, flickable.contentHeight - flickable.height))
+        waitForRendering(slot.item)
+        return button
+    }
+
+    function test_one_press_of_feedback_records_one_opening_data() {
+        return [
+            // The settings panel is not built yet: the top bar's is the only one.
+            { tag: "top bar", button: window => findChild(window.contentItem, "feedbackButton") },
+            { tag: "settings", button: window => settingsFeedbackButton(window) },
+        ]
+    }
+
+    function test_one_press_of_feedback_records_one_opening(data) {
         const window = makeWindow()
+        const button = data.button(window)
+        verify(button !== null && button.visible)
         compare(TestDesk.recordedEventCount("feedbackOpened"), 0)
-        mouseClick(findChild(window.contentItem, "feedbackButton"))
+        mouseClick(button)
         tryCompare(findChild(window, "feedbackSheet"), "opened", true)
+        verify(!window.model.isPresentingSettings)
         compare(TestDesk.recordedEventCount("feedbackOpened"), 1)
     }
 }

@@ -124,6 +124,30 @@ Item {
             tryCompare(picker, "visible", false);
         }
 
+        function test_the_scheduled_sweep_runs_when_the_column_appears_data() {
+            return [
+                { tag: "shown at once, daily", interval: "daily", hiddenFirst: false, runs: true },
+                { tag: "shown later, daily", interval: "daily", hiddenFirst: true, runs: true },
+                { tag: "schedule off", interval: "off", hiddenFirst: false, runs: false },
+            ];
+        }
+
+        // A due sweep runs as soon as the column is on screen, and never while it is hidden.
+        function test_the_scheduled_sweep_runs_when_the_column_appears(data) {
+            const lastRunAt = "Zephra.optimizer.lastRunAt.v1";
+            const optimizer = TestDesk.optimizer();
+            optimizer.intervalId = data.interval;
+            const column = createTemporaryObject(columnComponent, root,
+                                                 { optimizer: optimizer, visible: !data.hiddenFirst });
+            verify(column);
+            if (data.hiddenFirst) {
+                wait(0);
+                verify(!TestDesk.isStored(lastRunAt), "no sweep while hidden");
+                column.visible = true;
+            }
+            compare(TestDesk.isStored(lastRunAt), data.runs);
+        }
+
         function test_the_window_flag_opens_the_picker() {
             const column = makeColumn();
             column.showProcessPicker = true;
