@@ -2491,6 +2491,18 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <translation>Einige Song-Erinnerungen konnten nicht gelesen werden und wurden weggelassen. Die ursprüngliche Datei wurde als %1 aufbewahrt.</translation>
     </message>
     <message>
+        <source>The anonymous usage data file %1 could not be read, so it is left untouched. Usage data not sent before Zephra quits will be lost.</source>
+        <translation>Die Datei mit anonymen Nutzungsdaten %1 konnte nicht gelesen werden und bleibt deshalb unverändert. Nutzungsdaten, die bis zum Beenden von Zephra nicht gesendet wurden, gehen verloren.</translation>
+    </message>
+    <message>
+        <source>Anonymous usage data could not be saved to %1. Usage data not sent before Zephra quits will be lost.</source>
+        <translation>Anonyme Nutzungsdaten konnten nicht in %1 gespeichert werden. Nutzungsdaten, die bis zum Beenden von Zephra nicht gesendet wurden, gehen verloren.</translation>
+    </message>
+    <message>
+        <source>Some anonymous usage data could not be read and was left out. The original file was kept as %1.</source>
+        <translation>Einige anonyme Nutzungsdaten konnten nicht gelesen werden und wurden weggelassen. Die ursprüngliche Datei wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
         <source>Changes are not being saved</source>
         <translation>Änderungen werden nicht gespeichert</translation>
     </message>

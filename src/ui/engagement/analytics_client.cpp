@@ -172,10 +172,10 @@ std::vector<RetentionEvent> AnalyticsClient::loadQueue() const {
     if (queueFile_.empty()) return memoryQueue_;
     using Status = support::AtomicFile::ReadResult::Status;
     support::AtomicFile::ReadResult file = support::AtomicFile::load(queueFile_);
-    queueFileMustStay_ = false;
+    writeRefusal_.reset();
     if (file.status == Status::unreadable) {
         // Never replaced: it may hold events that could not be read this time.
-        queueFileMustStay_ = true;
+        writeRefusal_ = file.error.message();
         if (!heldQueue_) {
             support::log::warning(logCategory, "cannot read " + queueFile_.string() + ": " + file.error.message() +
                                                    "; new events are kept in memory only");
@@ -204,10 +204,11 @@ std::vector<RetentionEvent> AnalyticsClient::withHeldEvents(std::vector<Retentio
 void AnalyticsClient::keepDamagedQueue(const std::string& bytes) const {
     if (keptDamagedQueue_ == bytes) return;
     std::error_code error;
-    if (support::AtomicFile::keepDamagedCopy(queueFile_, bytes, error)) {
+    if (auto copy = support::AtomicFile::keepDamagedCopy(queueFile_, bytes, error)) {
         keptDamagedQueue_ = bytes;
+        damagedCopy_ = std::move(copy);
     } else {
-        queueFileMustStay_ = true;
+        writeRefusal_ = error.message();
         support::log::warning(logCategory, "cannot keep a copy of the damaged " + queueFile_.string() + ": " +
                                                error.message() + "; new events are kept in memory only");
     }
@@ -220,7 +221,7 @@ void AnalyticsClient::saveQueue(const std::vector<RetentionEvent>& queue) {
     }
     // A file that could not be read, or a damaged one whose copy could not be made, is left as it
     // is; the queue is held in memory until the file can be written again.
-    if (queueFileMustStay_) {
+    if (writeRefusal_) {
         heldQueue_ = queue;
         return;
     }
@@ -233,10 +234,17 @@ void AnalyticsClient::saveQueue(const std::vector<RetentionEvent>& queue) {
     }
     if (error) {
         heldQueue_ = queue;
+        lastSaveError_ = error.message();
         return;
     }
+    lastSaveError_.reset();
     keptDamagedQueue_.reset();
     heldQueue_.reset();
+}
+
+AnalyticsQueueFileState AnalyticsClient::queueFileState() const {
+    if (queueFile_.empty()) return {};
+    return {queueFile_, writeRefusal_, lastSaveError_, damagedCopy_};
 }
 
 QUrl AnalyticsClient::endpoint(std::string_view path) const {

@@ -43,6 +43,7 @@ public:
     void enqueue(std::vector<RetentionEvent> events, support::Date now, std::function<void()> done) override;
     void deleteHistory(std::function<void()> done) override;
     void setUploadsAllowed(bool allowed) override { uploadsAllowed_ = allowed; }
+    AnalyticsQueueFileState queueFileState() const override;
     // Uploads the stored queue; while a flush runs, another request only asks it to go round again.
     void flush(std::function<void()> done);
 
@@ -84,10 +85,13 @@ private:
     std::vector<std::function<void()>> flushWaiters_;
     // Bumped by every history deletion: work begun before it stops without writing anything.
     std::uint64_t generation_ = 0;
-    // What the last load found: the damaged bytes already copied aside, and whether the file must
-    // not be replaced (it could not be read, or its damaged copy not be made).
+    // What the last load found: the damaged bytes already copied aside and where, and why the file
+    // must not be replaced (it could not be read, or its damaged copy not be made).
     mutable std::optional<std::string> keptDamagedQueue_;
-    mutable bool queueFileMustStay_ = false;
+    mutable std::optional<std::filesystem::path> damagedCopy_;
+    mutable std::optional<std::string> writeRefusal_;
+    // Why the last write of the queue failed; cleared by the next one that succeeds.
+    std::optional<std::string> lastSaveError_;
     // The queue as it should be stored, while the file cannot be written.
     mutable std::optional<std::vector<RetentionEvent>> heldQueue_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/recommendation/song_memory_store.h"
 #include "core/support/user_defaults.h"
+#include "ui/engagement/retention_controller.h"
 #include "ui/store/route_store.h"
 
 namespace sorvane {
@@ -39,6 +40,18 @@ const Sentences songMemorySentences{
                       "Some song memories could not be read and were left out. The original file was kept as %1."),
 };
 
+const Sentences analyticsQueueSentences{
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "The anonymous usage data file %1 could not be read, so it is left untouched. Usage data not "
+                      "sent before Zephra quits will be lost."),
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Anonymous usage data could not be saved to %1. Usage data not sent before Zephra quits will be "
+                      "lost."),
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some anonymous usage data could not be read and was left out. The original file was kept as "
+                      "%1."),
+};
+
 QString sentence(const char* english) {
     return StorageBannerModel::tr(english);
 }
@@ -67,6 +80,10 @@ StoredFileState StoredFileState::of(const SongMemoryStore& songMemory) {
     return {songMemory.fileLocation(), songMemory.writeRefusal(), songMemory.lastSaveError(), songMemory.damagedCopy()};
 }
 
+StoredFileState StoredFileState::of(const AnalyticsQueueFileState& analyticsQueue) {
+    return {analyticsQueue.file, analyticsQueue.writeRefusal, analyticsQueue.lastSaveError, analyticsQueue.damagedCopy};
+}
+
 StorageBannerModel::StorageBannerModel(QObject* parent) : QObject(parent) {
     refreshTimer_.setInterval(refreshIntervalMs);
     connect(&refreshTimer_, &QTimer::timeout, this, &StorageBannerModel::refresh);
@@ -77,17 +94,19 @@ void StorageBannerModel::setStore(RouteStore* store) {
     store_ = store;
     emit storeChanged();
     if (!store) {
-        setSources({}, {});
+        setSources({}, {}, {});
         return;
     }
     setSources([store] { return std::optional(StoredFileState::of(store->defaults())); },
-               [store] { return std::optional(StoredFileState::of(store->songMemories())); });
+               [store] { return std::optional(StoredFileState::of(store->songMemories())); },
+               [store] { return std::optional(StoredFileState::of(store->retention().analyticsQueueFileState())); });
 }
 
-void StorageBannerModel::setSources(Source settings, Source songMemory) {
+void StorageBannerModel::setSources(Source settings, Source songMemory, Source analyticsQueue) {
     settings_ = std::move(settings);
     songMemory_ = std::move(songMemory);
-    if (settings_ || songMemory_) {
+    analyticsQueue_ = std::move(analyticsQueue);
+    if (settings_ || songMemory_ || analyticsQueue_) {
         refreshTimer_.start();
     } else {
         refreshTimer_.stop();
@@ -102,11 +121,10 @@ QString StorageBannerModel::title() const {
 void StorageBannerModel::refresh() {
     QStringList details;
     bool lost = false;
-    if (const auto settings = settings_ ? settings_() : std::nullopt) {
-        lost = describe(*settings, settingsSentences, details) || lost;
-    }
-    if (const auto songMemory = songMemory_ ? songMemory_() : std::nullopt) {
-        lost = describe(*songMemory, songMemorySentences, details) || lost;
+    const std::pair<const Source&, const Sentences&> stores[] = {
+        {settings_, settingsSentences}, {songMemory_, songMemorySentences}, {analyticsQueue_, analyticsQueueSentences}};
+    for (const auto& [source, sentences] : stores) {
+        if (const auto state = source ? source() : std::nullopt) lost = describe(*state, sentences, details) || lost;
     }
     if (details == details_ && lost == changesLost_) return;
     details_ = details;

@@ -1,7 +1,7 @@
 #pragma once
 // The banner that tells the user when saved data could not be read or changes are not being kept:
-// for the settings file and the song memory file, what went wrong, whether changes made now are
-// lost, and where the original of a damaged file was kept.
+// for the settings file, the song memory file and the analytics queue, what went wrong, whether
+// changes made now are lost, and where the original of a damaged file was kept.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/engagement/analytics_delivery.h"
 #include "ui/store/route_store.h"
 
 namespace sorvane {
@@ -32,6 +33,7 @@ struct StoredFileState {
 
     static StoredFileState of(const support::UserDefaults& settings);
     static StoredFileState of(const SongMemoryStore& songMemory);
+    static StoredFileState of(const AnalyticsQueueFileState& analyticsQueue);
     friend bool operator==(const StoredFileState&, const StoredFileState&) = default;
 };
 
@@ -53,10 +55,10 @@ public:
     explicit StorageBannerModel(QObject* parent = nullptr);
 
     RouteStore* store() const { return store_; }
-    // Watches the store's settings and, once it has read them, its song memory.
+    // Watches the store's settings, its analytics queue and, once it has read them, its song memory.
     void setStore(RouteStore* store);
     // Watches the given states instead (tests and the screenshots); a source may answer none.
-    void setSources(Source settings, Source songMemory);
+    void setSources(Source settings, Source songMemory, Source analyticsQueue);
 
     bool shouldShow() const { return !details_.isEmpty() && (changesLost_ || details_ != dismissed_); }
     bool changesLost() const { return changesLost_; }
@@ -76,6 +78,7 @@ private:
     RouteStore* store_ = nullptr;
     Source settings_;
     Source songMemory_;
+    Source analyticsQueue_;
     QTimer refreshTimer_;
     QStringList details_;
     QStringList dismissed_;

@@ -1,16 +1,24 @@
-// The storage banner: what it says for a settings or song-memory file that could not be read, could
-// not be saved, or was damaged and copied aside, and that a loss of changes is never dismissed.
+// The storage banner: what it says for a settings, song-memory or analytics queue file that could not
+// be read, could not be saved, or was damaged and copied aside, and that a loss of changes is never
+// dismissed.
 #include "ui/shell/storage_banner_model.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QNetworkAccessManager>
 
 #include <fstream>
 #include <memory>
 
 #include "core/recommendation/song_memory_store.h"
+#include "core/support/atomic_file.h"
 #include "core/support/user_defaults.h"
+#include "engagement/engagement_fakes.h"
+#include "store/route_store_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
+#include "ui/engagement/analytics_client.h"
 
 namespace sorvane {
 namespace {
@@ -26,7 +34,7 @@ protected:
     void watch(support::UserDefaults& settings, SongMemoryStore* songMemory = nullptr) {
         model.setSources(
             [&settings] { return std::optional(StoredFileState::of(settings)); },
-            [songMemory] { return songMemory ? std::optional(StoredFileState::of(*songMemory)) : std::nullopt; });
+            [songMemory] { return songMemory ? std::optional(StoredFileState::of(*songMemory)) : std::nullopt; }, {});
     }
     bool detailsMention(const fs::path& path) const {
         return model.details().join("\n").contains(QString::fromStdString(path.string()));
@@ -117,6 +125,108 @@ TEST_F(StorageBannerModelTest, ADamagedFileNamesItsKeptCopyAndCanBeDismissed) {
     EXPECT_TRUE(model.shouldShow());
     ASSERT_TRUE(songMemory.damagedCopy());
     EXPECT_TRUE(detailsMention(*songMemory.damagedCopy()));
+}
+
+// An analytics queue client over `file` that never uploads.
+class QueueClient {
+public:
+    explicit QueueClient(const fs::path& file)
+        : client_(QUrl(), {network_, NetworkAddressPolicy::httpsOnly(), settings_, credentials_, timer_, file}, false) {
+    }
+
+    AnalyticsClient& operator*() { return client_; }
+    AnalyticsClient* operator->() { return &client_; }
+    void enqueueOne() {
+        client_.enqueue({RetentionEvent::make(RetentionEventKind::featureUsed, DistributionChannel::direct,
+                                              RetentionExperimentVariant::guidedActivationA, {}, support::Date::now(),
+                                              BundleInfo{}, LocalCalendar("UTC"))},
+                        support::Date::now(), [] {});
+    }
+
+private:
+    QNetworkAccessManager network_;
+    support::UserDefaults settings_;
+    testing::FakeCredentialStore credentials_;
+    testing::ManualRetryTimer timer_;
+    AnalyticsClient client_;
+};
+
+// The analytics queue is shown like the other stores: a file that cannot be read is left alone and
+// what is queued now lives only in memory, a failed save loses it at quit, a damaged file names its
+// kept copy; once the file can be written again, the warning goes.
+TEST_F(StorageBannerModelTest, TheAnalyticsQueuesFileFailuresAreShownUntilItCanBeWrittenAgain) {
+    struct Row {
+        const char* label;
+        std::function<void(const fs::path&)> arrange;
+        bool saveFails;
+        bool lost;
+    };
+    const Row rows[] = {
+        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file); }, false, true},
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false, true},
+        {"beyond the read limit",
+         [](const fs::path& file) {
+             std::ofstream(file) << "[]";
+             fs::resize_file(file, support::AtomicFile::defaultReadLimit + 1);
+         },
+         false, true},
+        {"a save that fails", [](const fs::path&) {}, true, true},
+        {"damaged", [](const fs::path& file) { std::ofstream(file) << "[{\"id\": 7}]"; }, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        testing::TemporaryFolder rowFolder;
+        const fs::path queueFile = rowFolder.path() / AnalyticsClient::queueFileName;
+        row.arrange(queueFile);
+        QueueClient client(queueFile);
+        StorageBannerModel banner;
+        banner.setSources({}, {}, [&client] { return std::optional(StoredFileState::of(client->queueFileState())); });
+        {
+            std::optional<testing::FileSizeLimit> full;
+            if (row.saveFails) full.emplace(16);
+            client.enqueueOne();
+        }
+        banner.refresh();
+        ASSERT_TRUE(banner.shouldShow());
+        EXPECT_EQ(banner.changesLost(), row.lost);
+        const auto damagedCopy = client->queueFileState().damagedCopy;
+        const fs::path named = row.lost ? queueFile : damagedCopy.value_or(fs::path());
+        EXPECT_TRUE(banner.details().join("\n").contains(QString::fromStdString(named.string())));
+
+        if (row.lost) fs::remove_all(queueFile);  // the user mends what stood in the way
+        client.enqueueOne();
+        banner.refresh();
+        EXPECT_FALSE(banner.changesLost());
+        EXPECT_EQ(client->queuedEventCount(), 2u) << "nothing queued meanwhile was lost";
+        EXPECT_EQ(banner.shouldShow(), damagedCopy.has_value());
+    }
+}
+
+// The window's banner reads the queue of the store's own engagement controller.
+class StorageBannerStoreTest : public testing::RouteStoreFixture {};
+
+TEST_F(StorageBannerStoreTest, TheStoresAnalyticsQueueFailureReachesTheBanner) {
+    testing::TemporaryFolder queueFolder;
+    const fs::path queueFile = queueFolder.path() / AnalyticsClient::queueFileName;
+    fs::create_directories(queueFile);
+    QueueClient client(queueFile);
+    RouteStoreEnvironment env = environment();
+    env.makeRetention = [this, &client](support::UserDefaults& settings, QObject* parent) -> RetentionController& {
+        return *new RetentionController(
+            RetentionController::Services{settings, DistributionChannel::appStore, BundleInfo{}, *client, notifications,
+                                          [this] { return now; }, LocalCalendar("UTC"), [] { return false; }},
+            now, parent);
+    };
+    RouteStore store(std::move(env), false);
+    StorageBannerModel banner;
+    banner.setStore(&store);
+    EXPECT_FALSE(banner.shouldShow());
+
+    client->queuedEventCount();
+    banner.refresh();
+    ASSERT_TRUE(banner.shouldShow());
+    EXPECT_TRUE(banner.changesLost());
+    EXPECT_TRUE(banner.details().join("\n").contains(QString::fromStdString(queueFile.string())));
 }
 
 }  // namespace

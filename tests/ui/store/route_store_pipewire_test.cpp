@@ -30,6 +30,16 @@ using namespace testing_tools;
 constexpr double kSineRms = 0.25 / 1.4142135623730951;
 constexpr double kHalfVolt = 0.5011872336272722;  // -6 dB
 
+// How many eventfd descriptors this process holds.
+int eventDescriptorCount() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == "anon_inode:[eventfd]" && !error) ++count;
+    }
+    return count;
+}
+
 class RouteStorePipeWireTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -414,5 +424,43 @@ TEST_F(RouteStorePipeWireTest, AnAutoRouteFollowsItsApplicationIntoANewProcess) 
     EXPECT_EQ(store->route(route)->health, RouteHealth::verified);
     store->prepareForQuit();
 }
+
+// The event descriptors a route's streams hold (each stream talks to the server on a connection of its
+// own) go with the route: a route stopped right after it starts, again and again, leaves none behind.
+TEST_F(RouteStorePipeWireTest, ARouteStoppedRightAfterItStartsLeavesNoEventDescriptorsBehind) {
+    auto store = std::make_unique<RouteStore>(environment(), true);
+    auto player = play(sine, "org.example.Restarter");
+    const auto appRoute = addRoute(*store, "org.example.Restarter");
+    store->addLocalPlayerRoute();
+    const auto deckRoute = *store->selectedRouteID();
+    const auto cycle = [&](const support::Uuid& id) {
+        store->startAudio(id, false);
+        const bool started = store->liveEngines().count(id) == 1;
+        store->stopAudio(id);
+        QCoreApplication::processEvents();
+        return started;
+    };
+    constexpr int warmUpCycles = 3;
+    constexpr int countedCycles = 30;
+    for (int i = 0; i < warmUpCycles; ++i) {
+        ASSERT_TRUE(cycle(appRoute));
+        ASSERT_TRUE(cycle(deckRoute));
+    }
+    const int before = eventDescriptorCount();
+    for (int i = 0; i < countedCycles; ++i) {
+        ASSERT_TRUE(cycle(appRoute)) << "cycle " << i;
+        ASSERT_TRUE(cycle(deckRoute)) << "cycle " << i;
+    }
+    // One the layer's thread closes a little later is given a moment; one a route keeps never goes.
+    constexpr int slack = 2;
+    int after = 0;
+    settle([&] {
+        after = eventDescriptorCount();
+        return after <= before + slack;
+    });
+    EXPECT_LE(after, before + slack) << countedCycles << " starts and stops of two routes";
+    store->prepareForQuit();
+}
+
 }  // namespace
 }  // namespace sorvane::testing
