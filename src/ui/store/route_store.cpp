@@ -353,9 +353,9 @@ bool RouteStore::multichannelOutputEnabled() const {
 }
 
 void RouteStore::setMultichannelOutput(bool enabled) {
-    const bool changed = enabled != multichannelOutputEnabled();
+    if (enabled == multichannelOutputEnabled()) return;
     defaults_.set(multichannelOutputKey, enabled);
-    if (changed) emit multichannelOutputChanged();
+    emit multichannelOutputChanged();
     restartLiveRoutes();
 }
 

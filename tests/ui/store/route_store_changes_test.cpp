@@ -330,20 +330,24 @@ TEST_F(RouteStoreChangesTest, TheMultichannelSwitchRebuildsARouteOnTheStereoFall
         return std::count(log.begin(), log.end(), "createProcessTap");
     };
 
+    // Setting the value the switch already has changes nothing and restarts nothing.
     struct Step {
+        const char* name;
         bool multichannel;
         std::int64_t channels;
         RouteCaptureMode mode;
+        long rebuilds;
     };
     const Step steps[] = {
-        {false, 2, RouteCaptureMode::stereoFallback},
-        {true, 6, RouteCaptureMode::multichannelStream},
+        {"switched off", false, 2, RouteCaptureMode::stereoFallback, 1},
+        {"off again", false, 2, RouteCaptureMode::stereoFallback, 0},
+        {"switched on", true, 6, RouteCaptureMode::multichannelStream, 1},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.multichannel ? "switched on" : "switched off");
+        SCOPED_TRACE(step.name);
         hw.clearCallLog();
         store->setMultichannelOutput(step.multichannel);
-        EXPECT_EQ(rebuilds(), 1);
+        EXPECT_EQ(rebuilds(), step.rebuilds);
         EXPECT_EQ(store->route(id)->effectiveOutputChannelCount, step.channels);
         EXPECT_EQ(store->route(id)->lastCaptureMode, step.mode);
         EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
