@@ -8,7 +8,6 @@
 //                         whether it died
 #include <benchmark/benchmark.h>
 #include <pipewire/pipewire.h>
-#include <spa/param/audio/format-utils.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 
 #include "pipewire_tools/layer_route.h"
 #include "pipewire_tools/session_tools.h"
+#include "pipewire_tools/stereo_float_stream.h"
 #include "platform/pipewire/pipewire_audio_hardware.h"
 #include "platform/pipewire/pipewire_graph.h"
 
@@ -95,18 +95,7 @@ struct SpeakerRecorder {
         events.version = PW_VERSION_STREAM_EVENTS;
         events.process = &SpeakerRecorder::onProcess;
         pw_stream_add_listener(stream, &listener, &events, this);
-        spa_audio_info_raw info{};
-        info.format = SPA_AUDIO_FORMAT_F32;
-        info.channels = 2;
-        info.rate = kRate;
-        info.position[0] = SPA_AUDIO_CHANNEL_FL;
-        info.position[1] = SPA_AUDIO_CHANNEL_FR;
-        std::uint8_t storage[1024];
-        spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
-        const spa_pod* params[1] = {spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
-        auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
-                                                  PW_STREAM_FLAG_RT_PROCESS);
-        return pw_stream_connect(stream, PW_DIRECTION_INPUT, PW_ID_ANY, flags, params, 1) >= 0;
+        return connectStereoFloatStream(stream, PW_DIRECTION_INPUT, kRate);
     }
 
     void destroy() {
