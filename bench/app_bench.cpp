@@ -1,7 +1,8 @@
 // The application's start and running costs on the demo desk's simulated hardware: time from exec
 // of the zephra binary and from creating the store to the main window's first frame; the process's
 // CPU (every thread) and frames per second over 10 s with four live routes metering, with normal
-// and reduced motion and with the window hidden; the resident memory with that desk on screen.
+// and reduced motion, with the window hidden and without a window (the routes' own cost); the
+// resident memory with that desk on screen.
 // Runs on the platform QT_QPA_PLATFORM names (offscreen when unset; xcb under Xvfb).
 #include <benchmark/benchmark.h>
 
@@ -116,7 +117,9 @@ BENCHMARK(execToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 enum class Motion {
     normal,
     reduced,
-    hidden
+    hidden,
+    // No window at all, the store told the desk is out of sight: what the routes cost on their own.
+    noWindow
 };
 
 // Process CPU and frames per second over 10 s of four live routes metering in the main window.
@@ -124,8 +127,11 @@ void fourLiveRoutes(benchmark::State& state, Motion motion) {
     DemoDesk desk;
     if (!desk.addRoutes(4, 4)) state.SkipWithError("the routes did not go live");
     QQmlApplicationEngine engine;
-    QQuickWindow* window = MainWindowLoader::load(engine, desk.store(), false, false);
-    if (!window) {
+    QQuickWindow* window =
+        motion == Motion::noWindow ? nullptr : MainWindowLoader::load(engine, desk.store(), false, false);
+    if (motion == Motion::noWindow) {
+        desk.store().setUIVisible(false);
+    } else if (!window) {
         state.SkipWithError("the main window did not load");
         return;
     }
@@ -135,7 +141,7 @@ void fourLiveRoutes(benchmark::State& state, Motion motion) {
     }
     if (motion == Motion::hidden) window->hide();
     int frames = 0;
-    QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    if (window) QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
     runEventsFor(std::chrono::milliseconds(1000));
     constexpr double seconds = 10;
     double cpuShare = 0;
@@ -153,6 +159,7 @@ void fourLiveRoutes(benchmark::State& state, Motion motion) {
 BENCHMARK_CAPTURE(fourLiveRoutes, normal_motion, Motion::normal)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(fourLiveRoutes, reduced_motion, Motion::reduced)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(fourLiveRoutes, window_hidden, Motion::hidden)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(fourLiveRoutes, no_window, Motion::noWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Main-thread CPU over two seconds of wall time with four live routes metering on screen.
 void mainThreadWithFourLiveRoutes(benchmark::State& state) {

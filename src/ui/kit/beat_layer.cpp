@@ -5,6 +5,7 @@
 #include <QQuickPaintedItem>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sorvane {
 
@@ -48,22 +49,14 @@ void clearFeather(QPainter& painter, const QRectF& band, QPointF from, QPointF t
     painter.fillRect(band, fade);
 }
 
-// `piece` less every quiet area that spans it across, cut from the side the area covers.
-QRectF trimmed(QRectF piece, const QList<QRectF>& quietAreas) {
-    for (const QRectF& quiet : quietAreas) {
-        if (piece.isEmpty()) break;
-        const bool spansWidth = quiet.left() <= piece.left() && quiet.right() >= piece.right();
-        const bool spansHeight = quiet.top() <= piece.top() && quiet.bottom() >= piece.bottom();
-        if (spansWidth && quiet.top() <= piece.top() && quiet.bottom() > piece.top())
-            piece.setTop(std::min(quiet.bottom(), piece.bottom()));
-        if (spansWidth && quiet.bottom() >= piece.bottom() && quiet.top() < piece.bottom())
-            piece.setBottom(std::max(quiet.top(), piece.top()));
-        if (spansHeight && quiet.left() <= piece.left() && quiet.right() > piece.left())
-            piece.setLeft(std::min(quiet.right(), piece.right()));
-        if (spansHeight && quiet.right() >= piece.right() && quiet.left() < piece.right())
-            piece.setRight(std::max(quiet.left(), piece.left()));
-    }
-    return piece.isEmpty() ? QRectF() : piece;
+// The whole pixels inside `area`: a pixel it covers only in part may still show light.
+QRect wholePixelsIn(const QRectF& area) {
+    const int left = static_cast<int>(std::ceil(area.left()));
+    const int top = static_cast<int>(std::ceil(area.top()));
+    const int right = static_cast<int>(std::floor(area.right()));
+    const int bottom = static_cast<int>(std::floor(area.bottom()));
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
 }
 
 }  // namespace
@@ -71,7 +64,6 @@ QRectF trimmed(QRectF piece, const QList<QRectF>& quietAreas) {
 BeatLayer::BeatLayer(QQuickItem* overlay, Painter painter, double reach)
     : QQuickItem(overlay), painter_(std::move(painter)), reach_(std::max(0.0, reach)) {
     setAcceptedMouseButtons(Qt::NoButton);
-    for (auto& piece : pieces_) piece = new BeatLayerPiece(this);
     showAt(0);
     connect(overlay, &QQuickItem::widthChanged, this, &BeatLayer::fitOverlay);
     connect(overlay, &QQuickItem::heightChanged, this, &BeatLayer::fitOverlay);
@@ -96,6 +88,13 @@ void BeatLayer::setReach(double reach) {
     fitOverlay();
 }
 
+void BeatLayer::setCornerReach(double reach) {
+    reach = std::max(0.0, reach);
+    if (reach == cornerReach_) return;
+    cornerReach_ = reach;
+    fitOverlay();
+}
+
 void BeatLayer::setQuietAreas(const QList<QRectF>& areas) {
     if (areas == quietAreas_) return;
     quietAreas_ = areas;
@@ -116,28 +115,40 @@ void BeatLayer::paintLayer(QPainter& painter) {
 
 QList<QRectF> BeatLayer::pieceAreas() const {
     QList<QRectF> areas;
-    for (const QRectF& rect : pieceRects())
-        if (!rect.isEmpty()) areas.append(rect);
+    for (std::size_t i = 0; i < placedPieces_; ++i) areas.append(QRectF(pieces_[i]->position(), pieces_[i]->size()));
     return areas;
 }
 
-std::array<QRectF, 4> BeatLayer::pieceRects() const {
-    const double w = width();
-    const double h = height();
-    if (reach_ <= 0 || 2 * reach_ >= std::min(w, h)) return {trimmed(QRectF(0, 0, w, h), quietAreas_)};
-    return {trimmed(QRectF(0, 0, w, reach_), quietAreas_), trimmed(QRectF(0, h - reach_, w, reach_), quietAreas_),
-            trimmed(QRectF(0, reach_, reach_, h - 2 * reach_), quietAreas_),
-            trimmed(QRectF(w - reach_, reach_, reach_, h - 2 * reach_), quietAreas_)};
+QRegion BeatLayer::drawnRegion() const {
+    const QRectF whole(0, 0, width(), height());
+    QRegion region(whole.toAlignedRect());
+    if (reach_ > 0 && 2 * reach_ < std::min(whole.width(), whole.height())) {
+        region -= wholePixelsIn(whole.adjusted(reach_, reach_, -reach_, -reach_));
+        const QSizeF corner(cornerReach_, cornerReach_);
+        for (const QPointF& at :
+             {whole.topLeft(), QPointF(whole.right() - cornerReach_, 0), QPointF(0, whole.bottom() - cornerReach_),
+              whole.bottomRight() - QPointF(cornerReach_, cornerReach_)})
+            region += QRectF(at, corner).toAlignedRect() & whole.toAlignedRect();
+    }
+    for (const QRectF& quiet : quietAreas_) region -= wholePixelsIn(quiet);
+    return region;
 }
 
 // The overlay's size, its reach or its quiet areas changed: the pieces are placed and painted again.
 void BeatLayer::fitOverlay() {
     setSize(parentItem()->size());
     ++lookGeneration_;
-    const auto rects = pieceRects();
+    const QRegion region = drawnRegion();
+    placedPieces_ = 0;
+    for (const QRect& rect : region) {
+        if (placedPieces_ == pieces_.size()) pieces_.push_back(new BeatLayerPiece(this));
+        pieces_[placedPieces_++]->place(rect);
+    }
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        pieces_[i]->place(rects[i]);
-        pieces_[i]->update();
+        if (i < placedPieces_)
+            pieces_[i]->update();
+        else
+            pieces_[i]->place(QRectF());
     }
 }
 

@@ -46,6 +46,7 @@ MusicPulseBorder::MusicPulseBorder(QQuickItem* parent)
                               haloReach(PulseArea::window))),
       // The thin rim runs along the edge, clear of any text: it is drawn everywhere.
       rimLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintRim(painter, rect); }, rimReach, true)) {
+    rimLayer_->setCornerReach(cornerRadius_ + rimReach);
     connect(this, &BeatDrivenItem::accentChanged, this, [this] { haloImages_.clear(); });
 }
 
@@ -66,6 +67,7 @@ void MusicPulseBorder::setAreaFromView(int area) {
 void MusicPulseBorder::setCornerRadius(double radius) {
     if (cornerRadius_ == radius) return;
     cornerRadius_ = radius;
+    rimLayer_->setCornerReach(cornerRadius_ + rimReach);
     haloImages_.clear();
     emit cornerRadiusChanged();
     repaintLayers();
