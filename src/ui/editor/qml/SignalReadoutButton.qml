@@ -76,7 +76,8 @@ Rectangle {
                     spacing: 5
 
                     Text {
-                        width: 22
+                        // Wide enough for a longer translation of the label.
+                        width: Math.max(22, implicitWidth)
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData.label
                         textFormat: Text.PlainText
