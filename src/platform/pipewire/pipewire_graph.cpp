@@ -3,10 +3,8 @@
 #include <pipewire/extensions/metadata.h>
 #include <pipewire/pipewire.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -78,9 +76,7 @@ struct PipeWireGraph::NodeBinding {
             node.clientId = static_cast<std::uint32_t>(parseUnsigned(lookup(node.props, PW_KEY_CLIENT_ID)));
             if (auto mediaClass = lookup(node.props, PW_KEY_MEDIA_CLASS)) node.mediaClass = *mediaClass;
         }
-        const bool running = info->state == PW_NODE_STATE_RUNNING;
-        if (!node.infoSeen || running != node.running) node.runningChanged = std::chrono::steady_clock::now();
-        node.running = running;
+        node.running = info->state == PW_NODE_STATE_RUNNING;
         node.infoSeen = true;
         self->graph->notifyChange();
     }
@@ -167,8 +163,6 @@ HardwareStatus PipeWireGraph::start(std::chrono::milliseconds timeout) {
     context_ = pw_context_new(pw_thread_loop_get_loop(loop_),
                               pw_properties_new(PW_KEY_CONFIG_NAME, "client-rt.conf", nullptr), 0);
     if (context_ == nullptr) return hardware_status::unspecified;
-    recheckTimer_ = pw_loop_add_timer(pw_thread_loop_get_loop(loop_), &PipeWireGraph::onRecheck, this);
-    if (recheckTimer_ == nullptr) return hardware_status::unspecified;
     if (pw_thread_loop_start(loop_) < 0) return hardware_status::unspecified;
 
     lock();
@@ -225,7 +219,6 @@ PipeWireGraph::~PipeWireGraph() {
         pw_core_disconnect(core_);
     }
     if (context_ != nullptr) pw_context_destroy(context_);
-    if (recheckTimer_ != nullptr) pw_loop_destroy_source(pw_thread_loop_get_loop(loop_), recheckTimer_);
     if (loop_ != nullptr) pw_thread_loop_destroy(loop_);
 }
 
@@ -241,25 +234,6 @@ bool PipeWireGraph::isLoopThread() const {
 
 void PipeWireGraph::setChangeHandler(std::function<void()> handler) {
     changeHandler_ = std::move(handler);
-}
-
-void PipeWireGraph::notifyAfter(std::chrono::steady_clock::duration delay) {
-    const auto at = std::chrono::steady_clock::now() + delay;
-    if (recheckAt_ && *recheckAt_ <= at) return;
-    recheckAt_ = at;
-    // An all-zero value would disarm the timer.
-    const std::int64_t nanoseconds =
-        std::max<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count(), 1000000);
-    timespec value{};
-    value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
-    value.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
-    pw_loop_update_timer(pw_thread_loop_get_loop(loop_), recheckTimer_, &value, nullptr, false);
-}
-
-void PipeWireGraph::onRecheck(void* data, std::uint64_t) {
-    auto* self = static_cast<PipeWireGraph*>(data);
-    self->recheckAt_.reset();
-    self->notifyChange();
 }
 
 void PipeWireGraph::notifyChange() {

@@ -18,7 +18,6 @@ struct pw_registry;
 struct pw_proxy;
 struct pw_metadata;
 struct spa_dict;
-struct spa_source;
 
 namespace sorvane {
 
@@ -34,8 +33,6 @@ public:
         Properties props;
         bool running = false;
         bool infoSeen = false;
-        // When the node last started or stopped running (or was first described).
-        std::chrono::steady_clock::time_point runningChanged{};
     };
 
     struct Client {
@@ -58,9 +55,6 @@ public:
 
     // Called on the loop thread (lock held) after any change of the model.
     void setChangeHandler(std::function<void()> handler);
-    // Calls the change handler once more after `delay`, for a decision that waits for the graph
-    // to hold still (lock held; also on the loop thread). The earliest of several requests wins.
-    void notifyAfter(std::chrono::steady_clock::duration delay);
 
     // --- Model (lock held) ------------------------------------------------------------------
     bool isConnected() const { return connected_; }
@@ -100,7 +94,6 @@ private:
     PipeWireGraph() = default;
     HardwareStatus start(std::chrono::milliseconds timeout);
     void notifyChange();
-    static void onRecheck(void* data, std::uint64_t expirations);
 
     static void onCoreDone(void* data, std::uint32_t id, int seq);
     static void onCoreError(void* data, std::uint32_t id, int seq, int res, const char* message);
@@ -121,8 +114,6 @@ private:
     bool connected_ = false;
     int lastDoneSeq_ = -1;
     std::function<void()> changeHandler_;
-    struct spa_source* recheckTimer_ = nullptr;
-    std::optional<std::chrono::steady_clock::time_point> recheckAt_;
 
     std::map<std::uint32_t, std::unique_ptr<Node>> nodes_;
     std::map<std::uint32_t, std::unique_ptr<Client>> clients_;

@@ -233,7 +233,6 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
         it = tap.movedNodes.erase(it);
     }
     if (tap.pids.empty() && tap.clientIds.empty()) return;
-    const auto now = std::chrono::steady_clock::now();
     for (const auto& [nodeId, node] : graph_->nodes()) {
         if (node->mediaClass != "Stream/Output/Audio" || tap.movedNodes.count(nodeId) != 0) continue;
         if (lookup(node->props, PW_KEY_NODE_NAME).value_or("").rfind(pipewire_own_nodes::kPrefix, 0) == 0) continue;
@@ -245,18 +244,14 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
                 belongs = pid && tap.pids.count(*pid) != 0;
             }
         }
-        if (!belongs || !node->infoSeen) continue;
-        if (const auto settled = node->runningChanged + kSettleBeforeMove; now < settled) {
-            graph_->notifyAfter(settled - now);
-            continue;
-        }
+        if (!belongs) continue;
         // By name, not by serial: WirePlumber 0.4 remembers a serial target for every stream
         // with the same role or application, and would send other applications into the tap.
         if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap.nodeName) ==
             hardware_status::noError) {
             tap.movedNodes.insert(nodeId);
             janitor_.remember(nodeId, tap.nodeName);
-            if (node->running) moves_[nodeId] = Move{now};
+            if (node->running) moves_[nodeId] = Move{std::chrono::steady_clock::now()};
         }
     }
 }

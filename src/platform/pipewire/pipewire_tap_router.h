@@ -78,12 +78,6 @@ public:
     // tap yet, into it.
     void moveStreamsIntoTaps();
 
-    // A stream is moved only once it has held its state (running or not) this long: a native
-    // client of this PipeWire version can crash inside its own library when it is moved while
-    // its link to an output is still being set up (as when an output comes and the session
-    // manager links the waiting streams to it). Until then it plays straight to its output.
-    static constexpr std::chrono::milliseconds kSettleBeforeMove{500};
-
     // A stream moved into a tap stops while the session manager relinks it; that is not its
     // application pausing. Such a stream counts as playing until it runs again after the stop (a
     // corked stream never counts), however long the relink takes on a busy machine; only a stream

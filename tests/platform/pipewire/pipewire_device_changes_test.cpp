@@ -19,9 +19,9 @@ constexpr int kRoutes = 3;
 // The buffer size a desk asks for with several routes live: the graph runs at a small quantum.
 constexpr std::uint32_t kRouteFrames = 256;
 
-// A probe: runs only with ZEPHRA_DEVICE_CHANGE_ROUNDS set (the number of rounds). In about one
-// round in ten a player still crashes, or plays silence, inside its own PipeWire library after the
-// relinks of this sequence, so it is not part of the suite.
+// A probe: runs only with ZEPHRA_DEVICE_CHANGE_ROUNDS set (the number of rounds). It does not hold
+// yet: within a few rounds a player crashes (SIGSEGV in its own PipeWire library's audio
+// converter) or plays silence into its tap, so it is not part of the suite.
 int rounds() {
     const char* text = std::getenv("ZEPHRA_DEVICE_CHANGE_ROUNDS");
     return text != nullptr ? std::atoi(text) : 0;
