@@ -36,7 +36,7 @@ AnalyticsClient::AnalyticsClient(QUrl baseURL, Services services, bool automatic
       retryTimer_(services.retryTimer),
       queueFile_(std::move(services.queueFile)),
       automaticallyFlush_(automaticallyFlush) {
-    support::AtomicFile::removeLeftoverTemporaries(queueFile_);
+    if (!queueFile_.empty()) support::AtomicFile::removeLeftoverTemporaries(queueFile_);
 }
 
 void AnalyticsClient::enqueue(std::vector<RetentionEvent> events, support::Date now, std::function<void()> done) {
@@ -169,7 +169,7 @@ void AnalyticsClient::deleteHistory(std::function<void()> done) {
 }
 
 std::vector<RetentionEvent> AnalyticsClient::loadQueue() const {
-    if (queueFile_.empty()) return memoryQueue_;
+    if (queueFile_.empty()) return heldQueue_.value_or(std::vector<RetentionEvent>{});
     using Status = support::AtomicFile::ReadResult::Status;
     support::AtomicFile::ReadResult file = support::AtomicFile::load(queueFile_);
     writeRefusal_.reset();
@@ -215,13 +215,9 @@ void AnalyticsClient::keepDamagedQueue(const std::string& bytes) const {
 }
 
 void AnalyticsClient::saveQueue(const std::vector<RetentionEvent>& queue) {
-    if (queueFile_.empty()) {
-        memoryQueue_ = queue;
-        return;
-    }
-    // A file that could not be read, or a damaged one whose copy could not be made, is left as it
-    // is; the queue is held in memory until the file can be written again.
-    if (writeRefusal_) {
+    // Without a file the queue lives in memory. A file that could not be read, or a damaged one whose
+    // copy could not be made, is left as it is; the queue is held in memory until it can be written.
+    if (queueFile_.empty() || writeRefusal_) {
         heldQueue_ = queue;
         return;
     }

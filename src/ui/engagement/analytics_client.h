@@ -75,7 +75,6 @@ private:
     AnalyticsCredentialStore& credentials_;
     RetryTimer& retryTimer_;
     std::filesystem::path queueFile_;
-    std::vector<RetentionEvent> memoryQueue_;
     bool automaticallyFlush_;
     bool uploadsAllowed_ = false;
     int retryAttempt_ = 0;
@@ -92,7 +91,7 @@ private:
     mutable std::optional<std::string> writeRefusal_;
     // Why the last write of the queue failed; cleared by the next one that succeeds.
     std::optional<std::string> lastSaveError_;
-    // The queue as it should be stored, while the file cannot be written.
+    // The queue as it should be stored, while the file cannot be written (always, without a file).
     mutable std::optional<std::vector<RetentionEvent>> heldQueue_;
 };
 

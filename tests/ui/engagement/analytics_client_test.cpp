@@ -224,6 +224,17 @@ TEST_F(AnalyticsClientTest, WithoutAQueueFileTheQueueStaysInMemoryAndWritesNothi
     EXPECT_EQ(memoryOnly.queuedEventCount(), 0u);
 }
 
+TEST_F(AnalyticsClientTest, DeletingTheHistoryAlsoWipesAQueueKeptOnlyInMemory) {
+    AnalyticsClient memoryOnly{
+        server.baseUrl(),
+        {network, NetworkAddressPolicy::allowingLoopbackHttpForTests(), defaults, store, timer, {}},
+        false};
+    run([&](std::function<void()> done) { memoryOnly.enqueue(events(3), support::Date::now(), done); });
+    ASSERT_EQ(memoryOnly.queuedEventCount(), 3u);
+    run([&](std::function<void()> done) { memoryOnly.deleteHistory(done); });
+    EXPECT_EQ(memoryOnly.queuedEventCount(), 0u);
+}
+
 TEST_F(AnalyticsClientTest, OverlappingFlushesNeitherLoseNorRepeatEvents) {
     registerDelayMs = 200;
     std::vector<RetentionEvent> first = events(30), second = events(40);
