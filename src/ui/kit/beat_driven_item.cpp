@@ -5,17 +5,12 @@
 
 namespace sorvane {
 
-BeatDrivenItem::BeatDrivenItem(QQuickItem* parent) : QQuickItem(parent) {
+BeatDrivenItem::BeatDrivenItem(QQuickItem* parent)
+    : QQuickItem(parent), environment_(this, &ViewEnvironment::reduceDecorativeMotionChanged, [this] {
+          emit reduceDecorativeMotionChanged();
+          followBeat();
+      }) {
     setAcceptedMouseButtons(Qt::NoButton);
-}
-
-// The base item leaves its parent after this part is gone, and the environment answers that move:
-// the answer must no longer reach this part.
-BeatDrivenItem::~BeatDrivenItem() {
-    if (ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, false)) {
-        disconnect(attached, nullptr, this, nullptr);
-    }
-    disconnect(environmentWatch_);
 }
 
 QList<QObject*> BeatDrivenItem::meters() const {
@@ -50,7 +45,7 @@ void BeatDrivenItem::setAccent(const QColor& accent) {
 }
 
 bool BeatDrivenItem::reduceDecorativeMotion() const {
-    return environment_ ? environment_->reduceDecorativeMotion() : ViewEnvironment::defaults().reduceDecorativeMotion();
+    return environment_.values().reduceDecorativeMotion();
 }
 
 QVariantList BeatDrivenItem::quietAreas() const {
@@ -73,29 +68,13 @@ void BeatDrivenItem::setQuietAreas(const QVariantList& areas) {
 
 void BeatDrivenItem::componentComplete() {
     QQuickItem::componentComplete();
-    ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, true);
-    connect(attached, &ViewEnvironmentAttached::valuesChanged, this, &BeatDrivenItem::followEnvironment);
-    followEnvironment();
+    environment_.start();
 }
 
 // Hidden, the overlay skips the beat; shown again, it catches up at once.
 void BeatDrivenItem::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged && value.boolValue) followBeat();
-}
-
-void BeatDrivenItem::followEnvironment() {
-    ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, false);
-    ViewEnvironment* now = attached ? attached->values() : &ViewEnvironment::defaults();
-    if (now == environment_) return;
-    disconnect(environmentWatch_);
-    environment_ = now;
-    environmentWatch_ = connect(now, &ViewEnvironment::reduceDecorativeMotionChanged, this, [this] {
-        emit reduceDecorativeMotionChanged();
-        followBeat();
-    });
-    emit reduceDecorativeMotionChanged();
-    followBeat();
 }
 
 std::vector<RouteMeterLevels::Bands> BeatDrivenItem::beatLevels() const {

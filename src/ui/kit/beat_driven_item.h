@@ -13,10 +13,9 @@
 
 #include "core/store/route_meter_levels.h"
 #include "ui/kit/beat_layer.h"
+#include "ui/kit/view_environment_follower.h"
 
 namespace sorvane {
-
-class ViewEnvironment;
 
 // An overlay is a stack of painted layers: a beat only moves their opacities, and a layer is
 // painted again only when its look changes. Hidden, the overlay ignores the beat.
@@ -33,7 +32,6 @@ class BeatDrivenItem : public QQuickItem {
 
 public:
     explicit BeatDrivenItem(QQuickItem* parent = nullptr);
-    ~BeatDrivenItem() override;
 
     QList<QObject*> meters() const;
     void setMeters(const QList<QObject*>& meters);
@@ -68,15 +66,12 @@ protected:
     void followBeat();
 
 private:
-    void followEnvironment();
-
     QList<QPointer<QObject>> meters_;
     QColor accent_ = Qt::white;
-    QPointer<ViewEnvironment> environment_;
-    QMetaObject::Connection environmentWatch_;
     std::vector<BeatLayer*> layers_;
     std::vector<BeatLayer*> quietLayers_;
     QList<QRectF> quietAreas_;
+    ViewEnvironmentFollower environment_;
 };
 
 }  // namespace sorvane

@@ -7,42 +7,21 @@
 
 namespace sorvane {
 
-HUDSurfaceBackground::HUDSurfaceBackground(QQuickItem* parent) : QQuickPaintedItem(parent) {
+HUDSurfaceBackground::HUDSurfaceBackground(QQuickItem* parent)
+    : QQuickPaintedItem(parent), environment_(this, &ViewEnvironment::reduceTransparencyChanged, [this] {
+          emit isSolidChanged();
+          update();
+      }) {
     setAntialiasing(true);
-}
-
-// The item leaves its parent after this part is gone, and the environment answers that move: the
-// answer must no longer reach this part.
-HUDSurfaceBackground::~HUDSurfaceBackground() {
-    if (ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, false)) {
-        disconnect(attached, nullptr, this, nullptr);
-    }
-    disconnect(environmentWatch_);
 }
 
 void HUDSurfaceBackground::componentComplete() {
     QQuickPaintedItem::componentComplete();
-    ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, true);
-    connect(attached, &ViewEnvironmentAttached::valuesChanged, this, &HUDSurfaceBackground::followEnvironment);
-    followEnvironment();
-}
-
-void HUDSurfaceBackground::followEnvironment() {
-    ViewEnvironmentAttached* attached = ViewEnvironment::attachedTo(this, false);
-    ViewEnvironment* now = attached ? attached->values() : &ViewEnvironment::defaults();
-    if (now == environment_) return;
-    disconnect(environmentWatch_);
-    environment_ = now;
-    environmentWatch_ = connect(now, &ViewEnvironment::reduceTransparencyChanged, this, [this] {
-        emit isSolidChanged();
-        update();
-    });
-    emit isSolidChanged();
-    update();
+    environment_.start();
 }
 
 bool HUDSurfaceBackground::isSolid() const {
-    return environment_ && environment_->reduceTransparency();
+    return environment_.values().reduceTransparency();
 }
 
 void HUDSurfaceBackground::setDepth(HUDSurfaceDepth depth) {

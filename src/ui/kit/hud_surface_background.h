@@ -4,14 +4,13 @@
 // Where the view environment reduces transparency (the user's solid backdrop, the desktop's high
 // contrast), the surface is opaque with a full-strength rim and no sheen.
 #include <QColor>
-#include <QMetaObject>
-#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 #include "ui/kit/hud_surface_depth.h"
+#include "ui/kit/view_environment_follower.h"
 
 namespace sorvane {
 
@@ -32,7 +31,6 @@ public:
     static constexpr double solidRimOpacity = 0.42;
 
     explicit HUDSurfaceBackground(QQuickItem* parent = nullptr);
-    ~HUDSurfaceBackground() override;
 
     HUDSurfaceDepth depth() const { return depth_; }
     void setDepth(HUDSurfaceDepth depth);
@@ -62,14 +60,12 @@ signals:
 private:
     int depthForView() const { return static_cast<int>(depth_); }
     void setDepthFromView(int depth);
-    void followEnvironment();
 
     HUDSurfaceDepth depth_ = HUDSurfaceDepth::panel;
     double cornerRadius_ = 12;
     QColor accent_ = Qt::transparent;
     bool isActive_ = false;
-    QPointer<class ViewEnvironment> environment_;
-    QMetaObject::Connection environmentWatch_;
+    ViewEnvironmentFollower environment_;
 };
 
 }  // namespace sorvane

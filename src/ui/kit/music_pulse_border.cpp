@@ -47,6 +47,7 @@ MusicPulseBorder::MusicPulseBorder(QQuickItem* parent)
       // The thin rim runs along the edge, clear of any text: it is drawn everywhere.
       rimLayer_(addLayer([this](QPainter& painter, const QRectF& rect) { paintRim(painter, rect); }, rimReach, true)) {
     rimLayer_->setCornerReach(cornerRadius_ + rimReach);
+    measureHaloSpans();
     connect(this, &BeatDrivenItem::accentChanged, this, [this] { haloImages_.clear(); });
 }
 
@@ -55,6 +56,7 @@ void MusicPulseBorder::setArea(PulseArea area) {
     area_ = area;
     narrowHaloLayer_->setReach(haloReach(area_));
     wideHaloLayer_->setReach(haloReach(area_));
+    measureHaloSpans();
     emit areaChanged();
     repaintLayers();
 }
@@ -94,12 +96,17 @@ void MusicPulseBorder::showHalo(const std::optional<PulseHalo>& halo) {
         wideHaloLayer_->showAt(0);
         return;
     }
-    const double narrowest = haloAtWidth(narrowestWidth).span;
-    const double widest = haloAtWidth(widestWidth).span;
+    const double narrowest = narrowestSpan_;
+    const double widest = widestSpan_;
     const double towardWide =
         widest > narrowest ? std::clamp((halo->span - narrowest) / (widest - narrowest), 0.0, 1.0) : 1.0;
     narrowHaloLayer_->showAt(halo->strength * (1 - towardWide));
     wideHaloLayer_->showAt(halo->strength * towardWide);
+}
+
+void MusicPulseBorder::measureHaloSpans() {
+    narrowestSpan_ = haloAtWidth(narrowestWidth).span;
+    widestSpan_ = haloAtWidth(widestWidth).span;
 }
 
 PulseHalo MusicPulseBorder::haloAtWidth(double widthDrive) const {

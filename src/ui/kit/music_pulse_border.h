@@ -60,6 +60,8 @@ private:
     void showHalo(const std::optional<PulseHalo>& halo);
     // The halo of the area at its narrowest (width drive just above the threshold) or widest span.
     PulseHalo haloAtWidth(double widthDrive) const;
+    // The area's narrowest and widest spans change only with the area: the beat reads them here.
+    void measureHaloSpans();
     void paintHalo(QPainter& painter, const QRectF& rect, double widthDrive);
     void paintRim(QPainter& painter, const QRectF& rect) const;
     // The halo of a span in the accent, at a quarter of the item's size; kept for each span seen.
@@ -71,6 +73,8 @@ private:
     BeatLayer* narrowHaloLayer_;
     BeatLayer* wideHaloLayer_;
     BeatLayer* rimLayer_;
+    double narrowestSpan_ = 0;
+    double widestSpan_ = 0;
     std::map<double, QImage> haloImages_;
     QSize haloImageSize_;
 };
