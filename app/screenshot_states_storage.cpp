@@ -51,9 +51,9 @@ public:
     }
 
     void show(StorageBannerModel& model) {
-        model.setSources([this] { return std::optional(StoredFileState::of(*settings_)); },
-                         [this] { return std::optional(StoredFileState::of(*songMemory_)); },
-                         [this] { return std::optional(StoredFileState::of(analytics_->queueFileState())); });
+        model.setSources([this] { return std::optional(storedFileStateOf(*settings_)); },
+                         [this] { return std::optional(storedFileStateOf(*songMemory_)); },
+                         [this] { return std::optional(analytics_->queueFileState()); });
     }
 
 private:

@@ -238,7 +238,7 @@ void AnalyticsClient::saveQueue(const std::vector<RetentionEvent>& queue) {
     heldQueue_.reset();
 }
 
-AnalyticsQueueFileState AnalyticsClient::queueFileState() const {
+support::StoredFileState AnalyticsClient::queueFileState() const {
     if (queueFile_.empty()) return {};
     return {queueFile_, writeRefusal_, lastSaveError_, damagedCopy_};
 }

@@ -43,7 +43,7 @@ public:
     void enqueue(std::vector<RetentionEvent> events, support::Date now, std::function<void()> done) override;
     void deleteHistory(std::function<void()> done) override;
     void setUploadsAllowed(bool allowed) override { uploadsAllowed_ = allowed; }
-    AnalyticsQueueFileState queueFileState() const override;
+    support::StoredFileState queueFileState() const override;
     // Uploads the stored queue; while a flush runs, another request only asks it to go round again.
     void flush(std::function<void()> done);
 

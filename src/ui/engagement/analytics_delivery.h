@@ -1,24 +1,13 @@
 #pragma once
 // What the engagement controller asks of analytics delivery: queue consented events, wipe the
 // history, and whether uploads may happen at all; and what the window shows of its queue's file.
-#include <filesystem>
 #include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "core/engagement/retention_event.h"
+#include "core/support/stored_file_state.h"
 
 namespace sorvane {
-
-// What became of the file the queue is kept in; nothing is set while all is well.
-struct AnalyticsQueueFileState {
-    std::optional<std::filesystem::path> file;
-    // Set while the file is left as it is (it could not be read, or its damaged copy not be made).
-    std::optional<std::string> writeRefusal;
-    std::optional<std::string> lastSaveError;
-    std::optional<std::filesystem::path> damagedCopy;
-};
 
 class AnalyticsDelivery {
 public:
@@ -30,7 +19,7 @@ public:
     // Uploads happen only while allowed (the user agreed to share usage events).
     virtual void setUploadsAllowed(bool allowed) = 0;
     // A delivery that keeps no file has nothing to report.
-    virtual AnalyticsQueueFileState queueFileState() const { return {}; }
+    virtual support::StoredFileState queueFileState() const { return {}; }
 };
 
 }  // namespace sorvane

@@ -76,7 +76,7 @@ public:
     bool activationChecklistVisible() const { return state_.activationChecklistVisible && !hasActivated(); }
     bool shouldShowGuidedSetup() const;
     // What became of the analytics queue's file, for the window.
-    AnalyticsQueueFileState analyticsQueueFileState() const { return analytics_.queueFileState(); }
+    support::StoredFileState analyticsQueueFileState() const { return analytics_.queueFileState(); }
 
     // Onboarding and the activation checklist card.
     void migrateLegacyOnboarding(bool completed, bool hasSavedRoutes);

@@ -72,16 +72,12 @@ bool describe(const StoredFileState& state, const Sentences& sentences, QStringL
 
 }  // namespace
 
-StoredFileState StoredFileState::of(const support::UserDefaults& settings) {
+StoredFileState storedFileStateOf(const support::UserDefaults& settings) {
     return {settings.file(), settings.writeRefusal(), settings.lastSaveError(), settings.damagedCopy()};
 }
 
-StoredFileState StoredFileState::of(const SongMemoryStore& songMemory) {
+StoredFileState storedFileStateOf(const SongMemoryStore& songMemory) {
     return {songMemory.fileLocation(), songMemory.writeRefusal(), songMemory.lastSaveError(), songMemory.damagedCopy()};
-}
-
-StoredFileState StoredFileState::of(const AnalyticsQueueFileState& analyticsQueue) {
-    return {analyticsQueue.file, analyticsQueue.writeRefusal, analyticsQueue.lastSaveError, analyticsQueue.damagedCopy};
 }
 
 StorageBannerModel::StorageBannerModel(QObject* parent) : QObject(parent) {
@@ -97,9 +93,9 @@ void StorageBannerModel::setStore(RouteStore* store) {
         setSources({}, {}, {});
         return;
     }
-    setSources([store] { return std::optional(StoredFileState::of(store->defaults())); },
-               [store] { return std::optional(StoredFileState::of(store->songMemories())); },
-               [store] { return std::optional(StoredFileState::of(store->retention().analyticsQueueFileState())); });
+    setSources([store] { return std::optional(storedFileStateOf(store->defaults())); },
+               [store] { return std::optional(storedFileStateOf(store->songMemories())); },
+               [store] { return std::optional(store->retention().analyticsQueueFileState()); });
 }
 
 void StorageBannerModel::setSources(Source settings, Source songMemory, Source analyticsQueue) {

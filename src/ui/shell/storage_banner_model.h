@@ -8,12 +8,10 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 
-#include "ui/engagement/analytics_delivery.h"
+#include "core/support/stored_file_state.h"
 #include "ui/store/route_store.h"
 
 namespace sorvane {
@@ -23,19 +21,11 @@ namespace support {
 class UserDefaults;
 }
 
-// What one store's file looks like to the user.
-struct StoredFileState {
-    std::optional<std::filesystem::path> file;
-    // Set when the file is left unchanged because it could not be read (or its damaged copy made).
-    std::optional<std::string> writeRefusal;
-    std::optional<std::string> lastSaveError;
-    std::optional<std::filesystem::path> damagedCopy;
+using support::StoredFileState;
 
-    static StoredFileState of(const support::UserDefaults& settings);
-    static StoredFileState of(const SongMemoryStore& songMemory);
-    static StoredFileState of(const AnalyticsQueueFileState& analyticsQueue);
-    friend bool operator==(const StoredFileState&, const StoredFileState&) = default;
-};
+// What the settings file and the song memory file look like to the user.
+StoredFileState storedFileStateOf(const support::UserDefaults& settings);
+StoredFileState storedFileStateOf(const SongMemoryStore& songMemory);
 
 class StorageBannerModel : public QObject {
     Q_OBJECT

@@ -33,8 +33,8 @@ protected:
     }
     void watch(support::UserDefaults& settings, SongMemoryStore* songMemory = nullptr) {
         model.setSources(
-            [&settings] { return std::optional(StoredFileState::of(settings)); },
-            [songMemory] { return songMemory ? std::optional(StoredFileState::of(*songMemory)) : std::nullopt; }, {});
+            [&settings] { return std::optional(storedFileStateOf(settings)); },
+            [songMemory] { return songMemory ? std::optional(storedFileStateOf(*songMemory)) : std::nullopt; }, {});
     }
     bool detailsMention(const fs::path& path) const {
         return model.details().join("\n").contains(QString::fromStdString(path.string()));
@@ -180,7 +180,7 @@ TEST_F(StorageBannerModelTest, TheAnalyticsQueuesFileFailuresAreShownUntilItCanB
         row.arrange(queueFile);
         QueueClient client(queueFile);
         StorageBannerModel banner;
-        banner.setSources({}, {}, [&client] { return std::optional(StoredFileState::of(client->queueFileState())); });
+        banner.setSources({}, {}, [&client] { return std::optional(client->queueFileState()); });
         {
             std::optional<testing::FileSizeLimit> full;
             if (row.saveFails) full.emplace(16);
