@@ -83,7 +83,14 @@ std::string LanguagePreference::launchLanguage(const support::UserDefaults& defa
                                                const std::filesystem::path& translationsFolder,
                                                const SystemLanguages& systemLanguages) {
     if (auto stored = storedChoice(defaults, translationsFolder)) return *stored;
-    return systemChoice(shippedLanguages(translationsFolder), systemLanguages).value_or(sourceLanguage);
+    return languageToLoad(std::nullopt, shippedLanguages(translationsFolder), systemLanguages);
+}
+
+std::string LanguagePreference::languageToLoad(const std::optional<std::string>& choice,
+                                               const std::vector<std::string>& available,
+                                               const SystemLanguages& systemLanguages) {
+    if (choice) return *choice;
+    return systemChoice(available, systemLanguages).value_or(sourceLanguage);
 }
 
 std::optional<std::string> LanguagePreference::systemChoice(const std::vector<std::string>& available,
@@ -109,11 +116,7 @@ void LanguagePreference::setOverride(const QString& code) {
     } else {
         defaults_.remove(overrideKey);
     }
-    // Following the system, the next start falls back to the source language when the desktop asks
-    // for nothing shipped, as `launchLanguage` does.
-    const std::string effective =
-        choice.value_or(systemChoice(availableLanguages_, systemLanguages_).value_or(std::string(sourceLanguage)));
-    const bool pending = effective != launchLanguage_;
+    const bool pending = languageToLoad(choice, availableLanguages_, systemLanguages_) != launchLanguage_;
     if (pending == relaunchPending_) return;
     relaunchPending_ = pending;
     emit relaunchPendingChanged();

@@ -70,6 +70,11 @@ signals:
 private:
     static std::optional<std::string> systemChoice(const std::vector<std::string>& available,
                                                    const SystemLanguages& systemLanguages);
+    // The language a start loads with `choice` stored: the choice, else the first of the desktop's
+    // languages that is shipped, else the source language.
+    static std::string languageToLoad(const std::optional<std::string>& choice,
+                                      const std::vector<std::string>& available,
+                                      const SystemLanguages& systemLanguages);
     void setSelectedLanguage(std::optional<std::string> code);
     QString selectedLanguageForView() const;
     QStringList availableLanguagesForView() const;

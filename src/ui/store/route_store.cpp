@@ -307,10 +307,14 @@ SongMemoryStore& RouteStore::songMemories() {
     return *songMemories_;
 }
 
-std::optional<AppRoute> RouteStore::route(const support::Uuid& id) const {
+const AppRoute* RouteStore::findRoute(const support::Uuid& id) const {
     const auto found = std::find_if(routes_.begin(), routes_.end(), [&](const AppRoute& r) { return r.id == id; });
-    if (found == routes_.end()) return std::nullopt;
-    return *found;
+    return found == routes_.end() ? nullptr : &*found;
+}
+
+std::optional<AppRoute> RouteStore::route(const support::Uuid& id) const {
+    if (const AppRoute* found = findRoute(id)) return *found;
+    return std::nullopt;
 }
 
 std::optional<std::string> RouteStore::lastStartError(const support::Uuid& id) const {

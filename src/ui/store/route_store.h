@@ -433,6 +433,8 @@ private:
     void updateAutoPolling();
     const ProcessDiscoveryService::Entry* discoveredProcess(const std::string& bundleID) const;
     const ProcessDiscoveryService::Entry* availableProcess(const std::string& bundleID) const;
+    // The route's record in place, without a copy; valid until the routes next change.
+    const AppRoute* findRoute(const support::Uuid& id) const;
     bool isLive(const support::Uuid& id) const { return liveEngines_.count(id) != 0; }
 
     // Engines.
@@ -453,6 +455,8 @@ private:
                             const std::string& text, RetentionOutcome outcome);
     void handleEngineFailure(const support::Uuid& routeID, std::uint64_t engineGeneration, const std::string& text);
     void showAudioFlow(const support::Uuid& routeID, bool flowing);
+    // Whether the route shows the silence of its running engine.
+    bool showsNoAudioFlowing(const AppRoute& record) const;
     bool capturedProcessEnded(const support::Uuid& routeID) const;
     void landPendingGlides(const support::Uuid& routeID);
     void rebuildChainsFromRoutes();

@@ -74,7 +74,7 @@ bool RouteStore::glidePending() const {
 void RouteStore::advanceGlides(const support::Uuid& routeID, RouteDSPChain& chain, double step) {
     const auto lookup = [&](const support::Uuid& id) -> std::optional<BandTrimGlides::RecordValues> {
         if (id != routeID) return std::nullopt;
-        const auto record = route(id);
+        const AppRoute* record = findRoute(id);
         if (!record) return std::nullopt;
         BandTrimGlides::RecordValues values;
         for (const EQBandState& band : record->customEQBands) values.bandGainsDb.push_back(band.gainDb);

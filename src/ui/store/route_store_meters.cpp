@@ -33,7 +33,7 @@ double RouteStore::desiredMeterInterval() const {
     situation.windowVisible = isUIVisible_;
     situation.lowPowerMode = isLowPowerMode_;
     situation.liveRouteHasAITune = std::any_of(liveEngines_.begin(), liveEngines_.end(), [this](const auto& id) {
-        const auto record = route(id);
+        const AppRoute* record = findRoute(id);
         return record && record->aiTuneScope.has_value();
     });
     return meter_timing::desiredInterval(situation);
@@ -102,7 +102,7 @@ void RouteStore::meterRoute(const support::Uuid& id, RouteDSPChain& chain, doubl
     chain.beatMeter().setEnabled(isUIVisible_);
     const double inputPeak = chain.inputMeter().currentPeak();
     if (inputPeak > signalThreshold) {
-        const auto record = route(id);
+        const AppRoute* record = findRoute(id);
         (record && record->kind == RouteKind::localPlayer ? playerSignal : appSignal) = true;
     }
     if (isUIVisible_) {
@@ -133,17 +133,21 @@ void RouteStore::meterRoute(const support::Uuid& id, RouteDSPChain& chain, doubl
 // A live route is shown verified only while its audio flows; one that stays silent after its
 // restart says so until audio flows again or the next restart.
 void RouteStore::showAudioFlow(const support::Uuid& id, bool flowing) {
-    const auto record = route(id);
+    const AppRoute* record = findRoute(id);
     if (!record) return;
-    const auto text = lastStartError(id);
-    const bool shownSilent = record->health == RouteHealth::attention && text == texts::noAudioFlowing();
     if (!flowing && record->health == RouteHealth::verified) {
         setHealth(id, RouteHealth::attention);
         setLastStartError(id, texts::noAudioFlowing());
-    } else if (flowing && shownSilent) {
+    } else if (flowing && showsNoAudioFlowing(*record)) {
         setLastStartError(id, std::nullopt);
         setHealth(id, RouteHealth::verified);
     }
+}
+
+bool RouteStore::showsNoAudioFlowing(const AppRoute& record) const {
+    if (record.health != RouteHealth::attention) return false;
+    const auto text = lastStartError_.find(record.id);
+    return text != lastStartError_.end() && text->second == texts::noAudioFlowing();
 }
 
 bool RouteStore::computeHeadphonePresence() const {

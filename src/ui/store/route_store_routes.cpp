@@ -312,14 +312,15 @@ void RouteStore::stopAudio(const support::Uuid& routeID) {
     if (const auto model = meterModels_.find(routeID); model != meterModels_.end()) model->second->reset();
     updateMeterPolling();
     if (wasRunning) runningRouteStoppedInScope_ = true;
-    const auto record = route(routeID);
+    const AppRoute* record = findRoute(routeID);
     if (!record) return;
     // A silence the running engine showed goes with it.
-    if (record->health == RouteHealth::attention && lastStartError(routeID) == texts::noAudioFlowing()) {
+    if (showsNoAudioFlowing(*record)) {
         setLastStartError(routeID, std::nullopt);
         setHealth(routeID, RouteHealth::idle);
+    } else if (record->health == RouteHealth::verified) {
+        setHealth(routeID, RouteHealth::idle);
     }
-    if (record->health == RouteHealth::verified) setHealth(routeID, RouteHealth::idle);
 }
 
 void RouteStore::reportPlaybackIdle() {

@@ -186,8 +186,7 @@ TEST_F(RouteStoreChangesTest, AnApplicationRouteOutlivesTheOutputItPlaysOn) {
             if (step == "list") store->outputDevices().refresh();
             if (step != "late loss") runMain();
         }
-        const auto log = hw.callLog();
-        EXPECT_EQ(std::count(log.begin(), log.end(), "createProcessTap"), 1) << "one restart per loss";
+        EXPECT_EQ(tapsCreated(), 1) << "one restart per loss";
         EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
         EXPECT_EQ(store->lastStartError(id), std::nullopt);
         ASSERT_TRUE(store->liveEngines().count(id));
@@ -233,20 +232,16 @@ TEST_F(RouteStoreChangesTest, ARouteShowsVerifiedOnlyWhileItsAudioFlows) {
                 store->meterTickBody();
             }
         };
-        const auto restarts = [&] {
-            const auto log = hw.callLog();
-            return std::count(log.begin(), log.end(), "createProcessTap");
-        };
         runFor(5, true, true);
         EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
         hw.clearCallLog();
 
         runFor(3.5, row.capture, row.render);
-        EXPECT_EQ(restarts(), 1) << "restarted once the audio stopped for three seconds";
+        EXPECT_EQ(tapsCreated(), 1) << "restarted once the audio stopped for three seconds";
         EXPECT_EQ(store->route(id)->health, RouteHealth::verified);
 
         runFor(3.5, row.capture, row.render);
-        EXPECT_EQ(restarts(), 1) << "one restart per 30 s";
+        EXPECT_EQ(tapsCreated(), 1) << "one restart per 30 s";
         EXPECT_EQ(store->route(id)->health, RouteHealth::attention);
         EXPECT_EQ(store->lastStartError(id), "no audio flowing");
         EXPECT_TRUE(store->liveEngines().count(id));
@@ -325,10 +320,6 @@ TEST_F(RouteStoreChangesTest, TheMultichannelSwitchRebuildsARouteOnTheStereoFall
     hw.failCall(SimulatedAudioHardware::Call::startOutputUnit, -50, SimulatedAudioHardware::kAnyObject, 1);
     store->startAudio(id, false);
     ASSERT_EQ(store->route(id)->lastCaptureMode, RouteCaptureMode::stereoFallback);
-    const auto rebuilds = [&] {
-        const auto log = hw.callLog();
-        return std::count(log.begin(), log.end(), "createProcessTap");
-    };
 
     // Setting the value the switch already has changes nothing and restarts nothing.
     struct Step {
@@ -347,7 +338,7 @@ TEST_F(RouteStoreChangesTest, TheMultichannelSwitchRebuildsARouteOnTheStereoFall
         SCOPED_TRACE(step.name);
         hw.clearCallLog();
         store->setMultichannelOutput(step.multichannel);
-        EXPECT_EQ(rebuilds(), step.rebuilds);
+        EXPECT_EQ(tapsCreated(), step.rebuilds);
         EXPECT_EQ(store->route(id)->effectiveOutputChannelCount, step.channels);
         EXPECT_EQ(store->route(id)->lastCaptureMode, step.mode);
         EXPECT_EQ(store->route(id)->health, RouteHealth::verified);

@@ -5,6 +5,8 @@
 
 #include <QNetworkAccessManager>
 
+#include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
@@ -97,6 +99,12 @@ protected:
         auto due = std::move(delayed);
         delayed.clear();
         for (auto& item : due) item.work();
+    }
+
+    // The process taps made since the hardware's call log was last cleared: one per start or probe.
+    std::ptrdiff_t tapsCreated() const {
+        const auto log = hw.callLog();
+        return std::count(log.begin(), log.end(), "createProcessTap");
     }
 
     std::vector<RetentionOutcome> routeStartOutcomes(RouteStore& store) const {

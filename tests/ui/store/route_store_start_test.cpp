@@ -106,11 +106,6 @@ TEST_F(RouteStoreStartTest, APlainStartLeavesARunningRouteAloneAndAForcedOneRebu
     auto store = makeStore();
     const auto id = addRouteFor(*store, "org.example.Player");
     store->startAudio(id, false);
-    const auto tapsCreated = [&] {
-        const auto log = hw.callLog();
-        return std::count_if(log.begin(), log.end(),
-                             [](const std::string& call) { return call.rfind("createProcessTap", 0) == 0; });
-    };
     hw.clearCallLog();
     store->startAudio(id, false);
     EXPECT_EQ(tapsCreated(), 0);
@@ -254,10 +249,6 @@ TEST_F(RouteStoreStartTest, TheAutoPollFindsWhatNoNotificationReportedAndRetries
 // probes again; becoming inactive does not.
 TEST_F(RouteStoreStartTest, ThePermissionIsProbedAgainOnlyOnceAnsweredAndOnlyAChangeIsRecorded) {
     using Status = AudioCapturePermission::Status;
-    const auto probes = [&] {
-        const auto log = hw.callLog();
-        return std::count(log.begin(), log.end(), "createProcessTap");
-    };
     const auto recorded = [](RouteStore& store) {
         const auto& events = store.retention().state().preConsentEvents;
         return std::count_if(events.begin(), events.end(), [](const RetentionEvent& event) {
@@ -291,7 +282,7 @@ TEST_F(RouteStoreStartTest, ThePermissionIsProbedAgainOnlyOnceAnsweredAndOnlyACh
         hw.clearCallLog();
 
         store->reprobeAudioPermissionIfAnswered();
-        EXPECT_EQ(probes(), row.probed ? 1 : 0);
+        EXPECT_EQ(tapsCreated(), row.probed ? 1 : 0);
         EXPECT_EQ(store->audioPermissionStatus(), row.status);
         EXPECT_EQ(announced, row.changed ? 1 : 0);
         EXPECT_EQ(recorded(*store), row.changed ? 1 : 0);
@@ -301,10 +292,10 @@ TEST_F(RouteStoreStartTest, ThePermissionIsProbedAgainOnlyOnceAnsweredAndOnlyACh
         hw.clearCallLog();
         QMetaObject::invokeMethod(store.get(), "applicationStateChanged",
                                   Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
-        EXPECT_EQ(probes(), 0);
+        EXPECT_EQ(tapsCreated(), 0);
         QMetaObject::invokeMethod(store.get(), "applicationStateChanged",
                                   Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
-        EXPECT_EQ(probes(), row.probed ? 1 : 0) << "the window became active";
+        EXPECT_EQ(tapsCreated(), row.probed ? 1 : 0) << "the window became active";
     }
 }
 
