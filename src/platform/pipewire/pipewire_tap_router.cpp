@@ -210,11 +210,6 @@ std::set<std::uint32_t> PipeWireTapRouter::stopRouting(AudioObjectId tapId) {
     return released;
 }
 
-bool PipeWireTapRouter::isRouting(AudioObjectId tapId) const {
-    const TapSink* tap = find(tapId);
-    return tap != nullptr && tap->routing;
-}
-
 // Streams of tapped processes go into their tap, also the ones they open later.
 void PipeWireTapRouter::moveStreamsIntoTaps() {
     if (taps_.empty() || !graph_->isConnected()) return;
