@@ -67,19 +67,10 @@ protected:
 
     // The process object whose pid is `pid`, once the layer lists it (0 when it never does).
     AudioObjectId waitForProcess(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-        AudioObjectId found = 0;
-        waitUntil([&] { return (found = processWithPid(pid)) != 0; }, timeout);
-        return found;
+        return testing_tools::waitForProcess(*hardware_, pid, timeout);
     }
 
-    AudioObjectId processWithPid(pid_t pid) {
-        auto list = hardware_->processObjectList();
-        for (AudioObjectId id : list.value.value_or(std::vector<AudioObjectId>{})) {
-            auto processPid = hardware_->processPID(id);
-            if (processPid.ok() && *processPid.value == pid) return id;
-        }
-        return 0;
-    }
+    AudioObjectId processWithPid(pid_t pid) { return testing_tools::processWithPid(*hardware_, pid); }
 
     AudioObjectId deviceWithUID(const std::string& uid) {
         auto device = hardware_->translateUIDToDevice(uid);

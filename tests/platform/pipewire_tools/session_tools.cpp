@@ -28,6 +28,20 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return true;
 }
 
+AudioObjectId processWithPid(AudioHardware& hardware, pid_t pid) {
+    for (AudioObjectId id : hardware.processObjectList().value.value_or(std::vector<AudioObjectId>{})) {
+        auto processPid = hardware.processPID(id);
+        if (processPid.ok() && *processPid.value == pid) return id;
+    }
+    return 0;
+}
+
+AudioObjectId waitForProcess(AudioHardware& hardware, pid_t pid, std::chrono::milliseconds timeout) {
+    AudioObjectId found = 0;
+    waitUntil([&] { return (found = processWithPid(hardware, pid)) != 0; }, timeout);
+    return found;
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& stdinPath,
                            const std::string& stdoutPath, bool captureStdout) {
     posix_spawn_file_actions_t actions;

@@ -11,10 +11,18 @@
 
 #include <sys/types.h>
 
+#include "platform/audio_hardware.h"
+
 namespace sorvane::testing_tools {
 
 // Repeats `done` every 20 ms until it holds or `timeout` passed; returns its last answer.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+// The process object the layer lists with this pid, or 0.
+AudioObjectId processWithPid(AudioHardware& hardware, pid_t pid);
+// The same once the layer lists it, waited for up to `timeout` (0 when it never does).
+AudioObjectId waitForProcess(AudioHardware& hardware, pid_t pid,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // A child process run from an argument vector (no shell); killed and reaped on destruction.
 class ChildProcess {
