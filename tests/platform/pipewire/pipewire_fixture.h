@@ -102,6 +102,21 @@ protected:
                                               file);
     }
 
+    // Player i of several playing one sine (`raw`, and `wave` its WAV copy) to `sink`, in turn
+    // pw-cat (native, from a pipe, application.id `idPrefix` + i), paplay (PulseAudio protocol)
+    // and pw-play (native, a file).
+    std::unique_ptr<ChildProcess> playerInTurn(int i, const std::string& raw, const std::string& wave,
+                                               const std::string& sink, const std::string& idPrefix) {
+        switch (i % 3) {
+            case 0:
+                return playFile(raw, sink, "{ application.id = " + idPrefix + std::to_string(i) + " }");
+            case 1:
+                return std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", sink, wave});
+            default:
+                return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-play", "--target", sink, wave});
+        }
+    }
+
     // The queue outlives the layer, whose loop thread may still post to it until it is gone.
     MainQueue mainQueue_;
     TemporaryFolder folder_;
