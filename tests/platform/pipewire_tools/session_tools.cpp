@@ -225,9 +225,6 @@ void writeClickFile(const std::string& path, double period, double seconds) {
     writeFrames(path, seconds, [&](std::size_t frame) { return frame % periodFrames == 0 ? 1.0f : 0.0f; });
 }
 
-namespace {
-
-// The whole stereo frames of a raw F32 recording.
 std::vector<float> readStereoSamples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -236,8 +233,6 @@ std::vector<float> readStereoSamples(const std::string& path) {
     samples.resize(samples.size() - samples.size() % 2);
     return samples;
 }
-
-}  // namespace
 
 std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t frames, const std::string& folder) {
     std::string path = folder + "/record-" + uniqueSuffix() + ".raw";

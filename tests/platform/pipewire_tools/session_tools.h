@@ -96,6 +96,9 @@ void writeSineWaveFile(const std::string& path, float amplitude, double frequenc
 // Writes `seconds` of 48 kHz stereo F32 silence with one full-scale click every `period` seconds.
 void writeClickFile(const std::string& path, double period, double seconds);
 
+// The whole stereo frames of a raw F32 recording.
+std::vector<float> readStereoSamples(const std::string& path);
+
 // Records a sink's monitor (48 kHz stereo F32) until `frames` frames have arrived, however long a loaded machine takes
 // to start the recorder (up to a bound only a stalled sink reaches); returns the samples.
 std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t frames, const std::string& folder);
