@@ -172,20 +172,6 @@ std::unique_ptr<ChildProcess> startPlayer(const std::string& name, const std::st
                                           raw);
 }
 
-AudioObjectId processWithPid(PipeWireAudioHardware& hardware, pid_t pid) {
-    AudioObjectId found = 0;
-    waitUntil(
-        [&] {
-            for (AudioObjectId id : hardware.processObjectList().value.value_or(std::vector<AudioObjectId>{})) {
-                auto processPid = hardware.processPID(id);
-                if (processPid.ok() && *processPid.value == pid) found = id;
-            }
-            return found != 0;
-        },
-        std::chrono::seconds(5));
-    return found;
-}
-
 void BM_SwitchOn(benchmark::State& state) {
     const auto quantum = static_cast<std::uint32_t>(state.range(0));
     const int count = switchCount();
@@ -202,7 +188,7 @@ void BM_SwitchOn(benchmark::State& state) {
             return;
         }
         auto app = startPlayer(player, folder.path(), speakers.nodeName(), quantum);
-        const AudioObjectId process = processWithPid(hardware, app->pid());
+        const AudioObjectId process = waitForProcess(hardware, app->pid());
         AudioObjectId device = 0;
         waitUntil(
             [&] {

@@ -30,13 +30,13 @@ PY
         status=1
     fi
 done
-# The texts the sources ask for, collected into a scratch copy of each file.
+# The texts the sources ask for, collected into a scratch copy of each file in one pass.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+cp resources/translations/zephra_*.ts "$scratch/" 2>/dev/null || true
+bash scripts/update-translations.sh --into "$scratch" >/dev/null 2>&1 || true
 for file in resources/translations/zephra_*.ts; do
     [ -e "$file" ] || continue
-    cp "$file" "$scratch/"
-    bash scripts/update-translations.sh --into "$scratch" >/dev/null 2>&1 || true
     missing=$(python3 - "$file" "$scratch/$(basename "$file")" <<'PY'
 import sys
 import xml.etree.ElementTree as tree

@@ -231,7 +231,7 @@ PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
         // Only once its info (with the client's full properties) is in: identity never changes later.
         // Our own streams (each on a connection of its own) are never an application's.
         if (node->mediaClass == "Stream/Output/Audio" && node->clientId != 0 && node->infoSeen &&
-            lookup(node->props, PW_KEY_NODE_NAME).value_or("").rfind(pipewire_own_nodes::kPrefix, 0) != 0) {
+            !pipewire_own_nodes::isOwn(node->props)) {
             streamsByClient[node->clientId].push_back(node.get());
         }
     }

@@ -20,7 +20,6 @@ public:
     PipeWireMetadataJanitor(const PipeWireMetadataJanitor&) = delete;
     PipeWireMetadataJanitor& operator=(const PipeWireMetadataJanitor&) = delete;
 
-    bool running() const { return socket_ >= 0; }
     // The stream node's target.object now holds `value` (any text without NUL). Never blocks.
     void remember(std::uint32_t node, const std::string& value);
     // The entry was deleted here (or the node is gone): nothing to take back. Never blocks.

@@ -1,7 +1,10 @@
 #pragma once
 // What the PipeWire layer makes and names itself: the ids it hands out for hardware objects, and
 // the names and properties of the nodes its client creates on the server.
+#include <pipewire/keys.h>
+
 #include "platform/audio_hardware.h"
+#include "platform/pipewire/pipewire_properties.h"
 
 namespace sorvane {
 
@@ -24,6 +27,11 @@ inline constexpr const char* kPrefix = "com.sorvane.";
 inline constexpr const char* kTapSinkPrefix = "com.sorvane.tap.";
 inline constexpr const char* kMonitorCapturePrefix = "com.sorvane.aggregate.";
 inline constexpr const char* kPlaybackPrefix = "com.sorvane.output.";
+
+// Whether a node with these properties is one our client made.
+inline bool isOwn(const pipewire_properties::Properties& props) {
+    return pipewire_properties::lookup(props, PW_KEY_NODE_NAME).value_or("").rfind(kPrefix, 0) == 0;
+}
 
 // WirePlumber 0.4 suspends a node idle for this long from a timer that outlives the node; a node
 // destroyed within that time crashes it. Our nodes go idle and away together, so they opt out.

@@ -152,9 +152,14 @@ void PipeWireRouteStreams::stopAggregate(MonitorCaptureStream& aggregate) {
     aggregate.running = 0;
 }
 
-PipeWireRouteStreams::MonitorCaptureStream* PipeWireRouteStreams::sourceOf(const PlaybackStream& unit) {
+PipeWireRouteStreams::MonitorCaptureStream* PipeWireRouteStreams::captureOf(const PlaybackStream& unit) {
     auto it = aggregates_.find(unit.source);
-    return it == aggregates_.end() || it->second->follower != unit.id ? nullptr : it->second.get();
+    return it == aggregates_.end() ? nullptr : it->second.get();
+}
+
+PipeWireRouteStreams::MonitorCaptureStream* PipeWireRouteStreams::sourceOf(const PlaybackStream& unit) {
+    MonitorCaptureStream* capture = captureOf(unit);
+    return capture == nullptr || capture->follower != unit.id ? nullptr : capture;
 }
 
 PipeWireRouteStreams::PlaybackStream* PipeWireRouteStreams::followerOf(const MonitorCaptureStream& aggregate) {
@@ -381,11 +386,6 @@ HardwareStatus PipeWireRouteStreams::start(OutputUnitId unit, const PipeWireGrap
     if (MonitorCaptureStream* capture = captureOf(record)) capture->stream->setStreamingHandler(route);
     routeWhenStreaming(record.id);
     return hardware_status::noError;
-}
-
-PipeWireRouteStreams::MonitorCaptureStream* PipeWireRouteStreams::captureOf(const PlaybackStream& unit) {
-    auto it = aggregates_.find(unit.source);
-    return it == aggregates_.end() ? nullptr : it->second.get();
 }
 
 // The application keeps playing straight to its output until the processed path is linked and

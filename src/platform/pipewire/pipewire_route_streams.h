@@ -96,10 +96,11 @@ private:
                                           std::type_identity_t<Field> value);
     std::string latencyProperty(std::uint32_t frames) const;
     void stopAggregate(MonitorCaptureStream& aggregate);
+    // The aggregate the unit plays from; sourceOf only while the unit is its follower.
+    MonitorCaptureStream* captureOf(const PlaybackStream& unit);
     MonitorCaptureStream* sourceOf(const PlaybackStream& unit);
     PlaybackStream* followerOf(const MonitorCaptureStream& aggregate);
     void releaseFollower(MonitorCaptureStream& aggregate);
-    MonitorCaptureStream* captureOf(const PlaybackStream& unit);
     void routeWhenStreaming(OutputUnitId unit);
     void awaitRelink(const std::set<std::uint32_t>& released);
     void stopUnit(PlaybackStream& unit);

@@ -23,7 +23,6 @@ constexpr const char* kTapMediaClass = "Audio/Sink";
 constexpr const char* kTapSessionPriority = "-1000000";
 
 using pipewire_properties::clientPid;
-using pipewire_properties::lookup;
 
 std::string joinPositions(const std::vector<std::string>& names) {
     std::string text = "[ ";
@@ -210,11 +209,6 @@ std::set<std::uint32_t> PipeWireTapRouter::stopRouting(AudioObjectId tapId) {
     return released;
 }
 
-bool PipeWireTapRouter::isRouting(AudioObjectId tapId) const {
-    const TapSink* tap = find(tapId);
-    return tap != nullptr && tap->routing;
-}
-
 // Streams of tapped processes go into their tap, also the ones they open later.
 void PipeWireTapRouter::moveStreamsIntoTaps() {
     if (taps_.empty() || !graph_->isConnected()) return;
@@ -235,7 +229,7 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
     if (tap.pids.empty() && tap.clientIds.empty()) return;
     for (const auto& [nodeId, node] : graph_->nodes()) {
         if (node->mediaClass != "Stream/Output/Audio" || tap.movedNodes.count(nodeId) != 0) continue;
-        if (lookup(node->props, PW_KEY_NODE_NAME).value_or("").rfind(pipewire_own_nodes::kPrefix, 0) == 0) continue;
+        if (pipewire_own_nodes::isOwn(node->props)) continue;
         bool belongs = tap.clientIds.count(node->clientId) != 0;
         if (!belongs) {
             auto client = graph_->clients().find(node->clientId);

@@ -71,8 +71,6 @@ public:
     // The route stops playing: the streams go back to where they would play; returns the stream
     // nodes sent back. Also on the loop thread.
     std::set<std::uint32_t> stopRouting(AudioObjectId tap);
-    // Whether the tap's streams are being moved into it.
-    bool isRouting(AudioObjectId tap) const;
 
     // Moves every output stream of a tapped process whose tap is routing, and that is not in its
     // tap yet, into it.

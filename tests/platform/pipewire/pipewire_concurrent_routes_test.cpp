@@ -117,19 +117,7 @@ TEST_F(PipeWireFixture, SixRoutesToAnotherOutputGiveEveryApplicationBackWhenStop
     for (int i = 0; i < kApps; ++i) {
         outputs.push_back(std::make_unique<NullSink>("zephra.test.handback." + uniqueSuffix(), "Hand-back Output"));
         ASSERT_TRUE(outputs.back()->created());
-        const std::string& sink = outputs.back()->nodeName();
-        switch (i % 3) {
-            case 0:
-                apps.push_back(
-                    playFile(raw, sink, "{ application.id = org.example.HandBack" + std::to_string(i) + " }"));
-                break;
-            case 1:
-                apps.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", sink, wave}));
-                break;
-            default:
-                apps.push_back(
-                    std::make_unique<ChildProcess>(std::vector<std::string>{"pw-play", "--target", sink, wave}));
-        }
+        apps.push_back(playerInTurn(i, raw, wave, outputs.back()->nodeName(), "org.example.HandBack"));
         processes.push_back(waitForProcess(apps.back()->pid()));
         ASSERT_NE(processes.back(), 0u) << "player " << i;
     }

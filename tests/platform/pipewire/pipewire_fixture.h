@@ -67,19 +67,10 @@ protected:
 
     // The process object whose pid is `pid`, once the layer lists it (0 when it never does).
     AudioObjectId waitForProcess(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-        AudioObjectId found = 0;
-        waitUntil([&] { return (found = processWithPid(pid)) != 0; }, timeout);
-        return found;
+        return testing_tools::waitForProcess(*hardware_, pid, timeout);
     }
 
-    AudioObjectId processWithPid(pid_t pid) {
-        auto list = hardware_->processObjectList();
-        for (AudioObjectId id : list.value.value_or(std::vector<AudioObjectId>{})) {
-            auto processPid = hardware_->processPID(id);
-            if (processPid.ok() && *processPid.value == pid) return id;
-        }
-        return 0;
-    }
+    AudioObjectId processWithPid(pid_t pid) { return testing_tools::processWithPid(*hardware_, pid); }
 
     AudioObjectId deviceWithUID(const std::string& uid) {
         auto device = hardware_->translateUIDToDevice(uid);
@@ -109,6 +100,21 @@ protected:
                                                                        properties, "--format", "f32", "--rate", "48000",
                                                                        "--channels", "2", "--latency", "1024", "-"},
                                               file);
+    }
+
+    // Player i of several playing one sine (`raw`, and `wave` its WAV copy) to `sink`, in turn
+    // pw-cat (native, from a pipe, application.id `idPrefix` + i), paplay (PulseAudio protocol)
+    // and pw-play (native, a file).
+    std::unique_ptr<ChildProcess> playerInTurn(int i, const std::string& raw, const std::string& wave,
+                                               const std::string& sink, const std::string& idPrefix) {
+        switch (i % 3) {
+            case 0:
+                return playFile(raw, sink, "{ application.id = " + idPrefix + std::to_string(i) + " }");
+            case 1:
+                return std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", sink, wave});
+            default:
+                return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-play", "--target", sink, wave});
+        }
     }
 
     // The queue outlives the layer, whose loop thread may still post to it until it is gone.

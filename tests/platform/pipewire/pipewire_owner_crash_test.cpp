@@ -24,18 +24,6 @@ protected:
         writeSineWaveFile(wave_, 0.25f, 440.0, 60.0);
     }
 
-    // Player i, in turn pw-cat (native, from a pipe), paplay (PulseAudio protocol), pw-play (native, a file).
-    std::unique_ptr<ChildProcess> player(int i, const std::string& sink) {
-        switch (i % 3) {
-            case 0:
-                return playFile(raw_, sink, "{ application.id = org.example.Crash" + std::to_string(i) + " }");
-            case 1:
-                return std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", sink, wave_});
-            default:
-                return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-play", "--target", sink, wave_});
-        }
-    }
-
     std::string raw_;
     std::string wave_;
 };
@@ -48,7 +36,7 @@ TEST_P(PipeWireOwnerCrashTest, EveryApplicationIsBackAtFullLevel) {
     for (int i = 0; i < count; ++i) {
         sinks.push_back(std::make_unique<NullSink>("zephra.test.crash." + uniqueSuffix(), "Crash Speakers"));
         ASSERT_TRUE(sinks.back()->created());
-        apps.push_back(player(i, sinks.back()->nodeName()));
+        apps.push_back(playerInTurn(i, raw_, wave_, sinks.back()->nodeName(), "org.example.Crash"));
         ASSERT_NE(waitForProcess(apps.back()->pid()), 0u) << "player " << i;
         holderArguments.push_back(std::to_string(apps.back()->pid()));
     }

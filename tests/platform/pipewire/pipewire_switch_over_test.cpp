@@ -7,9 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "pipewire_fixture.h"
 #include "pipewire_tools/layer_route.h"
@@ -82,10 +79,7 @@ TEST_P(PipeWireSwitchOverTest, HandOverLeavesNoGapAndThePlayerPlaysOn) {
     recorder.stop(SIGINT);
     EXPECT_FALSE(app.waitForExit(std::chrono::milliseconds(0)).has_value()) << "the player ended";
 
-    std::ifstream in(recording, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    const std::vector<float> samples = readStereoSamples(recording);
     ASSERT_GT(samples.size(), 48000u * 2u);
     // A 440 Hz sine at 0.125 spends about two frames below 0.01 at each zero crossing.
     const std::size_t gap = longestSilence(samples, 0.01f);

@@ -31,17 +31,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<testing_tools::LayerRoute>> routes;
     for (int arg = 3; arg < argc; ++arg) {
         const int pid = std::atoi(argv[arg]);
-        AudioObjectId process = 0;
-        testing_tools::waitUntil(
-            [&] {
-                auto list = hardware.processObjectList();
-                for (AudioObjectId id : list.value.value_or(std::vector<AudioObjectId>{})) {
-                    auto processPid = hardware.processPID(id);
-                    if (processPid.ok() && *processPid.value == pid) process = id;
-                }
-                return process != 0;
-            },
-            std::chrono::seconds(5));
+        const AudioObjectId process = testing_tools::waitForProcess(hardware, pid);
         if (process == 0) {
             std::printf("not-found\n");
             return 1;

@@ -28,6 +28,20 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return true;
 }
 
+AudioObjectId processWithPid(AudioHardware& hardware, pid_t pid) {
+    for (AudioObjectId id : hardware.processObjectList().value.value_or(std::vector<AudioObjectId>{})) {
+        auto processPid = hardware.processPID(id);
+        if (processPid.ok() && *processPid.value == pid) return id;
+    }
+    return 0;
+}
+
+AudioObjectId waitForProcess(AudioHardware& hardware, pid_t pid, std::chrono::milliseconds timeout) {
+    AudioObjectId found = 0;
+    waitUntil([&] { return (found = processWithPid(hardware, pid)) != 0; }, timeout);
+    return found;
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& stdinPath,
                            const std::string& stdoutPath, bool captureStdout) {
     posix_spawn_file_actions_t actions;
@@ -119,26 +133,30 @@ std::string uniqueSuffix() {
     return std::to_string(getpid()) + "." + std::to_string(counter++);
 }
 
-NullSink::NullSink(const std::string& nodeName, const std::string& description) : nodeName_(nodeName) {
+namespace {
+
+// Makes a stereo null sink that outlives pw-cli, with `extraProps` added; whether it was made.
+bool createNullSink(const std::string& nodeName, const std::string& description, const std::string& extraProps) {
     std::string props = "{ factory.name = support.null-audio-sink node.name = \"" + nodeName +
                         "\" node.description = \"" + description +
-                        "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] "
-                        "priority.session = 10 priority.driver = 1500 }";
-    if (!runCommand({"pw-cli", "create-node", "adapter", props})) return;
+                        "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] " + extraProps +
+                        " }";
+    if (!runCommand({"pw-cli", "create-node", "adapter", props})) return false;
     auto nodes = runCommand({"pw-cli", "ls", "Node"});
-    created_ = nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
+    return nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
+}
+
+}  // namespace
+
+NullSink::NullSink(const std::string& nodeName, const std::string& description) : nodeName_(nodeName) {
+    created_ = createNullSink(nodeName, description, "priority.session = 10 priority.driver = 1500");
 }
 
 bool createSpeakerSink(const std::string& nodeName, const std::string& description, int priority) {
     const std::string level = std::to_string(priority);
-    std::string props = "{ factory.name = support.null-audio-sink node.name = \"" + nodeName +
-                        "\" node.description = \"" + description +
-                        "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] "
-                        "priority.session = " +
-                        level + " priority.driver = " + level + " monitor.channel-volumes = true }";
-    if (!runCommand({"pw-cli", "create-node", "adapter", props})) return false;
-    auto nodes = runCommand({"pw-cli", "ls", "Node"});
-    return nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
+    return createNullSink(nodeName, description,
+                          "priority.session = " + level + " priority.driver = " + level +
+                              " monitor.channel-volumes = true");
 }
 
 NullSink::~NullSink() {
@@ -153,9 +171,16 @@ void NullSink::destroy() {
 
 namespace {
 
-void writeFrames(const std::string& path, double seconds, const std::function<float(std::size_t)>& sample) {
+std::size_t framesIn(double seconds) {
+    return static_cast<std::size_t>(seconds * 48000.0);
+}
+
+// Writes `header`, then `seconds` of 48 kHz stereo F32 frames whose both channels hold `sample`.
+void writeFrames(const std::string& path, double seconds, const std::function<float(std::size_t)>& sample,
+                 const std::string& header = {}) {
     std::ofstream out(path, std::ios::binary);
-    const std::size_t frames = static_cast<std::size_t>(seconds * 48000.0);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    const std::size_t frames = framesIn(seconds);
     std::vector<float> block;
     block.reserve(2 * 4800);
     for (std::size_t frame = 0; frame < frames; ++frame) {
@@ -170,28 +195,29 @@ void writeFrames(const std::string& path, double seconds, const std::function<fl
     out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 4));
 }
 
+std::function<float(std::size_t)> sine(float amplitude, double frequency) {
+    return [=](std::size_t frame) {
+        return amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * static_cast<double>(frame) / 48000.0));
+    };
+}
+
+// The header of a WAV file of `frames` 48 kHz stereo 32-bit float frames.
+std::string waveHeader(std::size_t frames) {
+    auto le32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const auto size = static_cast<std::uint32_t>(frames * 2 * sizeof(float));
+    return "RIFF" + le32(36 + size) + "WAVEfmt " + le32(16) + le16(3) + le16(2) + le32(48000) + le32(48000 * 8) +
+           le16(8) + le16(32) + "data" + le32(size);
+}
+
 }  // namespace
 
 void writeSineFile(const std::string& path, float amplitude, double frequency, double seconds) {
-    writeFrames(path, seconds, [&](std::size_t frame) {
-        return amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * static_cast<double>(frame) / 48000.0));
-    });
+    writeFrames(path, seconds, sine(amplitude, frequency));
 }
 
 void writeSineWaveFile(const std::string& path, float amplitude, double frequency, double seconds) {
-    const std::string raw = path + ".raw";
-    writeSineFile(raw, amplitude, frequency, seconds);
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<char> samples((std::istreambuf_iterator<char>(in)), {});
-    std::remove(raw.c_str());
-    auto le32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto le16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    const auto size = static_cast<std::uint32_t>(samples.size());
-    std::string header = "RIFF" + le32(36 + size) + "WAVEfmt " + le32(16) + le16(3) + le16(2) + le32(48000) +
-                         le32(48000 * 8) + le16(8) + le16(32) + "data" + le32(size);
-    std::ofstream out(path, std::ios::binary);
-    out.write(header.data(), static_cast<std::streamsize>(header.size()));
-    out.write(samples.data(), static_cast<std::streamsize>(samples.size()));
+    writeFrames(path, seconds, sine(amplitude, frequency), waveHeader(framesIn(seconds)));
 }
 
 void writeClickFile(const std::string& path, double period, double seconds) {
@@ -199,9 +225,6 @@ void writeClickFile(const std::string& path, double period, double seconds) {
     writeFrames(path, seconds, [&](std::size_t frame) { return frame % periodFrames == 0 ? 1.0f : 0.0f; });
 }
 
-namespace {
-
-// The whole stereo frames of a raw F32 recording.
 std::vector<float> readStereoSamples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -210,8 +233,6 @@ std::vector<float> readStereoSamples(const std::string& path) {
     samples.resize(samples.size() - samples.size() % 2);
     return samples;
 }
-
-}  // namespace
 
 std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t frames, const std::string& folder) {
     std::string path = folder + "/record-" + uniqueSuffix() + ".raw";

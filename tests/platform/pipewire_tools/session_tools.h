@@ -11,10 +11,18 @@
 
 #include <sys/types.h>
 
+#include "platform/audio_hardware.h"
+
 namespace sorvane::testing_tools {
 
 // Repeats `done` every 20 ms until it holds or `timeout` passed; returns its last answer.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+// The process object the layer lists with this pid, or 0.
+AudioObjectId processWithPid(AudioHardware& hardware, pid_t pid);
+// The same once the layer lists it, waited for up to `timeout` (0 when it never does).
+AudioObjectId waitForProcess(AudioHardware& hardware, pid_t pid,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // A child process run from an argument vector (no shell); killed and reaped on destruction.
 class ChildProcess {
@@ -87,6 +95,9 @@ void writeSineWaveFile(const std::string& path, float amplitude, double frequenc
 
 // Writes `seconds` of 48 kHz stereo F32 silence with one full-scale click every `period` seconds.
 void writeClickFile(const std::string& path, double period, double seconds);
+
+// The whole stereo frames of a raw F32 recording.
+std::vector<float> readStereoSamples(const std::string& path);
 
 // Records a sink's monitor (48 kHz stereo F32) until `frames` frames have arrived, however long a loaded machine takes
 // to start the recorder (up to a bound only a stalled sink reaches); returns the samples.
