@@ -93,9 +93,11 @@ void StorageBannerModel::setStore(RouteStore* store) {
         setSources({}, {}, {});
         return;
     }
-    setSources([store] { return std::optional(storedFileStateOf(store->defaults())); },
-               [store] { return std::optional(storedFileStateOf(store->songMemories())); },
-               [store] { return std::optional(store->retention().analyticsQueueFileState()); });
+    // A store destroyed before the banner reads as no state on the next refresh, not as a dangling pointer.
+    const QPointer<RouteStore> live = store;
+    setSources([live] { return live ? std::optional(storedFileStateOf(live->defaults())) : std::nullopt; },
+               [live] { return live ? std::optional(storedFileStateOf(live->songMemories())) : std::nullopt; },
+               [live] { return live ? std::optional(live->retention().analyticsQueueFileState()) : std::nullopt; });
 }
 
 void StorageBannerModel::setSources(Source settings, Source songMemory, Source analyticsQueue) {

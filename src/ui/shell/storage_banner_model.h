@@ -3,6 +3,7 @@
 // for the settings file, the song memory file and the analytics queue, what went wrong, whether
 // changes made now are lost, and where the original of a damaged file was kept.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -65,7 +66,7 @@ signals:
     void changed();
 
 private:
-    RouteStore* store_ = nullptr;
+    QPointer<RouteStore> store_;
     Source settings_;
     Source songMemory_;
     Source analyticsQueue_;
