@@ -29,8 +29,15 @@ Item {
             picked(mode);
     }
 
-    Keys.onLeftPressed: pickAt((rowModel.activationIndex - 1) * 30 + 15)
-    Keys.onRightPressed: pickAt((rowModel.activationIndex + 1) * 30 + 15)
+    // One segment to the left (-1) or right (+1), from the keyboard or an assistive technology.
+    function step(delta) {
+        pickAt((rowModel.activationIndex + delta) * 30 + 15);
+    }
+
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
+    Accessible.onDecreaseAction: step(-1)
+    Accessible.onIncreaseAction: step(1)
 
     Rectangle {
         anchors.fill: parent

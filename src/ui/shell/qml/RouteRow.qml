@@ -241,6 +241,8 @@ Item {
                 HUDIconButton {
                     objectName: "playStopButton"
                     visible: !row.showsActivation
+                    // Hidden where the activation control stands in for it: not offered to a screen reader either.
+                    Accessible.ignored: !visible
                     anchors.verticalCenter: parent.verticalCenter
                     size: 19
                     isActive: row.isRunning
