@@ -122,7 +122,8 @@ enum class Motion {
     noWindow
 };
 
-// Process CPU and frames per second over 10 s of four live routes metering in the main window.
+// Process and main-thread CPU and frames per second over 10 s of four live routes metering in the
+// main window.
 void fourLiveRoutes(benchmark::State& state, Motion motion) {
     DemoDesk desk;
     if (!desk.addRoutes(4, 4)) state.SkipWithError("the routes did not go live");
@@ -146,15 +147,20 @@ void fourLiveRoutes(benchmark::State& state, Motion motion) {
     constexpr double seconds = 10;
     double cpuShare = 0;
     double framesPerSecond = 0;
+    double mainShare = 0;
     for (auto _ : state) {
         frames = 0;
         const double cpuBefore = processCpuSeconds();
+        const double mainBefore = threadCpuSeconds();
         runEventsFor(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
         cpuShare = (processCpuSeconds() - cpuBefore) / seconds;
+        mainShare = (threadCpuSeconds() - mainBefore) / seconds;
         framesPerSecond = frames / seconds;
     }
     state.counters["process_cpu_percent"] = cpuShare * 100;
     state.counters["frames_per_second"] = framesPerSecond;
+    // The window's own share: the simulated routes run on other threads.
+    state.counters["main_thread_cpu_percent"] = mainShare * 100;
 }
 BENCHMARK_CAPTURE(fourLiveRoutes, normal_motion, Motion::normal)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(fourLiveRoutes, reduced_motion, Motion::reduced)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -26,9 +26,28 @@ LocalCalendar::LocalCalendar() = default;
 
 LocalCalendar::LocalCalendar(std::string timeZoneId) : timeZoneId_(std::move(timeZoneId)) {}
 
+LocalCalendar::LocalCalendar(const LocalCalendar& other) : timeZoneId_(other.timeZoneId_) {}
+
+LocalCalendar& LocalCalendar::operator=(const LocalCalendar& other) {
+    if (this != &other) {
+        timeZoneId_ = other.timeZoneId_;
+        calendar_.reset();
+    }
+    return *this;
+}
+
+LocalCalendar::LocalCalendar(LocalCalendar&&) noexcept = default;
+LocalCalendar& LocalCalendar::operator=(LocalCalendar&&) noexcept = default;
+LocalCalendar::~LocalCalendar() = default;
+
+icu::Calendar* LocalCalendar::calendar() const {
+    if (!calendar_) calendar_ = makeCalendar(timeZoneId_);
+    return calendar_.get();
+}
+
 LocalCalendar::Day LocalCalendar::day(support::Date date) const {
-    std::unique_ptr<icu::Calendar> calendar = makeCalendar(timeZoneId_);
-    if (!calendar) return {};
+    icu::Calendar* calendar = this->calendar();
+    if (calendar == nullptr) return {};
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(date.unixSeconds() * 1000.0, status);
     Day result;
@@ -40,8 +59,8 @@ LocalCalendar::Day LocalCalendar::day(support::Date date) const {
 }
 
 std::optional<support::Date> LocalCalendar::startOfDay(int year, int month, int day) const {
-    std::unique_ptr<icu::Calendar> calendar = makeCalendar(timeZoneId_);
-    if (!calendar) return std::nullopt;
+    icu::Calendar* calendar = this->calendar();
+    if (calendar == nullptr) return std::nullopt;
     calendar->clear();
     calendar->set(UCAL_EXTENDED_YEAR, year);
     calendar->set(UCAL_MONTH, month - 1);

@@ -1,16 +1,17 @@
 #include "ui/shell/meter_bar.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
 
 #include <algorithm>
 #include <cmath>
 
 namespace sorvane {
 
-MeterBar::MeterBar(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
+MeterBar::MeterBar(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
 }
 
 double MeterBar::fillFraction(double level) {
@@ -23,12 +24,46 @@ double MeterBar::topOpacity(double fill) {
     return 0.52 + 0.42 * fill;
 }
 
+QImage MeterBar::outlineCoverage(const QSize& pixels, double scale) {
+    QImage coverage(pixels, QImage::Format_Alpha8);
+    coverage.fill(0);
+    QPainter painter(&coverage);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)), cornerRadius * scale, cornerRadius * scale);
+    painter.fillPath(outline, Qt::black);
+    return coverage;
+}
+
+QImage MeterBar::barImage(const QImage& coverage, double fill, const QColor& color) {
+    const int width = coverage.width();
+    const int height = coverage.height();
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    const double shown = height * fill;
+    const double top = topOpacity(fill);
+    for (int y = 0; y < height; ++y) {
+        // How much of this row the fill reaches, and the gradient at the row's middle.
+        const double reach = std::clamp(y + 1 - (height - shown), 0.0, 1.0);
+        const double position = (height - (y + 0.5)) / height;
+        const double gradient = bottomOpacity + (top - bottomOpacity) * position;
+        const uchar* outline = coverage.constScanLine(y);
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double inside = outline[x] / 255.0;
+            const double source = gradient * reach * inside;
+            const double alpha = source + trackOpacity * inside * (1 - source);
+            pixels[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), qRound(alpha * 255)));
+        }
+    }
+    return image;
+}
+
 void MeterBar::setLevel(double level) {
     if (level == level_ || (std::isnan(level) && std::isnan(level_))) return;
-    const bool repaint = fillFraction(level) != fillFraction(level_);
+    const bool redraw = fillFraction(level) != fillFraction(level_);
     level_ = level;
     emit levelChanged();
-    if (repaint) update();
+    if (redraw) update();
 }
 
 void MeterBar::setColor(const QColor& color) {
@@ -38,27 +73,27 @@ void MeterBar::setColor(const QColor& color) {
     update();
 }
 
-void MeterBar::paint(QPainter* painter) {
-    const QRectF bounds = boundingRect();
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
-    painter->setClipPath(shape);
+void MeterBar::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
 
-    QColor track = color_;
-    track.setAlphaF(0.08);
-    painter->fillRect(bounds, track);
-
-    const double fill = fillFraction(level_);
-    if (fill <= 0) return;
-    QColor bottom = color_;
-    bottom.setAlphaF(0.44);
-    QColor top = color_;
-    top.setAlphaF(static_cast<float>(topOpacity(fill)));
-    QLinearGradient gradient(bounds.bottomLeft(), bounds.topLeft());
-    gradient.setColorAt(0, bottom);
-    gradient.setColorAt(1, top);
-    const double shown = bounds.height() * fill;
-    painter->fillRect(QRectF(bounds.left(), bounds.bottom() - shown, bounds.width(), shown), gradient);
+QSGNode* MeterBar::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    auto* node = static_cast<QSGImageNode*>(oldNode);
+    const double scale = window()->effectiveDevicePixelRatio();
+    const QSize pixels(qRound(width() * scale), qRound(height() * scale));
+    if (pixels.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    if (coverage_.size() != pixels) coverage_ = outlineCoverage(pixels, scale);
+    if (node == nullptr) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+    }
+    node->setTexture(window()->createTextureFromImage(barImage(coverage_, fillFraction(level_), color_)));
+    node->setRect(boundingRect());
+    return node;
 }
 
 }  // namespace sorvane

@@ -153,5 +153,23 @@ TEST(DayKeyTest, FormatsAndParsesDayKeys) {
     EXPECT_FALSE(dateFromDayKey("2024-05-01-02", utcCalendar));
 }
 
+// The calendar is kept between calls: answers mixed in any order, and through copies, are those of a
+// fresh calendar, across a change to summer time.
+TEST(DayKeyTest, AKeptCalendarAnswersAsAFreshOneInAnyOrder) {
+    LocalCalendar kept("Europe/Berlin");
+    const char* instants[] = {"2026-03-28T22:59:59Z", "2026-03-28T23:00:00Z", "2026-03-29T21:59:59Z",
+                              "2026-03-29T22:00:00Z", "2026-10-24T22:00:00Z", "1999-12-31T23:00:00Z"};
+    for (const char* instant : instants) {
+        SCOPED_TRACE(instant);
+        const std::string key = dayKey(utc(instant), LocalCalendar("Europe/Berlin"));
+        EXPECT_EQ(dayKey(utc(instant), kept), key);
+        EXPECT_EQ(dateFromDayKey(key, kept), dateFromDayKey(key, LocalCalendar("Europe/Berlin")));
+        LocalCalendar copy = kept;
+        EXPECT_EQ(dayKey(utc(instant), copy), key);
+    }
+    EXPECT_EQ(dateFromDayKey("2026-03-29", kept), utc("2026-03-28T23:00:00Z"));
+    EXPECT_EQ(dateFromDayKey("2026-03-30", kept), utc("2026-03-29T22:00:00Z"));
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -198,6 +203,58 @@ TEST(MeterBarTest, FillFractionScalesTheLevelAndStaysInsideTheBar) {
     }
     EXPECT_NEAR(MeterBar::fillFraction(0.5) * 28, 19.6, 1e-9);
     EXPECT_NEAR(MeterBar::topOpacity(MeterBar::fillFraction(0.5)), 0.814, 1e-12);
+}
+
+// The bar's pixels match what a painter draws for the same bar: the track inside the rounded
+// outline, and over it the gradient, cut at the fill.
+TEST(MeterBarTest, ItsPixelsAreThoseOfThePaintedBar) {
+    const QColor accent(80, 220, 160);
+    const QSize pixels(12, 56);
+    const QImage coverage = MeterBar::outlineCoverage(pixels, 2);
+    for (double fill : {0.0, 0.1, 0.5, 0.97, 1.0}) {
+        SCOPED_TRACE(fill);
+        QImage painted(pixels, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF bounds(0, 0, pixels.width(), pixels.height());
+            QPainterPath outline;
+            outline.addRoundedRect(bounds, MeterBar::cornerRadius * 2, MeterBar::cornerRadius * 2);
+            painter.setClipPath(outline);
+            QColor track = accent;
+            track.setAlphaF(MeterBar::trackOpacity);
+            painter.fillRect(bounds, track);
+            QColor bottom = accent;
+            bottom.setAlphaF(MeterBar::bottomOpacity);
+            QColor top = accent;
+            top.setAlphaF(static_cast<float>(MeterBar::topOpacity(fill)));
+            QLinearGradient gradient(bounds.bottomLeft(), bounds.topLeft());
+            gradient.setColorAt(0, bottom);
+            gradient.setColorAt(1, top);
+            const double shown = bounds.height() * fill;
+            painter.fillRect(QRectF(0, bounds.bottom() - shown, bounds.width(), shown), gradient);
+        }
+        const QImage computed = MeterBar::barImage(coverage, fill, accent);
+        int worst = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                worst = std::max(worst, std::abs(qAlpha(computed.pixel(x, y)) - qAlpha(painted.pixel(x, y))));
+            }
+        }
+        EXPECT_LE(worst, 6);
+        // The middle of the bar, above and below the fill's top.
+        const int topRow = pixels.height() - static_cast<int>(std::ceil(pixels.height() * fill));
+        if (topRow > 2) {
+            EXPECT_NEAR(qAlpha(computed.pixel(6, topRow - 2)), 0.08 * 255, 1.5);
+        }
+        if (fill > 0.2) {
+            EXPECT_GT(qAlpha(computed.pixel(6, topRow + 1)), qAlpha(computed.pixel(6, pixels.height() - 3)));
+        }
+    }
+    // The rounded corners let the background through.
+    const QImage full = MeterBar::barImage(coverage, 1.0, accent);
+    EXPECT_LT(qAlpha(full.pixel(0, pixels.height() - 1)), qAlpha(full.pixel(6, pixels.height() - 1)) / 2);
 }
 
 TEST(MeterBarTest, AnnouncesOnlyRealLevelChanges) {
