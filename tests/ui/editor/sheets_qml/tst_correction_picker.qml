@@ -89,11 +89,18 @@ Item {
         function test_a_brand_page_lists_its_models_and_back_returns_home() {
             const picker = openPicker(makeLane());
             const brands = findChild(picker, "brandHomeList");
-            brands.positionViewAtIndex(0, ListView.Beginning);
-            tryVerify(() => brands.itemAtIndex(0) !== null);
+            // The popular grid above the list lays itself out once the catalog is in and brings the
+            // list's top back into view: bring the first brand row into view after that.
             waitForRendering(brands);
-            const brand = brands.itemAtIndex(0).modelData.name;
-            mouseClick(brands.itemAtIndex(0));
+            tryVerify(() => {
+                brands.positionViewAtIndex(0, ListView.Beginning);
+                return brands.itemAtIndex(0) !== null;
+            });
+            waitForRendering(brands);
+            const first = brands.itemAtIndex(0);
+            verify(first);
+            const brand = first.modelData.name;
+            mouseClick(first);
             compare(picker.model.page, "brand");
             compare(findChild(picker, "pickerTitle").text, brand);
             tryVerify(() => findChild(picker, "brandProfilesList").count > 0);
