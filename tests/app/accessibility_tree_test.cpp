@@ -120,6 +120,39 @@ TEST_F(AccessibilityTreeTest, TheBandsLockIsAToggleButtonThatPressingHandsOver) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return lock->state().checked != wasChecked; }));
 }
 
+// The Off/Auto/On control of an application route is a slider whose value names the mode; stepping
+// it moves the route's mode one segment, and the play button it stands in for is not offered.
+TEST_F(AccessibilityTreeTest, TheRoutingModeIsASliderThatStepsThroughTheModes) {
+    const auto controls =
+        all(QAccessible::Slider, [](const QString& name) { return name == QLatin1String("Routing mode"); });
+    ASSERT_EQ(controls.size(), desk.store().routes().size()) << "one per application route";
+    QAccessibleInterface* control = controls.front();
+    ASSERT_NE(control->valueInterface(), nullptr);
+    ASSERT_NE(control->actionInterface(), nullptr);
+    EXPECT_TRUE(control->state().focusable) << "reachable by keyboard";
+
+    const auto modeOfFirstRoute = [this] { return desk.store().routes().front().activationMode; };
+    const RouteActivationMode before = modeOfFirstRoute();
+    const QString shownBefore = control->valueInterface()->currentValue().toString();
+    EXPECT_FALSE(shownBefore.isEmpty());
+
+    const QString step = before == RouteActivationMode::on ? QAccessibleActionInterface::decreaseAction()
+                                                           : QAccessibleActionInterface::increaseAction();
+    const QString back = before == RouteActivationMode::on ? QAccessibleActionInterface::increaseAction()
+                                                           : QAccessibleActionInterface::decreaseAction();
+    control->actionInterface()->doAction(step);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modeOfFirstRoute() != before; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control->valueInterface()->currentValue().toString() != shownBefore; }))
+        << "the value follows the mode";
+    control->actionInterface()->doAction(back);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modeOfFirstRoute() == before; }));
+
+    const auto playButtons = all(QAccessible::Button, [](const QString& name) {
+        return name.startsWith(QLatin1String("Start routing")) || name.startsWith(QLatin1String("Stop routing"));
+    });
+    EXPECT_TRUE(playButtons.empty()) << "the hidden play buttons are not in the tree";
+}
+
 TEST_F(AccessibilityTreeTest, PressingTheDeckButtonAddsTheDecksRow) {
     const auto deckButton = all(
         QAccessible::Button, [](const QString& name) { return name.startsWith(QLatin1String("Add the player deck")); });
