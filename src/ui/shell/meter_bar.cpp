@@ -41,18 +41,24 @@ QImage MeterBar::barImage(const QImage& coverage, double fill, const QColor& col
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     const double shown = height * fill;
     const double top = topOpacity(fill);
+    const int red = color.red();
+    const int green = color.green();
+    const int blue = color.blue();
+    constexpr float track = static_cast<float>(trackOpacity);
     for (int y = 0; y < height; ++y) {
-        // How much of this row the fill reaches, and the gradient at the row's middle.
+        // How much of this row the fill reaches, times the gradient at the row's middle.
         const double reach = std::clamp(y + 1 - (height - shown), 0.0, 1.0);
         const double position = (height - (y + 0.5)) / height;
-        const double gradient = bottomOpacity + (top - bottomOpacity) * position;
+        const auto gradient = static_cast<float>((bottomOpacity + (top - bottomOpacity) * position) * reach);
         const uchar* outline = coverage.constScanLine(y);
         auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const double inside = outline[x] / 255.0;
-            const double source = gradient * reach * inside;
-            const double alpha = source + trackOpacity * inside * (1 - source);
-            pixels[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), qRound(alpha * 255)));
+            const float inside = outline[x] * (1.0f / 255.0f);
+            const float source = gradient * inside;
+            // The fill over the track, both cut by the outline.
+            const int alpha = static_cast<int>((source + track * inside * (1.0f - source)) * 255.0f + 0.5f);
+            pixels[x] =
+                qRgba((red * alpha + 127) / 255, (green * alpha + 127) / 255, (blue * alpha + 127) / 255, alpha);
         }
     }
     return image;

@@ -239,7 +239,10 @@ TEST(MeterBarTest, ItsPixelsAreThoseOfThePaintedBar) {
         int worst = 0;
         for (int y = 0; y < pixels.height(); ++y) {
             for (int x = 0; x < pixels.width(); ++x) {
-                worst = std::max(worst, std::abs(qAlpha(computed.pixel(x, y)) - qAlpha(painted.pixel(x, y))));
+                const QRgb mine = computed.pixel(x, y);
+                const QRgb theirs = painted.pixel(x, y);
+                for (int shift : {0, 8, 16, 24})
+                    worst = std::max(worst, std::abs(int((mine >> shift) & 0xff) - int((theirs >> shift) & 0xff)));
             }
         }
         EXPECT_LE(worst, 6);
