@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QQuickWindow>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -14,12 +15,20 @@ bool SceneBackend::lacksGraphicsDevice(const QStringList& deviceNodes, const QSt
 }
 
 void SceneBackend::chooseForThisMachine() {
-    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) return;
-    const QStringList devices =
-        QDir(QStringLiteral("/dev")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    const QStringList dri =
-        QDir(QStringLiteral("/dev/dri")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    if (lacksGraphicsDevice(devices, dri)) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const bool userChose =
+        qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
+    if (!userChose) {
+        const QStringList devices =
+            QDir(QStringLiteral("/dev")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList dri =
+            QDir(QStringLiteral("/dev/dri")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        if (lacksGraphicsDevice(devices, dri)) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::Software) keepRasterFillsOnOneThread();
+}
+
+void SceneBackend::keepRasterFillsOnOneThread() {
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 }  // namespace sorvane

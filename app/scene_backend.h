@@ -15,8 +15,14 @@ struct SceneBackend {
     // device that OpenGL could draw with.
     static bool lacksGraphicsDevice(const QStringList& deviceNodes, const QStringList& driNodes);
     // Picks the software renderer on a machine without a graphics device, unless the user chose a
-    // backend (QT_QUICK_BACKEND, QSG_RHI_BACKEND). Call before the first window is made.
+    // backend (QT_QUICK_BACKEND, QSG_RHI_BACKEND); with the software renderer, keeps the raster
+    // fills on one thread. Call before the first window is made.
     static void chooseForThisMachine();
+    // The raster engine splits every tall fill across Qt's global thread pool and waits for it;
+    // waking a thread per slice costs more than the slices of the thin strips the window redraws
+    // at each meter tick. With one pool thread the slices run one after another. The window's own
+    // slow work runs on a pool of its own (background_work), so nothing long ever waits there.
+    static void keepRasterFillsOnOneThread();
 };
 
 }  // namespace sorvane

@@ -2,12 +2,12 @@
 
 #include <QPointer>
 #include <QRunnable>
-#include <QThreadPool>
 #include <QVariantMap>
 
 #include "core/models/about_app_content.h"
 #include "core/profiles/bundled_profile_catalog.h"
 #include "core/profiles/profile_browser.h"
+#include "ui/system/background_work.h"
 
 namespace sorvane {
 
@@ -71,7 +71,7 @@ void CorrectionProfilePickerModel::load() {
     // The task keeps the browser alive; a picker closed meanwhile is simply not told.
     QPointer<CorrectionProfilePickerModel> self(this);
     std::shared_ptr<ProfileBrowser> browser = browser_;
-    QThreadPool::globalInstance()->start([self, browser] {
+    background_work::start([self, browser] {
         browser->load();
         QMetaObject::invokeMethod(
             self.data(),

@@ -1,7 +1,6 @@
 #include "ui/playback/lyrics_provider.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -9,12 +8,13 @@
 #include "core/lyrics/local_lyrics_sources.h"
 #include "core/lyrics/track_query.h"
 #include "ui/playback/lyrics_service_client.h"
+#include "ui/system/background_work.h"
 
 namespace sorvane {
 namespace {
 
 LyricsProvider::Executor threadPoolExecutor() {
-    return [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+    return [](std::function<void()> work) { background_work::start(std::move(work)); };
 }
 
 support::MainExecutor queuedMainExecutor() {

@@ -1,7 +1,6 @@
 #include "ui/player/player_deck_model.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -11,6 +10,7 @@
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
 #include "ui/store/uuid_text.h"
+#include "ui/system/background_work.h"
 
 namespace sorvane {
 namespace {
@@ -214,7 +214,7 @@ void PlayerDeckModel::importFiles(std::vector<std::filesystem::path> inputs, std
     // The walk of a large folder must not hold up the window; the result comes back as a queued
     // call and is dropped when the deck is gone by then.
     QPointer<PlayerDeckModel> self(this);
-    QThreadPool::globalInstance()->start([self, inputs = std::move(inputs), done = std::move(done)] {
+    background_work::start([self, inputs = std::move(inputs), done = std::move(done)] {
         std::vector<std::filesystem::path> files = AudioFileExpansion::expand(inputs);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
