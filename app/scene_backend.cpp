@@ -24,7 +24,12 @@ void SceneBackend::chooseForThisMachine() {
             QDir(QStringLiteral("/dev/dri")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         if (lacksGraphicsDevice(devices, dri)) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
-    if (QQuickWindow::graphicsApi() == QSGRendererInterface::Software) keepRasterFillsOnOneThread();
+    if (drawsInSoftware()) keepRasterFillsOnOneThread();
+}
+
+bool SceneBackend::drawsInSoftware() {
+    return QQuickWindow::sceneGraphBackend() == QLatin1String("software") ||
+           qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software");
 }
 
 void SceneBackend::keepRasterFillsOnOneThread() {

@@ -18,6 +18,8 @@ struct SceneBackend {
     // backend (QT_QUICK_BACKEND, QSG_RHI_BACKEND); with the software renderer, keeps the raster
     // fills on one thread. Call before the first window is made.
     static void chooseForThisMachine();
+    // Whether Qt Quick's software renderer draws the windows (chosen here or by the user).
+    static bool drawsInSoftware();
     // The raster engine splits every tall fill across Qt's global thread pool and waits for it;
     // waking a thread per slice costs more than the slices of the thin strips the window redraws
     // at each meter tick. With one pool thread the slices run one after another. The window's own
