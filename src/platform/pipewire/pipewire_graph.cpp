@@ -3,6 +3,7 @@
 #include <pipewire/extensions/metadata.h>
 #include <pipewire/pipewire.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -424,10 +425,10 @@ void PipeWireGraph::destroyOwnLink(OwnLinkHandle handle) {
 void PipeWireGraph::wakeAfter(std::chrono::milliseconds delay) {
     if (wakeTimer_ == nullptr) return;
     timespec value{};
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count();
+    const auto nanoseconds =
+        std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count());
     value.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
     value.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
-    if (value.tv_sec == 0 && value.tv_nsec == 0) value.tv_nsec = 1;
     pw_loop_update_timer(pw_thread_loop_get_loop(loop_), wakeTimer_, &value, nullptr, false);
 }
 

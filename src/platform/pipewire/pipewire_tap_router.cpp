@@ -261,6 +261,11 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
             tap.movedNodes.insert(nodeId);
             janitor_.remember(nodeId, tap.nodeName);
             if (node->running) moves_[nodeId] = Move{std::chrono::steady_clock::now()};
+            // The route is silent until the stream leaves its output, or the hand-over's time is up.
+            if (tap.bridges.count(nodeId) != 0) {
+                const auto elapsed = std::chrono::steady_clock::now() - tap.handOverStarted;
+                graph_->wakeAfter(std::chrono::ceil<std::chrono::milliseconds>(kHandOverLimit - elapsed));
+            }
         }
     }
 }

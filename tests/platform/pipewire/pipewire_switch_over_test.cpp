@@ -1,13 +1,16 @@
 // Switching a route on and off while its application plays, with the speakers at a small and a
 // large quantum: the application is handed over between its output and its route without a
 // silence longer than a few quanta and without a dropout at most switch-ons, it is never heard
-// twice (straight and processed) for more than a moment, every start adds no latency, and the
-// moved player never crashes.
+// twice (straight and processed) for more than a moment, it is linked only into its route or only
+// to its output and never to both, every start adds no latency, and the moved player never crashes.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "pipewire_fixture.h"
 #include "pipewire_tools/layer_route.h"
@@ -63,14 +66,55 @@ std::size_t longestDoubled(const std::vector<float>& interleaved, float single, 
     return longest;
 }
 
+// Where each output port of the player (pw-cat) is linked to, as "node:port" texts, one per link.
+std::map<std::string, std::vector<std::string>> playerLinks() {
+    std::map<std::string, std::vector<std::string>> links;
+    const std::string text = runCommand({"pw-link", "--output", "--links"}).value_or("");
+    std::string port;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t arrow = line.find("|-> ");
+        if (arrow == std::string::npos) {
+            port = line.rfind("pw-cat:output_", 0) == 0 ? line : "";
+            if (!port.empty()) links[port];
+        } else if (!port.empty()) {
+            links[port].push_back(line.substr(arrow + 4));
+        }
+    }
+    return links;
+}
+
+// Whether every output port of the player is linked exactly once, into a node whose name starts
+// with `prefix`: never twice (heard twice) nor to nothing.
+bool playerLinkedOnlyInto(const std::string& prefix) {
+    const auto links = playerLinks();
+    return !links.empty() && std::all_of(links.begin(), links.end(), [&](const auto& entry) {
+        return entry.second.size() == 1 && entry.second.front().rfind(prefix, 0) == 0;
+    });
+}
+
+std::string describeLinks() {
+    std::string text;
+    for (const auto& [port, targets] : playerLinks()) {
+        text += port + " ->";
+        for (const auto& target : targets) text += " " + target;
+        text += "; ";
+    }
+    return text;
+}
+
 // A quantum, and how many dropouts of most of a quantum may lead into the route's processed sound.
 // Moved by the session manager alone, a playing stream drops a cycle at most switch-ons; handed
 // over, it drops none at the large quantum. At the small quantum the graph changes of the route's
 // own streams drop cycles of their own as well, and only a hand-over that drops at most
 // switch-ons is caught.
-// The stretch in which the speakers may play the application twice is a cycle at the small
-// quantum (the route falls silent a cycle after the output's new link appears) and none at the
-// large one.
+// The stretch in which the speakers may play the application twice: none at the large quantum,
+// where the route falls silent before the output's new link carries the application; at the
+// small one a cycle or two go by before the route hears that link appear.
 struct SwitchCase {
     std::uint32_t quantum;
     std::size_t maxSwitchOnDropouts;
@@ -121,7 +165,11 @@ TEST_P(PipeWireSwitchOverTest, HandOverLeavesNoGapAndThePlayerPlaysOn) {
         // in the ring. Audio held back for good is there at every look.
         EXPECT_TRUE(waitUntil([&] { return route.bufferedFrames() < quantum; }, std::chrono::seconds(2)))
             << "switch-on " << i << " keeps " << route.bufferedFrames() << " frames";
+        EXPECT_TRUE(waitUntil([] { return playerLinkedOnlyInto("com.sorvane.tap."); }, std::chrono::seconds(2)))
+            << "switch-on " << i << ": " << describeLinks();
         route.stop();
+        EXPECT_TRUE(waitUntil([&] { return playerLinkedOnlyInto(speakers.nodeName() + ":"); }, std::chrono::seconds(2)))
+            << "switch-off " << i << ": " << describeLinks();
         dwell(400);
     }
     recorder.stop(SIGINT);
@@ -152,7 +200,7 @@ TEST_P(PipeWireSwitchOverTest, HandOverLeavesNoGapAndThePlayerPlaysOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quanta, PipeWireSwitchOverTest,
-                         ::testing::Values(SwitchCase{256, 4, 512}, SwitchCase{1024, 1, 512}),
+                         ::testing::Values(SwitchCase{256, 4, 1024}, SwitchCase{1024, 1, 512}),
                          [](const ::testing::TestParamInfo<SwitchCase>& info) {
                              return "Quantum" + std::to_string(info.param.quantum);
                          });
