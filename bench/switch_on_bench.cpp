@@ -1,7 +1,9 @@
 // Switching a live route on and off on a real PipeWire session (run inside
 // scripts/pipewire-session.sh): how long after switch-on the processed sound reaches the speakers
-// (median and longest), and the longest silence at the speakers around each switch-on and
-// switch-off, at quantum 256 and 1024. The player plays a sine at 0.25 and the route plays it at
+// (median and longest), the longest silence at the speakers around each switch-on and switch-off,
+// and the longest stretch in which they play the application twice (straight and processed), at
+// quantum 256 and 1024. A silence counts frames below kSilence, so a gap next to a zero crossing of
+// the sine reads a few frames longer than it is. The player plays a sine at 0.25 and the route plays it at
 // half that, so every recorded frame tells which path it came through.
 //   ZEPHRA_SWITCH_COUNT   switch-ons per quantum (default 20)
 //   ZEPHRA_SWITCH_PLAYER  the moved player: pw-cat (default), pw-play or paplay; the bench counts
@@ -139,6 +141,26 @@ struct SpeakerRecorder {
         return longest;
     }
 
+    // The longest stretch in [from, to) where the speakers play the application twice (straight
+    // and processed): peaks above what either path reaches alone, no more than a period of the
+    // sine (110 frames) apart.
+    std::size_t longestDoubled(std::size_t from, std::size_t to) const {
+        constexpr float kDoubled = 0.28f;
+        constexpr std::size_t kPeriod = 110;
+        std::size_t longest = 0;
+        std::size_t first = 0;
+        std::size_t last = 0;
+        bool inStretch = false;
+        for (std::size_t f = from; f < to; ++f) {
+            if (std::abs(samples[2 * f]) <= kDoubled && std::abs(samples[2 * f + 1]) <= kDoubled) continue;
+            if (!inStretch || f - last > kPeriod) first = f;
+            inStretch = true;
+            last = f;
+            longest = std::max(longest, last - first + 1);
+        }
+        return longest;
+    }
+
     // The first frame in [from, to) where 64 frames in a row peak at the processed level (half the
     // player's), or `to`.
     std::size_t firstProcessed(std::size_t from, std::size_t to) const {
@@ -211,6 +233,8 @@ void BM_SwitchOn(benchmark::State& state) {
         std::vector<double> toProcessedMs;
         std::size_t gapOn = 0;
         std::size_t gapOff = 0;
+        std::size_t doubledOn = 0;
+        std::size_t doubledOff = 0;
         int failedStarts = 0;
         for (int i = 0; i < count; ++i) {
             const Clock::time_point on = Clock::now();
@@ -230,6 +254,8 @@ void BM_SwitchOn(benchmark::State& state) {
                     std::chrono::duration<double, std::milli>(recorder.timeOf(processed) - on).count());
             }
             gapOn = std::max(gapOn, recorder.longestSilence(onFrame, offFrame));
+            doubledOn = std::max(doubledOn, recorder.longestDoubled(onFrame, offFrame));
+            doubledOff = std::max(doubledOff, recorder.longestDoubled(offFrame, endFrame));
             gapOff = std::max(gapOff, recorder.longestSilence(offFrame, endFrame));
         }
         const bool playerDied = app->waitForExit(std::chrono::milliseconds(0)).has_value();
@@ -249,6 +275,8 @@ void BM_SwitchOn(benchmark::State& state) {
         state.counters["gap_off_frames"] = static_cast<double>(gapOff);
         state.counters["gap_on_quanta"] = static_cast<double>(gapOn) / quantum;
         state.counters["gap_off_quanta"] = static_cast<double>(gapOff) / quantum;
+        state.counters["doubled_on_frames"] = static_cast<double>(doubledOn);
+        state.counters["doubled_off_frames"] = static_cast<double>(doubledOff);
         state.counters["failed_starts"] = failedStarts;
         state.counters["player_died"] = playerDied ? 1 : 0;
         state.SetLabel(player);

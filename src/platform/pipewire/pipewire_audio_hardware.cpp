@@ -295,6 +295,7 @@ void PipeWireAudioHardware::onGraphChanged() {
     Snapshot previous = std::move(*snapshot_);
     *snapshot_ = std::move(next);
     taps_.moveStreamsIntoTaps();
+    routes_.followHandOvers();
     notifyDifferences(previous, *snapshot_);
     if (!graph_->isConnected()) {
         {

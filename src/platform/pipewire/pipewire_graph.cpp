@@ -3,6 +3,7 @@
 #include <pipewire/extensions/metadata.h>
 #include <pipewire/pipewire.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -148,6 +149,34 @@ struct PipeWireGraph::OwnedNode {
     }
 };
 
+struct PipeWireGraph::OwnedLink {
+    PipeWireGraph* graph = nullptr;
+    pw_proxy* proxy = nullptr;
+    spa_hook proxyListener{};
+    spa_hook objectListener{};
+    pw_proxy_events proxyEvents{};
+    pw_link_events linkEvents{};
+    OwnLinkState state = OwnLinkState::pending;
+
+    void settle(OwnLinkState next) {
+        if (state == next) return;
+        state = next;
+        graph->notifyChange();
+    }
+    static void onInfo(void* data, const pw_link_info* info) {
+        auto* self = static_cast<OwnedLink*>(data);
+        if (info->state == PW_LINK_STATE_ACTIVE) self->settle(OwnLinkState::active);
+        if (info->state == PW_LINK_STATE_ERROR) self->settle(OwnLinkState::failed);
+    }
+    static void onError(void* data, int seq, int res, const char* message) {
+        (void)seq;
+        (void)res;
+        (void)message;
+        static_cast<OwnedLink*>(data)->settle(OwnLinkState::failed);
+    }
+    static void onRemoved(void* data) { static_cast<OwnedLink*>(data)->settle(OwnLinkState::failed); }
+};
+
 HardwareResult<std::unique_ptr<PipeWireGraph>> PipeWireGraph::connect(std::chrono::milliseconds timeout) {
     ensurePipeWireInitialised();
     std::unique_ptr<PipeWireGraph> graph(new PipeWireGraph());
@@ -177,6 +206,7 @@ HardwareStatus PipeWireGraph::start(std::chrono::milliseconds timeout) {
     hooks_->coreEvents.error = &PipeWireGraph::onCoreError;
     pw_core_add_listener(core_, &hooks_->coreListener, &hooks_->coreEvents, this);
 
+    wakeTimer_ = pw_loop_add_timer(pw_thread_loop_get_loop(loop_), &PipeWireGraph::onWake, this);
     registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
     hooks_->registryEvents.version = PW_VERSION_REGISTRY_EVENTS;
     hooks_->registryEvents.global = &PipeWireGraph::onGlobal;
@@ -197,6 +227,12 @@ PipeWireGraph::~PipeWireGraph() {
         spa_hook_remove(&owned->listener);
         pw_proxy_destroy(owned->proxy);
     }
+    for (auto& [handle, owned] : ownedLinks_) {
+        spa_hook_remove(&owned->objectListener);
+        spa_hook_remove(&owned->proxyListener);
+        pw_proxy_destroy(owned->proxy);
+    }
+    if (wakeTimer_ != nullptr) pw_loop_destroy_source(pw_thread_loop_get_loop(loop_), wakeTimer_);
     for (auto& [id, binding] : nodeBindings_) {
         spa_hook_remove(&binding->listener);
         pw_proxy_destroy(binding->proxy);
@@ -341,6 +377,66 @@ HardwareStatus PipeWireGraph::destroyAdapterNode(std::uint32_t nodeId, std::chro
     return hardware_status::noError;
 }
 
+PipeWireGraph::OwnLinkHandle PipeWireGraph::createOwnLink(const Link& ports) {
+    if (!connected_) return 0;
+    const std::string values[] = {std::to_string(ports.outputNode), std::to_string(ports.outputPort),
+                                  std::to_string(ports.inputNode), std::to_string(ports.inputPort)};
+    const spa_dict_item items[] = {
+        SPA_DICT_ITEM_INIT(PW_KEY_LINK_OUTPUT_NODE, values[0].c_str()),
+        SPA_DICT_ITEM_INIT(PW_KEY_LINK_OUTPUT_PORT, values[1].c_str()),
+        SPA_DICT_ITEM_INIT(PW_KEY_LINK_INPUT_NODE, values[2].c_str()),
+        SPA_DICT_ITEM_INIT(PW_KEY_LINK_INPUT_PORT, values[3].c_str()),
+        // Gone with this client: a crash never leaves an application linked into a dead route.
+        SPA_DICT_ITEM_INIT(PW_KEY_OBJECT_LINGER, "false"),
+    };
+    const spa_dict dict = SPA_DICT_INIT_ARRAY(items);
+    auto owned = std::make_unique<OwnedLink>();
+    owned->graph = this;
+    owned->proxy = static_cast<pw_proxy*>(
+        pw_core_create_object(core_, "link-factory", PW_TYPE_INTERFACE_Link, PW_VERSION_LINK, &dict, 0));
+    if (owned->proxy == nullptr) return 0;
+    owned->proxyEvents.version = PW_VERSION_PROXY_EVENTS;
+    owned->proxyEvents.error = &OwnedLink::onError;
+    owned->proxyEvents.removed = &OwnedLink::onRemoved;
+    pw_proxy_add_listener(owned->proxy, &owned->proxyListener, &owned->proxyEvents, owned.get());
+    owned->linkEvents.version = PW_VERSION_LINK_EVENTS;
+    owned->linkEvents.info = &OwnedLink::onInfo;
+    pw_proxy_add_object_listener(owned->proxy, &owned->objectListener, &owned->linkEvents, owned.get());
+    const OwnLinkHandle handle = nextOwnLink_++;
+    ownedLinks_[handle] = std::move(owned);
+    return handle;
+}
+
+PipeWireGraph::OwnLinkState PipeWireGraph::ownLinkState(OwnLinkHandle handle) const {
+    auto it = ownedLinks_.find(handle);
+    return it == ownedLinks_.end() ? OwnLinkState::failed : it->second->state;
+}
+
+void PipeWireGraph::destroyOwnLink(OwnLinkHandle handle) {
+    auto it = ownedLinks_.find(handle);
+    if (it == ownedLinks_.end()) return;
+    spa_hook_remove(&it->second->objectListener);
+    spa_hook_remove(&it->second->proxyListener);
+    // Destroying the proxy destroys the link on the server: it does not linger.
+    pw_proxy_destroy(it->second->proxy);
+    ownedLinks_.erase(it);
+}
+
+void PipeWireGraph::wakeAfter(std::chrono::milliseconds delay) {
+    if (wakeTimer_ == nullptr) return;
+    timespec value{};
+    const auto nanoseconds =
+        std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count());
+    value.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
+    value.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+    pw_loop_update_timer(pw_thread_loop_get_loop(loop_), wakeTimer_, &value, nullptr, false);
+}
+
+void PipeWireGraph::onWake(void* data, std::uint64_t expirations) {
+    (void)expirations;
+    static_cast<PipeWireGraph*>(data)->notifyChange();
+}
+
 void PipeWireGraph::onCoreDone(void* data, std::uint32_t id, int seq) {
     auto* self = static_cast<PipeWireGraph*>(data);
     if (id != PW_ID_CORE) return;
@@ -368,6 +464,10 @@ void PipeWireGraph::onGlobal(void* data, std::uint32_t id, std::uint32_t permiss
         self->bindNode(id, props);
     } else if (std::strcmp(type, PW_TYPE_INTERFACE_Client) == 0) {
         self->bindClient(id, props);
+    } else if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
+        self->addPort(id, props);
+    } else if (std::strcmp(type, PW_TYPE_INTERFACE_Link) == 0) {
+        self->addLink(id, props);
     } else if (std::strcmp(type, PW_TYPE_INTERFACE_Metadata) == 0) {
         const char* name = props != nullptr ? spa_dict_lookup(props, PW_KEY_METADATA_NAME) : nullptr;
         if (name != nullptr) self->bindMetadata(id, name);
@@ -421,6 +521,26 @@ void PipeWireGraph::bindClient(std::uint32_t id, const spa_dict* props) {
     notifyChange();
 }
 
+void PipeWireGraph::addPort(std::uint32_t id, const spa_dict* props) {
+    Properties globalProps = toProperties(props);
+    Port port;
+    port.id = id;
+    port.nodeId = static_cast<std::uint32_t>(parseUnsigned(lookup(globalProps, PW_KEY_NODE_ID)));
+    port.output = lookup(globalProps, PW_KEY_PORT_DIRECTION).value_or("") == "out";
+    port.channel = lookup(globalProps, PW_KEY_AUDIO_CHANNEL).value_or("");
+    port.monitor = lookup(globalProps, PW_KEY_PORT_MONITOR).value_or("") == "true";
+    ports_[id] = std::move(port);
+    notifyChange();
+}
+
+void PipeWireGraph::addLink(std::uint32_t id, const spa_dict* props) {
+    Properties globalProps = toProperties(props);
+    auto number = [&](const char* key) { return static_cast<std::uint32_t>(parseUnsigned(lookup(globalProps, key))); };
+    links_[id] = Link{id, number(PW_KEY_LINK_OUTPUT_NODE), number(PW_KEY_LINK_OUTPUT_PORT),
+                      number(PW_KEY_LINK_INPUT_NODE), number(PW_KEY_LINK_INPUT_PORT)};
+    notifyChange();
+}
+
 void PipeWireGraph::bindMetadata(std::uint32_t id, const std::string& name) {
     std::unique_ptr<MetadataBinding>* slot = name == "default"    ? &defaultMetadata_
                                              : name == "settings" ? &settingsMetadata_
@@ -453,6 +573,8 @@ void PipeWireGraph::onGlobalRemove(void* data, std::uint32_t id) {
     }
     changed |= self->nodes_.erase(id) != 0;
     changed |= self->clients_.erase(id) != 0;
+    changed |= self->ports_.erase(id) != 0;
+    changed |= self->links_.erase(id) != 0;
     for (auto* slot : {&self->defaultMetadata_, &self->settingsMetadata_}) {
         if (*slot && (*slot)->id == id) {
             spa_hook_remove(&(*slot)->listener);

@@ -1,6 +1,7 @@
 #pragma once
 // One connection to the PipeWire server on its own thread loop, with a live model of the nodes,
-// clients and the "default" and "settings" metadata that the audio hardware layer reads.
+// clients, ports, links and the "default" and "settings" metadata that the audio hardware layer
+// reads, and the links this client makes between ports.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@ struct pw_registry;
 struct pw_proxy;
 struct pw_metadata;
 struct spa_dict;
+struct spa_source;
 
 namespace sorvane {
 
@@ -41,6 +43,31 @@ public:
         Properties props;
     };
 
+    struct Port {
+        std::uint32_t id = 0;
+        std::uint32_t nodeId = 0;
+        bool output = false;
+        std::string channel;  // audio.channel ("FL", "MONO", ...); empty when unnamed
+        bool monitor = false;
+    };
+
+    struct Link {
+        std::uint32_t id = 0;
+        std::uint32_t outputNode = 0;
+        std::uint32_t outputPort = 0;
+        std::uint32_t inputNode = 0;
+        std::uint32_t inputPort = 0;
+    };
+
+    // A link this client made: pending until the server reports it active (data flows through
+    // it), failed when the server refused or dropped it.
+    enum class OwnLinkState {
+        pending,
+        active,
+        failed
+    };
+    using OwnLinkHandle = std::uint64_t;
+
     // Connects within `timeout`: the model is complete (nodes, clients and metadata known) when
     // this returns. Fails with notRunning when no server answers.
     static HardwareResult<std::unique_ptr<PipeWireGraph>> connect(std::chrono::milliseconds timeout);
@@ -60,6 +87,8 @@ public:
     bool isConnected() const { return connected_; }
     const std::map<std::uint32_t, std::unique_ptr<Node>>& nodes() const { return nodes_; }
     const std::map<std::uint32_t, std::unique_ptr<Client>>& clients() const { return clients_; }
+    const std::map<std::uint32_t, Port>& ports() const { return ports_; }
+    const std::map<std::uint32_t, Link>& links() const { return links_; }
     // A value of the "default" metadata (subject, key), absent when unset.
     std::optional<std::string> defaultMetadata(std::uint32_t subject, const std::string& key) const;
     // A value of the "settings" metadata for subject 0.
@@ -79,6 +108,19 @@ public:
     // Destroys a node made by createAdapterNode and waits until it left the model.
     [[nodiscard]] HardwareStatus destroyAdapterNode(std::uint32_t nodeId, std::chrono::milliseconds timeout);
 
+    // Links an output port to an input port of the given nodes. The link is owned by this client:
+    // it goes with destroyOwnLink, and with the connection should this process die. Also on the
+    // loop thread; 0 when the request could not be sent.
+    OwnLinkHandle createOwnLink(const Link& ports);
+    OwnLinkState ownLinkState(OwnLinkHandle handle) const;
+    // Also on the loop thread; unknown handles are ignored.
+    void destroyOwnLink(OwnLinkHandle handle);
+
+    // Reports a change (the change handler runs) once `delay` has passed, so a state that only
+    // time settles is looked at again. One pending wake at a time: a later call moves it.
+    // Also on the loop thread.
+    void wakeAfter(std::chrono::milliseconds delay);
+
     pw_core* core() const { return core_; }
     pw_thread_loop* threadLoop() const { return loop_; }
 
@@ -90,6 +132,7 @@ private:
     struct ClientBinding;
     struct MetadataBinding;
     struct OwnedNode;
+    struct OwnedLink;
 
     PipeWireGraph() = default;
     HardwareStatus start(std::chrono::milliseconds timeout);
@@ -103,6 +146,9 @@ private:
     void bindNode(std::uint32_t id, const ::spa_dict* props);
     void bindClient(std::uint32_t id, const ::spa_dict* props);
     void bindMetadata(std::uint32_t id, const std::string& name);
+    void addPort(std::uint32_t id, const ::spa_dict* props);
+    void addLink(std::uint32_t id, const ::spa_dict* props);
+    static void onWake(void* data, std::uint64_t expirations);
 
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
@@ -122,6 +168,11 @@ private:
     std::unique_ptr<MetadataBinding> defaultMetadata_;
     std::unique_ptr<MetadataBinding> settingsMetadata_;
     std::map<std::uint32_t, std::unique_ptr<OwnedNode>> ownedNodes_;
+    std::map<std::uint32_t, Port> ports_;
+    std::map<std::uint32_t, Link> links_;
+    std::map<OwnLinkHandle, std::unique_ptr<OwnedLink>> ownedLinks_;
+    OwnLinkHandle nextOwnLink_ = 1;
+    struct spa_source* wakeTimer_ = nullptr;
 };
 
 }  // namespace sorvane

@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kRouteGroupPrefix = "com.sorvane.route.";
 // The longest a switch-off waits for the session manager to relink the application's streams.
 constexpr std::chrono::milliseconds kRelinkWait{250};
+// The cycles the processed path keeps playing after a released stream is linked to its output again.
+constexpr std::uint64_t kHandBackCycles = 1;
 
 }  // namespace
 
@@ -373,6 +375,7 @@ HardwareStatus PipeWireRouteStreams::start(OutputUnitId unit, const PipeWireGrap
         source->stream->setFollower(record.stream.get());
     }
     record.stream->setRenderCallback(record.callback.get());
+    record.stream->setSilenced(false);
     HardwareStatus status = record.stream->setActive(true);
     if (status != hardware_status::noError) {
         record.stream->setRenderCallback(nullptr);
@@ -399,25 +402,42 @@ void PipeWireRouteStreams::routeWhenStreaming(OutputUnitId unitId) {
         !capture->stream->isStreaming()) {
         return;
     }
-    taps_.startRouting(capture->tap);
+    // Silent while the application still plays straight to its output and the tap already hears it.
+    it->second->stream->setSilenced(true);
+    PipeWireStream* playback = it->second->stream.get();
+    taps_.startRouting(capture->tap, [playback] { return playback->cyclesPlayed(); });
+    it->second->stream->setSilenced(taps_.isHandingOver(capture->tap));
 }
 
-// The processed path keeps playing while the session manager links the released streams back to
-// their outputs: a moved stream stops and runs again once relinked. Bounded: a stream that is
-// relinked without stopping only plays twice for that long.
-void PipeWireRouteStreams::awaitRelink(const std::set<std::uint32_t>& released) {
-    if (released.empty() || !graph_->isConnected() || graph_->isLoopThread()) return;
-    std::set<std::uint32_t> stopped;
-    static_cast<void>(graph_->waitFor(
-        [&] {
-            return std::all_of(released.begin(), released.end(), [&](std::uint32_t nodeId) {
-                auto node = graph_->nodes().find(nodeId);
-                if (node == graph_->nodes().end()) return true;
-                if (!node->second->running) stopped.insert(nodeId);
-                return stopped.count(nodeId) != 0 && node->second->running;
-            });
-        },
-        kRelinkWait));
+void PipeWireRouteStreams::followHandOvers() {
+    for (auto& [id, unit] : units_) {
+        MonitorCaptureStream* capture = unit->running && unit->stream ? captureOf(*unit) : nullptr;
+        const PipeWireTapRouter::TapSink* tap = capture != nullptr ? taps_.find(capture->tap) : nullptr;
+        if (tap != nullptr && tap->routing) unit->stream->setSilenced(taps_.isHandingOver(capture->tap));
+    }
+}
+
+// The processed path keeps playing until the session manager has linked the released streams back
+// to their outputs, and for kHandBackCycles more cycles while the new links start to carry them;
+// then it falls silent. Bounded: a stream that is never relinked within kRelinkWait only leaves a gap.
+void PipeWireRouteStreams::awaitRelink(PlaybackStream& unit, AudioObjectId tapId,
+                                       const std::set<std::uint32_t>& released) {
+    const PipeWireTapRouter::TapSink* tap = taps_.find(tapId);
+    if (!released.empty() && tap != nullptr && graph_->isConnected() && !graph_->isLoopThread()) {
+        const bool relinked = graph_->waitFor(
+            [&] {
+                return std::all_of(released.begin(), released.end(), [&](std::uint32_t nodeId) {
+                    return graph_->nodes().count(nodeId) == 0 || taps_.playsElsewhere(nodeId, *tap);
+                });
+            },
+            kRelinkWait);
+        const std::uint64_t until = unit.stream->cyclesPlayed() + kHandBackCycles;
+        const auto deadline = std::chrono::steady_clock::now() + kRelinkWait;
+        while (relinked && unit.stream->cyclesPlayed() < until && std::chrono::steady_clock::now() < deadline) {
+            static_cast<void>(graph_->waitFor([] { return false; }, std::chrono::milliseconds(1)));
+        }
+    }
+    unit.stream->setSilenced(true);
 }
 
 void PipeWireRouteStreams::stopUnit(PlaybackStream& unit) {
@@ -425,17 +445,22 @@ void PipeWireRouteStreams::stopUnit(PlaybackStream& unit) {
     unit.stream->setStreamingHandler(nullptr);
     if (MonitorCaptureStream* capture = captureOf(unit)) {
         if (capture->stream) capture->stream->setStreamingHandler(nullptr);
-        awaitRelink(taps_.stopRouting(capture->tap));
+        awaitRelink(unit, capture->tap, taps_.stopRouting(capture->tap));
     }
     // Pausing a stream we stop anyway: a failure leaves nothing to undo.
     static_cast<void>(unit.stream->setActive(false));
-    if (MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr) {
+    MonitorCaptureStream* source = unit.triggered ? sourceOf(unit) : nullptr;
+    MonitorCaptureStream* capture = captureOf(unit);
+    if (source != nullptr || (capture != nullptr && taps_.hasBridges(capture->tap))) {
         // The server takes the stream out of the graph on the roundtrip; until then the graph
         // still waits for it in every cycle, so the capture keeps running it. A roundtrip that
         // times out only shortens that wait.
         static_cast<void>(graph_->roundtrip(timeout_));
-        releaseFollower(*source);
     }
+    if (source != nullptr) releaseFollower(*source);
+    // Only now do the bridges go: the output drops a cycle when the route leaves the graph after
+    // its application already left the tap.
+    if (capture != nullptr) taps_.dropBridges(capture->tap);
     unit.stream->setRenderCallback(nullptr);
     unit.running = false;
 }

@@ -41,6 +41,10 @@ public:
     // At shutdown: tears every output unit down, then stops and destroys every capture stream.
     void destroyAll();
 
+    // After a graph change (loop thread): every playing route is silent exactly while its
+    // application is still handed over into its tap.
+    void followHandOvers();
+
     // --- Aggregate devices and IO procedures ------------------------------------------------
     bool hasAggregate(AudioObjectId device) const;
     // A capture stream on the monitor of the one tap sink the description names (connected graph).
@@ -102,7 +106,7 @@ private:
     PlaybackStream* followerOf(const MonitorCaptureStream& aggregate);
     void releaseFollower(MonitorCaptureStream& aggregate);
     void routeWhenStreaming(OutputUnitId unit);
-    void awaitRelink(const std::set<std::uint32_t>& released);
+    void awaitRelink(PlaybackStream& unit, AudioObjectId tap, const std::set<std::uint32_t>& released);
     void stopUnit(PlaybackStream& unit);
     void teardownUnit(PlaybackStream& unit);
 

@@ -205,10 +205,10 @@ void PipeWireStream::processPlayback() {
         renderBuffer_.dataByteSize = frames * stride;
         renderBuffer_.data = data.data;
         (*render)(frames, &renderList_);
-    } else {
-        std::memset(data.data, 0, frames * stride);
     }
+    if (render == nullptr || silenced_.load(std::memory_order_acquire)) std::memset(data.data, 0, frames * stride);
     inCallback_.store(false, std::memory_order_release);
+    cycles_.fetch_add(1, std::memory_order_acq_rel);
 
     data.chunk->offset = 0;
     data.chunk->stride = static_cast<std::int32_t>(stride);

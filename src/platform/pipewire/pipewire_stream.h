@@ -62,6 +62,13 @@ public:
     // audio captured before the follower plays does not stay queued ahead of it for good.
     void holdUntilFollowerRuns(bool hold) { holding_.store(hold, std::memory_order_seq_cst); }
 
+    // Playback only: while set, every cycle still runs the render callback (so what it plays from
+    // keeps flowing) but plays silence. Takes effect from the next cycle.
+    void setSilenced(bool silenced) { silenced_.store(silenced, std::memory_order_release); }
+    bool isSilenced() const { return silenced_.load(std::memory_order_acquire); }
+    // Playback only: the cycles the stream has played so far.
+    std::uint64_t cyclesPlayed() const { return cycles_.load(std::memory_order_acquire); }
+
     // Starts or pauses the flow of buffers (graph lock held).
     [[nodiscard]] HardwareStatus setActive(bool active);
 
@@ -97,6 +104,8 @@ private:
     std::atomic<bool> holding_{false};
     std::atomic<bool> hasRun_{false};
     std::atomic<bool> inCallback_{false};
+    std::atomic<bool> silenced_{false};
+    std::atomic<std::uint64_t> cycles_{0};
     // Set on the loop thread once the stream streams (its buffers are in place), cleared as soon
     // as it leaves that state; the capture thread triggers a follower only while it is set.
     std::atomic<bool> streaming_{false};

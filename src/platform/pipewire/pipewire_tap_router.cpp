@@ -21,6 +21,8 @@ namespace {
 // (whose priority is at least -1 when it has none) outranks this one.
 constexpr const char* kTapMediaClass = "Audio/Sink";
 constexpr const char* kTapSessionPriority = "-1000000";
+// How often a hand-over waiting for the route's cycles looks at them.
+constexpr std::chrono::milliseconds kCycleLook{2};
 
 using pipewire_properties::clientPid;
 
@@ -61,6 +63,7 @@ void PipeWireTapRouter::forgetLostTaps() {
 void PipeWireTapRouter::destroyAll() {
     for (auto& [id, tap] : taps_) {
         releaseStreams(*tap);
+        while (!tap->bridges.empty()) dropBridges(*tap, tap->bridges.begin()->first);
         // Best effort at shutdown: a sink that stays is owned by our client and goes with it.
         static_cast<void>(graph_->destroyAdapterNode(tap->nodeId, timeout_));
     }
@@ -136,6 +139,7 @@ HardwareStatus PipeWireTapRouter::destroy(AudioObjectId tapId) {
     taps_.erase(it);
     if (!graph_->isConnected()) return hardware_status::noError;
     releaseStreams(*tap);
+    while (!tap->bridges.empty()) dropBridges(*tap, tap->bridges.begin()->first);
     // The streams' metadata entries are gone on the server before their sink is.
     static_cast<void>(graph_->roundtrip(timeout_));
     return graph_->destroyAdapterNode(tap->nodeId, timeout_);
@@ -193,10 +197,11 @@ bool PipeWireTapRouter::isMoving(std::uint32_t nodeId) const {
     return moves_.count(nodeId) != 0;
 }
 
-void PipeWireTapRouter::startRouting(AudioObjectId tapId) {
+void PipeWireTapRouter::startRouting(AudioObjectId tapId, std::function<std::uint64_t()> cycles) {
     auto it = taps_.find(tapId);
     if (it == taps_.end() || it->second->routing) return;
     it->second->routing = true;
+    it->second->cycles = std::move(cycles);
     if (graph_->isConnected()) moveStreamsInto(*it->second);
 }
 
@@ -204,6 +209,7 @@ std::set<std::uint32_t> PipeWireTapRouter::stopRouting(AudioObjectId tapId) {
     auto it = taps_.find(tapId);
     if (it == taps_.end() || !it->second->routing) return {};
     it->second->routing = false;
+    it->second->cycles = nullptr;
     std::set<std::uint32_t> released = it->second->movedNodes;
     if (graph_->isConnected()) releaseMovedStreams(*it->second);
     return released;
@@ -226,6 +232,10 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
         janitor_.forget(*it);
         it = tap.movedNodes.erase(it);
     }
+    for (auto it = tap.bridges.begin(); it != tap.bridges.end();) {
+        const std::uint32_t nodeId = (it++)->first;
+        if (graph_->nodes().count(nodeId) == 0) dropBridges(tap, nodeId);
+    }
     if (tap.pids.empty() && tap.clientIds.empty()) return;
     for (const auto& [nodeId, node] : graph_->nodes()) {
         if (node->mediaClass != "Stream/Output/Audio" || tap.movedNodes.count(nodeId) != 0) continue;
@@ -239,6 +249,11 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
             }
         }
         if (!belongs) continue;
+        // A playing stream is bridged into the tap first, and moved once the bridges carry it.
+        if (tap.bridges.count(nodeId) == 0 && node->running && playsElsewhere(nodeId, tap) && bridgeInto(tap, nodeId)) {
+            continue;
+        }
+        if (awaitsBridges(tap, nodeId)) continue;
         // By name, not by serial: WirePlumber 0.4 remembers a serial target for every stream
         // with the same role or application, and would send other applications into the tap.
         if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap.nodeName) ==
@@ -246,8 +261,100 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
             tap.movedNodes.insert(nodeId);
             janitor_.remember(nodeId, tap.nodeName);
             if (node->running) moves_[nodeId] = Move{std::chrono::steady_clock::now()};
+            // The route is silent until the stream leaves its output, or the hand-over's time is up.
+            if (tap.bridges.count(nodeId) != 0) {
+                const auto elapsed = std::chrono::steady_clock::now() - tap.handOverStarted;
+                graph_->wakeAfter(std::chrono::ceil<std::chrono::milliseconds>(kHandOverLimit - elapsed));
+            }
         }
     }
+}
+
+bool PipeWireTapRouter::playsElsewhere(std::uint32_t nodeId, const TapSink& tap) const {
+    return std::any_of(graph_->links().begin(), graph_->links().end(), [&](const auto& entry) {
+        const PipeWireGraph::Link& link = entry.second;
+        if (link.outputNode != nodeId || link.inputNode == tap.nodeId) return false;
+        auto input = graph_->nodes().find(link.inputNode);
+        return input != graph_->nodes().end() && input->second->mediaClass == "Audio/Sink";
+    });
+}
+
+// Links every output port of the stream to the tap's input port of the same channel; false (and
+// nothing linked) when a port has no such partner, as when the stream's channels are not the tap's.
+bool PipeWireTapRouter::bridgeInto(TapSink& tap, std::uint32_t nodeId) {
+    std::vector<PipeWireGraph::Link> pairs;
+    for (const auto& [portId, port] : graph_->ports()) {
+        if (port.nodeId != nodeId || !port.output || port.monitor) continue;
+        auto partner = std::find_if(graph_->ports().begin(), graph_->ports().end(), [&](const auto& entry) {
+            const PipeWireGraph::Port& candidate = entry.second;
+            return candidate.nodeId == tap.nodeId && !candidate.output && !port.channel.empty() &&
+                   candidate.channel == port.channel;
+        });
+        if (partner == graph_->ports().end()) return false;
+        pairs.push_back(PipeWireGraph::Link{0, nodeId, portId, tap.nodeId, partner->first});
+    }
+    if (pairs.empty()) return false;
+    std::vector<PipeWireGraph::OwnLinkHandle> links;
+    for (const auto& pair : pairs) {
+        const PipeWireGraph::OwnLinkHandle handle = graph_->createOwnLink(pair);
+        if (handle == 0) {
+            for (auto made : links) graph_->destroyOwnLink(made);
+            return false;
+        }
+        links.push_back(handle);
+    }
+    tap.bridges[nodeId] = std::move(links);
+    tap.handOverStarted = std::chrono::steady_clock::now();
+    graph_->wakeAfter(kHandOverLimit);
+    return true;
+}
+
+// Until every bridge of the stream is active and has had its cycles to start (or one is refused,
+// or the wait is over) the stream stays where it plays.
+bool PipeWireTapRouter::awaitsBridges(TapSink& tap, std::uint32_t nodeId) {
+    auto bridges = tap.bridges.find(nodeId);
+    if (bridges == tap.bridges.end() || !tap.cycles) return false;
+    if (std::chrono::steady_clock::now() - tap.handOverStarted >= kHandOverLimit) return false;
+    for (auto handle : bridges->second) {
+        const auto state = graph_->ownLinkState(handle);
+        if (state == PipeWireGraph::OwnLinkState::failed) return false;
+        if (state == PipeWireGraph::OwnLinkState::pending) return true;
+    }
+    const std::uint64_t now = tap.cycles();
+    const std::uint64_t activeAt = tap.bridgedAtCycle.emplace(nodeId, now).first->second;
+    if (now >= activeAt + kBridgeStartCycles) return false;
+    // Cycles report no change: look again shortly.
+    graph_->wakeAfter(kCycleLook);
+    return true;
+}
+
+bool PipeWireTapRouter::isHandingOver(AudioObjectId tapId) const {
+    const TapSink* tap = find(tapId);
+    if (tap == nullptr || !tap->routing || tap->bridges.empty() || graph_ == nullptr) return false;
+    if (std::chrono::steady_clock::now() - tap->handOverStarted >= kHandOverLimit) return false;
+    return std::any_of(tap->bridges.begin(), tap->bridges.end(),
+                       [&](const auto& entry) { return playsElsewhere(entry.first, *tap); });
+}
+
+bool PipeWireTapRouter::hasBridges(AudioObjectId tapId) const {
+    const TapSink* tap = find(tapId);
+    return tap != nullptr && !tap->bridges.empty();
+}
+
+void PipeWireTapRouter::dropBridges(AudioObjectId tapId) {
+    auto it = taps_.find(tapId);
+    if (it == taps_.end()) return;
+    while (!it->second->bridges.empty()) dropBridges(*it->second, it->second->bridges.begin()->first);
+}
+
+void PipeWireTapRouter::dropBridges(TapSink& tap, std::uint32_t nodeId) {
+    auto it = tap.bridges.find(nodeId);
+    if (it == tap.bridges.end()) return;
+    if (graph_->isConnected()) {
+        for (auto handle : it->second) graph_->destroyOwnLink(handle);
+    }
+    tap.bridges.erase(it);
+    tap.bridgedAtCycle.erase(nodeId);
 }
 
 // Deleting the entry returns each stream to its own target or the default sink, and makes the

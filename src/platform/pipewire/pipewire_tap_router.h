@@ -4,6 +4,14 @@
 // open later, while the tap's route plays. A stream is moved by setting its target.object in the
 // "default" metadata to the tap sink's node name; deleting that entry sends it back to its own or
 // the default sink.
+//
+// A stream that plays while it is moved is handed over without a gap: first our own links from its
+// ports to the tap's (bridges, owned by our client, so they go with it) carry it into the tap while
+// it still plays straight to its output, and only once they carry it is it moved. The session
+// manager then unlinks it from its output; its own links to the tap are refused (those ports are
+// linked already), and after a few tries it leaves the stream on the bridges. The route plays
+// silence while the stream still plays straight to its output (isHandingOver). Sent back, the
+// stream keeps its bridges until the route has fallen silent and left the graph (dropBridges).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,6 +22,7 @@
 #include <vector>
 
 #include "platform/audio_hardware.h"
+#include "platform/pipewire/pipewire_graph.h"
 #include "platform/pipewire/pipewire_graph_snapshot.h"
 #include "platform/pipewire/pipewire_metadata_janitor.h"
 
@@ -37,7 +46,21 @@ public:
         std::set<std::uint32_t> clientIds;   // and streams of these clients
         std::set<std::uint32_t> movedNodes;  // the stream nodes whose target.object names the tap
         bool routing = false;                // the processed path plays: the streams belong in the tap
+        // stream node -> our links from its ports into the tap, while it is handed over or moved
+        std::map<std::uint32_t, std::vector<PipeWireGraph::OwnLinkHandle>> bridges;
+        std::chrono::steady_clock::time_point handOverStarted;
+        // stream node -> the route's cycle count when its bridges were all active
+        std::map<std::uint32_t, std::uint64_t> bridgedAtCycle;
+        std::function<std::uint64_t()> cycles;  // the cycles the tap's route has played, while it routes
     };
+
+    // The longest a hand-over waits for its bridges to become active, and the longest the route
+    // stays silent for a stream that still plays straight to its output: a session manager that
+    // never moves the stream leaves it playing twice rather than the route silent.
+    static constexpr std::chrono::milliseconds kHandOverLimit{2000};
+    // A new link carries audio only from a later cycle of its stream's client on: the stream is
+    // moved once its active bridges had this many cycles of the route to start.
+    static constexpr std::uint64_t kBridgeStartCycles = 1;
 
     // Every call below is made with the graph's loop lock held (the layer's calls hold it, and
     // graph changes arrive on the loop thread with it held); it guards the tap sinks. `ids` hands out
@@ -67,10 +90,19 @@ public:
 
     // The route that plays the tap's capture is streaming: from now on the tapped processes'
     // streams are moved into the tap. Also on the loop thread.
-    void startRouting(AudioObjectId tap);
+    // `cycles` counts the cycles the route plays.
+    void startRouting(AudioObjectId tap, std::function<std::uint64_t()> cycles);
     // The route stops playing: the streams go back to where they would play; returns the stream
     // nodes sent back. Also on the loop thread.
     std::set<std::uint32_t> stopRouting(AudioObjectId tap);
+    // Whether a stream of the routing tap still plays straight to its output while the tap already
+    // hears it: the route must play silence until it does not.
+    bool isHandingOver(AudioObjectId tap) const;
+    // Whether the stream node is linked to an output device (a sink other than the tap).
+    bool playsElsewhere(std::uint32_t nodeId, const TapSink& tap) const;
+    bool hasBridges(AudioObjectId tap) const;
+    // Removes the tap's bridges (once its route no longer plays what the tap hears).
+    void dropBridges(AudioObjectId tap);
 
     // Moves every output stream of a tapped process whose tap is routing, and that is not in its
     // tap yet, into it.
@@ -100,6 +132,9 @@ private:
     void releaseStreams(TapSink& tap);
     void releaseMovedStreams(TapSink& tap);
     void moveStreamsInto(TapSink& tap);
+    bool awaitsBridges(TapSink& tap, std::uint32_t nodeId);
+    bool bridgeInto(TapSink& tap, std::uint32_t nodeId);
+    void dropBridges(TapSink& tap, std::uint32_t nodeId);
 
     struct Move {
         std::chrono::steady_clock::time_point started;
