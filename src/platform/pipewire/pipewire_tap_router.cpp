@@ -285,10 +285,11 @@ bool PipeWireTapRouter::bridgeInto(TapSink& tap, std::uint32_t nodeId) {
     std::vector<PipeWireGraph::Link> pairs;
     for (const auto& [portId, port] : graph_->ports()) {
         if (port.nodeId != nodeId || !port.output || port.monitor) continue;
+        const std::string& channel = port.channel;
         auto partner = std::find_if(graph_->ports().begin(), graph_->ports().end(), [&](const auto& entry) {
             const PipeWireGraph::Port& candidate = entry.second;
-            return candidate.nodeId == tap.nodeId && !candidate.output && !port.channel.empty() &&
-                   candidate.channel == port.channel;
+            return candidate.nodeId == tap.nodeId && !candidate.output && !channel.empty() &&
+                   candidate.channel == channel;
         });
         if (partner == graph_->ports().end()) return false;
         pairs.push_back(PipeWireGraph::Link{0, nodeId, portId, tap.nodeId, partner->first});
