@@ -3,7 +3,10 @@
 #include <QDBusConnection>
 
 #include <cmath>
+#include <cstddef>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "core/layouts/position_source.h"
 #include "core/lyrics/local_lyrics_sources.h"
@@ -36,13 +39,18 @@ public:
 };
 
 // A tone that beats twice a second and fades between beats, so meters and pulse lights move as
-// they do with music rather than glowing at a steady peak.
+// they do with music rather than glowing at a steady peak. Every demo tone fits whole periods into
+// the half-second beat, so that half second is computed once and played in a loop: a real player
+// makes its sound in its own process, and the demo's players should cost the desk nothing either.
 SimulatedAudioHardware::Signal tone(double hz) {
-    return [hz](std::uint64_t frame, std::uint32_t) {
+    constexpr std::size_t loopFrames = 24000;
+    auto loop = std::make_shared<std::vector<float>>(loopFrames);
+    for (std::size_t frame = 0; frame < loopFrames; ++frame) {
         const double seconds = static_cast<double>(frame) / 48000.0;
-        const double beat = std::exp(-6.0 * std::fmod(seconds, 0.5));
-        return static_cast<float>(0.4 * beat * std::sin(2 * std::numbers::pi * hz * seconds));
-    };
+        const double beat = std::exp(-6.0 * seconds);
+        (*loop)[frame] = static_cast<float>(0.4 * beat * std::sin(2 * std::numbers::pi * hz * seconds));
+    }
+    return [loop](std::uint64_t frame, std::uint32_t) { return (*loop)[frame % loopFrames]; };
 }
 
 }  // namespace
