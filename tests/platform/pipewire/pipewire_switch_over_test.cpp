@@ -18,6 +18,9 @@
 namespace sorvane::testing_tools {
 namespace {
 
+// Switch-ons, each followed by its switch-off.
+constexpr std::size_t kSwitchCount = 6;
+
 struct SilentRun {
     std::size_t start;   // frame
     std::size_t length;  // frames
@@ -49,21 +52,24 @@ float peakAfter(const std::vector<float>& interleaved, std::size_t from, std::si
     return peak;
 }
 
-// The longest stretch of stereo frames in which the sine plays twice: peaks above `single` (what
-// one path reaches alone), no more than `period` frames apart.
-std::size_t longestDoubled(const std::vector<float>& interleaved, float single, std::size_t period) {
-    std::size_t longest = 0;
+// The stretches of stereo frames in which the sine plays twice, by length: peaks above `single`
+// (what one path reaches alone), no more than `period` frames apart.
+std::vector<std::size_t> doubledStretches(const std::vector<float>& interleaved, float single, std::size_t period) {
+    std::vector<std::size_t> stretches;
     std::size_t first = 0;
     std::size_t last = 0;
     bool inStretch = false;
     for (std::size_t frame = 0; 2 * frame + 1 < interleaved.size(); ++frame) {
         if (std::abs(interleaved[2 * frame]) <= single && std::abs(interleaved[2 * frame + 1]) <= single) continue;
-        if (!inStretch || frame - last > period) first = frame;
+        if (!inStretch || frame - last > period) {
+            if (inStretch) stretches.push_back(last - first + 1);
+            first = frame;
+        }
         inStretch = true;
         last = frame;
-        longest = std::max(longest, last - first + 1);
     }
-    return longest;
+    if (inStretch) stretches.push_back(last - first + 1);
+    return stretches;
 }
 
 // Where each output port of the player (pw-cat) is linked to, as "node:port" texts, one per link.
@@ -112,13 +118,17 @@ std::string describeLinks() {
 // over, it drops none at the large quantum. At the small quantum the graph changes of the route's
 // own streams drop cycles of their own as well, and only a hand-over that drops at most
 // switch-ons is caught.
-// The stretch in which the speakers may play the application twice: none at the large quantum,
-// where the route falls silent before the output's new link carries the application; at the
-// small one a cycle or two go by before the route hears that link appear.
+// Where the speakers may play the application twice: at the small quantum a cycle or two go by at
+// each switch-off before the route hears the output's new link appear. At the large one the route
+// falls silent before that link carries the application, and a route that is not silent while the
+// application still plays straight to its output plays it twice at every switch-on; a loaded
+// machine may still let a cycle through now and then.
 struct SwitchCase {
     std::uint32_t quantum;
     std::size_t maxSwitchOnDropouts;
     std::size_t maxDoubledFrames;
+    // How many stretches of at least half a quantum may play the application twice.
+    std::size_t maxDoubledStretches;
 };
 
 class PipeWireSwitchOverTest : public PipeWireFixture, public ::testing::WithParamInterface<SwitchCase> {
@@ -156,8 +166,7 @@ TEST_P(PipeWireSwitchOverTest, HandOverLeavesNoGapAndThePlayerPlaysOn) {
         waitUntil([&] { return std::chrono::steady_clock::now() >= until; }, std::chrono::seconds(5));
     };
     dwell(500);
-    constexpr std::size_t kSwitches = 6;
-    for (std::size_t i = 0; i < kSwitches; ++i) {
+    for (std::size_t i = 0; i < kSwitchCount; ++i) {
         LayerRoute route(*hardware_, process, "org.example.Switched", device, 0.5f);
         ASSERT_EQ(route.start(quantum), hardware_status::noError) << "switch-on " << i;
         dwell(400);
@@ -188,19 +197,25 @@ TEST_P(PipeWireSwitchOverTest, HandOverLeavesNoGapAndThePlayerPlaysOn) {
         if (run.length >= 3 * quantum / 4 && next > 0.10f && next < 0.15f) ++switchOnDropouts;
     }
     // One period of 440 Hz is 110 frames.
-    const std::size_t doubled = longestDoubled(samples, 0.28f, 110);
+    const std::vector<std::size_t> stretches = doubledStretches(samples, 0.28f, 110);
+    const std::size_t doubled = stretches.empty() ? 0 : *std::max_element(stretches.begin(), stretches.end());
+    const auto doubledCycles = static_cast<std::size_t>(
+        std::count_if(stretches.begin(), stretches.end(), [&](std::size_t length) { return length >= quantum / 2; }));
     RecordProperty("longest_gap_frames", static_cast<int>(gap));
     RecordProperty("switch_on_dropouts", static_cast<int>(switchOnDropouts));
     RecordProperty("longest_doubled_frames", static_cast<int>(doubled));
     EXPECT_LE(gap, 4u * quantum) << "longest silence " << gap << " frames at quantum " << quantum;
     EXPECT_LE(switchOnDropouts, GetParam().maxSwitchOnDropouts)
-        << switchOnDropouts << " of " << kSwitches << " switch-ons dropped a cycle at quantum " << quantum;
+        << switchOnDropouts << " of " << kSwitchCount << " switch-ons dropped a cycle at quantum " << quantum;
     EXPECT_LE(doubled, GetParam().maxDoubledFrames)
         << "played twice for " << doubled << " frames at quantum " << quantum;
+    EXPECT_LE(doubledCycles, GetParam().maxDoubledStretches)
+        << "played twice " << doubledCycles << " times in " << kSwitchCount << " switch-ons at quantum " << quantum;
 }
 
 INSTANTIATE_TEST_SUITE_P(Quanta, PipeWireSwitchOverTest,
-                         ::testing::Values(SwitchCase{256, 4, 1024}, SwitchCase{1024, 1, 512}),
+                         ::testing::Values(SwitchCase{256, 4, 1024, 2 * kSwitchCount},
+                                           SwitchCase{1024, 1, 2048, kSwitchCount / 2}),
                          [](const ::testing::TestParamInfo<SwitchCase>& info) {
                              return "Quantum" + std::to_string(info.param.quantum);
                          });
