@@ -63,7 +63,7 @@ void PipeWireTapRouter::forgetLostTaps() {
 void PipeWireTapRouter::destroyAll() {
     for (auto& [id, tap] : taps_) {
         releaseStreams(*tap);
-        while (!tap->bridges.empty()) dropBridges(*tap, tap->bridges.begin()->first);
+        dropAllBridges(*tap);
         // Best effort at shutdown: a sink that stays is owned by our client and goes with it.
         static_cast<void>(graph_->destroyAdapterNode(tap->nodeId, timeout_));
     }
@@ -139,7 +139,7 @@ HardwareStatus PipeWireTapRouter::destroy(AudioObjectId tapId) {
     taps_.erase(it);
     if (!graph_->isConnected()) return hardware_status::noError;
     releaseStreams(*tap);
-    while (!tap->bridges.empty()) dropBridges(*tap, tap->bridges.begin()->first);
+    dropAllBridges(*tap);
     // The streams' metadata entries are gone on the server before their sink is.
     static_cast<void>(graph_->roundtrip(timeout_));
     return graph_->destroyAdapterNode(tap->nodeId, timeout_);
@@ -345,7 +345,11 @@ bool PipeWireTapRouter::hasBridges(AudioObjectId tapId) const {
 void PipeWireTapRouter::dropBridges(AudioObjectId tapId) {
     auto it = taps_.find(tapId);
     if (it == taps_.end()) return;
-    while (!it->second->bridges.empty()) dropBridges(*it->second, it->second->bridges.begin()->first);
+    dropAllBridges(*it->second);
+}
+
+void PipeWireTapRouter::dropAllBridges(TapSink& tap) {
+    while (!tap.bridges.empty()) dropBridges(tap, tap.bridges.begin()->first);
 }
 
 void PipeWireTapRouter::dropBridges(TapSink& tap, std::uint32_t nodeId) {

@@ -135,6 +135,7 @@ private:
     bool awaitsBridges(TapSink& tap, std::uint32_t nodeId);
     bool bridgeInto(TapSink& tap, std::uint32_t nodeId);
     void dropBridges(TapSink& tap, std::uint32_t nodeId);
+    void dropAllBridges(TapSink& tap);
 
     struct Move {
         std::chrono::steady_clock::time_point started;
