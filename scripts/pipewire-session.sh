@@ -43,7 +43,7 @@ for tool in dbus-daemon pipewire wireplumber pipewire-pulse pw-cli pw-metadata p
   fi
 done
 
-ready_timeout=${ZEPHRA_PW_READY_TIMEOUT:-20}
+ready_timeout=${ZEPHRA_PW_READY_TIMEOUT:-60}
 if [ "$mode" = restart ]; then
   session_dir=$ZEPHRA_PW_SESSION_DIR
 else

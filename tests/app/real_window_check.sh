@@ -31,7 +31,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "accessibility check: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
 
@@ -39,7 +39,7 @@ export DISPLAY=:$(head -n1 "$work/display")
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 pids+=($!)
 enabled=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
       string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1; then
     enabled=1

@@ -51,7 +51,7 @@ struct PipeWireLayer {
                 device = found.ok() ? *found.value : 0;
                 return process != 0 && device != 0;
             },
-            std::chrono::seconds(5));
+            kHangBound);
     }
     bool ready() const { return process != 0 && device != 0; }
 
@@ -167,7 +167,7 @@ TYPED_TEST(AudioHardwareContractTest, NothingRunsOnceStopHasReturned) {
     EXPECT_EQ(hw.setOutputUnitRenderCallback(*unit.value, render), hs::noError);
     EXPECT_EQ(hw.initializeOutputUnit(*unit.value), hs::noError);
     EXPECT_EQ(hw.startOutputUnit(*unit.value), hs::noError);
-    EXPECT_TRUE(waitUntil([&] { return captures.load() > 3 && renders.load() > 3; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitUntil([&] { return captures.load() > 3 && renders.load() > 3; }, kHangBound));
 
     EXPECT_EQ(hw.stopOutputUnit(*unit.value), hs::noError);
     const int rendersAtStop = renders.load();

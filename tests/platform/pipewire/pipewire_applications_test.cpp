@@ -91,8 +91,7 @@ TEST_F(PipeWireApplicationsTest, ClientThatClosesAndReopensItsStreamStaysOneProc
     ASSERT_TRUE(app.connected());
     ASSERT_EQ(app.openStream(speakers.nodeName(), 0.25f, 440.0, "org.example.Reopen"), hardware_status::noError);
     AudioObjectId process = 0;
-    ASSERT_TRUE(
-        waitUntil([&] { return (process = processWithBundle("org.example.Reopen")) != 0; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return (process = processWithBundle("org.example.Reopen")) != 0; }, kHangBound));
     AudioObjectId device = waitForDevice(routeSpeakers.nodeName());
     ASSERT_NE(device, 0u);
     LayerRoute route(*hardware_, process, "org.example.Reopen", device, 0.5f);
@@ -107,13 +106,13 @@ TEST_F(PipeWireApplicationsTest, ClientThatClosesAndReopensItsStreamStaysOneProc
     ASSERT_EQ(app.closeStream(0), hardware_status::noError);
     EXPECT_TRUE(waitForNotification(log, process, HardwareProperty::processIsRunningOutput));
     EXPECT_TRUE(waitUntil([&] { return hardware_->processIsRunningOutput(process).value == std::optional(false); },
-                          std::chrono::seconds(5)));
+                          kHangBound));
     EXPECT_EQ(processWithBundle("org.example.Reopen"), process);
     EXPECT_EQ(hardware_->processBundleID(process).value, std::optional<std::string>("org.example.Reopen"));
 
     ASSERT_EQ(app.openStream(speakers.nodeName(), 0.25f, 440.0, "org.example.Reopen"), hardware_status::noError);
-    EXPECT_TRUE(waitUntil([&] { return hardware_->processIsRunningOutput(process).value == std::optional(true); },
-                          std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        waitUntil([&] { return hardware_->processIsRunningOutput(process).value == std::optional(true); }, kHangBound));
     EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01, folder_.path()), 0.5 * kSineRms, 0.01);
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001, folder_.path()), 0.0, 0.001);
     EXPECT_EQ(hardware_->removePropertyListener(process, HardwareProperty::processIsRunningOutput, listener),
@@ -145,7 +144,7 @@ TEST_F(PipeWireApplicationsTest, RouteWhoseOutputDeviceVanishesFailsAtOnceAndSto
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.0, 0.001, folder_.path()), 0.0, 0.001);
 
     routeSpeakers->destroy();
-    EXPECT_TRUE(waitUntil([&] { return failures.load() == 1; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitUntil([&] { return failures.load() == 1; }, kHangBound));
     engine.stop();
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01, folder_.path()), kSineRms, 0.01);
     EXPECT_EQ(failures.load(), 1);

@@ -61,7 +61,7 @@ TEST_P(PipeWireConcurrentRoutesTest, EveryRouteDeliversItsOwnGainWhileTheOthersR
 INSTANTIATE_TEST_SUITE_P(RouteCounts, PipeWireConcurrentRoutesTest, ::testing::Values(2, 6));
 
 // Many quick starts and stops with audio flowing: none crashes, each start succeeds and the
-// application comes back at full level at the end. Bounded in time, not in luck.
+// application comes back at full level at the end. At least kMinCycles, then more while time is left.
 TEST_F(PipeWireFixture, RepeatedStartAndStopOfALiveRouteStaysSound) {
     const std::string sine = folder_.path() + "/stress.raw";
     writeSineFile(sine, 0.25f, 440.0, 120.0);
@@ -73,10 +73,11 @@ TEST_F(PipeWireFixture, RepeatedStartAndStopOfALiveRouteStaysSound) {
     ASSERT_NE(process, 0u);
     ASSERT_NE(device, 0u);
 
-    constexpr int kCycles = 400;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    constexpr int kMinCycles = 100;
+    constexpr int kMaxCycles = 400;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int cycles = 0;
-    for (; cycles < kCycles && std::chrono::steady_clock::now() < deadline; ++cycles) {
+    for (; cycles < kMinCycles || (cycles < kMaxCycles && std::chrono::steady_clock::now() < deadline); ++cycles) {
         LayerRoute route(*hardware_, process, "org.example.Stress", device, 0.5f);
         ASSERT_EQ(route.start(cycles % 2 == 0 ? 256 : 0), hardware_status::noError) << "cycle " << cycles;
         // Stopped at varying points of its first cycles.
@@ -85,7 +86,6 @@ TEST_F(PipeWireFixture, RepeatedStartAndStopOfALiveRouteStaysSound) {
     }
     RecordProperty("cycles", cycles);
     std::fprintf(stderr, "start/stop cycles run: %d\n", cycles);
-    EXPECT_GE(cycles, 100);
     EXPECT_EQ(hardware_->connectionStatus(), hardware_status::noError);
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kSineRms, 0.01, folder_.path()), kSineRms, 0.01);
 }

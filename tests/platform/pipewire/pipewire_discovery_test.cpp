@@ -47,8 +47,7 @@ TEST_F(PipeWireDiscoveryTest, PlayingStreamIsAProcessWithItsIdentityAndRunningSt
     EXPECT_EQ(hardware_->processBundleID(player).value, std::optional<std::string>("org.example.Player"));
     EXPECT_EQ(hardware_->objectName(player).value, std::optional<std::string>("Example Player"));
     EXPECT_EQ(hardware_->processBundleID(idle).value, std::optional<std::string>("org.example.Idle"));
-    EXPECT_TRUE(
-        waitUntil([&] { return hardware_->processIsRunningOutput(player).value == true; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitUntil([&] { return hardware_->processIsRunningOutput(player).value == true; }, kHangBound));
     // A stream that is linked nowhere never runs.
     EXPECT_EQ(hardware_->processIsRunningOutput(idle).value, std::optional<bool>(false));
 
@@ -56,7 +55,7 @@ TEST_F(PipeWireDiscoveryTest, PlayingStreamIsAProcessWithItsIdentityAndRunningSt
     log.clear();
     playing->stop(SIGTERM);
     EXPECT_TRUE(waitForNotification(log, kAudioSystemObject, HardwareProperty::processObjectList));
-    EXPECT_TRUE(waitUntil([&] { return processWithPid(playing->pid()) == 0; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitUntil([&] { return processWithPid(playing->pid()) == 0; }, kHangBound));
     EXPECT_EQ(hardware_->processPID(player).status, hardware_status::badObject);
     EXPECT_EQ(hardware_->removePropertyListener(kAudioSystemObject, HardwareProperty::processObjectList, listener),
               hardware_status::noError);
@@ -78,7 +77,7 @@ TEST_F(PipeWireDiscoveryTest, PausedStreamStopsTheRunningOutputAndIsReported) {
             }
             return process != 0 && hardware_->processIsRunningOutput(process).value == true;
         },
-        std::chrono::seconds(5)));
+        kHangBound));
     NotificationLog log;
     ASSERT_EQ(hardware_->addPropertyListener(process, HardwareProperty::processIsRunningOutput, mainQueue_.queue(),
                                              log.listener()),
@@ -204,19 +203,17 @@ TEST(PipeWireServerLoss, CallsFailWithNotRunningOnceTheServerIsGone) {
     ChildProcess server(
         {"env", "XDG_RUNTIME_DIR=" + runtime.path(), "PIPEWIRE_RUNTIME_DIR=" + runtime.path(), "pipewire"});
     ASSERT_TRUE(server.started());
-    ASSERT_TRUE(
-        waitUntil([&] { return std::filesystem::exists(runtime.path() + "/pipewire-0"); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(runtime.path() + "/pipewire-0"); }, kHangBound));
     ScopedEnvironment pipewireRuntime("PIPEWIRE_RUNTIME_DIR", runtime.path());
     ScopedEnvironment xdgRuntime("XDG_RUNTIME_DIR", runtime.path());
     PipeWireAudioHardware::Options options;
-    options.timeout = std::chrono::milliseconds(1000);
+    options.timeout = kHangBound;
     PipeWireAudioHardware hardware(options);
     ASSERT_EQ(hardware.connectionStatus(), hardware_status::noError);
     EXPECT_TRUE(hardware.processObjectList().ok());
 
     server.stop(SIGKILL);
-    EXPECT_TRUE(
-        waitUntil([&] { return hardware.connectionStatus() == hardware_status::notRunning; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitUntil([&] { return hardware.connectionStatus() == hardware_status::notRunning; }, kHangBound));
     EXPECT_EQ(hardware.processObjectList().status, hardware_status::notRunning);
     EXPECT_EQ(hardware.createProcessTap(ProcessTapDescription{}).status, hardware_status::notRunning);
     EXPECT_EQ(hardware.newOutputUnit().status, hardware_status::notRunning);

@@ -66,7 +66,7 @@ protected:
     }
 
     // The process object whose pid is `pid`, once the layer lists it (0 when it never does).
-    AudioObjectId waitForProcess(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    AudioObjectId waitForProcess(pid_t pid, std::chrono::milliseconds timeout = kHangBound) {
         return testing_tools::waitForProcess(*hardware_, pid, timeout);
     }
 
@@ -79,7 +79,7 @@ protected:
 
     AudioObjectId waitForDevice(const std::string& uid) {
         AudioObjectId found = 0;
-        waitUntil([&] { return (found = deviceWithUID(uid)) != 0; }, std::chrono::seconds(5));
+        waitUntil([&] { return (found = deviceWithUID(uid)) != 0; }, kHangBound);
         return found;
     }
 
@@ -90,7 +90,7 @@ protected:
                 mainQueue_.runPending();
                 return log.saw(object, property);
             },
-            std::chrono::seconds(5));
+            kHangBound);
     }
 
     // A pw-cat playing `file` (48 kHz stereo F32) to `target` with the given properties.

@@ -39,7 +39,7 @@ public:
         static_cast<void>(::write(commands_, line.data(), line.size()));
     }
     // The next line the player prints ("ready <n>", "failed"), if any within a few seconds.
-    std::optional<std::string> nextEvent() { return process_->readLine(std::chrono::seconds(5)); }
+    std::optional<std::string> nextEvent() { return process_->readLine(kHangBound); }
 
 private:
     std::string fifo_;

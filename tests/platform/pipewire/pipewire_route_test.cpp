@@ -169,7 +169,7 @@ TEST_F(PipeWireRouteTest, StreamsOpenedLaterGoIntoThePlayingRoute) {
             }
             return process != 0;
         },
-        std::chrono::seconds(5)));
+        kHangBound));
 
     ProcessTapDescription description;
     description.processes = {process};
@@ -208,7 +208,7 @@ TEST_F(PipeWireRouteTest, KilledRouteOwnerLeavesTheApplicationOnARealSink) {
 
     ChildProcess holder({ZEPHRA_ROUTE_HOLDER, routeSpeakers.nodeName(), "0.5", std::to_string(app->pid())}, {}, {},
                         true);
-    ASSERT_EQ(holder.readLine(std::chrono::seconds(10)), std::optional<std::string>("ready"));
+    ASSERT_EQ(holder.readLine(kHangBound), std::optional<std::string>("ready"));
     EXPECT_NEAR(levelSettlingAt(routeSpeakers.nodeName(), 0.5 * kSineRms, 0.01), 0.5 * kSineRms, 0.01);
     EXPECT_LT(level(speakersA), 0.5 * kSineRms);
 

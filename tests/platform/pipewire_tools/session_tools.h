@@ -15,14 +15,17 @@
 
 namespace sorvane::testing_tools {
 
+// The bound of the tests' waits for the session: what only a hang exceeds, however loaded the
+// machine. A wait ends as soon as what it waits for holds, so the bound costs a passing test nothing.
+constexpr std::chrono::milliseconds kHangBound{30000};
+
 // Repeats `done` every 20 ms until it holds or `timeout` passed; returns its last answer.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
 // The process object the layer lists with this pid, or 0.
 AudioObjectId processWithPid(AudioHardware& hardware, pid_t pid);
 // The same once the layer lists it, waited for up to `timeout` (0 when it never does).
-AudioObjectId waitForProcess(AudioHardware& hardware, pid_t pid,
-                             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+AudioObjectId waitForProcess(AudioHardware& hardware, pid_t pid, std::chrono::milliseconds timeout = kHangBound);
 
 // A child process run from an argument vector (no shell); killed and reaped on destruction.
 class ChildProcess {

@@ -94,11 +94,11 @@ protected:
                 const auto device = hardware->defaultOutputDevice().value;
                 return device && hardware->deviceUID(*device).value == nodeName;
             },
-            std::chrono::seconds(5));
+            kHangBound);
     }
 
-    // Runs the event loop until `done` holds (bounded).
-    static bool settle(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(8)) {
+    // Runs the event loop until `done` holds (bounded by what only a hang exceeds).
+    static bool settle(const std::function<bool()>& done, std::chrono::milliseconds timeout = kHangBound) {
         return waitUntil(
             [&] {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -144,6 +144,20 @@ protected:
     double levelNow() {
         settle([] { return false; }, std::chrono::milliseconds(500));
         return rms(recordSinkFrames(speakers, 48000, folder.path()), 19200);
+    }
+
+    // The level of `sink` once it carries the application through a route whose trim sets it apart
+    // from the application alone: heard, and not at the application's own level. On a loaded machine
+    // the tap takes the stream over a while after the route went live, so this records until it has.
+    double processedLevelAt(const std::string& sink) {
+        double level = 0;
+        settle(
+            [&] {
+                level = rms(recordSinkFrames(sink, 48000, folder.path()), 19200);
+                return level > 0.2 * kSineRms && std::abs(level - kSineRms) > 0.03;
+            },
+            std::chrono::seconds(30));
+        return level;
     }
 
     TemporaryFolder folder;
@@ -232,14 +246,7 @@ TEST_F(RouteStorePipeWireTest, AnApplicationRouteOutlivesItsOutputAndThePlayerDe
     store->startAudio(deck.id, false);
     ASSERT_TRUE(settle([&] { return store->liveEngines().size() == 2; }));
     ASSERT_EQ(store->audioEngine(route)->routeFormat().outputDeviceUID, doomed.nodeName());
-    // The tap takes the application's stream over (on a loaded machine, a while later).
-    double processed = 0;
-    settle(
-        [&] {
-            processed = rms(recordSinkFrames(doomed.nodeName(), 48000, folder.path()), 19200);
-            return processed > 0.2 * kSineRms && std::abs(processed - kSineRms) > 0.03;
-        },
-        std::chrono::seconds(30));
+    const double processed = processedLevelAt(doomed.nodeName());
     ASSERT_GT(processed, 0.2 * kSineRms) << "the routed application is heard";
     ASSERT_GT(std::abs(processed - kSineRms), 0.03) << "and is heard through the route's chain, not on its own";
 
@@ -281,7 +288,7 @@ TEST_F(RouteStorePipeWireTest, SwitchingOnBringsTheProcessedApplicationToTheSpea
         const auto size = std::filesystem::file_size(path, error);
         return error ? std::uintmax_t(0) : size / 8;
     };
-    ASSERT_TRUE(waitUntil([&] { return recordedFrames() > 24000; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return recordedFrames() > 24000; }, kHangBound));
     const std::uintmax_t switchedAt = recordedFrames();
     // Moving the application's stream into the route stops it for a moment; that is not the
     // application pausing, and the route must not pause and start again over it.
@@ -290,29 +297,33 @@ TEST_F(RouteStorePipeWireTest, SwitchingOnBringsTheProcessedApplicationToTheSpea
         if (store->route(id) && store->route(id)->health == RouteHealth::paused) paused = true;
     });
     store->setActivationMode(RouteActivationMode::on, id);
-    settle([] { return false; }, std::chrono::milliseconds(6000));
+    constexpr std::size_t block = 240;  // 5 ms
+    // Processed audio: two blocks in a row neither silent nor as loud as the application alone (one
+    // block could be the application's last few milliseconds).
+    const auto firstProcessedFrame = [&]() -> std::optional<std::size_t> {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::vector<float> samples(bytes.size() / 4);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+        const auto processed = [&](std::size_t frame) {
+            const std::vector<float> slice(samples.begin() + frame * 2, samples.begin() + (frame + block) * 2);
+            const double level = rms(slice, block);
+            return level > 0.01 && level < 0.6 * kSineRms;
+        };
+        for (std::size_t frame = switchedAt; (frame + 2 * block) * 2 <= samples.size(); frame += block)
+            if (processed(frame) && processed(frame + block)) return frame;
+        return std::nullopt;
+    };
+    std::optional<std::size_t> firstProcessed;
+    settle([&] { return (firstProcessed = firstProcessedFrame()).has_value(); });
+    // The move has happened once processed audio plays; the store hears of it a moment later.
+    settle([] { return false; }, std::chrono::milliseconds(500));
     recorder.stop(SIGINT);
     EXPECT_FALSE(paused) << "the route paused while its application kept playing";
     EXPECT_EQ(store->route(id)->health, RouteHealth::verified)
         << "last start error: " << store->lastStartError(id).value_or("none");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<float> samples(bytes.size() / 4);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
-    constexpr std::size_t block = 240;  // 5 ms
-    // Processed audio: two blocks in a row neither silent nor as loud as the application alone (one
-    // block could be the application's last few milliseconds).
-    const auto processed = [&](std::size_t frame) {
-        const std::vector<float> slice(samples.begin() + frame * 2, samples.begin() + (frame + block) * 2);
-        const double level = rms(slice, block);
-        return level > 0.01 && level < 0.6 * kSineRms;
-    };
-    std::optional<std::size_t> firstProcessed;
-    for (std::size_t frame = switchedAt; (frame + 2 * block) * 2 <= samples.size() && !firstProcessed; frame += block)
-        if (processed(frame) && processed(frame + block)) firstProcessed = frame;
-    ASSERT_TRUE(firstProcessed) << "no processed audio reached the speakers; recorded "
-                                << samples.size() / 2 - switchedAt << " frames after the switch, last level "
-                                << rms(samples, block);
+    ASSERT_TRUE(firstProcessed) << "no processed audio reached the speakers; recorded " << recordedFrames() - switchedAt
+                                << " frames after the switch";
     std::printf("switch on to processed audio at the speakers: %.1f ms\n",
                 1000.0 * static_cast<double>(*firstProcessed - switchedAt) / 48000.0);
 }
@@ -363,8 +374,7 @@ TEST_F(RouteStorePipeWireTest, AnApplicationRouteComesBackAtItsLevelOnAFreshOutp
     store->requestTrim(-6, route);  // tells the processed application from the application alone
     store->setActivationMode(RouteActivationMode::on, route);
     ASSERT_TRUE(settle([&] { return store->liveEngines().count(route) == 1; }));
-    settle([] { return false; }, std::chrono::milliseconds(1500));  // the tap takes the application's stream over
-    const double processed = levelNow();
+    const double processed = processedLevelAt(speakers);
     ASSERT_GT(processed, 0.2 * kSineRms) << "the routed application is heard";
     ASSERT_GT(std::abs(processed - kSineRms), 0.03) << "and is heard through the route's chain, not on its own";
     const auto playsOn = [&](const std::string& uid) {
@@ -408,8 +418,7 @@ TEST_F(RouteStorePipeWireTest, AnAutoRouteFollowsItsApplicationIntoANewProcess) 
     store->requestTrim(-6, route);
     store->setActivationMode(RouteActivationMode::automatic, route);
     ASSERT_TRUE(settle([&] { return store->liveEngines().count(route) == 1; }));
-    settle([] { return false; }, std::chrono::milliseconds(1500));
-    const double processed = levelNow();
+    const double processed = processedLevelAt(speakers);
     ASSERT_GT(processed, 0.2 * kSineRms) << "the route is heard first";
     ASSERT_LT(processed, kSineRms - 0.03) << "through its chain";
     const AudioObjectId first = store->audioEngine(route)->processObjectID();

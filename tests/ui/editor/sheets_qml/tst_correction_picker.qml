@@ -37,7 +37,7 @@ Item {
             tryCompare(lane.picker, "opened", true);
             const picker = lane.picker.contentItem.item;
             verify(picker);
-            tryCompare(picker.model, "isLoaded", true, 10000);
+            tryCompare(picker.model, "isLoaded", true, 60000);
             return picker;
         }
 

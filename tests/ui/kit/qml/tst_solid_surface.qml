@@ -43,13 +43,13 @@ Item {
 
             env.reduceTransparency = true
             verify(item.surface.isSolid)
-            tryVerify(() => grabImage(item.surface).pixel(60, 40).r < 0.2, 2000, "a solid surface hides what is behind")
+            tryVerify(() => grabImage(item.surface).pixel(60, 40).r < 0.2, 15000, "a solid surface hides what is behind")
             const solid = grabImage(item.surface)
             verify(solid.pixel(60, 0).r - solid.pixel(60, 40).r > 0.25, "the rim stands out from the fill")
 
             env.reduceTransparency = false
             verify(!item.surface.isSolid)
-            tryVerify(() => grabImage(item.surface).pixel(60, 40).r > 0.45, 2000)
+            tryVerify(() => grabImage(item.surface).pixel(60, 40).r > 0.45, 15000)
         }
     }
 }

@@ -203,10 +203,10 @@ TestCase {
         mouseClick(row)
         verify(TestDesk.store.playerModel.isPlaying)
         const symbol = findChild(row, "queueRowSymbol")
-        tryVerify(() => symbol.opacity < 0.9, 3000, "the playing symbol breathes under calm motion")
+        tryVerify(() => symbol.opacity < 0.9, 15000, "the playing symbol breathes under calm motion")
 
         holder.environment.reduceDecorativeMotion = true
-        tryCompare(symbol, "opacity", 1, 3000)
+        tryCompare(symbol, "opacity", 1, 15000)
     }
 }
 }

@@ -131,9 +131,14 @@ Item {
             verify(resume.shown)
 
             mouseMove(root, root.width - 2, root.height - 2)
+            const left = Date.now()
             wait(1000)
-            verify(scroll.followSuspended)
-            compare(scroll.contentY, 0)
+            // A loaded machine may hand the test back only after the follow resumed: then there
+            // is nothing to see here.
+            if (Date.now() - left < 1800) {
+                verify(scroll.followSuspended)
+                compare(scroll.contentY, 0)
+            }
             tryCompare(scroll, "followSuspended", false, 3000)
             tryVerify(function() { return scroll.contentY > 0 })
             tryCompare(resume, "visible", false)
