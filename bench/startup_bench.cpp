@@ -6,6 +6,7 @@
 // settings and no session bus. Cold runs start with an empty cache folder (compiled QML, shaders,
 // fonts); warm runs reuse one that an untimed start has filled.
 // Runs on the platform QT_QPA_PLATFORM names (offscreen when unset; xcb under Xvfb).
+// ZEPHRA_STARTUP_BINARY names another build of zephra to start, to set two builds side by side.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -109,7 +110,7 @@ Start startOnce(Desk desk, const QString& cacheHome) {
     zephra.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer timer;
     timer.start();
-    zephra.start(QStringLiteral(ZEPHRA_EXECUTABLE), {});
+    zephra.start(qEnvironmentVariable("ZEPHRA_STARTUP_BINARY", QStringLiteral(ZEPHRA_EXECUTABLE)), {});
     Start start;
     QByteArray output;
     while (!start.framed && timer.elapsed() < 30'000 && zephra.state() != QProcess::NotRunning) {
