@@ -35,8 +35,11 @@
 namespace sorvane {
 namespace {
 
-// The key the store keeps the finished onboarding under.
+// The settings that mark the onboarding done: the finished tour, and the tour campaign the user has
+// seen (a newer campaign shows the tour again).
 constexpr const char* onboardingCompletedKey = "Zephra.onboardingCompleted.v1";
+constexpr const char* onboardingCampaignKey = "Zephra.onboarding.campaign.completed";
+constexpr const char* onboardingCampaign = "2.5-theme-genre-refresh-v1";
 
 // The render-loop log's line for a frame drawn on the main thread (software, basic loop), and the
 // main thread's line once the render thread has drawn the first frame (threaded loop).
@@ -80,6 +83,7 @@ void seedDesk(const std::filesystem::path& configHome) {
     state.selectedRouteID = state.routes.front().id;
     RouteStatePersistence(defaults).write(*RouteStatePersistence::encode(state));
     defaults.set(onboardingCompletedKey, true);
+    defaults.set(onboardingCampaignKey, std::string(onboardingCampaign));
 }
 
 enum class Desk {
