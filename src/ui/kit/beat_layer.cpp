@@ -25,14 +25,27 @@ public:
         update();
     }
 
+    // A hidden overlay (no live meters, or not shown yet) is painted once it shows: the scene graph
+    // asks hidden items for their content too.
     void paint(QPainter* painter) override {
+        if (!layer_->parentItem()->isVisible()) {
+            waitsForOverlay_ = true;
+            return;
+        }
         painter->translate(-position());
         painter->setClipRect(QRectF(position(), size()));
         layer_->paintLayer(*painter);
     }
 
+    void overlayShown() {
+        if (!waitsForOverlay_) return;
+        waitsForOverlay_ = false;
+        update();
+    }
+
 private:
     BeatLayer* layer_;
+    bool waitsForOverlay_ = false;
 };
 
 namespace {
@@ -67,6 +80,10 @@ BeatLayer::BeatLayer(QQuickItem* overlay, Painter painter, double reach)
     showAt(0);
     connect(overlay, &QQuickItem::widthChanged, this, &BeatLayer::fitOverlay);
     connect(overlay, &QQuickItem::heightChanged, this, &BeatLayer::fitOverlay);
+    connect(overlay, &QQuickItem::visibleChanged, this, [this, overlay] {
+        if (!overlay->isVisible()) return;
+        for (BeatLayerPiece* piece : pieces_) piece->overlayShown();
+    });
     fitOverlay();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/shell/main_window_model.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -419,11 +420,13 @@ void MainWindowModel::setWindow(QWindow* window) {
     if (window_ == window) return;
     for (const auto& connection : windowConnections_) disconnect(connection);
     windowConnections_.clear();
+    if (window_) window_->removeEventFilter(this);
     window_ = window;
     emit windowChanged();
     if (!window_) return;
     enforceWindowMinSize();
     updateUIVisible();
+    window_->installEventFilter(this);
     windowConnections_ << connect(window_, &QWindow::visibilityChanged, this, &MainWindowModel::updateUIVisible);
     windowConnections_ << connect(window_, &QWindow::widthChanged, this, &MainWindowModel::growWindowToMinimum);
     windowConnections_ << connect(window_, &QWindow::heightChanged, this, &MainWindowModel::growWindowToMinimum);
@@ -436,11 +439,17 @@ void MainWindowModel::setWindow(QWindow* window) {
 void MainWindowModel::updateUIVisible() {
     if (!window_) return;
     const QWindow::Visibility visibility = window_->visibility();
-    const bool visible = visibility != QWindow::Hidden && visibility != QWindow::Minimized;
+    const bool visible = visibility != QWindow::Hidden && visibility != QWindow::Minimized && window_->isExposed();
     if (store_) store_->setUIVisible(visible);
     if (uiVisible_ == visible) return;
     uiVisible_ = visible;
     emit changed();
+}
+
+bool MainWindowModel::eventFilter(QObject* watched, QEvent* event) {
+    // Exposure changes come as expose events only; the window has taken note before its filters run.
+    if (watched == window_ && event->type() == QEvent::Expose) updateUIVisible();
+    return QObject::eventFilter(watched, event);
 }
 
 std::optional<QRectF> MainWindowModel::visibleScreenFrame() const {

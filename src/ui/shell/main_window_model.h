@@ -187,7 +187,10 @@ private:
     void routeRequestedDestination();
     void handleNudge(RetentionNudge nudge);
     void setPresenting(bool& flag, bool value);
+    // The window counts as seen while it is shown, not minimised and exposed: an unmapped window
+    // (another virtual desktop, a window manager that unmaps what it covers) is seen by nobody.
     void updateUIVisible();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     support::UserDefaults* defaults() const { return store_ ? &store_->defaults() : nullptr; }
     bool storedBool(const char* key, bool fallback) const;
 

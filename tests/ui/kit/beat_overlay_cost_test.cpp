@@ -211,6 +211,22 @@ TEST(BeatOverlayCost, AHiddenOverlayIgnoresTheBeatAndCatchesUpWhenShown) {
     EXPECT_DOUBLE_EQ(shown.light().opacity(), *shown.spill.currentOpacity());
 }
 
+// The window starts with its overlays hidden until a route is live: nothing is painted for them
+// before they first show, and then each layer once, with all its light.
+TEST(BeatOverlayCost, AnOverlayHiddenFromTheStartIsPaintedWhenItFirstShows) {
+    ShownOverlays shown;
+    for (BeatDrivenItem* overlay : shown.overlays()) overlay->setVisible(false);
+    shown.render();
+    for (BeatLayer* layer : {&shown.narrowHalo(), &shown.wideHalo(), &shown.rim(), &shown.light()})
+        EXPECT_EQ(layer->paintCount(), 0);
+    for (BeatDrivenItem* overlay : shown.overlays()) overlay->setVisible(true);
+    const QImage shownImage = shown.render().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (BeatLayer* layer : {&shown.narrowHalo(), &shown.wideHalo(), &shown.rim(), &shown.light()})
+        EXPECT_EQ(layer->paintCount(), 1);
+    EXPECT_LE(largestDifference(shownImage, shown.composedByHand()), 1);
+    EXPECT_GT(qRed(shownImage.pixel(100, 0)), 0);
+}
+
 TEST(BeatOverlayCost, AnAccentOrCornerChangeRepaintsTheLayersItShapes) {
     ShownOverlays shown;
     shown.render();

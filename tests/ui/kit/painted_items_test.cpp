@@ -4,12 +4,17 @@
 #include <QPainter>
 #include <QQmlParserStatus>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "ui/kit/beat_light_spill.h"
 #include "ui/kit/genre_motif_backdrop.h"
 #include "ui/kit/genre_motif_painter.h"
 #include "ui/kit/hud_panel_background.h"
 #include "ui/kit/hud_surface_background.h"
 #include "ui/kit/music_pulse_border.h"
+#include "ui/kit/soft_blur.h"
 #include "ui/kit/view_environment.h"
 #include "ui/store/route_meter_model.h"
 
@@ -78,6 +83,59 @@ struct PulseFixture {
 
     void installEnvironment() { ViewEnvironment::attachedTo(&parent, true)->install(&environment); }
 };
+
+// The blur as plainly written: three box passes each way, the edge pixels repeated, each channel's
+// sum divided by the box's width.
+void referenceBlur(QImage& image, int radius) {
+    const int box = std::max(1, radius / 2);
+    const int window = 2 * box + 1;
+    auto pass = [&](int count, int lines, auto pixelAt) {
+        for (int line = 0; line < lines; ++line) {
+            std::vector<QRgb> source(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) source[static_cast<std::size_t>(i)] = pixelAt(line, i);
+            for (int i = 0; i < count; ++i) {
+                std::array<int, 4> sum{};
+                for (int j = i - box; j <= i + box; ++j) {
+                    const QRgb p = source[static_cast<std::size_t>(std::clamp(j, 0, count - 1))];
+                    sum[0] += qRed(p);
+                    sum[1] += qGreen(p);
+                    sum[2] += qBlue(p);
+                    sum[3] += qAlpha(p);
+                }
+                pixelAt(line, i) = qRgba(sum[0] / window, sum[1] / window, sum[2] / window, sum[3] / window);
+            }
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        pass(image.width(), image.height(),
+             [&image](int y, int x) -> QRgb& { return reinterpret_cast<QRgb*>(image.scanLine(y))[x]; });
+        pass(image.height(), image.width(),
+             [&image](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(image.scanLine(y))[x]; });
+    }
+}
+
+// A halo-like picture: a bright rounded stroke near the edge, an empty middle, a lone dot.
+QImage haloLikePicture() {
+    QImage image(97, 61, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 240, 200, 230), 3));
+    painter.drawRoundedRect(QRectF(2.5, 2.5, 92, 56), 9, 9);
+    painter.fillRect(QRect(48, 30, 1, 1), QColor(255, 255, 255));
+    return image;
+}
+
+TEST(SoftBlur, MatchesThePlainBoxBlurPixelForPixel) {
+    for (const int radius : {0, 1, 2, 5, 12, 40, 200}) {
+        SCOPED_TRACE(radius);
+        QImage blurred = haloLikePicture();
+        QImage expected = blurred;
+        softBlur(blurred, radius);
+        if (radius >= 1) referenceBlur(expected, radius);
+        EXPECT_EQ(blurred, expected);
+    }
+}
 
 TEST(MusicPulseBorder, DrawsItsRimAlongTheEdgeAndNothingInTheMiddle) {
     PulseFixture fixture(0);

@@ -32,6 +32,13 @@ protected:
         ASSERT_TRUE(store->playerModel()->currentTrack().has_value());
     }
 
+    // The platform exposes a shown window through the window system's event queue.
+    static void waitUntilExposed(QWindow& window) {
+        for (int round = 0; round < 200 && !window.isExposed(); ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(window.isExposed());
+    }
+
     std::unique_ptr<RouteStore> store = makeStore();
     std::shared_ptr<testing::FakePlayerEngine> playerEngine = std::make_shared<testing::FakePlayerEngine>();
     MainWindowModel model;
@@ -370,14 +377,37 @@ TEST_F(MainWindowModelTest, WindowKeepsItsMinimumAndReportsWhetherItIsSeen) {
     EXPECT_EQ(QSizeF(window.minimumSize()), expected);
     EXPECT_EQ(QSizeF(window.size()), expected);
     window.show();
+    waitUntilExposed(window);
     EXPECT_TRUE(store->isUIVisible());
     window.showMinimized();
     EXPECT_FALSE(store->isUIVisible());
     EXPECT_FALSE(model.environmentUIVisible());
     window.showNormal();
+    waitUntilExposed(window);
     EXPECT_TRUE(store->isUIVisible());
     window.hide();
     EXPECT_FALSE(store->isUIVisible());
+}
+
+// A window that is shown but not exposed (unmapped, or not yet mapped) is seen by nobody: the meters
+// tick as slowly as for a hidden window until the window system exposes it.
+TEST_F(MainWindowModelTest, AShownWindowThatIsNotExposedTicksLikeAHiddenOne) {
+    addApp("org.example.Player");
+    const auto id = addRouteFor(*store, "org.example.Player");
+    QWindow window;
+    model.setWindow(&window);
+    store->startAudio(id, false);
+    const double hiddenInterval = store->meterTimerInterval();
+    window.show();
+    ASSERT_FALSE(window.isExposed()) << "the platform exposed the window before its events were processed";
+    EXPECT_EQ(window.visibility(), QWindow::Windowed);
+    EXPECT_FALSE(store->isUIVisible());
+    EXPECT_FALSE(model.environmentUIVisible());
+    EXPECT_DOUBLE_EQ(store->meterTimerInterval(), hiddenInterval);
+    waitUntilExposed(window);
+    EXPECT_TRUE(store->isUIVisible());
+    EXPECT_TRUE(model.environmentUIVisible());
+    EXPECT_LT(store->meterTimerInterval(), hiddenInterval);
 }
 
 }  // namespace
