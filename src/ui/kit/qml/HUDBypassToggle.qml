@@ -35,6 +35,8 @@ T.Control {
     scale: targetScale
 
     Accessible.role: Accessible.CheckBox
+    // Kept when a screen reader connects, which gives a control its template's role.
+    readonly property int accessibleRole: Accessible.CheckBox
     Accessible.name: label
     Accessible.checkable: true
     Accessible.checked: isOn

@@ -18,6 +18,8 @@ T.Switch {
     focusPolicy: Qt.StrongFocus
     activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
+    // Kept when a screen reader connects, which gives a control its template's role.
+    readonly property int accessibleRole: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: isOn
 
