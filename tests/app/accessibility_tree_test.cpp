@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -244,6 +245,8 @@ TEST_F(AccessibilityTreeTest, NoControlListsAnActionTwiceAndEveryScrollBarHasANa
 struct SettingsSwitchCase {
     const char* name;
     QString action;
+
+    friend void PrintTo(const SettingsSwitchCase& switchCase, std::ostream* out) { *out << switchCase.name; }
 };
 
 class SettingsSwitchTest : public AccessibilityTreeTest, public ::testing::WithParamInterface<SettingsSwitchCase> {
