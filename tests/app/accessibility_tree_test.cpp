@@ -333,6 +333,36 @@ TEST_F(AccessibilityTreeTest, TheEditorsTogglesChangeTheRouteThroughTheirActions
     EXPECT_TRUE(QTest::qWaitFor([&] { return lockedBands() != lockedBefore; })) << "the route's band is handed over";
 }
 
+// A theme of the tone desk's Themes menu is picked by a Press as by a click: the store's choice,
+// which the entry shows as checked, moves to it.
+TEST_F(AccessibilityTreeTest, AThemeIsPickedThroughItsMenuEntry) {
+    screenReaderConnects();
+    QAccessibleInterface* menuButton = named(QStringLiteral("Themes"));
+    ASSERT_NE(menuButton, nullptr);
+    menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto entries = all(QAccessible::MenuItem, [](const QString& name) { return !name.isEmpty(); });
+        const auto unchecked = std::find_if(entries.begin(), entries.end(), [](QAccessibleInterface* item) {
+            return item->state().checkable && !item->state().checked && !item->state().invisible;
+        });
+        entry = unchecked == entries.end() ? nullptr : *unchecked;
+        return entry != nullptr;
+    })) << "the menu lists the themes";
+    const QString theme = entry->text(QAccessible::Name);
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+    menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !all(QAccessible::MenuItem, [&theme](const QString& name) { return name == theme; }).empty() &&
+               all(QAccessible::MenuItem, [&theme](const QString& name) { return name == theme; })
+                   .front()
+                   ->state()
+                   .checked;
+    })) << theme.toStdString()
+        << " is the chosen theme";
+}
+
 // What a screen reader reads from a value control is what the control shows, within its real range.
 TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRanges) {
     screenReaderConnects();
