@@ -1,7 +1,8 @@
 """The real window as a screen reader meets it: over the AT-SPI bus the desk's top bar, its route
 rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
 lock is a toggle that an assistive technology can press, Bypass is a check box, no control lists
-an action twice, and the settings switches store what a Toggle asks for.
+an action twice, the trim and the deck volume read within their real ranges, and the settings
+switches store what a Toggle asks for.
 
 Run by real_window_check.sh, which starts the window on an accessibility bus."""
 import os
@@ -105,6 +106,16 @@ def main():
     wait_for("Bypass to flip", lambda: bypass.getState().contains(pyatspi.STATE_CHECKED) != was_checked)
 
     check_actions_once(app)
+
+    ranges = {"Output trim": (-12.0, 12.0), "Local Library volume": (0.0, 1.5)}
+    for name, expected in ranges.items():
+        control = wait_for(f"the value control '{name}'", lambda: next(
+            (node for node in nodes(app) if node.name == name and node.getRole() != pyatspi.ROLE_LABEL), None))
+        value = control.queryValue()
+        if (value.minimumValue, value.maximumValue) != expected:
+            sys.exit(f"accessibility check: '{name}' ranges {value.minimumValue}..{value.maximumValue}")
+        if not value.minimumValue <= value.currentValue <= value.maximumValue:
+            sys.exit(f"accessibility check: '{name}' reads {value.currentValue}")
 
     press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Open settings"), "Press")
     entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "com.sorvane.Zephra.desktop")
