@@ -8,6 +8,9 @@ T.Switch {
     id: control
 
     property bool isOn: false
+    // The role a screen reader meets, kept when one connects and Qt gives every control its
+    // template's role (see the accessibility hook of the application).
+    readonly property int accessibleRole: Accessible.CheckBox
     signal flipped(bool on)
 
     checked: isOn
@@ -18,8 +21,6 @@ T.Switch {
     focusPolicy: Qt.StrongFocus
     activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
-    // Kept when a screen reader connects, which gives a control its template's role.
-    readonly property int accessibleRole: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: isOn
 
