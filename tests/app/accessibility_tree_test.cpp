@@ -339,6 +339,7 @@ TEST_F(AccessibilityTreeTest, AThemeIsPickedThroughItsMenuEntry) {
     screenReaderConnects();
     QAccessibleInterface* menuButton = named(QStringLiteral("Themes"));
     ASSERT_NE(menuButton, nullptr);
+    EXPECT_EQ(menuButton->role(), QAccessible::ButtonMenu) << "it keeps its role when a screen reader connects";
     menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QAccessibleInterface* entry = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
