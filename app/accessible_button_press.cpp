@@ -1,17 +1,17 @@
 #include "accessible_button_press.h"
 
-#include <QAccessible>
 #include <QMetaObject>
 #include <QQuickItem>
 
 namespace sorvane {
 namespace {
 
-// The object behind a button's Accessible attached properties: a child of the button.
-QObject* accessibleAttached(QObject* button) {
-    for (QObject* child : button->children())
-        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) return child;
-    return nullptr;
+// Set while the hook asks Qt Quick for an item's own interface, so that it does not answer itself.
+thread_local bool askingForOwnInterface = false;
+
+bool isClick(const QString& actionName) {
+    return actionName == QAccessibleActionInterface::pressAction() ||
+           actionName == QAccessibleActionInterface::toggleAction();
 }
 
 }  // namespace
@@ -20,28 +20,117 @@ void AccessibleButtonPress::install() {
     QAccessible::installFactory(&AccessibleButtonPress::hookButton);
 }
 
-AccessibleButtonPress::AccessibleButtonPress(QObject* button) : QObject(button), button_(button) {}
+AccessibleButtonPress::AccessibleButtonPress(QQuickItem* item, QAccessibleInterface* own)
+    : item_(item), own_(own), ownID_(QAccessible::uniqueId(own)), isButton_(item->inherits("QQuickAbstractButton")) {}
 
-void AccessibleButtonPress::press() {
-    auto* item = qobject_cast<QQuickItem*>(button_);
-    if (!item || !item->isEnabled()) return;
-    if (button_->property("checkable").toBool()) QMetaObject::invokeMethod(button_, "toggle");
-    QMetaObject::invokeMethod(button_, "clicked");
+// The cache deletes the item's own interface too when it empties at exit; it goes once.
+AccessibleButtonPress::~AccessibleButtonPress() {
+    if (QAccessible::accessibleInterface(ownID_) == own_) QAccessible::deleteAccessibleInterface(ownID_);
 }
 
-// Asked for each class of an object the first time an assistive technology meets it; answers no
-// interface itself, so Qt Quick's own describes the button.
-QAccessibleInterface* AccessibleButtonPress::hookButton(const QString& className, QObject* object) {
-    if (className != QLatin1String("QQuickAbstractButton") ||
-        object->findChild<AccessibleButtonPress*>(QString(), Qt::FindDirectChildrenOnly)) {
-        return nullptr;
+void AccessibleButtonPress::press(QQuickItem* button) {
+    if (!button || !button->isEnabled()) return;
+    if (button->property("checkable").toBool()) {
+        QMetaObject::invokeMethod(button, "toggle");
+        QMetaObject::invokeMethod(button, "toggled");
     }
-    QObject* attached = accessibleAttached(object);
-    if (!attached) return nullptr;
-    auto* press = new AccessibleButtonPress(object);
-    QObject::connect(attached, SIGNAL(pressAction()), press, SLOT(press()));
-    QObject::connect(attached, SIGNAL(toggleAction()), press, SLOT(press()));
-    return nullptr;
+    QMetaObject::invokeMethod(button, "clicked");
+}
+
+// Asked for each class of an object the first time an assistive technology meets it. For an item
+// it lets Qt Quick make the item's own interface (which the cache then holds for the item until
+// this one replaces it) and stands in front of it.
+QAccessibleInterface* AccessibleButtonPress::hookButton(const QString& className, QObject* object) {
+    if (askingForOwnInterface || className != QLatin1String("QQuickItem")) return nullptr;
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) return nullptr;
+    askingForOwnInterface = true;
+    QAccessibleInterface* own = QAccessible::queryAccessibleInterface(object);
+    askingForOwnInterface = false;
+    return own ? new AccessibleButtonPress(item, own) : nullptr;
+}
+
+bool AccessibleButtonPress::isValid() const {
+    return item_ && own_->isValid();
+}
+QObject* AccessibleButtonPress::object() const {
+    return item_;
+}
+QWindow* AccessibleButtonPress::window() const {
+    return own_->window();
+}
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+AccessibleButtonPress::relations(QAccessible::Relation match) const {
+    return own_->relations(match);
+}
+QAccessibleInterface* AccessibleButtonPress::focusChild() const {
+    return own_->focusChild();
+}
+QAccessibleInterface* AccessibleButtonPress::childAt(int x, int y) const {
+    return own_->childAt(x, y);
+}
+QAccessibleInterface* AccessibleButtonPress::parent() const {
+    return own_->parent();
+}
+QAccessibleInterface* AccessibleButtonPress::child(int index) const {
+    return own_->child(index);
+}
+int AccessibleButtonPress::childCount() const {
+    return own_->childCount();
+}
+int AccessibleButtonPress::indexOfChild(const QAccessibleInterface* child) const {
+    return own_->indexOfChild(child);
+}
+// A scroll bar without a name of its own takes the name of what it scrolls: its nearest named
+// ancestor.
+QString AccessibleButtonPress::text(QAccessible::Text t) const {
+    QString text = own_->text(t);
+    if (t != QAccessible::Name || !text.isEmpty() || own_->role() != QAccessible::ScrollBar) return text;
+    for (QAccessibleInterface* node = own_->parent(); node && text.isEmpty(); node = node->parent())
+        text = node->text(QAccessible::Name);
+    return text;
+}
+void AccessibleButtonPress::setText(QAccessible::Text t, const QString& text) {
+    own_->setText(t, text);
+}
+QRect AccessibleButtonPress::rect() const {
+    return own_->rect();
+}
+// The role an item pins through its `accessibleRole` property, else the one Qt Quick gives it.
+QAccessible::Role AccessibleButtonPress::role() const {
+    const QVariant pinned = item_ ? item_->property("accessibleRole") : QVariant();
+    return pinned.isValid() ? static_cast<QAccessible::Role>(pinned.toInt()) : own_->role();
+}
+QAccessible::State AccessibleButtonPress::state() const {
+    return own_->state();
+}
+
+void* AccessibleButtonPress::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return own_->interface_cast(type);
+}
+
+// The item's own actions, each once; a button can be pressed, and toggled when it is checkable.
+QStringList AccessibleButtonPress::actionNames() const {
+    QStringList names;
+    if (QAccessibleActionInterface* own = own_->actionInterface()) names = own->actionNames();
+    if (isButton_ && !names.contains(pressAction())) names.prepend(pressAction());
+    if (isButton_ && state().checkable && !names.contains(toggleAction())) names.insert(1, toggleAction());
+    names.removeDuplicates();
+    return names;
+}
+
+void AccessibleButtonPress::doAction(const QString& actionName) {
+    if (isButton_ && isClick(actionName)) {
+        press(item_);
+        return;
+    }
+    if (QAccessibleActionInterface* own = own_->actionInterface()) own->doAction(actionName);
+}
+
+QStringList AccessibleButtonPress::keyBindingsForAction(const QString& actionName) const {
+    QAccessibleActionInterface* own = own_->actionInterface();
+    return own ? own->keyBindingsForAction(actionName) : QStringList();
 }
 
 }  // namespace sorvane

@@ -1,33 +1,63 @@
 #pragma once
 // Lets an assistive technology press the window's buttons. Qt Quick's buttons of this Qt version
-// offer a "Press" action to screen readers but carry nothing out; install() makes every button
-// answer it (and "Toggle") as a click does, so views must not handle Accessible.pressAction on a
-// button themselves, or the click would come twice.
-#include <QObject>
+// offer a "Press" action to screen readers but carry nothing out, a checkable one flips its
+// `checked` without telling the view, and an item that handles an action lists it twice.
+// A screen reader's arrival also gives every control its template's role, dropping the one the
+// view set. install() stands an interface in front of every item's own: it lists each action once,
+// answers a button's "Press" and "Toggle" as a click does (a checkable button toggles and reports
+// `toggled` first), and reports the role an item pins in an `accessibleRole` property. Views must
+// not handle Accessible.pressAction or Accessible.toggleAction on a button themselves (other items
+// do), or the click would come twice.
+#include <QAccessibleInterface>
+#include <QPointer>
 
-class QAccessibleInterface;
-class QString;
+class QQuickItem;
 
 namespace sorvane {
 
-class AccessibleButtonPress final : public QObject {
-    Q_OBJECT
+class AccessibleButtonPress final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     // Installs the hook; call once after the application object exists (an application object's
     // destruction drops every installed accessibility hook).
     static void install();
 
-    explicit AccessibleButtonPress(QObject* button);
+    // Stands in front of `own`, the interface Qt Quick made for `item`, and owns it.
+    AccessibleButtonPress(QQuickItem* item, QAccessibleInterface* own);
+    ~AccessibleButtonPress() override;
 
-public slots:
-    // A click of the button as the pointer gives it: a checkable button toggles first; a disabled
-    // button ignores it.
-    void press();
+    // A click of the button as the pointer gives it: a checkable button toggles and reports it
+    // first; a disabled button ignores it.
+    static void press(QQuickItem* button);
+
+    bool isValid() const override;
+    QObject* object() const override;
+    QWindow* window() const override;
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override;
+    QAccessibleInterface* focusChild() const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int index) const override;
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString& actionName) const override;
 
 private:
     static QAccessibleInterface* hookButton(const QString& className, QObject* object);
 
-    QObject* button_;
+    QPointer<QQuickItem> item_;
+    QAccessibleInterface* own_;
+    QAccessible::Id ownID_;
+    bool isButton_;
 };
 
 }  // namespace sorvane

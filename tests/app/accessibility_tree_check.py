@@ -1,8 +1,11 @@
 """The real window as a screen reader meets it: over the AT-SPI bus the desk's top bar, its route
-rows and the band faders are there by name, the faders carry their gain as a value, and the
-AI/YOU lock is a toggle that an assistive technology can press.
+rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
+lock is a toggle that an assistive technology can press, Bypass is a check box, no control lists
+an action twice, the trim and the deck volume read within their real ranges, and the settings
+switches store what a Toggle asks for.
 
 Run by real_window_check.sh, which starts the window on an accessibility bus."""
+import os
 import sys
 import time
 
@@ -96,8 +99,65 @@ def main():
     press(lock, "Press")
     wait_for("the lock to change hands",
              lambda: lock.getState().contains(pyatspi.STATE_CHECKED) != was_checked)
-    print("accessibility check: top bar, route rows, faders and locks reach the screen reader")
+
+    bypass = wait_for("the tone desk's Bypass check box", lambda: named(app, pyatspi.ROLE_CHECK_BOX, "Bypass"))
+    was_checked = bypass.getState().contains(pyatspi.STATE_CHECKED)
+    press(bypass, "Toggle")
+    wait_for("Bypass to flip", lambda: bypass.getState().contains(pyatspi.STATE_CHECKED) != was_checked)
+
+    check_actions_once(app)
+
+    ranges = {"Output trim": (-12.0, 12.0), "Local Library volume": (0.0, 1.5)}
+    for name, expected in ranges.items():
+        control = wait_for(f"the value control '{name}'", lambda: next(
+            (node for node in nodes(app) if node.name == name and node.getRole() != pyatspi.ROLE_LABEL), None))
+        value = control.queryValue()
+        if (value.minimumValue, value.maximumValue) != expected:
+            sys.exit(f"accessibility check: '{name}' ranges {value.minimumValue}..{value.maximumValue}")
+        if not value.minimumValue <= value.currentValue <= value.maximumValue:
+            sys.exit(f"accessibility check: '{name}' reads {value.currentValue}")
+
+    press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Open settings"), "Press")
+    entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "com.sorvane.Zephra.desktop")
+    switches = {
+        "Share anonymous usage data": None,
+        "Open Zephra at login": lambda: os.path.exists(entry),
+    }
+    for name, stored in switches.items():
+        switch = wait_for(f"the settings switch '{name}'", lambda: next(
+            (node for node in nodes(app) if node.name == name and node.getRole() != pyatspi.ROLE_LABEL), None))
+        was_checked = switch.getState().contains(pyatspi.STATE_CHECKED)
+        was_stored = stored() if stored else None
+        press(switch, "Toggle")
+        wait_for(f"'{name}' to flip", lambda: switch.getState().contains(pyatspi.STATE_CHECKED) != was_checked)
+        if stored:
+            wait_for(f"'{name}' to be stored", lambda: stored() != was_stored)
+    press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Close settings"), "Press")
+    press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Open settings"), "Press")
+    for name in switches:
+        switch = wait_for(f"the settings switch '{name}' again", lambda: next(
+            (node for node in nodes(app) if node.name == name and node.getRole() != pyatspi.ROLE_LABEL), None))
+        if not switch.getState().contains(pyatspi.STATE_CHECKED):
+            sys.exit(f"accessibility check: '{name}' lost its toggle when Settings opened again")
+    check_actions_once(app)
+    print("accessibility check: top bar, route rows, faders, locks, Bypass and the settings switches"
+          " reach the screen reader")
     return 0
+
+
+def check_actions_once(app):
+    """No control lists an action twice, and every scroll bar has a name."""
+    for node in nodes(app):
+        try:
+            action = node.queryAction()
+        except NotImplementedError:
+            action = None
+        if action is not None:
+            names = [action.getName(index) for index in range(action.nActions)]
+            if len(names) != len(set(names)):
+                sys.exit(f"accessibility check: '{node.name}' lists its actions twice: {names}")
+        if node.getRole() == pyatspi.ROLE_SCROLL_BAR and not node.name:
+            sys.exit("accessibility check: a scroll bar without a name")
 
 
 if __name__ == "__main__":

@@ -1,21 +1,35 @@
 // The desk window as an assistive technology reads it through Qt's accessibility interfaces: the
 // window is the application's child, the top bar's buttons, the route rows and the band faders are
-// there by name, a fader carries its gain as a value, and the AI/YOU lock is a pressable toggle.
+// there by name, every value control reads what it shows within its real range, and every
+// checkable control does through its accessible actions what a click does.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "accessible_button_press.h"
 #include "demo_desk.h"
+#include "demo_track.h"
 #include "main_window_loader.h"
+#include "ui/engagement/launch_at_login_controller.h"
+#include "ui/engagement/retention_controller.h"
+#include "ui/playback/local_player_model.h"
 #include "zephra_qml_plugins.h"
 
 namespace sorvane::testing {
@@ -59,6 +73,44 @@ protected:
     QAccessibleInterface* one(QAccessible::Role role, const QString& name) const {
         const auto found = all(role, [&name](const QString& text) { return text == name; });
         return found.empty() ? nullptr : found.front();
+    }
+
+    // The visible control of this name, whatever its role; null when there is none (yet).
+    QAccessibleInterface* named(const QString& name) const {
+        for (QAccessibleInterface* node : tree(root()))
+            if (node->text(QAccessible::Name) == name && !node->state().invisible) return node;
+        return nullptr;
+    }
+
+    QAccessibleInterface* waitForNamed(const QString& name) const {
+        QAccessibleInterface* found = nullptr;
+        static_cast<void>(QTest::qWaitFor([&] { return (found = named(name)) != nullptr; }));
+        return found;
+    }
+
+    QObject* windowModel() const { return window->property("model").value<QObject*>(); }
+
+    void openSettings() {
+        QAccessibleInterface* button = one(QAccessible::Button, QStringLiteral("Open settings"));
+        ASSERT_NE(button, nullptr);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return windowModel()->property("isPresentingSettings").toBool(); }));
+    }
+
+    void closeSettings() {
+        QMetaObject::invokeMethod(windowModel(), "closeSettings");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !windowModel()->property("isPresentingSettings").toBool(); }));
+    }
+
+    // A screen reader has connected: Qt Quick's controls take the roles they carry on a real bus.
+    static void screenReaderConnects() { QAccessible::setActive(true); }
+
+    const AppRoute& firstRoute() { return desk.store().routes().front(); }
+    // The route whose editor is shown.
+    const AppRoute& editedRoute() {
+        const auto& routes = desk.store().routes();
+        return *std::find_if(routes.begin(), routes.end(),
+                             [this](const AppRoute& route) { return route.id == desk.store().selectedRouteID(); });
     }
 
     std::vector<QAccessibleInterface*> faders() const {
@@ -160,6 +212,236 @@ TEST_F(AccessibilityTreeTest, PressingTheDeckButtonAddsTheDecksRow) {
     deckButton.front()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return all(QAccessible::ListItem, [](const QString& name) { return !name.isEmpty(); }).size() == 3u; }));
+}
+
+// Everything a screen reader meets on the desk, in the editor and in the settings: no action listed
+// twice, a name on every scroll bar.
+TEST_F(AccessibilityTreeTest, NoControlListsAnActionTwiceAndEveryScrollBarHasAName) {
+    screenReaderConnects();
+    const auto check = [this] {
+        int scrollBars = 0;
+        for (QAccessibleInterface* node : tree(root())) {
+            const QString name = node->text(QAccessible::Name);
+            if (QAccessibleActionInterface* actions = node->actionInterface()) {
+                const QStringList names = actions->actionNames();
+                EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size())
+                    << name.toStdString() << ": " << names.join(QLatin1Char(',')).toStdString();
+            }
+            if (node->role() == QAccessible::ScrollBar) {
+                ++scrollBars;
+                EXPECT_FALSE(name.isEmpty()) << "a scroll bar without a name";
+            }
+        }
+        return scrollBars;
+    };
+    EXPECT_GT(check(), 0) << "the desk's scroll views have scroll bars";
+    openSettings();
+    ASSERT_NE(waitForNamed(QStringLiteral("Share anonymous usage data")), nullptr);
+    check();
+}
+
+// The settings switches store what a Toggle or a Press asks for, exactly as a click does: the
+// consent is kept, the autostart entry written, and Settings shows it when it opens again.
+struct SettingsSwitchCase {
+    const char* name;
+    QString action;
+
+    friend void PrintTo(const SettingsSwitchCase& switchCase, std::ostream* out) { *out << switchCase.name; }
+};
+
+class SettingsSwitchTest : public AccessibilityTreeTest, public ::testing::WithParamInterface<SettingsSwitchCase> {
+protected:
+    void SetUp() override {
+        AccessibilityTreeTest::SetUp();
+        ASSERT_TRUE(autostart.isValid());
+        login = std::make_unique<LaunchAtLoginController>(autostart.path(), QStringLiteral("/usr/bin/zephra"));
+        window->setProperty("launchAtLogin", QVariant::fromValue<QObject*>(login.get()));
+    }
+
+    bool analyticsShared() { return desk.store().retention().analyticsEnabled(); }
+    bool loginEntryWritten() const { return QFile::exists(login->entryPath()); }
+
+    QTemporaryDir autostart;
+    std::unique_ptr<LaunchAtLoginController> login;
+};
+
+TEST_P(SettingsSwitchTest, TheSwitchesStoreWhatTheActionAsksFor) {
+    screenReaderConnects();
+    const QString action = GetParam().action;
+    const struct {
+        QString name;
+        std::function<bool()> stored;
+    } switches[] = {
+        {QStringLiteral("Share anonymous usage data"), [this] { return analyticsShared(); }},
+        {QStringLiteral("Open Zephra at login"), [this] { return loginEntryWritten() && login->isEnabled(); }},
+    };
+    for (const auto& control : switches) {
+        SCOPED_TRACE(control.name.toStdString());
+        openSettings();
+        QAccessibleInterface* toggle = waitForNamed(control.name);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->state().checkable);
+        const bool before = control.stored();
+        EXPECT_EQ(toggle->state().checked, before);
+        ASSERT_TRUE(toggle->actionInterface()->actionNames().contains(action));
+        toggle->actionInterface()->doAction(action);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control.stored() != before; })) << "the setting is stored";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toggle->state().checked != before; }));
+
+        closeSettings();
+        openSettings();
+        toggle = waitForNamed(control.name);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->state().checked, !before) << "Settings opens with the stored state";
+        toggle->actionInterface()->doAction(action);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return control.stored() == before; })) << "and a second action undoes it";
+        closeSettings();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAction, SettingsSwitchTest,
+                         ::testing::Values(SettingsSwitchCase{"Toggle", QAccessibleActionInterface::toggleAction()},
+                                           SettingsSwitchCase{"Press", QAccessibleActionInterface::pressAction()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The tone desk's Bypass is a check box a screen reader can flip; the band lock hands a band over.
+TEST_F(AccessibilityTreeTest, TheEditorsTogglesChangeTheRouteThroughTheirActions) {
+    screenReaderConnects();
+    const auto bypasses =
+        all(QAccessible::CheckBox, [](const QString& name) { return name == QLatin1String("Bypass"); });
+    ASSERT_FALSE(bypasses.empty()) << "Bypass is a check box";
+    QAccessibleInterface* bypass = bypasses.front();
+    for (const QString& action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        const bool before = editedRoute().customEQBypassed;
+        EXPECT_EQ(bypass->state().checked, before);
+        bypass->actionInterface()->doAction(action);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editedRoute().customEQBypassed != before; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bypass->state().checked != before; }));
+    }
+
+    const auto locks = all(QAccessible::Button,
+                           [](const QString& name) { return name.startsWith(QLatin1String("Manual control of the")); });
+    ASSERT_FALSE(locks.empty());
+    const auto lockedBands = [this] {
+        const auto& locked = editedRoute().aiLockedBands;
+        return std::count(locked.begin(), locked.end(), true);
+    };
+    const auto lockedBefore = lockedBands();
+    locks.front()->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lockedBands() != lockedBefore; })) << "the route's band is handed over";
+}
+
+// A theme of the tone desk's Themes menu is picked by a Press as by a click: the store's choice,
+// which the entry shows as checked, moves to it.
+TEST_F(AccessibilityTreeTest, AThemeIsPickedThroughItsMenuEntry) {
+    screenReaderConnects();
+    QAccessibleInterface* menuButton = named(QStringLiteral("Themes"));
+    ASSERT_NE(menuButton, nullptr);
+    EXPECT_EQ(menuButton->role(), QAccessible::ButtonMenu) << "it keeps its role when a screen reader connects";
+    menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto entries = all(QAccessible::MenuItem, [](const QString& name) { return !name.isEmpty(); });
+        const auto unchecked = std::find_if(entries.begin(), entries.end(), [](QAccessibleInterface* item) {
+            return item->state().checkable && !item->state().checked && !item->state().invisible;
+        });
+        entry = unchecked == entries.end() ? nullptr : *unchecked;
+        return entry != nullptr;
+    })) << "the menu lists the themes";
+    const QString theme = entry->text(QAccessible::Name);
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+    menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !all(QAccessible::MenuItem, [&theme](const QString& name) { return name == theme; }).empty() &&
+               all(QAccessible::MenuItem, [&theme](const QString& name) { return name == theme; })
+                   .front()
+                   ->state()
+                   .checked;
+    })) << theme.toStdString()
+        << " is the chosen theme";
+}
+
+// What a screen reader reads from a value control is what the control shows, within its real range.
+TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRanges) {
+    screenReaderConnects();
+    const auto modes =
+        all(QAccessible::Slider, [](const QString& name) { return name == QLatin1String("Routing mode"); });
+    ASSERT_FALSE(modes.empty());
+    QAccessibleInterface* mode = modes.front();
+    QAccessibleValueInterface* modeValue = mode->valueInterface();
+    ASSERT_NE(modeValue, nullptr);
+    EXPECT_EQ(modeValue->minimumValue().toDouble(), 0);
+    EXPECT_EQ(modeValue->maximumValue().toDouble(), 2);
+    EXPECT_EQ(modeValue->minimumStepSize().toDouble(), 1);
+    const auto shownMode = [&] { return modeValue->currentValue().toDouble(); };
+    const std::pair<RouteActivationMode, QString> modeNames[] = {
+        {RouteActivationMode::off, QStringLiteral("Off")},
+        {RouteActivationMode::automatic, QStringLiteral("Auto")},
+        {RouteActivationMode::on, QStringLiteral("On")},
+    };
+    for (int index = 0; index < 3; ++index) {
+        const auto& [expectedMode, expectedName] = modeNames[index];
+        desk.store().setActivationMode(expectedMode, firstRoute().id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownMode() == index; })) << expectedName.toStdString();
+        EXPECT_TRUE(mode->text(QAccessible::Description).startsWith(expectedName))
+            << "the mode is read by name: " << mode->text(QAccessible::Description).toStdString();
+    }
+
+    QAccessibleInterface* trim = named(QStringLiteral("Output trim"));
+    ASSERT_NE(trim, nullptr);
+    ASSERT_NE(trim->valueInterface(), nullptr);
+    EXPECT_EQ(trim->valueInterface()->minimumValue().toDouble(), -12);
+    EXPECT_EQ(trim->valueInterface()->maximumValue().toDouble(), 12);
+    EXPECT_GT(trim->valueInterface()->minimumStepSize().toDouble(), 0);
+    desk.store().setOutputTrim(-4.5, editedRoute().id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trim->valueInterface()->currentValue().toDouble() == -4.5; }));
+    trim->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editedRoute().outputTrimDb == -4.0; })) << "a step moves the route's trim";
+}
+
+// The deck's seek bar reads the played position within the track's length; its volume knob the
+// player's volume within 0 … 150 %.
+TEST_F(AccessibilityTreeTest, TheDecksPositionAndVolumeReadThePlayer) {
+    QTemporaryDir folder;
+    const std::optional<QString> track = folder.isValid() ? DemoTrack::write(folder.path()) : std::nullopt;
+    ASSERT_TRUE(track.has_value());
+    RouteStore& store = desk.store();
+    store.addLocalPlayerRoute();
+    for (const AppRoute& route : store.routes())
+        if (route.kind == RouteKind::localPlayer) {
+            store.setSelectedRouteID(route.id);
+            store.startAudio(route.id, false);
+        }
+    LocalPlayerModel& player = *store.playerModel();
+    player.addFiles({track->toStdString()});
+    screenReaderConnects();
+
+    QAccessibleInterface* position = waitForNamed(QStringLiteral("Playback position"));
+    ASSERT_NE(position, nullptr);
+    QAccessibleValueInterface* value = position->valueInterface();
+    ASSERT_NE(value, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.durationSeconds() > 0; }));
+    EXPECT_EQ(value->minimumValue().toDouble(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value->maximumValue().toDouble() == player.durationSeconds(); }));
+    player.seek(3.5);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(value->currentValue().toDouble() - player.positionSeconds()) < 1e-9; }));
+    EXPECT_NEAR(value->currentValue().toDouble(), 3.5, 0.5);
+
+    QAccessibleInterface* volume = named(QStringLiteral("Local Library volume"));
+    ASSERT_NE(volume, nullptr);
+    ASSERT_NE(volume->valueInterface(), nullptr);
+    EXPECT_EQ(volume->valueInterface()->minimumValue().toDouble(), 0);
+    EXPECT_EQ(volume->valueInterface()->maximumValue().toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(volume->valueInterface()->currentValue().toDouble(), player.volume());
+    const double before = player.volume();
+    volume->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.volume() < before; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return volume->valueInterface()->currentValue().toDouble() == player.volume(); }));
 }
 
 }  // namespace

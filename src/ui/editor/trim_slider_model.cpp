@@ -32,6 +32,10 @@ void TrimSliderModel::dragEnded() {
     emit stateChanged();
 }
 
+double TrimSliderModel::stepSize() {
+    return value_step::halfStep;
+}
+
 bool TrimSliderModel::keyStep(int direction) {
     accessibilityStep(direction);
     return true;

@@ -21,6 +21,8 @@ class TrimSliderModel : public QObject {
     Q_PROPERTY(double thumbScale READ thumbScale NOTIFY stateChanged)
     Q_PROPERTY(double fillOpacity READ fillOpacity NOTIFY stateChanged)
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
+    // What one key or accessibility step moves the value by.
+    Q_PROPERTY(double stepSize READ stepSize CONSTANT)
     // Follows the committed value only, never a drag.
     Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY inputsChanged)
     // The readout beside the slider, of the committed value.
@@ -40,6 +42,7 @@ public:
     // An accessibility increment (+1) or decrement (-1).
     Q_INVOKABLE void accessibilityStep(int direction);
 
+    static double stepSize();
     double value() const { return value_; }
     void setValue(double value);
     double from() const { return from_; }

@@ -22,6 +22,11 @@ void PlayerSeekBarModel::setPlayer(LocalPlayerModel* player) {
     emit shownFractionChanged();
 }
 
+double PlayerSeekBarModel::duration() const {
+    const double seconds = player_ ? player_->durationSeconds() : 0;
+    return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
+
 double PlayerSeekBarModel::shownFraction() const {
     if (draftFraction_) return *draftFraction_;
     const double total = duration();

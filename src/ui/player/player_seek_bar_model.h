@@ -17,6 +17,9 @@ class PlayerSeekBarModel : public QObject {
     Q_PROPERTY(sorvane::LocalPlayerModel* player READ player WRITE setPlayer NOTIFY playerChanged)
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY isDraggingChanged)
     Q_PROPERTY(double shownFraction READ shownFraction NOTIFY shownFractionChanged)
+    // The shown position and the track's length in seconds, as an assistive technology reads them.
+    Q_PROPERTY(double shownSeconds READ shownSeconds NOTIFY shownFractionChanged)
+    Q_PROPERTY(double durationSeconds READ duration NOTIFY shownFractionChanged)
 
 public:
     explicit PlayerSeekBarModel(QObject* parent = nullptr);
@@ -26,6 +29,10 @@ public:
     bool isDragging() const { return draftFraction_.has_value(); }
     // The dragged fraction during a drag; otherwise position ÷ duration, at most 1; 0 without a duration.
     double shownFraction() const;
+    // shownFraction of the duration: 0 … duration.
+    double shownSeconds() const { return shownFraction() * duration(); }
+    // The track's length; 0 without a track or a known, finite length.
+    double duration() const;
 
     // The pointer is at `x` of a bar `width` wide; ignored while the track has no duration.
     Q_INVOKABLE void dragTo(double x, double width);
@@ -40,7 +47,6 @@ signals:
     void shownFractionChanged();
 
 private:
-    double duration() const { return player_ ? player_->durationSeconds() : 0; }
     void setDraft(std::optional<double> draft);
 
     QPointer<LocalPlayerModel> player_;

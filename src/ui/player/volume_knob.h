@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "ui/player/volume_knob_geometry.h"
+
 namespace sorvane {
 
 class VolumeKnob : public QQuickPaintedItem {
@@ -17,6 +19,10 @@ class VolumeKnob : public QQuickPaintedItem {
     Q_PROPERTY(int percent READ percent NOTIFY shownValueChanged)
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY isDraggingChanged)
     Q_PROPERTY(bool isHovered READ isHovered NOTIFY isHoveredChanged)
+    // The range and step an assistive technology reads beside `value` (the names Qt looks up).
+    Q_PROPERTY(double minimumValue READ minimumValue CONSTANT)
+    Q_PROPERTY(double maximumValue READ maximumValue CONSTANT)
+    Q_PROPERTY(double stepSize READ stepSize CONSTANT)
 
 public:
     explicit VolumeKnob(QQuickItem* parent = nullptr);
@@ -27,6 +33,9 @@ public:
     int percent() const;
     bool isDragging() const { return dragStartValue_.has_value(); }
     bool isHovered() const { return isHovered_; }
+    static double minimumValue() { return 0; }
+    static double maximumValue() { return VolumeKnobGeometry::maximum; }
+    static double stepSize() { return VolumeKnobGeometry::step; }
 
     // A drag moved `translationY` points from where it began (negative = up).
     Q_INVOKABLE void dragMoved(double translationY);

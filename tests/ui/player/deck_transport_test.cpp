@@ -95,6 +95,8 @@ TEST_F(PlayerSeekBarModelTest, withoutADurationNothingHappens) {
     EXPECT_FALSE(bar.isDragging());
     bar.endDrag();
     EXPECT_EQ(bar.shownFraction(), 0);
+    EXPECT_EQ(bar.shownSeconds(), 0);
+    EXPECT_EQ(bar.duration(), 0);
     EXPECT_EQ(player.positionSeconds(), 0);
 }
 
@@ -103,8 +105,11 @@ TEST_F(PlayerSeekBarModelTest, theDragIgnoresThePlayersPositionAndTheBarNeverOve
     bar.dragTo(75, 100);
     player.seek(20);
     EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.75);
+    EXPECT_DOUBLE_EQ(bar.shownSeconds(), 150) << "the position read out is the one shown";
     bar.cancelDrag();
     EXPECT_DOUBLE_EQ(bar.shownFraction(), 0.1);
+    EXPECT_DOUBLE_EQ(bar.shownSeconds(), 20);
+    EXPECT_DOUBLE_EQ(bar.duration(), 200);
     bar.dragTo(nan, 100);
     EXPECT_DOUBLE_EQ(bar.shownFraction(), 0);
 }

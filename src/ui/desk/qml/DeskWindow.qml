@@ -64,6 +64,8 @@ MainWindow {
     onboardingComponent: Component {
         Loader {
             active: window.model.isPresentingOnboarding
+            // The sheet's keyboard goes on to the tour.
+            focus: true
             sourceComponent: OnboardingTour {
                 store: window.store
                 minimalMotion: window.model.environmentMinimalMotion
@@ -80,6 +82,7 @@ MainWindow {
     feedbackComponent: Component {
         Loader {
             active: window.model.isPresentingFeedback
+            focus: true
             sourceComponent: FeedbackSheet {
                 diagnosticSummary: window.model.feedbackDiagnosticSummary
                 onCategorySelected: (category) => window.model.chooseFeedbackCategory(category)

@@ -18,6 +18,8 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.ButtonMenu
+    // Kept when a screen reader connects (Qt would give the template's role).
+    readonly property int accessibleRole: Accessible.ButtonMenu
     Accessible.name: text
 
     onClicked: {

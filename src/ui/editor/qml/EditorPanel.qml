@@ -43,6 +43,11 @@ Item {
     }
     Component.onCompleted: consumeCorrectionPickerRequest()
 
+    // The keyboard's way into the editor: its first band fader.
+    function focusEditor() {
+        toneDesk.focusFirstFader()
+    }
+
     ScrollView {
         id: scroll
         objectName: "editorScroll"
@@ -98,6 +103,7 @@ Item {
             }
 
             ToneDesk {
+                id: toneDesk
                 objectName: "toneDesk"
                 Layout.fillWidth: true
                 store: panel.store

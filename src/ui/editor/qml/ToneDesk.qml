@@ -24,6 +24,13 @@ Item {
     readonly property alias bands: bandDesk
     readonly property int faderCount: bandDesk.faders.length
 
+    // Gives the keyboard to the first band fader (the way in from the route list).
+    function focusFirstFader() {
+        const first = faders.itemAt(0)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     implicitHeight: column.implicitHeight + 30
 
     ToneDeskModel {
@@ -443,6 +450,7 @@ Item {
                 spacing: 8
 
                 Repeater {
+                    id: faders
                     objectName: "faders"
                     // A count, so that new gains rebind the faders rather than rebuild them mid-drag.
                     model: desk.faderCount

@@ -19,6 +19,11 @@ FocusScope {
     implicitHeight: 20
     activeFocusOnTab: true
 
+    // The range an assistive technology reads beside `value` (the names Qt looks up).
+    readonly property real minimumValue: rules.from
+    readonly property real maximumValue: rules.to
+    readonly property real stepSize: rules.stepSize
+
     Accessible.role: Accessible.Slider
     Accessible.name: rules.accessibleName
     Accessible.description: rules.accessibleValue

@@ -18,6 +18,9 @@ T.Control {
     readonly property real labelOpacity: isOn ? 1 : 0.75
     readonly property real targetScale: hovered ? 1.02 : 1
     readonly property string toolTipText: Kit.bypassToolTip(label, isOn)
+    // The role a screen reader meets, kept when one connects and Qt gives every control its
+    // template's role (see the accessibility hook of the application).
+    readonly property int accessibleRole: Accessible.CheckBox
 
     // The state asked for: the opposite of the one shown.
     signal toggled(bool isOn)

@@ -152,6 +152,8 @@ Item {
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.ButtonMenu
+            // Kept when a screen reader connects (Qt would give the template's role).
+            readonly property int accessibleRole: Accessible.ButtonMenu
             Accessible.name: qsTr("Layouts")
             ToolTip.visible: hovered && !layoutsMenu.visible
             ToolTip.delay: 600

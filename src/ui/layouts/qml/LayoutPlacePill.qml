@@ -16,6 +16,8 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.role: Accessible.RadioButton
+    // Kept when a screen reader connects (Qt would give the template's role).
+    readonly property int accessibleRole: Accessible.RadioButton
     Accessible.name: label
     Accessible.checked: isSelected
     Accessible.selected: isSelected

@@ -18,10 +18,23 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
     Accessible.name: qsTr("Playback position")
+    Accessible.onIncreaseAction: step(1)
+    Accessible.onDecreaseAction: step(-1)
 
-    // Arrow keys move five seconds back or forward.
-    Keys.onLeftPressed: if (player) player.seek(player.positionSeconds - 5)
-    Keys.onRightPressed: if (player) player.seek(player.positionSeconds + 5)
+    // The shown position in seconds as an assistive technology reads a slider (the names Qt looks up).
+    readonly property real value: seekModel.shownSeconds
+    readonly property real minimumValue: 0
+    readonly property real maximumValue: seekModel.durationSeconds
+    readonly property real stepSize: 5
+
+    // Five seconds back (-1) or forward (+1).
+    function step(direction) {
+        if (player)
+            player.seek(player.positionSeconds + direction * stepSize)
+    }
+
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
 
     PlayerSeekBarModel {
         id: seekModel

@@ -29,6 +29,8 @@ RowLayout {
         activeFocusOnTab: true
         Accessible.name: qsTr("App language")
         Accessible.role: Accessible.ButtonMenu
+        // Kept when a screen reader connects (Qt would give the template's role).
+        readonly property int accessibleRole: Accessible.ButtonMenu
         onClicked: languageMenu.open()
 
         background: Rectangle {

@@ -149,6 +149,8 @@ SettingsCard {
                     focusPolicy: Qt.StrongFocus
                     activeFocusOnTab: true
                     Accessible.role: Accessible.ButtonMenu
+                    // Kept when a screen reader connects (Qt would give the template's role).
+                    readonly property int accessibleRole: Accessible.ButtonMenu
                     Accessible.name: qsTr("Layout for %1").arg(placeRow.modelData.name)
                     onClicked: layoutMenu.open()
                     background: Rectangle {

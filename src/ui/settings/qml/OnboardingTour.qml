@@ -1,13 +1,15 @@
 // The guided setup: a fixed dark panel with a progress header, the current stage, a footer with
 // "Back" and the finish button, and "SKIP" in its corner. It never closes itself: `finished`
-// hands the window the place to open.
+// hands the window the place to open. It is a focus scope that takes the keyboard when shown, so
+// Tab moves through its cards, buttons and SKIP.
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Kit
 import Zephra.Settings
 
-Item {
+FocusScope {
     id: root
+    objectName: "onboardingTour"
 
     property var store: null
     property bool minimalMotion: false
@@ -18,6 +20,7 @@ Item {
     implicitHeight: 590
     width: 660
     height: 590
+    focus: true
 
     OnboardingTourModel {
         id: tourModel

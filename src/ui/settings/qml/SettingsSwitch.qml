@@ -8,6 +8,9 @@ T.Switch {
     id: control
 
     property bool isOn: false
+    // The role a screen reader meets, kept when one connects and Qt gives every control its
+    // template's role (see the accessibility hook of the application).
+    readonly property int accessibleRole: Accessible.CheckBox
     signal flipped(bool on)
 
     checked: isOn

@@ -18,10 +18,14 @@ Item {
 
     Accessible.role: Accessible.Slider
     Accessible.name: qsTr("Routing mode")
-    Accessible.description: qsTr("Off silences the route, Auto follows the playing app, On always routes")
+    // The mode by name, read with the control; the value is its segment.
+    Accessible.description: rowModel.activationAccessibleValue
     Accessible.focusable: true
-    // Read by assistive technologies as the control's value.
-    readonly property string value: rowModel.activationAccessibleValue
+    // Read by assistive technologies as the control's value: Off 0, Auto 1, On 2.
+    readonly property int value: rowModel.activationIndex
+    readonly property int minimumValue: 0
+    readonly property int maximumValue: 2
+    readonly property int stepSize: 1
 
     function pickAt(x) {
         const mode = rowModel.pickedActivationMode(x);

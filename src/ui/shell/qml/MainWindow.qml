@@ -167,6 +167,11 @@ Window {
                         showProcessPicker: windowModel.isPresentingProcessPicker
                         onProcessPickerToggleRequested: windowModel.toggleProcessPicker()
                         onProcessPickerCloseRequested: windowModel.closeProcessPicker()
+                        onEditorFocusRequested: {
+                            const slot = editorSlot.itemAt(0)
+                            if (slot && slot.item && typeof slot.item.focusEditor === "function")
+                                slot.item.focusEditor()
+                        }
                     }
 
                     Item {
@@ -248,6 +253,7 @@ Window {
                     anchors.fill: parent
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Close settings")
+                    Accessible.onPressAction: windowModel.closeSettings()
                     onClicked: windowModel.closeSettings()
                 }
             }

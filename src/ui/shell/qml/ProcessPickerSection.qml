@@ -40,6 +40,9 @@ Column {
             Accessible.name: modelData.displayName
             Accessible.description: modelData.detail
             onClicked: section.picked(modelData.objectID)
+            // Return and Enter pick as Space and a click do.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
 
             background: Rectangle {
                 color: Qt.rgba(1, 1, 1, entry.hovered || entry.visualFocus ? 0.06 : 0)

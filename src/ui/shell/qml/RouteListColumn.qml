@@ -20,6 +20,8 @@ Item {
     property bool showProcessPicker: false
     signal processPickerToggleRequested()
     signal processPickerCloseRequested()
+    // Return on the route list: the keyboard moves into the selected route's editor.
+    signal editorFocusRequested()
 
     // Filled by the desk-layout bar.
     property alias layoutBarComponent: layoutBarSlot.sourceComponent
@@ -101,7 +103,10 @@ Item {
                     Accessible.name: qsTr("Add the player deck — play downloaded music (FLAC, ALAC, WAV…) through its own EQ")
                     ToolTip.visible: hovered
                     ToolTip.text: Accessible.name
-                    onClicked: column.addLocalPlayerRoute()
+                    onClicked: {
+                        column.addLocalPlayerRoute()
+                        root.focusSelectedRoute()
+                    }
                 }
                 AddRouteButton {
                     id: addButton
@@ -124,6 +129,8 @@ Item {
 
             Keys.onDownPressed: column.moveRouteSelection(1)
             Keys.onUpPressed: column.moveRouteSelection(-1)
+            Keys.onReturnPressed: root.editorFocusRequested()
+            Keys.onEnterPressed: root.editorFocusRequested()
 
             Column {
                 x: 7
@@ -194,6 +201,8 @@ Item {
                         Accessible.role: Accessible.ListItem
                         Accessible.name: displayName
                         Accessible.selected: isSelected
+                        // While the list has the keyboard, the selected row holds it.
+                        focus: isSelected
 
                         onToggleAudio: column.toggleAudio(routeID)
                         onRemove: column.removeRoute(routeID)
@@ -218,10 +227,25 @@ Item {
     ProcessPicker {
         id: picker
         objectName: "processPicker"
+        // A pick hands the keyboard to the picked route once the picker has closed.
+        property bool focusesPickOnClose: false
         store: root.store
         parent: ProcessPickerAnchor.button ? ProcessPickerAnchor.button : addButton
-        onPicked: root.processPickerCloseRequested()
-        onClosed: root.processPickerCloseRequested()
+        onPicked: {
+            focusesPickOnClose = true
+            root.processPickerCloseRequested()
+        }
+        onClosed: {
+            if (focusesPickOnClose)
+                root.focusSelectedRoute()
+            focusesPickOnClose = false
+            root.processPickerCloseRequested()
+        }
+    }
+    // Gives the keyboard to the route list, where the selected route (a new one) holds it.
+    function focusSelectedRoute() {
+        if (column.hasRoutes)
+            scroll.forceActiveFocus(Qt.OtherFocusReason)
     }
     function syncPicker() {
         if (showProcessPicker)

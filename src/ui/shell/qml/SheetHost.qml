@@ -1,5 +1,5 @@
 // A modal sheet over the main window, open while it is presented and has content to show. A sheet
-// that is not dismissible closes only when its presentation ends.
+// that is not dismissible closes only when its presentation ends. An open sheet has the keyboard.
 import QtQuick
 import QtQuick.Controls
 
@@ -12,6 +12,7 @@ Popup {
     signal dismissed()
 
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     padding: 0
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
@@ -28,6 +29,7 @@ Popup {
 
     Loader {
         id: slot
+        focus: true
         onLoaded: sheet.sync()
     }
 

@@ -291,4 +291,77 @@ TestCase {
         verify(!window.model.isPresentingSettings)
         compare(TestDesk.recordedEventCount("feedbackOpened"), 1)
     }
+
+    // --- The keyboard's paths -------------------------------------------------------------------
+
+    function isInside(item, ancestor) {
+        for (let node = item; node; node = node.parent) {
+            if (node === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // The first-start tour has the keyboard: Tab walks its cards and SKIP and never leaves it.
+    function test_tab_walks_the_tour_and_never_leaves_it() {
+        const window = createTemporaryObject(deskWindow, testCase, { store: TestDesk.store, width: 1440, height: 900 })
+        verify(window.model.isPresentingOnboarding)
+        const sheet = findChild(window, "onboardingSheet")
+        tryCompare(sheet, "opened", true)
+        const tour = findChild(sheet.contentItem, "onboardingTour")
+        tryVerify(() => tour.activeFocus, 5000, "the tour takes the keyboard")
+        const skip = findChild(tour, "skipButton")
+        const reached = []
+        for (let press = 0; press < 12; ++press) {
+            keyClick(Qt.Key_Tab)
+            const focused = window.activeFocusItem
+            verify(isInside(focused, tour), "Tab stays in the tour, not on " + focused)
+            if (reached.indexOf(focused) < 0)
+                reached.push(focused)
+        }
+        verify(reached.indexOf(skip) >= 0, "Tab reaches SKIP")
+        verify(reached.filter(item => item.Accessible.description !== "" && item.Accessible.role === Accessible.Button).length >= 2,
+               "Tab reaches the cards")
+        while (window.activeFocusItem !== skip)
+            keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Space)
+        tryCompare(window.model, "isPresentingOnboarding", false)
+    }
+
+    // Return on a row of the process picker picks it as Space and a click do; the new route then
+    // has the keyboard, and Return there moves it into the editor's first fader.
+    function test_return_picks_an_app_whose_new_route_takes_the_keyboard() {
+        TestDesk.addApp("com.spotify.client", true)
+        const window = makeWindow()
+        const column = findChild(window.contentItem, "routeListColumn")
+        const picker = findChild(column, "processPicker")
+        mouseClick(findChild(column, "addRouteButton"))
+        tryCompare(picker, "opened", true)
+        const row = findChild(picker.contentItem, "processRow")
+        verify(row !== null)
+        row.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => TestDesk.routeCount() === 1)
+        tryCompare(picker, "visible", false)
+        const routeID = TestDesk.store.selectedRouteID
+        const newRow = rowFor(window, routeID)
+        verify(newRow !== null)
+        tryVerify(() => newRow.activeFocus, 5000, "the new route has the keyboard")
+
+        keyClick(Qt.Key_Return)
+        const firstFader = findChild(editor(window), "bandFader_0")
+        tryVerify(() => firstFader.activeFocus, 5000, "Return on the route list moves into the editor")
+    }
+
+    // The deck button disappears once pressed; the keyboard moves to the deck's new row.
+    function test_adding_the_deck_puts_the_keyboard_on_its_row() {
+        const window = makeWindow()
+        const button = findChild(window.contentItem, "playerDeckButton")
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        collect(window)
+        const deckRow = rowFor(window, TestDesk.store.selectedRouteID)
+        verify(deckRow !== null)
+        tryVerify(() => deckRow.activeFocus, 5000)
+    }
 }
