@@ -78,6 +78,7 @@
     </message>
     <message>
         <source>AUTO</source>
+        <translatorcomment>Same word in German.</translatorcomment>
         <translation>AUTO</translation>
     </message>
     <message>
@@ -107,6 +108,14 @@
         <source>Keep it local</source>
         <translation>Lokal behalten</translation>
     </message>
+    <message>
+        <source>No advertising ID, third-party analytics SDK, cross-app tracking, or account linkage.</source>
+        <translation>Keine Werbe-ID, kein Analyse-SDK von Dritten, kein App-übergreifendes Tracking und keine Kontoverknüpfung.</translation>
+    </message>
+    <message>
+        <source>Turn it off or delete anonymous history from Settings at any time.</source>
+        <translation>Du kannst es jederzeit in den Einstellungen ausschalten oder den anonymen Verlauf löschen.</translation>
+    </message>
 </context>
 <context>
     <name>AudioPermissionControl</name>
@@ -125,6 +134,126 @@
     <message>
         <source>Allow audio access</source>
         <translation>Audiozugriff erlauben</translation>
+    </message>
+</context>
+<context>
+    <name>CommunityContent</name>
+    <message>
+        <source>Zephra imports parametric EQ files written as plain text: one line per filter, plus a single Preamp line at the top. For example:
+
+Preamp: -6.7 dB
+Filter 1: ON LSC Fc 105 Hz Gain 12.2 dB Q 0.70
+Filter 2: ON PK Fc 61 Hz Gain -10.1 dB Q 0.34
+...
+
+The filter type tokens are PK for a peaking filter, LS or LSC for a low shelf and HS or HSC for a high shelf. Other tokens and comment lines are skipped without a message.
+
+This is the syntax AutoEq writes to its ParametricEQ.txt files and EqualizerAPO reads, so files from either work as they are.
+
+Imported files become saved presets, not headphone-correction profiles. The correction slot stays reserved for the measurements of the built-in AutoEq library, while your imports stay editable and separate.</source>
+        <translation>Zephra importiert parametrische EQ-Dateien im Klartext: eine Zeile pro Filter und oben eine einzelne Preamp-Zeile. Zum Beispiel:
+
+Preamp: -6.7 dB
+Filter 1: ON LSC Fc 105 Hz Gain 12.2 dB Q 0.70
+Filter 2: ON PK Fc 61 Hz Gain -10.1 dB Q 0.34
+...
+
+Die Filtertypen heißen PK für einen Glockenfilter, LS oder LSC für einen Low-Shelf und HS oder HSC für einen High-Shelf. Andere Kürzel und Kommentarzeilen werden ohne Meldung übersprungen.
+
+Diese Syntax schreibt AutoEq in seine ParametricEQ.txt-Dateien und EqualizerAPO liest sie, daher funktionieren Dateien aus beiden Quellen unverändert.
+
+Importierte Dateien werden zu gespeicherten Presets, nicht zu Kopfhörer-Korrekturprofilen. Der Korrekturplatz bleibt den Messungen der mitgelieferten AutoEq-Bibliothek vorbehalten, deine Importe bleiben bearbeitbar und getrennt.</translation>
+    </message>
+    <message>
+        <source>EasyEffects, AutoEq, Wavelet and EqualizerAPO with Peace all share the same layering:
+
+1. The correction profile, with surgical fixed Qs, sits at the bottom of the chain. It fixes the resonances and dips of your specific headphone.
+2. The user EQ, with broad musical Qs of about 0.7 to 1.4, sits above it. A narrower filter at the same frequency would compound with the correction instead of shaping the tone.
+
+Zephra keeps these layers independent. The ten-band EQ uses the octave-clean Q of about √2 by default, genre presets nudge it toward a genre&apos;s character, and loading a correction profile never reshapes your Qs.
+
+Community EQ files you import go into your saved presets, where the parametric stage keeps their surgical Qs.</source>
+        <translation>EasyEffects, AutoEq, Wavelet und EqualizerAPO mit Peace schichten alle gleich:
+
+1. Das Korrekturprofil mit chirurgisch festen Q-Werten liegt ganz unten in der Kette. Es behebt die Resonanzen und Senken deines Kopfhörers.
+2. Der eigene EQ mit breiten, musikalischen Q-Werten von etwa 0,7 bis 1,4 liegt darüber. Ein schmalerer Filter auf derselben Frequenz würde sich mit der Korrektur aufaddieren, statt den Klang zu formen.
+
+Zephra hält diese Schichten getrennt. Der Zehnband-EQ nutzt standardmäßig das oktavsaubere Q von etwa √2, Genre-Presets schieben ihn in Richtung des Charakters eines Genres, und ein Korrekturprofil verändert deine Q-Werte nie.
+
+Importierte Community-EQ-Dateien landen in deinen gespeicherten Presets, wo die parametrische Stufe ihre chirurgischen Q-Werte behält.</translation>
+    </message>
+    <message>
+        <source>Zephra&apos;s ten bands sit one octave apart: 31, 62, 125, 250, 500, 1k, 2k, 4k, 8k and 16k Hz.
+
+At Q = 1.0 the -3 dB points of neighbouring bands meet half an octave away from each centre and the skirts overlap, so boosting two neighbours builds up extra energy in the seam between them.
+
+At Q = √2 (about 1.4142) each band&apos;s -3 dB points sit half an octave from its centre and meet the neighbour&apos;s without overlap: every band cleanly owns its octave.
+
+That is the value shipped as Flat. The Reference and Classical genres use a Q of about 0.7 on all bands for broader shaping.</source>
+        <translation>Die zehn Bänder von Zephra liegen eine Oktave auseinander: 31, 62, 125, 250, 500, 1k, 2k, 4k, 8k und 16k Hz.
+
+Bei Q = 1,0 treffen sich die -3-dB-Punkte benachbarter Bänder eine halbe Oktave von jeder Mitte entfernt, und die Flanken überlappen sich: Wer zwei Nachbarn anhebt, baut in der Naht zwischen ihnen zusätzliche Energie auf.
+
+Bei Q = √2 (etwa 1,4142) liegen die -3-dB-Punkte jedes Bands eine halbe Oktave von seiner Mitte und treffen die des Nachbarn ohne Überlappung: Jedem Band gehört sauber seine Oktave.
+
+Diesen Wert liefert Flat. Die Genres Reference und Classical nutzen auf allen Bändern ein Q von etwa 0,7 für breitere Klangformung.</translation>
+    </message>
+    <message>
+        <source>Zephra captures audio per application: the sound server hands it the output streams of one application, and nothing finer.
+
+A browser&apos;s tabs don&apos;t get streams of their own. Firefox (org.mozilla.firefox) plays every tab through one process, and Chromium-based browsers send all tabs through a single audio-service process, so a capture could only take the mix of all tabs. Linux offers no way to separate them.
+
+That shared process may also reopen its output at a different sample rate (44.1 kHz or 48 kHz) when tabs start or stop playing, which would leave the EQ at the wrong frequencies until the route is restarted.
+
+So browsers are left out of the route picker. Dedicated music and video applications (Rhythmbox, Spotify, VLC, Plex, mpv) work well because each has its own audio path.</source>
+        <translation>Zephra nimmt Audio pro Anwendung auf: Der Soundserver gibt ihm die Ausgabestreams einer Anwendung, nichts Feineres.
+
+Die Tabs eines Browsers haben keine eigenen Streams. Firefox (org.mozilla.firefox) spielt alle Tabs über einen Prozess ab, und Chromium-basierte Browser schicken alle Tabs durch einen einzigen Audiodienst-Prozess, sodass eine Aufnahme nur die Mischung aller Tabs bekäme. Linux bietet keinen Weg, sie zu trennen.
+
+Dieser gemeinsame Prozess kann seine Ausgabe außerdem mit einer anderen Abtastrate (44,1 kHz oder 48 kHz) neu öffnen, wenn Tabs zu spielen beginnen oder aufhören. Dann stünde der EQ auf den falschen Frequenzen, bis die Route neu startet.
+
+Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen (Rhythmbox, Spotify, VLC, Plex, mpv) funktionieren gut, weil jede ihren eigenen Audioweg hat.</translation>
+    </message>
+    <message>
+        <source>What EQ files can I import?</source>
+        <translation>Welche EQ-Dateien kann ich importieren?</translation>
+    </message>
+    <message>
+        <source>The Import button accepts the de-facto standard format used by AutoEq and EqualizerAPO — line-by-line parametric filters.</source>
+        <translation>Die Import-Schaltfläche nimmt das De-facto-Standardformat von AutoEq und EqualizerAPO an – parametrische Filter, einer pro Zeile.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translatorcomment>Same word in German.</translatorcomment>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>The canonical headphone-EQ workflow</source>
+        <translation>Der bewährte Ablauf für Kopfhörer-EQ</translation>
+    </message>
+    <message>
+        <source>Apply a correction profile underneath. Add broad, low-Q tonal shaping on top. Don&apos;t try to make the user EQ surgical.</source>
+        <translation>Unten ein Korrekturprofil, darüber breite Klangformung mit niedrigem Q. Den eigenen EQ nicht chirurgisch einsetzen.</translation>
+    </message>
+    <message>
+        <source>Recommendation</source>
+        <translation>Empfehlung</translation>
+    </message>
+    <message>
+        <source>Why the default Q is √2 (~1.414), not 1.0</source>
+        <translation>Warum das Standard-Q √2 (~1,414) ist und nicht 1,0</translation>
+    </message>
+    <message>
+        <source>Octave-spaced bands at Q = 1.0 have overlapping skirts. Q = √2 makes each band cleanly own its octave.</source>
+        <translation>Bänder im Oktavabstand überlappen sich bei Q = 1,0 an den Flanken. Mit Q = √2 gehört jedem Band genau seine Oktave.</translation>
+    </message>
+    <message>
+        <source>Why browsers aren&apos;t in the route picker</source>
+        <translation>Warum Browser nicht in der Routenauswahl stehen</translation>
+    </message>
+    <message>
+        <source>All Firefox tabs share one media process. No per-tab audio isolation exists on Linux.</source>
+        <translation>Firefox-Tabs teilen einen Prozess. Linux trennt ihr Audio nicht.</translation>
     </message>
 </context>
 <context>
@@ -159,6 +288,7 @@
     </message>
     <message>
         <source>AutoEq / EqualizerAPO .txt</source>
+        <translatorcomment>Names of two tools and a file type.</translatorcomment>
         <translation>AutoEq / EqualizerAPO .txt</translation>
     </message>
     <message>
@@ -179,6 +309,7 @@
     </message>
     <message>
         <source>OK</source>
+        <translatorcomment>Same word in German.</translatorcomment>
         <translation>OK</translation>
     </message>
 </context>
@@ -190,6 +321,7 @@
     </message>
     <message>
         <source>TRIM</source>
+        <translatorcomment>Audio term kept in English, as on mixing desks.</translatorcomment>
         <translation>TRIM</translation>
     </message>
     <message>
@@ -211,6 +343,11 @@
     <message>
         <source>Load a bundled AutoEq profile for your headphone, earphone, or IEM.</source>
         <translation>Lade ein mitgeliefertes AutoEq-Profil für deinen Kopfhörer, Ohrhörer oder IEM.</translation>
+    </message>
+    <message>
+        <source>Bypass</source>
+        <translatorcomment>Product word kept in English: the desk calls the switch Bypass in every language.</translatorcomment>
+        <translation>Bypass</translation>
     </message>
 </context>
 <context>
@@ -238,6 +375,10 @@
     <message>
         <source>ALL BRANDS</source>
         <translation>ALLE MARKEN</translation>
+    </message>
+    <message>
+        <source>POPULAR</source>
+        <translation>BELIEBT</translation>
     </message>
 </context>
 <context>
@@ -290,6 +431,7 @@
     </message>
     <message>
         <source>Pause</source>
+        <translatorcomment>Same word in German.</translatorcomment>
         <translation>Pause</translation>
     </message>
     <message>
@@ -303,6 +445,19 @@
     <message>
         <source>ARM DECK</source>
         <translation>DECK AKTIVIEREN</translation>
+    </message>
+</context>
+<context>
+    <name>EditorFormats</name>
+    <message>
+        <source>MONO</source>
+        <translatorcomment>Same word in German.</translatorcomment>
+        <translation>MONO</translation>
+    </message>
+    <message>
+        <source>STEREO</source>
+        <translatorcomment>Same word in German.</translatorcomment>
+        <translation>STEREO</translation>
     </message>
 </context>
 <context>
@@ -330,10 +485,6 @@
 </context>
 <context>
     <name>EditorPanel</name>
-    <message>
-        <source>Safari web app</source>
-        <translation>Safari-Web-App</translation>
-    </message>
     <message>
         <source>System Default</source>
         <translation>Systemstandard</translation>
@@ -377,6 +528,10 @@
     <message>
         <source>General</source>
         <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>web app</source>
+        <translation>Web-App</translation>
     </message>
 </context>
 <context>
@@ -464,6 +619,26 @@
     </message>
 </context>
 <context>
+    <name>HeadphoneWearStyle</name>
+    <message>
+        <source>IEM</source>
+        <translatorcomment>Abbreviation (in-ear monitor) used in German as well.</translatorcomment>
+        <translation>IEM</translation>
+    </message>
+    <message>
+        <source>Over-ear</source>
+        <translation>Ohrumschließend</translation>
+    </message>
+    <message>
+        <source>On-ear</source>
+        <translation>Ohraufliegend</translation>
+    </message>
+    <message>
+        <source>Earbud</source>
+        <translation>Ohrhörer</translation>
+    </message>
+</context>
+<context>
     <name>InlineLyricsPane</name>
     <message>
         <source>LYRICS</source>
@@ -489,14 +664,6 @@
         <translation>Systemsprache</translation>
     </message>
     <message>
-        <source>Couldn&apos;t relaunch — quit and start Zephra again</source>
-        <translation>Neustart nicht möglich — beende Zephra und starte es erneut</translation>
-    </message>
-    <message>
-        <source>Relaunch to apply</source>
-        <translation>Neustart zum Übernehmen</translation>
-    </message>
-    <message>
         <source>Relaunch now</source>
         <translation>Jetzt neu starten</translation>
     </message>
@@ -509,6 +676,7 @@
     <name>LayoutBar</name>
     <message>
         <source>Layouts</source>
+        <translatorcomment>German uses the loanword Layout (das Layout).</translatorcomment>
         <translation>Layouts</translation>
     </message>
     <message>
@@ -544,6 +712,7 @@
     </message>
     <message>
         <source>dBFS</source>
+        <translatorcomment>Unit.</translatorcomment>
         <translation>dBFS</translation>
     </message>
 </context>
@@ -684,6 +853,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     <name>MainWindow</name>
     <message>
         <source>Zephra</source>
+        <translatorcomment>Product name.</translatorcomment>
         <translation>Zephra</translation>
     </message>
     <message>
@@ -822,6 +992,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     </message>
     <message>
         <source>AI Tune</source>
+        <translatorcomment>Product name kept in English (AI Tune).</translatorcomment>
         <translation>AI Tune</translation>
     </message>
     <message>
@@ -922,6 +1093,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     <name>PlaceLayoutMenu</name>
     <message>
         <source>Auto</source>
+        <translatorcomment>Same word in German.</translatorcomment>
         <translation>Auto</translation>
     </message>
     <message>
@@ -1054,6 +1226,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     </message>
     <message>
         <source>OK</source>
+        <translatorcomment>Same word in German.</translatorcomment>
         <translation>OK</translation>
     </message>
 </context>
@@ -1123,20 +1296,20 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
         <translation>MUSIK- / VIDEO-APP UMLEITEN</translation>
     </message>
     <message>
-        <source>No supported music or video apps are running.
-
-Supported: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, QuickTime, and others. Browsers are not supported — their per-tab audio can&apos;t be isolated by the system.</source>
-        <translation>Es läuft keine unterstützte Musik- oder Video-App.
-
-Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, QuickTime und weitere. Browser werden nicht unterstützt — ihr Audio pro Tab lässt sich vom System nicht trennen.</translation>
-    </message>
-    <message>
         <source>PLAYING NOW (%1)</source>
         <translation>SPIELT GERADE (%1)</translation>
     </message>
     <message>
         <source>READY (%1)</source>
         <translation>BEREIT (%1)</translation>
+    </message>
+    <message>
+        <source>No supported music or video apps are running.
+
+Supported: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp, and others. Browsers are not supported — their per-tab audio can&apos;t be isolated by the system.</source>
+        <translation>Keine unterstützten Musik- oder Video-Apps laufen.
+
+Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Browser werden nicht unterstützt – das System kann den Ton ihrer einzelnen Tabs nicht trennen.</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1441,30 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <source>no audio flowing</source>
         <translation>kein Audiofluss</translation>
     </message>
+    <message>
+        <source>app not running</source>
+        <translation>App läuft nicht</translation>
+    </message>
+    <message>
+        <source>source app stopped</source>
+        <translation>Quell-App beendet</translation>
+    </message>
+    <message>
+        <source>output device unavailable</source>
+        <translation>Ausgabegerät nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>output stream unavailable</source>
+        <translation>Ausgabestream nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>no output device</source>
+        <translation>kein Ausgabegerät</translation>
+    </message>
+    <message>
+        <source>Local Library</source>
+        <translation>Mediathek</translation>
+    </message>
 </context>
 <context>
     <name>SaveLayoutSheet</name>
@@ -1285,6 +1482,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>NAME</source>
+        <translatorcomment>Same word in German.</translatorcomment>
         <translation>NAME</translation>
     </message>
     <message>
@@ -1493,6 +1691,14 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>ShownNumber</name>
+    <message>
+        <source>.</source>
+        <comment>the decimal mark between whole and fraction digits</comment>
+        <translation>,</translation>
+    </message>
+</context>
+<context>
     <name>SignalReadoutButton</name>
     <message>
         <source>Signal: in %1, out %2</source>
@@ -1616,7 +1822,13 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>TRIM</source>
+        <translatorcomment>Audio term kept in English, as on mixing desks.</translatorcomment>
         <translation>TRIM</translation>
+    </message>
+    <message>
+        <source>Bypass</source>
+        <translatorcomment>Product word kept in English: the desk calls the switch Bypass in every language.</translatorcomment>
+        <translation>Bypass</translation>
     </message>
 </context>
 <context>
@@ -1639,10 +1851,12 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>EQ</source>
+        <translatorcomment>Product word kept in English (EQ).</translatorcomment>
         <translation>EQ</translation>
     </message>
     <message>
         <source>COMMUNITY</source>
+        <translatorcomment>Name of the view, a word German uses as well.</translatorcomment>
         <translation>COMMUNITY</translation>
     </message>
 </context>
@@ -1662,13 +1876,6 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Download</source>
         <translation>Laden</translation>
-    </message>
-</context>
-<context>
-    <name>sorvane::AboutViewModel</name>
-    <message>
-        <source>Version %1</source>
-        <translation>Version %1</translation>
     </message>
 </context>
 <context>
@@ -1791,6 +1998,14 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
 </context>
 <context>
+    <name>sorvane::AboutViewModel</name>
+    <message>
+        <source>Version %1</source>
+        <translatorcomment>Same word in German.</translatorcomment>
+        <translation>Version %1</translation>
+    </message>
+</context>
+<context>
     <name>sorvane::AudioPermissionControlModel</name>
     <message>
         <source>GRANTED</source>
@@ -1829,7 +2044,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>AI Tune can adjust this band. Click to take full manual control.</source>
-        <translation>AI Tune darf dieses Band anpassen. Klicken, um es ganz selbst zu steuern.</translation>
+        <translation>Die KI (AI Tune) darf dieses Band anpassen. Klicken, um es ganz selbst zu steuern.</translation>
     </message>
 </context>
 <context>
@@ -1981,12 +2196,40 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <source>Copied — paste it to %1 from anywhere.</source>
         <translation>Kopiert – füge es von überall in %1 ein.</translation>
     </message>
+    <message>
+        <source>Grievance</source>
+        <translation>Beschwerde</translation>
+    </message>
+    <message>
+        <source>Bug</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Idea</source>
+        <translation>Idee</translation>
+    </message>
+    <message>
+        <source>Praise</source>
+        <translation>Lob</translation>
+    </message>
 </context>
 <context>
     <name>sorvane::LanguageSettingsModel</name>
     <message>
         <source>Follow system</source>
         <translation>Systemsprache</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t relaunch — quit and start Zephra again</source>
+        <translation>Neustart fehlgeschlagen – Zephra beenden und neu starten</translation>
+    </message>
+    <message>
+        <source>Relaunch to apply — clears the deck&apos;s queue</source>
+        <translation>Neu starten zum Übernehmen – leert die Warteschlange des Decks</translation>
+    </message>
+    <message>
+        <source>Relaunch to apply</source>
+        <translation>Neu starten zum Übernehmen</translation>
     </message>
 </context>
 <context>
@@ -2012,11 +2255,12 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <name>sorvane::LayoutBarModel</name>
     <message>
         <source>LAYOUTS</source>
+        <translatorcomment>German uses the loanword Layout (das Layout).</translatorcomment>
         <translation>LAYOUTS</translation>
     </message>
     <message>
         <source>Layout %1</source>
-        <translation>Layout %1</translation>
+        <translation>Pult-Layout %1</translation>
     </message>
 </context>
 <context>
@@ -2155,7 +2399,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <name>sorvane::OptimizerConsoleModel</name>
     <message>
         <source>%1 optimised · %2 learning</source>
-        <translation>%1 optimiert · %2 lernen</translation>
+        <translation>%1 optimiert · %2 lernend</translation>
     </message>
     <message>
         <source>SWEEPING…</source>
@@ -2171,6 +2415,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>songs</source>
+        <translatorcomment>German uses the loanword Song.</translatorcomment>
         <translation>Songs</translation>
     </message>
     <message>
@@ -2191,6 +2436,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>layouts</source>
+        <translatorcomment>German uses the loanword Layout (das Layout).</translatorcomment>
         <translation>Layouts</translation>
     </message>
     <message>
@@ -2261,6 +2507,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <name>sorvane::PresetControlsModel</name>
     <message>
         <source>Preset</source>
+        <translatorcomment>German uses the loanword Preset.</translatorcomment>
         <translation>Preset</translation>
     </message>
 </context>
@@ -2307,6 +2554,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>pause</source>
+        <translatorcomment>Same word in German.</translatorcomment>
         <translation>Pause</translation>
     </message>
     <message>
@@ -2314,11 +2562,8 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <translation>gesperrt</translation>
     </message>
     <message>
-        <source>Safari web app</source>
-        <translation>Safari-Web-App</translation>
-    </message>
-    <message>
         <source>live</source>
+        <translatorcomment>Same word in German.</translatorcomment>
         <translation>live</translation>
     </message>
     <message>
@@ -2341,15 +2586,29 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
         <source>Start routing this app — will tap the app&apos;s audio</source>
         <translation>Diese App umleiten — greift das Audio der App ab</translation>
     </message>
+    <message>
+        <source>web app</source>
+        <translation>Web-App</translation>
+    </message>
+    <message>
+        <source>Stop the player deck</source>
+        <translation>Player-Deck stoppen</translation>
+    </message>
+    <message>
+        <source>Start the player deck through this route</source>
+        <translation>Player-Deck über diese Route starten</translation>
+    </message>
 </context>
 <context>
     <name>sorvane::RouteStore</name>
     <message>
         <source>1 song</source>
+        <translatorcomment>German uses the loanword Song.</translatorcomment>
         <translation>1 Song</translation>
     </message>
     <message>
         <source>%1 songs</source>
+        <translatorcomment>German uses the loanword Song.</translatorcomment>
         <translation>%1 Songs</translation>
     </message>
     <message>
@@ -2439,6 +2698,14 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     <message>
         <source>Channel layout in → out. Click to show quality and bitrate.</source>
         <translation>Kanalbelegung Eingang → Ausgang. Klicken, um Qualität und Bitrate zu zeigen.</translation>
+    </message>
+    <message>
+        <source>Input %1 dBFS</source>
+        <translation>Eingang %1 dBFS</translation>
+    </message>
+    <message>
+        <source>Output %1 dBFS</source>
+        <translation>Ausgang %1 dBFS</translation>
     </message>
 </context>
 <context>
@@ -2574,6 +2841,7 @@ Unterstützt: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, Qu
     </message>
     <message>
         <source>%1 live</source>
+        <translatorcomment>Same word in German.</translatorcomment>
         <translation>%1 live</translation>
     </message>
     <message>

@@ -1,8 +1,9 @@
-// The window as a German or English user sees it: every view state rendered over the demo desk,
-// its text items read back from the item tree, and the top bar's text measured on rendered frames
-// while the beat light is at its brightest.
+// The window as a German or English user sees and hears it: every view state rendered over the demo
+// desk, its text items and accessible names read back and compared with the English window, and the
+// top bar's text measured on rendered frames while the beat light is at its brightest.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -17,6 +20,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/models/about_app_content.h"
+#include "core/profiles/profile_browser.h"
 #include "demo_desk.h"
 #include "main_window_loader.h"
 #include "screenshot_run.h"
@@ -28,24 +33,55 @@ namespace {
 
 const QString kTranslations = QStringLiteral(ZEPHRA_SOURCE_DIR "/resources/translations");
 
-// English source → German translation of every finished entry of the shipped German table.
-QHash<QString, QString> germanTable() {
-    QHash<QString, QString> table;
+// One entry of the shipped German table.
+struct TableEntry {
+    QString english;
+    QString german;
+    // Why a German text equal to its English source is right ("a product word kept in English").
+    QString reason;
+};
+
+// Every finished entry of the shipped German table.
+std::vector<TableEntry> germanTable() {
+    std::vector<TableEntry> table;
     QFile file(kTranslations + QStringLiteral("/zephra_de.ts"));
     if (!file.open(QIODevice::ReadOnly)) return table;
     QXmlStreamReader xml(&file);
-    QString source;
+    TableEntry entry;
     while (!xml.atEnd()) {
         if (!xml.readNextStartElement()) continue;
-        if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
+        if (xml.name() == QLatin1String("message")) {
+            entry = {};
+        } else if (xml.name() == QLatin1String("source")) {
+            entry.english = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translatorcomment")) {
+            entry.reason = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             const bool finished = xml.attributes().value(QLatin1String("type")).isEmpty();
-            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (finished && !text.isEmpty()) table.insert(source, text);
+            entry.german = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (finished && !entry.german.isEmpty()) table.push_back(entry);
         }
     }
     return table;
+}
+
+// A text with a word in it: three letters in a row (monograms and symbols say nothing in a language).
+bool hasWord(const QString& text) {
+    static const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
+    return word.match(text).hasMatch();
+}
+
+bool sameWords(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// An entry's English as a pattern that also matches the texts made from it ("Layout %1" → "Layout 2").
+QRegularExpression filledIn(const QString& english) {
+    QStringList parts = english.trimmed().split(QRegularExpression(QStringLiteral("%L?\\d")));
+    for (QString& part : parts) part = QRegularExpression::escape(part);
+    return QRegularExpression(QStringLiteral("^") + parts.join(QStringLiteral(".*")) + QStringLiteral("$"),
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::DotMatchesEverythingOption);
 }
 
 // Every text item the user can see in `item`'s tree.
@@ -61,74 +97,271 @@ std::vector<QQuickItem*> visibleTexts(QQuickWindow& window) {
     return texts;
 }
 
-// What a German window must never show: an English text the table translates, or one of the
+QString shownText(QQuickItem* text) {
+    return text->property("text").toString().trimmed();
+}
+
+// A control or label a screen reader names, what it reads with the name (description and value),
+// and the texts shown inside it.
+struct NamedItem {
+    QString name;
+    QString heard;
+    QStringList shown;
+};
+
+// The roles whose name stands for what the item shows: containers name a whole area instead.
+bool namesWhatItShows(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::Button:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::StaticText:
+        case QAccessible::PageTab:
+        case QAccessible::Link:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A text marked `Accessible.ignored`: decoration a screen reader skips.
+bool ignoredByScreenReaders(QQuickItem& text) {
+    for (QObject* child : text.children())
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return child->property("ignored").toBool();
+    return false;
+}
+
+// Every visible item of `window` with an accessible name, as a screen reader meets it.
+std::vector<NamedItem> namedItems(QQuickWindow& window) {
+    std::vector<NamedItem> named;
+    std::vector<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(&window)};
+    while (!pending.empty()) {
+        QAccessibleInterface* node = pending.back();
+        pending.pop_back();
+        if (!node || !node->isValid() || node->state().invisible) continue;
+        for (int index = 0; index < node->childCount(); ++index) pending.push_back(node->child(index));
+        auto* item = qobject_cast<QQuickItem*>(node->object());
+        const QString name = node->text(QAccessible::Name).trimmed();
+        if (!item || name.isEmpty()) continue;
+        const QString heard =
+            name + u'\n' + node->text(QAccessible::Description) + u'\n' + node->text(QAccessible::Value);
+        NamedItem entry{name, heard, {}};
+        if (namesWhatItShows(node->role())) {
+            std::vector<QQuickItem*> texts;
+            collectVisibleTexts(item, texts);
+            for (QQuickItem* text : texts)
+                if (text != item && !shownText(text).isEmpty() && !ignoredByScreenReaders(*text))
+                    entry.shown << shownText(text);
+        }
+        named.push_back(entry);
+    }
+    return named;
+}
+
+// The nearest enclosing card: an item whose type is named a card.
+QQuickItem* cardAround(QQuickItem& item) {
+    for (QQuickItem* parent = item.parentItem(); parent; parent = parent->parentItem()) {
+        if (QString::fromLatin1(parent->metaObject()->className()).contains(QLatin1String("Card"))) return parent;
+    }
+    return nullptr;
+}
+
+bool runsPastItsCard(QQuickItem& text) {
+    QQuickItem* card = cardAround(text);
+    if (!card) return false;
+    const double shownWidth = std::min(text.width(), text.implicitWidth());
+    const QRectF glyphs = text.mapRectToScene(QRectF(0, 0, shownWidth, text.height()));
+    const QRectF bounds = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    return glyphs.left() < bounds.left() - 1 || glyphs.right() > bounds.right() + 1;
+}
+
+// Elided, a single line wider than the box it was given, or running past the card it sits on.
+bool isCut(QQuickItem& text) {
+    if (text.property("truncated").toBool()) return true;
+    const bool oneLine = text.property("wrapMode").toInt() == 0 && text.property("elide").toInt() == 0;
+    if (oneLine && text.width() > 0 && text.implicitWidth() > text.width() + 1) return true;
+    return runsPastItsCard(text);
+}
+
+// What each view state says in English, shown and as accessible names, and which of its texts it
+// shows cut short (by design, as a list row's two-line summary).
+struct EnglishWindow {
+    QHash<QString, QSet<QString>> said;
+    QHash<QString, QSet<QString>> cut;
+};
+
+void recordTexts(const ScreenshotState& state, QQuickWindow& window, EnglishWindow& english) {
+    QSet<QString>& said = english.said[state.fileName];
+    for (QQuickItem* text : visibleTexts(window)) {
+        said.insert(shownText(text).toUpper());
+        if (isCut(*text)) english.cut[state.fileName].insert(shownText(text).toUpper());
+    }
+    for (const NamedItem& item : namedItems(window)) said.insert(item.name.toUpper());
+}
+
+// What a German window must never show or say: an English text the table translates, English the
+// table has no translation for (the English window says the same words, and no entry keeps them
+// on purpose), an accessible name that does not say what its control shows, or one of the
 // interface's own texts cut short or running past its box. Texts from outside (names, tags) may be
-// elided; the interface's texts are recognised by being translations of the table.
+// elided and stay as they are; the interface's texts are recognised by being translations of the
+// table.
 class GermanWindowReader {
 public:
-    GermanWindowReader() : table_(germanTable()) {
-        for (auto entry = table_.cbegin(); entry != table_.cend(); ++entry) {
-            const QString english = entry.key().trimmed();
-            const QString german = entry.value().trimmed();
-            if (german.compare(english, Qt::CaseInsensitive) != 0 && !english.contains(u'%'))
+    GermanWindowReader(EnglishWindow english, QStringList outsideTexts)
+        : table_(germanTable()), english_(std::move(english)) {
+        for (const TableEntry& entry : table_) {
+            const QString english = entry.english.trimmed();
+            const QString german = entry.german.trimmed();
+            if (sameWords(german, english)) {
+                keptEnglish_.push_back(filledIn(english));
+            } else if (!english.contains(u'%')) {
                 untranslatedEnglish_.insert(english.toUpper(), english);
+            }
             interfaceTexts_.insert(german.toUpper());
+            englishOf_.insert(german.toUpper(), english.toUpper());
         }
+        for (const QString& text : outsideTexts) keptEnglish_.push_back(filledIn(text));
     }
 
-    bool tableLoaded() const { return !table_.isEmpty(); }
+    bool tableLoaded() const { return !table_.empty(); }
+
+    // Entries whose German equals their English without a comment saying why.
+    QStringList keptWithoutReason() const {
+        QStringList kept;
+        for (const TableEntry& entry : table_)
+            if (hasWord(entry.english) && sameWords(entry.german, entry.english) && entry.reason.trimmed().isEmpty())
+                kept << entry.english;
+        return kept;
+    }
 
     void read(const ScreenshotState& state, QQuickWindow& window) {
+        const QSet<QString>& english = english_.said.value(state.fileName);
+        const QSet<QString>& cutInEnglish = english_.cut.value(state.fileName);
         for (QQuickItem* text : visibleTexts(window)) {
-            const QString shown = text->property("text").toString().trimmed();
+            const QString shown = shownText(text);
             if (shown.isEmpty()) continue;
-            if (untranslatedEnglish_.contains(shown.toUpper()))
-                findings_ << state.fileName + QStringLiteral(": English \"") + shown + u'"';
-            if (interfaceTexts_.contains(shown.toUpper()) && isCut(*text))
+            checkWords(state, QStringLiteral("English"), shown, english);
+            const bool cutByDesign = cutInEnglish.contains(englishOf_.value(shown.toUpper()));
+            if (interfaceTexts_.contains(shown.toUpper()) && isCut(*text) && !cutByDesign)
                 findings_ << state.fileName + QStringLiteral(": cut \"") + shown + u'"';
+        }
+        for (const NamedItem& item : namedItems(window)) {
+            checkWords(state, QStringLiteral("English accessible name"), item.name, english);
+            for (const QString& shown : item.shown) {
+                if (isLabel(shown) && !says(item.heard, shown))
+                    findings_ << state.fileName + QStringLiteral(": \"") + item.name +
+                                     QStringLiteral("\" is read for \"") + shown + u'"';
+            }
         }
     }
 
     const QStringList& findings() const { return findings_; }
 
 private:
-    // Elided, a single line wider than the box it was given, or running past the card it sits on.
-    static bool isCut(QQuickItem& text) {
-        if (text.property("truncated").toBool()) return true;
-        const bool oneLine = text.property("wrapMode").toInt() == 0 && text.property("elide").toInt() == 0;
-        if (oneLine && text.width() > 0 && text.implicitWidth() > text.width() + 1) return true;
-        return runsPastItsCard(text);
-    }
-
-    // The nearest enclosing card: an item whose type is named a card.
-    static QQuickItem* cardAround(QQuickItem& item) {
-        for (QQuickItem* parent = item.parentItem(); parent; parent = parent->parentItem()) {
-            if (QString::fromLatin1(parent->metaObject()->className()).contains(QLatin1String("Card"))) return parent;
+    void checkWords(const ScreenshotState& state, const QString& kind, const QString& text,
+                    const QSet<QString>& english) {
+        if (untranslatedEnglish_.contains(text.toUpper())) {
+            findings_ << state.fileName + QStringLiteral(": ") + kind + QStringLiteral(" \"") + text + u'"';
+        } else if (hasWord(text) && english.contains(text.toUpper()) && !kept(text)) {
+            findings_ << state.fileName + QStringLiteral(": ") + kind + QStringLiteral(" without a translation \"") +
+                             text + u'"';
         }
-        return nullptr;
     }
 
-    static bool runsPastItsCard(QQuickItem& text) {
-        QQuickItem* card = cardAround(text);
-        if (!card) return false;
-        const double shownWidth = std::min(text.width(), text.implicitWidth());
-        const QRectF glyphs = text.mapRectToScene(QRectF(0, 0, shownWidth, text.height()));
-        const QRectF bounds = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
-        return glyphs.left() < bounds.left() - 1 || glyphs.right() > bounds.right() + 1;
+    // A one-word label of the interface ("KI", "EING.") or a number with a fraction ("-3,5 dB"): what a
+    // control shows in it that its name must say too. Longer texts inside a control describe it.
+    bool isLabel(const QString& shown) const {
+        static const QRegularExpression fraction(QStringLiteral("\\d[.,]\\d"));
+        static const QRegularExpression space(QStringLiteral("\\s"));
+        static const QRegularExpression letters(QStringLiteral("\\p{L}{2,}"));
+        return (fraction.match(shown).hasMatch() && shown.split(space).size() <= 2) ||
+               (interfaceTexts_.contains(shown.toUpper()) && !shown.contains(space) && letters.match(shown).hasMatch());
     }
 
-    QHash<QString, QString> table_;
+    // Whether `heard` says `shown` as a word of its own, an abbreviation ("EING.") by the word it
+    // shortens ("Eingang"), a monogram by the name it begins.
+    static bool says(const QString& heard, const QString& shown) {
+        // A monogram ("DU" on the DUNU row) begins the name it stands for.
+        if (heard.startsWith(shown, Qt::CaseInsensitive)) return true;
+        const bool abbreviated = shown.endsWith(u'.');
+        const QString start = QStringLiteral("(?<![\\p{L}\\d])");
+        const QString end = abbreviated ? QString() : QStringLiteral("(?![\\p{L}\\d])");
+        const QRegularExpression word(start + QRegularExpression::escape(abbreviated ? shown.chopped(1) : shown) + end,
+                                      QRegularExpression::CaseInsensitiveOption);
+        return word.match(heard).hasMatch();
+    }
+
+    bool kept(const QString& text) const {
+        return std::any_of(keptEnglish_.begin(), keptEnglish_.end(),
+                           [&text](const QRegularExpression& pattern) { return pattern.match(text).hasMatch(); });
+    }
+
+    std::vector<TableEntry> table_;
+    EnglishWindow english_;
+    QHash<QString, QString> englishOf_;
     QHash<QString, QString> untranslatedEnglish_;
+    std::vector<QRegularExpression> keptEnglish_;
     QSet<QString> interfaceTexts_;
     QStringList findings_;
 };
 
-TEST(WindowText, EveryViewInGermanShowsItsInterfaceTranslatedAndUncut) {
+// What every language shows as written: the demo desk's applications, output, track, lyrics, layout
+// and update notes, the catalog's brands, and the about window's credits, licence notices and
+// privacy highlights (shown as written by design).
+QStringList outsideTexts() {
+    QStringList texts{QStringLiteral("Spotify"),
+                      QStringLiteral("com.spotify.Client"),
+                      QStringLiteral("VLC media player"),
+                      QStringLiteral("org.videolan.VLC"),
+                      QStringLiteral("mpv"),
+                      QStringLiteral("io.mpv.Mpv"),
+                      QStringLiteral("Rhythmbox"),
+                      QStringLiteral("org.gnome.Rhythmbox3"),
+                      QStringLiteral("%1  ·  pid %2"),
+                      QStringLiteral("zephra.player.local"),
+                      QStringLiteral("Speakers"),
+                      QStringLiteral("Beating Tone"),
+                      QStringLiteral("Two tones a breath apart"),
+                      QStringLiteral("beat three times a second"),
+                      QStringLiteral("every route keeps its own tone desk"),
+                      QStringLiteral("and the deck plays right through it"),
+                      QStringLiteral("fade out, soft and even"),
+                      QStringLiteral("Evening mix"),
+                      QStringLiteral("Studio"),
+                      QStringLiteral("Faster first window"),
+                      QStringLiteral("Beat light that keeps text readable")};
+    ProfileBrowser catalog;
+    catalog.load();
+    for (const ProfileBrandGroup& brand : catalog.brands()) texts << QString::fromStdString(brand.name);
+    for (const ThirdPartyNotice& notice : AboutAppContent::thirdPartyNotices())
+        for (const std::string* text : {&notice.name, &notice.author, &notice.licenseName, &notice.summary})
+            texts << QString::fromStdString(*text);
+    for (const std::string& highlight : AboutAppContent::privacyAndSecurityHighlights())
+        texts << QString::fromStdString(highlight);
+    return texts;
+}
+
+TEST(WindowText, EveryViewInGermanShowsAndSaysItsInterfaceTranslatedAndUncut) {
+    // As with a screen reader running: every label and text is in the accessibility tree.
+    QAccessible::setActive(true);
+    EnglishWindow english;
+    const int englishFailures =
+        ScreenshotRun::forEachState(DemoInterfaceLanguage{kTranslations.toStdString(), "en"},
+                                    [&english](const ScreenshotState& state, QQuickWindow& window, QString&) {
+                                        recordTexts(state, window, english);
+                                        return true;
+                                    });
+    ASSERT_EQ(englishFailures, 0);
+
     QTranslator german;
     ASSERT_TRUE(german.load(kTranslations + QStringLiteral("/zephra_de.qm")));
     QCoreApplication::installTranslator(&german);
-    GermanWindowReader reader;
+    GermanWindowReader reader(english, outsideTexts());
     ASSERT_TRUE(reader.tableLoaded());
+    EXPECT_TRUE(reader.keptWithoutReason().isEmpty())
+        << "German equal to its English needs a translator comment saying why:\n"
+        << qPrintable(reader.keptWithoutReason().join(u'\n'));
     const int failures =
         ScreenshotRun::forEachState(DemoInterfaceLanguage{kTranslations.toStdString(), "de"},
                                     [&reader](const ScreenshotState& state, QQuickWindow& window, QString&) {
@@ -222,6 +455,54 @@ TEST(WindowText, TheTopBarRouteColumnAndEditorCardsStayReadableAtTheLoudestBeat)
     const int x = loud.width() - 6;
     const int y = loud.height() / 2;
     EXPECT_GT(luminance(loud.pixel(x, y)), luminance(silent.pixel(x, y)) + 0.01);
+}
+
+QQuickItem* findByName(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findByName(child, name)) return found;
+    return nullptr;
+}
+
+void collectVisibleIcons(QQuickItem* item, std::vector<QQuickItem*>& icons) {
+    if (!item->isVisible() || item->opacity() <= 0) return;
+    if (QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("KitIcon"))) icons.push_back(item);
+    for (QQuickItem* child : item->childItems()) collectVisibleIcons(child, icons);
+}
+
+// The small marks that used to fade into the ground: the armed count under the route column's
+// title, the signal chip's swap arrow, and the icons near the window's right edge, where the beat's
+// light spills in. Each must read at 4.5:1 in silence and at the loudest beat.
+TEST(WindowText, TheArmedCountTheSwapArrowAndTheIconsAtTheRightEdgeReadAtEveryBeat) {
+    BeatingDesk shown;
+    ASSERT_NE(shown.window, nullptr);
+    QQuickItem* root = shown.window->contentItem();
+    std::vector<QQuickItem*> marks;
+    for (const char* name : {"routeCount", "signalSwapIcon"}) {
+        QQuickItem* found = findByName(root, QString::fromLatin1(name));
+        ASSERT_NE(found, nullptr) << name;
+        marks.push_back(found);
+    }
+    std::vector<QQuickItem*> icons;
+    collectVisibleIcons(root, icons);
+    const double edge = shown.window->width() - 44.0;
+    int edgeIcons = 0;
+    for (QQuickItem* icon : icons) {
+        if (icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).right() < edge) continue;
+        marks.push_back(icon);
+        ++edgeIcons;
+    }
+    EXPECT_GT(edgeIcons, 0);
+    const QImage silent = shown.frameAt(0);
+    const QImage loud = shown.frameAt(1);
+    const double ratio = loud.width() / static_cast<double>(shown.window->width());
+    for (QQuickItem* mark : marks) {
+        const QRectF scene = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+        const QRect box = QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect() & loud.rect();
+        const QString what = mark->objectName().isEmpty() ? mark->property("name").toString() : mark->objectName();
+        EXPECT_GE(textContrast(silent, box), 4.5) << "in silence: " << qPrintable(what);
+        EXPECT_GE(textContrast(loud, box), 4.5) << "at the loudest beat: " << qPrintable(what);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/models/headphone_wear_style.h"
 
+#include "core/support/translatable_text.h"
+
 namespace sorvane {
 
 std::string_view rawValue(HeadphoneWearStyle style) {
@@ -19,13 +21,13 @@ std::string_view rawValue(HeadphoneWearStyle style) {
 std::string_view displayLabel(HeadphoneWearStyle style) {
     switch (style) {
         case HeadphoneWearStyle::inEar:
-            return "IEM";
+            return QT_TRANSLATE_NOOP("HeadphoneWearStyle", "IEM");
         case HeadphoneWearStyle::overEar:
-            return "Over-ear";
+            return QT_TRANSLATE_NOOP("HeadphoneWearStyle", "Over-ear");
         case HeadphoneWearStyle::onEar:
-            return "On-ear";
+            return QT_TRANSLATE_NOOP("HeadphoneWearStyle", "On-ear");
         case HeadphoneWearStyle::earbud:
-            return "Earbud";
+            return QT_TRANSLATE_NOOP("HeadphoneWearStyle", "Earbud");
     }
     return "IEM";
 }

@@ -19,6 +19,7 @@ inline constexpr std::array<HeadphoneWearStyle, 4> allHeadphoneWearStyles{
     HeadphoneWearStyle::inEar, HeadphoneWearStyle::overEar, HeadphoneWearStyle::onEar, HeadphoneWearStyle::earbud};
 
 std::string_view rawValue(HeadphoneWearStyle style);
+// The English label; views show it translated in the context "HeadphoneWearStyle".
 std::string_view displayLabel(HeadphoneWearStyle style);
 
 }  // namespace sorvane

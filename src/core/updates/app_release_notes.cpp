@@ -9,7 +9,7 @@ const std::vector<std::string>& AppReleaseNotes::highlights() {
         "Song memory now recognizes a partial listen and fills in the rest on later plays, instead of mislabeling "
         "it as fully learned",
         "A clear reminder now appears if System Audio Recording gets turned off, with a direct link to re-enable it",
-        "Onboarding now offers one-click buttons to open Apple Music, Spotify, or Apple TV so Zephra can find them",
+        "Onboarding now offers one-click buttons to open Rhythmbox, Spotify, or VLC so Zephra can find them",
     };
     return lines;
 }

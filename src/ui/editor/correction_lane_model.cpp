@@ -1,18 +1,21 @@
 #include "ui/editor/correction_lane_model.h"
 
+#include <QCoreApplication>
+
 #include "core/models/about_app_content.h"
 #include "core/models/genre_preset.h"
 #include "core/profiles/route_correction_profile.h"
 #include "core/support/number_format.h"
 #include "core/support/uuid.h"
+#include "ui/kit/shown_number.h"
 #include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
 namespace {
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+QString shownWearStyle(HeadphoneWearStyle style) {
+    return QCoreApplication::translate("HeadphoneWearStyle", std::string(displayLabel(style)).c_str());
 }
 
 }  // namespace
@@ -33,16 +36,19 @@ QString CorrectionLaneModel::iconName(std::optional<HeadphoneWearStyle> wearStyl
 }
 
 QString CorrectionLaneModel::detailLine(const HeadphoneProfile& profile) {
+    // Who measured the headphone tells two profiles of one model apart; the catalog's attribution
+    // stands in for a profile that does not say.
+    const QString source =
+        QString::fromStdString(profile.measurementProvider.value_or(AboutAppContent::correctionSectionAttribution()));
     const QString wear =
-        profile.wearStyle ? QStringLiteral(" \u00B7 ") + fromView(displayLabel(*profile.wearStyle)) : QString();
+        profile.wearStyle ? QStringLiteral(" \u00B7 ") + shownWearStyle(*profile.wearStyle) : QString();
     return tr("%1%2 \u00B7 preamp %3 dB \u00B7 %4 filters")
-        .arg(QString::fromStdString(AboutAppContent::correctionSectionAttribution()), wear,
-             QString::fromStdString(support::formatFixed(profile.preampDb, 1)),
+        .arg(source, wear, shown_number::shown(QString::fromStdString(support::formatFixed(profile.preampDb, 1))),
              QString::number(static_cast<qint64>(profile.filters.size())));
 }
 
 QString CorrectionLaneModel::trimText(double trimDb) {
-    return QString::fromStdString(support::formatFixed(trimDb, 1)) + QStringLiteral(" dB");
+    return shown_number::shown(QString::fromStdString(support::formatFixed(trimDb, 1))) + QStringLiteral(" dB");
 }
 
 void CorrectionLaneModel::choose(const QString& profileID) {

@@ -38,7 +38,8 @@ public:
 
     // The symbol of the profile's wear style: "earbuds", "headphones", or "ear" without one.
     static QString iconName(std::optional<HeadphoneWearStyle> wearStyle);
-    // "Bundled correction library: AutoEq · IEM · preamp -6.3 dB · 11 filters".
+    // "crinacle · IEM · preamp -6.3 dB · 11 filters": who measured it (the catalog's attribution when
+    // the profile does not say), how it is worn, its preamp and its filter count.
     static QString detailLine(const HeadphoneProfile& profile);
     // The route's output trim, "-2.0 dB".
     static QString trimText(double trimDb);

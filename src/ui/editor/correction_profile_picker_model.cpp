@@ -1,5 +1,6 @@
 #include "ui/editor/correction_profile_picker_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRunnable>
 #include <QVariantMap>
@@ -40,13 +41,17 @@ QString CorrectionProfilePickerModel::profileDetail(const HeadphoneProfile& prof
     const QString source =
         fromStd(profile.measurementProvider.value_or(AboutAppContent::correctionSectionAttribution()));
     const QString wear =
-        profile.wearStyle ? QStringLiteral(" · ") + fromStd(std::string(displayLabel(*profile.wearStyle))) : QString();
+        profile.wearStyle
+            ? QStringLiteral(" · ") + QCoreApplication::translate("HeadphoneWearStyle",
+                                                                  std::string(displayLabel(*profile.wearStyle)).c_str())
+            : QString();
     return tr("%1%2 · %3 filters").arg(source, wear, QString::number(static_cast<qint64>(profile.filters.size())));
 }
 
 QString CorrectionProfilePickerModel::profileBadge(const HeadphoneProfile& profile) {
     if (!profile.wearStyle) return {};
-    return fromStd(std::string(displayLabel(*profile.wearStyle))).toUpper();
+    return QCoreApplication::translate("HeadphoneWearStyle", std::string(displayLabel(*profile.wearStyle)).c_str())
+        .toUpper();
 }
 
 QString CorrectionProfilePickerModel::brandSubtitle(std::int64_t profileCount) {

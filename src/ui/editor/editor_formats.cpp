@@ -1,8 +1,11 @@
 #include "ui/editor/editor_formats.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 #include "core/support/number_format.h"
+#include "ui/kit/shown_number.h"
 
 namespace sorvane::editor_formats {
 
@@ -10,6 +13,11 @@ namespace {
 
 QString fixed(double value, int decimals) {
     return QString::fromStdString(support::formatFixed(value, decimals));
+}
+
+// A fixed-point number as the interface's language writes it.
+QString shownFixed(double value, int decimals) {
+    return shown_number::shown(fixed(value, decimals));
 }
 
 }  // namespace
@@ -20,20 +28,20 @@ QString kHz(double sampleRateHz) {
     // goes through the fixed formatter, which always returns a text.
     if (std::isfinite(quotient) && quotient == std::floor(quotient) && std::fabs(quotient) < 9.0e18)
         return QString::number(static_cast<qint64>(quotient));
-    return fixed(quotient, 1);
+    return shownFixed(quotient, 1);
 }
 
 QString bitrate(std::int64_t kbps) {
     if (kbps < 1000) return QString::number(static_cast<qint64>(kbps)) + QStringLiteral(" KBPS");
-    return fixed(static_cast<double>(kbps) / 1000.0, 1) + QStringLiteral(" MBPS");
+    return shownFixed(static_cast<double>(kbps) / 1000.0, 1) + QStringLiteral(" MBPS");
 }
 
 QString channels(std::int64_t count) {
     switch (count) {
         case 1:
-            return QStringLiteral("MONO");
+            return QCoreApplication::translate("EditorFormats", "MONO");
         case 2:
-            return QStringLiteral("STEREO");
+            return QCoreApplication::translate("EditorFormats", "STEREO");
         case 6:
             return QStringLiteral("5.1");
         case 8:
@@ -44,7 +52,7 @@ QString channels(std::int64_t count) {
 }
 
 QString levelLabel(double level) {
-    if (level > 0.0001) return fixed(20.0 * std::log10(level), 2);
+    if (level > 0.0001) return shownFixed(20.0 * std::log10(level), 2);
     return QStringLiteral("\u2212\u221E");
 }
 
@@ -56,8 +64,10 @@ QString gainLabel(double gainDb) {
 }
 
 QString qLabel(double q) {
-    if (q < 1) return QStringLiteral("Q") + fixed(q, 1).replace(QStringLiteral("0."), QStringLiteral("."));
-    if (q < 10) return QStringLiteral("Q") + fixed(q, 1);
+    if (q < 1)
+        return QStringLiteral("Q") +
+               shown_number::shown(fixed(q, 1).replace(QStringLiteral("0."), QStringLiteral(".")));
+    if (q < 10) return QStringLiteral("Q") + shownFixed(q, 1);
     return QStringLiteral("Q") + fixed(q, 0);
 }
 
@@ -69,7 +79,7 @@ QString frequencyLabel(double frequencyHz) {
 QString trimReadout(double trimDb) {
     // -0.0 passes a "≥ 0" test and would print as "+-0.0".
     if (trimDb == 0) trimDb = 0.0;
-    return (trimDb >= 0 ? QStringLiteral("+") : QString()) + fixed(trimDb, 1) + QStringLiteral(" dB");
+    return (trimDb >= 0 ? QStringLiteral("+") : QString()) + shownFixed(trimDb, 1) + QStringLiteral(" dB");
 }
 
 }  // namespace sorvane::editor_formats

@@ -1,7 +1,8 @@
 #pragma once
 // The number texts of the EQ editor: the signal readout's rate, bit rate and layout, the meter
-// chips' dBFS level, the band fader's gain, Q and frequency labels and the trim readout. All of them
-// are locale-independent.
+// chips' dBFS level, the band fader's gain, Q and frequency labels and the trim readout. Their digits
+// are locale-independent; a decimal point is written as the interface's decimal mark (a comma in
+// German), as these texts are only shown, never stored.
 #include <QString>
 
 #include <cstdint>

@@ -64,8 +64,7 @@ QString routeGlyph(const QString& displayName) {
 }
 
 QString routeSubtitle(const AppRoute& route) {
-    if (ProcessCategory::isWebApp(route.bundleID))
-        return translated(QT_TRANSLATE_NOOP("EditorPanel", "Safari web app"));
+    if (ProcessCategory::isWebApp(route.bundleID)) return translated(QT_TRANSLATE_NOOP("EditorPanel", "web app"));
     return QString::fromStdString(route.bundleID);
 }
 

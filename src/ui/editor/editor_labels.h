@@ -23,7 +23,7 @@ InterfaceAccent routeAccent(const AppRoute& route, bool safetyCeilingActive);
 QColor headerAccent(InterfaceAccent accent, const QColor& themeAccent);
 // The first user-perceived character of a name, case kept; empty for an empty name.
 QString routeGlyph(const QString& displayName);
-// "Safari web app" for a browser-made web app, else the bundle identifier.
+// "web app" for a web app a browser saved as an application, else the bundle identifier.
 QString routeSubtitle(const AppRoute& route);
 
 // The name of the first default output in list order, else "System Default".

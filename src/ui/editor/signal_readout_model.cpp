@@ -69,6 +69,10 @@ QString SignalReadoutModel::levelLabel(double level) {
     return editor_formats::levelLabel(level);
 }
 
+QString SignalReadoutModel::chipAccessibleName(bool input, const QString& level) {
+    return (input ? tr("Input %1 dBFS") : tr("Output %1 dBFS")).arg(level);
+}
+
 QString SignalReadoutModel::chipTooltip(const QString& label) {
     return tr("%1 level in dBFS. 0 dBFS is digital full scale; lower negative values are quieter.")
         .arg(label.toUpper());

@@ -44,6 +44,8 @@ public:
     Q_INVOKABLE static QString levelLabel(double level);
     // A meter chip's tooltip for its label ("in" or "out").
     Q_INVOKABLE static QString chipTooltip(const QString& label);
+    // What a screen reader says for a meter chip: its side in full and the level it shows.
+    Q_INVOKABLE static QString chipAccessibleName(bool input, const QString& level);
 
     // Switches between layout and quality, for every route's readout.
     Q_INVOKABLE void toggleMode();

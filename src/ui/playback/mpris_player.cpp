@@ -13,6 +13,7 @@
 #include "ui/playback/audio_file_expansion.h"
 #include "ui/playback/local_player_model.h"
 #include "ui/playback/mpris_player_adaptor.h"
+#include "ui/playback/mpris_properties_adaptor.h"
 #include "ui/playback/mpris_root_adaptor.h"
 
 namespace sorvane {
@@ -46,6 +47,7 @@ MprisPlayer::MprisPlayer(LocalPlayerModel& model, Transport transport, QObject* 
     : QObject(parent), model_(model), transport_(std::move(transport)) {
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this);
+    new MprisPropertiesAdaptor(this, *this);
     if (!transport_.playPause) transport_.playPause = [this] { model_.togglePlayPause(); };
     if (!transport_.next) transport_.next = [this] { model_.playNext(); };
     if (!transport_.previous) transport_.previous = [this] { model_.playPrevious(); };
@@ -204,6 +206,16 @@ bool MprisPlayer::hasQueue() const {
     return !model_.queue().empty();
 }
 
+bool MprisPlayer::canGoNext() const {
+    const auto& queue = model_.queue();
+    if (queue.empty()) return false;
+    const auto current = model_.currentTrack();
+    // Next starts the queue, wraps round a repeated playlist, or shuffles to another track.
+    if (!current || model_.repeatMode() == RepeatMode::all) return true;
+    if (model_.shuffleEnabled()) return queue.size() > 1;
+    return current->id != queue.back().id;
+}
+
 bool MprisPlayer::canSeek() const {
     return model_.currentTrack().has_value() && microseconds(model_.durationSeconds()) > 0;
 }
@@ -231,9 +243,17 @@ QString MprisPlayer::loopStatus() const {
 
 void MprisPlayer::setLoopStatus(const QString& status) {
     static const QStringList statuses{QStringLiteral("None"), QStringLiteral("Track"), QStringLiteral("Playlist")};
-    if (!statuses.contains(status)) return;
-    // The deck steps through its repeat settings in a cycle of three.
+    if (!statuses.contains(status)) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("LoopStatus is None, Track or Playlist."));
+        return;
+    }
+    // The deck steps through its repeat settings in a cycle of three; only where it stops is
+    // announced, not the settings it passes on the way.
+    holdingAnnouncements_ = true;
     for (int step = 0; step < 3 && loopStatus() != status; ++step) model_.cycleRepeatMode();
+    holdingAnnouncements_ = false;
+    announceChanges();
 }
 
 bool MprisPlayer::shuffle() const {
@@ -255,7 +275,7 @@ QVariantMap MprisPlayer::changingProperties() const {
         {QStringLiteral("Metadata"), metadata()},
         {QStringLiteral("CanPlay"), queued},
         {QStringLiteral("CanPause"), queued},
-        {QStringLiteral("CanGoNext"), queued},
+        {QStringLiteral("CanGoNext"), canGoNext()},
         {QStringLiteral("CanGoPrevious"), queued},
         {QStringLiteral("CanSeek"), canSeek()},
         {QStringLiteral("Volume"), volume()},
@@ -265,6 +285,7 @@ QVariantMap MprisPlayer::changingProperties() const {
 }
 
 void MprisPlayer::announceChanges() {
+    if (holdingAnnouncements_) return;
     const QVariantMap now = changingProperties();
     QVariantMap changed;
     for (auto property = now.begin(); property != now.end(); ++property) {

@@ -76,11 +76,14 @@ public:
     QVariantMap metadata() const;
     qlonglong positionMicroseconds() const;
     bool hasQueue() const;
+    // Whether Next moves anywhere: false on the last track of a queue that neither repeats nor shuffles.
+    bool canGoNext() const;
     bool canSeek() const;
     // The deck's linear volume: 1 is unity, up to the deck's maximum above it.
     double volume() const;
     void setVolume(double volume);
-    // "None", "Track" or "Playlist": the deck's repeat setting; other values are ignored.
+    // "None", "Track" or "Playlist": the deck's repeat setting; another value is refused with an
+    // InvalidArgs error to the D-Bus caller.
     QString loopStatus() const;
     void setLoopStatus(const QString& status);
     bool shuffle() const;
@@ -104,6 +107,7 @@ private:
     std::optional<QDBusConnection> bus_;
     QVariantMap announced_;
     bool stopped_ = false;
+    bool holdingAnnouncements_ = false;
 };
 
 }  // namespace sorvane

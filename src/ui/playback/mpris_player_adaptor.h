@@ -22,7 +22,7 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(double MinimumRate READ unitRate)
     Q_PROPERTY(double MaximumRate READ unitRate)
-    Q_PROPERTY(bool CanGoNext READ hasQueue)
+    Q_PROPERTY(bool CanGoNext READ canGoNext)
     Q_PROPERTY(bool CanGoPrevious READ hasQueue)
     Q_PROPERTY(bool CanPlay READ hasQueue)
     Q_PROPERTY(bool CanPause READ hasQueue)
@@ -45,6 +45,7 @@ public:
     void setVolume(double volume) { player_.setVolume(volume); }
     qlonglong position() const { return player_.positionMicroseconds(); }
     bool hasQueue() const { return player_.hasQueue(); }
+    bool canGoNext() const { return player_.canGoNext(); }
     bool canSeek() const { return player_.canSeek(); }
     bool yes() const { return true; }
 

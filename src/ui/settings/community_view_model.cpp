@@ -1,5 +1,7 @@
 #include "ui/settings/community_view_model.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "core/models/community_content.h"
@@ -9,6 +11,11 @@ namespace {
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// An article's text in the interface's language; articles are written in English.
+QString shown(const std::string& text) {
+    return QCoreApplication::translate("CommunityContent", text.c_str());
 }
 
 }  // namespace
@@ -27,12 +34,12 @@ void CommunityViewModel::setStore(RouteStore* store) {
 }
 
 QVariantMap CommunityViewModel::articleForView(const CommunityArticle& article) const {
-    const QString topic = qText(article.topic);
-    const QString title = qText(article.title);
+    const QString topic = shown(article.topic);
+    const QString title = shown(article.title);
     return {{QStringLiteral("id"), qText(article.id)},
             {QStringLiteral("title"), title},
-            {QStringLiteral("summary"), qText(article.summary)},
-            {QStringLiteral("body"), qText(article.body)},
+            {QStringLiteral("summary"), shown(article.summary)},
+            {QStringLiteral("body"), shown(article.body)},
             {QStringLiteral("hasAuthor"), article.author.has_value()},
             {QStringLiteral("byline"), article.author ? tr("by %1").arg(qText(*article.author)) : QString()},
             {QStringLiteral("topic"), topic},

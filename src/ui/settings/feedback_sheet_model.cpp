@@ -25,6 +25,21 @@ void writeClipboard(const QString& text) {
     }
 }
 
+// The category as the interface's language names it; the mail keeps the raw value.
+const char* shownCategoryKey(RetentionFeedbackCategory category) {
+    switch (category) {
+        case RetentionFeedbackCategory::grievance:
+            return QT_TRANSLATE_NOOP("sorvane::FeedbackSheetModel", "Grievance");
+        case RetentionFeedbackCategory::bug:
+            return QT_TRANSLATE_NOOP("sorvane::FeedbackSheetModel", "Bug");
+        case RetentionFeedbackCategory::idea:
+            return QT_TRANSLATE_NOOP("sorvane::FeedbackSheetModel", "Idea");
+        case RetentionFeedbackCategory::praise:
+            return QT_TRANSLATE_NOOP("sorvane::FeedbackSheetModel", "Praise");
+    }
+    return "";
+}
+
 QString chipIcon(RetentionFeedbackCategory category) {
     switch (category) {
         case RetentionFeedbackCategory::grievance:
@@ -104,11 +119,11 @@ void FeedbackSheetModel::setDiagnosticSummary(const QString& summary) {
 QVariantList FeedbackSheetModel::categories() const {
     QVariantList chips;
     for (const auto category : allRetentionFeedbackCategorys) {
-        const QString name = categoryName(category);
-        chips.append(QVariantMap{{QStringLiteral("rawValue"), name},
-                                 {QStringLiteral("label"), name.toUpper()},
+        const QString shown = tr(shownCategoryKey(category));
+        chips.append(QVariantMap{{QStringLiteral("rawValue"), categoryName(category)},
+                                 {QStringLiteral("label"), shown.toUpper()},
                                  {QStringLiteral("icon"), chipIcon(category)},
-                                 {QStringLiteral("accessibleName"), tr("%1 category").arg(name)}});
+                                 {QStringLiteral("accessibleName"), tr("%1 category").arg(shown)}});
     }
     return chips;
 }

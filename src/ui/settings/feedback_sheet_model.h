@@ -47,7 +47,8 @@ public:
     explicit FeedbackSheetModel(QObject* parent = nullptr);
     FeedbackSheetModel(UrlOpener opener, ClipboardWriter clipboard, QString supportAddress, QObject* parent = nullptr);
 
-    // "Grievance", "Bug", "Idea" or "Praise": shown in the chips, the subject and the body.
+    // "Grievance", "Bug", "Idea" or "Praise": the raw value the window records and the mail's subject
+    // and body carry in every language; the chips show the category in the interface's language.
     static QString categoryName(RetentionFeedbackCategory category);
     static std::optional<RetentionFeedbackCategory> categoryNamed(const QString& name);
     // The mail text: the category tag, the message, the reply-to line, the version line and the

@@ -21,6 +21,22 @@ void LanguageSettingsModel::setPreference(LanguagePreference* preference) {
     emit changed();
 }
 
+void LanguageSettingsModel::setPlayer(LocalPlayerModel* player) {
+    if (player_ == player) return;
+    disconnect(queueConnection_);
+    player_ = player;
+    if (player_)
+        queueConnection_ = connect(player_, &LocalPlayerModel::queueChanged, this, &LanguageSettingsModel::changed);
+    emit playerChanged();
+    emit changed();
+}
+
+QString LanguageSettingsModel::relaunchHint() const {
+    if (relaunchFailed_) return tr("Couldn't relaunch — quit and start Zephra again");
+    if (player_ && !player_->queue().empty()) return tr("Relaunch to apply — clears the deck's queue");
+    return tr("Relaunch to apply");
+}
+
 bool LanguageSettingsModel::followsSystem() const {
     return !preference_ || !preference_->selectedLanguage();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/audio/process_category.h"
+#include "ui/store/route_store.h"
 
 namespace sorvane {
 
@@ -91,7 +92,7 @@ double RouteRowModel::railOpacity(bool isRunning, bool isSelected) {
 }
 
 QString RouteRowModel::subtitle(const std::string& bundleID) {
-    if (ProcessCategory::isWebApp(bundleID)) return tr("Safari web app");
+    if (ProcessCategory::isWebApp(bundleID)) return tr("web app");
     return QString::fromStdString(bundleID);
 }
 
@@ -194,6 +195,9 @@ QString RouteRowModel::playStopIcon() const {
 }
 
 QString RouteRowModel::playStopTooltip() const {
+    // The player deck is Zephra's own: there is no other application whose audio it taps.
+    if (bundleID_ == QLatin1String(RouteStore::playerBundleID))
+        return isRunning_ ? tr("Stop the player deck") : tr("Start the player deck through this route");
     return isRunning_ ? tr("Stop routing this app") : tr("Start routing this app — will tap the app's audio");
 }
 

@@ -11,6 +11,10 @@ UpdateBannerModel::UpdateBannerModel(QObject* parent) : QObject(parent), open_(d
 void UpdateBannerModel::setUpdate(const QVariantMap& update) {
     if (update == update_) return;
     update_ = update;
+    // A withdrawn offer keeps naming its version: the banner and its buttons are still read while
+    // they leave the screen.
+    const QString version = update_.value(QStringLiteral("shortVersion")).toString();
+    if (!version.isEmpty()) offeredVersion_ = version;
     emit updateChanged();
 }
 
@@ -21,7 +25,7 @@ void UpdateBannerModel::setCurrentShortVersion(const QString& version) {
 }
 
 QString UpdateBannerModel::shortVersion() const {
-    return update_.value(QStringLiteral("shortVersion")).toString();
+    return offeredVersion_;
 }
 
 QString UpdateBannerModel::title() const {

@@ -56,10 +56,12 @@ signals:
     void currentShortVersionChanged();
 
 private:
+    // The version last offered, kept after the offer is withdrawn.
     QString shortVersion() const;
     void openIfWebAddress(const QString& address);
 
     QVariantMap update_;
+    QString offeredVersion_;
     QString currentShortVersion_;
     OpenAddress open_;
 };

@@ -11,36 +11,36 @@ std::string translated(const char* key) {
 }  // namespace
 
 const std::string& appNotRunning() {
-    static const std::string text = translated("app not running");
+    static const std::string text = translated(QT_TRANSLATE_NOOP("RouteStore", "app not running"));
     return text;
 }
 
 const std::string& sourceStopped() {
-    static const std::string text = translated("source app stopped");
+    static const std::string text = translated(QT_TRANSLATE_NOOP("RouteStore", "source app stopped"));
     return text;
 }
 
 const std::string& outputUnavailable() {
-    static const std::string text = translated("output device unavailable");
+    static const std::string text = translated(QT_TRANSLATE_NOOP("RouteStore", "output device unavailable"));
     return text;
 }
 
 const std::string& streamUnavailable() {
-    static const std::string text = translated("output stream unavailable");
+    static const std::string text = translated(QT_TRANSLATE_NOOP("RouteStore", "output stream unavailable"));
     return text;
 }
 
 const std::string& noAudioFlowing() {
-    static const std::string text = translated("no audio flowing");
+    static const std::string text = translated(QT_TRANSLATE_NOOP("RouteStore", "no audio flowing"));
     return text;
 }
 
 std::string noOutputDevice() {
-    return translated("no output device");
+    return translated(QT_TRANSLATE_NOOP("RouteStore", "no output device"));
 }
 
 std::string localLibrary() {
-    return translated("Local Library");
+    return translated(QT_TRANSLATE_NOOP("RouteStore", "Local Library"));
 }
 
 std::string placeDefaultName(const std::string& placeName) {

@@ -5,16 +5,19 @@
 
 #include "core/profiles/bundled_profile_catalog.h"
 #include "store/route_store_fixture.h"
+#include "support/table_translator.h"
 #include "ui/editor/correction_lane_model.h"
 
 namespace sorvane::testing {
 namespace {
 
-HeadphoneProfile profileWith(std::optional<HeadphoneWearStyle> wearStyle, double preampDb, int filterCount) {
+HeadphoneProfile profileWith(std::optional<HeadphoneWearStyle> wearStyle, double preampDb, int filterCount,
+                             std::optional<std::string> measuredBy = std::nullopt) {
     std::vector<ParametricFilterSpec> filters(
         filterCount, ParametricFilterSpec(ParametricFilterSpec::Shape::peaking, 1000, -2, 1.0));
-    return HeadphoneProfile("LANE-1", "Studio One", "AutoEq", std::nullopt, HeadphoneProfile::ProfileType::parametric,
-                            preampDb, filters, std::nullopt, std::nullopt, wearStyle, false);
+    return HeadphoneProfile("LANE-1", "Studio One", "AutoEq", std::move(measuredBy),
+                            HeadphoneProfile::ProfileType::parametric, preampDb, filters, std::nullopt, std::nullopt,
+                            wearStyle, false);
 }
 
 TEST(CorrectionLaneTextsTest, SymbolFollowsTheWearStyle) {
@@ -26,6 +29,24 @@ TEST(CorrectionLaneTextsTest, SymbolFollowsTheWearStyle) {
         {std::nullopt, "ear"},
     };
     for (const auto& [style, symbol] : cases) EXPECT_EQ(CorrectionLaneModel::iconName(style), symbol);
+}
+
+TEST(CorrectionLaneTextsTest, DetailLineNamesWhoMeasuredTheProfileSoTwoOfOneModelDiffer) {
+    EXPECT_EQ(CorrectionLaneModel::detailLine(profileWith(HeadphoneWearStyle::overEar, -6.3, 11, "crinacle")),
+              QStringLiteral("crinacle \u00B7 Over-ear \u00B7 preamp -6.3 dB \u00B7 11 filters"));
+    EXPECT_NE(CorrectionLaneModel::detailLine(profileWith(HeadphoneWearStyle::overEar, -6.3, 11, "Innerfidelity")),
+              CorrectionLaneModel::detailLine(profileWith(HeadphoneWearStyle::overEar, -6.3, 11, "crinacle")));
+}
+
+TEST(CorrectionLaneTextsTest, DetailLineAndTrimSpeakTheInterfaceLanguage) {
+    const TableTranslator german{{"HeadphoneWearStyle", "Over-ear", QStringLiteral("Ohrumschlie\u00DFend")},
+                                 {"ShownNumber", ".", QStringLiteral(",")},
+                                 {"sorvane::CorrectionLaneModel", "%1%2 \u00B7 preamp %3 dB \u00B7 %4 filters",
+                                  QStringLiteral("%1%2 \u00B7 Vorverst\u00E4rkung %3 dB \u00B7 %4 Filter")}};
+    EXPECT_EQ(
+        CorrectionLaneModel::detailLine(profileWith(HeadphoneWearStyle::overEar, -6.3, 11, "crinacle")),
+        QStringLiteral("crinacle \u00B7 Ohrumschlie\u00DFend \u00B7 Vorverst\u00E4rkung -6,3 dB \u00B7 11 Filter"));
+    EXPECT_EQ(CorrectionLaneModel::trimText(-2), "-2,0 dB");
 }
 
 TEST(CorrectionLaneTextsTest, DetailLineNamesTheLibraryWearPreampAndFilterCount) {

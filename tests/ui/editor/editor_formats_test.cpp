@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "support/table_translator.h"
 #include "ui/editor/editor_formats.h"
 
 namespace sorvane {
@@ -20,7 +21,7 @@ struct TextCase {
 
 void expectAll(const std::vector<TextCase>& cases) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "case " << i << ": want " << cases[i].want);
+        SCOPED_TRACE(::testing::Message() << "case " << i << ": want " << cases[i].want);
         EXPECT_EQ(cases[i].got, QString::fromUtf8(cases[i].want));
     }
 }
@@ -55,6 +56,21 @@ TEST(EditorFormats, DecimalPointIgnoresTheUserLocale) {
                {qLabel(1.414), "Q1.4"},
                {trimReadout(-3), "-3.0 dB"}});
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// The decimal mark follows the interface's translation, not the user's C locale: a German interface
+// shows a comma where the numbers have a fraction, and a channel layout's "5.1" stays a name.
+TEST(EditorFormats, ShownNumbersTakeTheDecimalMarkOfTheInterfaceLanguage) {
+    const sorvane::testing::TableTranslator german{{"ShownNumber", ".", QStringLiteral(",")}};
+    expectAll({{kHz(44100), "44,1"},
+               {kHz(48000), "48"},
+               {bitrate(1411), "1,4 MBPS"},
+               {levelLabel(0.5), "-6,02"},
+               {qLabel(0.7), "Q,7"},
+               {qLabel(1.414), "Q1,4"},
+               {gainLabel(-3), "-3"},
+               {trimReadout(0), "+0,0 dB"},
+               {channels(6), "5.1"}});
 }
 
 TEST(EditorFormats, MeterLevels) {

@@ -354,7 +354,6 @@ TEST_F(MprisPlayerTest, WritablePropertiesDriveTheDeck) {
         {"Volume", -1.0, [&] { return model.volume() == 0; }},
         {"LoopStatus", QStringLiteral("Playlist"), [&] { return model.repeatMode() == RepeatMode::all; }},
         {"LoopStatus", QStringLiteral("Track"), [&] { return model.repeatMode() == RepeatMode::one; }},
-        {"LoopStatus", QStringLiteral("Sometimes"), [&] { return model.repeatMode() == RepeatMode::one; }},
         {"LoopStatus", QStringLiteral("None"), [&] { return model.repeatMode() == RepeatMode::off; }},
         {"Shuffle", true, [&] { return model.shuffleEnabled(); }},
         {"Shuffle", true, [&] { return model.shuffleEnabled(); }},
@@ -371,6 +370,47 @@ TEST_F(MprisPlayerTest, WritablePropertiesDriveTheDeck) {
     EXPECT_TRUE(waitForAnnouncement(QStringLiteral("Volume"), 0.5));
     EXPECT_TRUE(waitForAnnouncement(QStringLiteral("LoopStatus"), QStringLiteral("Track")));
     EXPECT_TRUE(waitForAnnouncement(QStringLiteral("Shuffle"), true));
+}
+
+TEST_F(MprisPlayerTest, LoopStatusAnnouncesOnlyWhereItStopsAndRefusesAnUnknownValue) {
+    ASSERT_EQ(model.repeatMode(), RepeatMode::off);
+    ASSERT_EQ(setProperty(kPlayer, QStringLiteral("LoopStatus"), QStringLiteral("Playlist")).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForAnnouncement(QStringLiteral("LoopStatus"), QStringLiteral("Playlist")));
+    for (const QVariantMap& changed : recorder.announced)
+        EXPECT_NE(changed.value(QStringLiteral("LoopStatus")), QStringLiteral("Track"))
+            << "a setting passed on the way";
+
+    const QDBusMessage refused = setProperty(kPlayer, QStringLiteral("LoopStatus"), QStringLiteral("Sometimes"));
+    EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    EXPECT_EQ(model.repeatMode(), RepeatMode::all);
+}
+
+TEST_F(MprisPlayerTest, CanGoNextSaysWhetherNextMovesAnywhere) {
+    struct Case {
+        const char* what;
+        bool onLastTrack;
+        RepeatMode repeat;
+        bool shuffle;
+        bool canGoNext;
+    };
+    const std::vector<Case> cases{
+        {"first track", false, RepeatMode::off, false, true},
+        {"last track", true, RepeatMode::off, false, false},
+        {"last track, repeating the track", true, RepeatMode::one, false, false},
+        {"last track, repeating the playlist", true, RepeatMode::all, false, true},
+        {"last track, shuffled", true, RepeatMode::off, true, true},
+    };
+    model.play(model.queue().front().id);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.play((c.onLastTrack ? model.queue().back() : model.queue().front()).id);
+        while (model.repeatMode() != c.repeat) model.cycleRepeatMode();
+        if (model.shuffleEnabled() != c.shuffle) model.toggleShuffle();
+        EXPECT_EQ(property(kPlayer, QStringLiteral("CanGoNext")), c.canGoNext);
+    }
+    EXPECT_TRUE(waitForAnnouncement(QStringLiteral("CanGoNext"), false));
 }
 
 TEST_F(MprisPlayerTest, OpenUriPlaysALocalAudioFileAndRefusesEverythingElse) {

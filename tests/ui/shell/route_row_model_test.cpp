@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "ui/shell/meter_bar.h"
+#include "ui/store/route_store.h"
 
 namespace sorvane {
 namespace {
@@ -165,8 +166,10 @@ TEST(RouteRowModelTest, ActivationIndexAndRawPickFollowTheBoundMode) {
 }
 
 TEST(RouteRowModelTest, SubtitleNamesWebAppsAndOtherwiseShowsTheApplicationID) {
-    EXPECT_EQ(RouteRowModel::subtitle("com.apple.Safari.WebApp.ABC"), QStringLiteral("Safari web app"));
-    EXPECT_EQ(RouteRowModel::subtitle("com.google.Chrome.app.xyz"), QStringLiteral("Safari web app"));
+    // A web app is named as such whichever browser saved it.
+    for (const char* webApp : {"com.google.Chrome.app.xyz", "com.microsoft.edgemac.app.xyz",
+                               "com.brave.Browser.app.xyz", "com.apple.Safari.WebApp.ABC"})
+        EXPECT_EQ(RouteRowModel::subtitle(webApp), QStringLiteral("web app")) << webApp;
     EXPECT_EQ(RouteRowModel::subtitle("org.videolan.VLC"), QStringLiteral("org.videolan.VLC"));
 }
 
@@ -191,6 +194,11 @@ TEST(RouteRowModelTest, PlayStopButtonFollowsRunning) {
     row.setProperty("isRunning", true);
     EXPECT_EQ(row.playStopIcon(), QStringLiteral("stop.fill"));
     EXPECT_EQ(row.playStopTooltip(), QStringLiteral("Stop routing this app"));
+
+    row.setProperty("bundleID", QString::fromLatin1(RouteStore::playerBundleID));
+    EXPECT_EQ(row.playStopTooltip(), QStringLiteral("Stop the player deck"));
+    row.setProperty("isRunning", false);
+    EXPECT_EQ(row.playStopTooltip(), QStringLiteral("Start the player deck through this route"));
 }
 
 TEST(MeterBarTest, FillFractionScalesTheLevelAndStaysInsideTheBar) {

@@ -96,6 +96,12 @@ TEST_F(UpdateBannerTest, TextsNameTheOfferedAndTheRunningVersion) {
     EXPECT_EQ(banner.statusLine(), QStringLiteral("You're on 2.0. Download installs it for you."));
     EXPECT_EQ(banner.releaseNotesHelp(), QStringLiteral("Open the release notes for 2.1"));
     EXPECT_EQ(banner.skipHelp(), QStringLiteral("Skip version 2.1"));
+
+    // Skipped or dismissed: the banner hides, and what a screen reader still reads names the version.
+    banner.setUpdate({});
+    EXPECT_FALSE(banner.shouldShow());
+    EXPECT_EQ(banner.skipHelp(), QStringLiteral("Skip version 2.1"));
+    EXPECT_EQ(banner.releaseNotesHelp(), QStringLiteral("Open the release notes for 2.1"));
 }
 
 TEST_F(UpdateBannerTest, AtMostFourHighlightsAreShownInFeedOrder) {

@@ -66,7 +66,7 @@ Item {
             HUDBypassToggle {
                 objectName: "correctionBypassToggle"
                 visible: lane.hasProfile
-                label: "Bypass"
+                label: qsTr("Bypass")
                 isOn: lane.isBypassed
                 onToggled: lane.toggleBypass()
             }

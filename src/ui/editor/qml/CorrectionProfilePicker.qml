@@ -328,7 +328,7 @@ Item {
                 SectionLabel {
                     visible: picker.popularBrands.length > 0
                     Layout.topMargin: 8
-                    text: "POPULAR"
+                    text: qsTr("POPULAR")
                 }
                 GridLayout {
                     visible: picker.popularBrands.length > 0

@@ -39,7 +39,7 @@ Row {
             border.width: 0.5
             border.color: Qt.alpha(chips.tone, chips.neutral ? 0.10 : 0.24)
             Accessible.role: Accessible.StaticText
-            Accessible.name: modelData.toUpperCase() + " " + value + " dBFS"
+            Accessible.name: formats.chipAccessibleName(isInput, value)
 
             HoverHandler {
                 id: chipHover

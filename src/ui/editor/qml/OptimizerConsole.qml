@@ -113,6 +113,7 @@ Item {
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: qsTr("Run the optimizer automatically at launch, this often")
+                Accessible.description: consoleModel.intervalLabel
                 ToolTip.text: qsTr("Run the optimizer automatically at launch, this often")
                 ToolTip.visible: hovered
                 ToolTip.delay: 600

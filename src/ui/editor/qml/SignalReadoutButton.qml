@@ -103,10 +103,11 @@ Rectangle {
             }
         }
         KitIcon {
+            objectName: "signalSwapIcon"
             anchors.verticalCenter: parent.verticalCenter
             name: "arrow.left.arrow.right"
             size: 8
-            color: Qt.alpha(readout.outTint, rules.isLive ? 0.55 : 0.32)
+            color: Qt.alpha(readout.outTint, rules.isLive ? 1 : 0.75)
         }
     }
 }

@@ -316,7 +316,7 @@ Item {
                 HUDBypassToggle {
                     objectName: "eqBypassToggle"
                     anchors.verticalCenter: parent.verticalCenter
-                    label: "Bypass"
+                    label: qsTr("Bypass")
                     isOn: rules.isBypassed
                     onToggled: rules.toggleBypass()
                 }

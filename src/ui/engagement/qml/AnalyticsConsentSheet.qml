@@ -101,10 +101,10 @@ FocusScope {
                 spacing: 8
 
                 PrivacyLine {
-                    text: "No advertising ID, third-party analytics SDK, cross-app tracking, or account linkage."
+                    text: qsTr("No advertising ID, third-party analytics SDK, cross-app tracking, or account linkage.")
                 }
                 PrivacyLine {
-                    text: "Turn it off or delete anonymous history from Settings at any time."
+                    text: qsTr("Turn it off or delete anonymous history from Settings at any time.")
                 }
             }
         }

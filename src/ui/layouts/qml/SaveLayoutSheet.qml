@@ -245,9 +245,11 @@ FocusScope {
         }
     }
 
-    // The field starts with the suggested name once; later changes of the suggestion leave it alone.
+    // The field starts with the suggested name once, selected so that typing replaces it; later
+    // changes of the suggestion leave it alone.
     Component.onCompleted: {
         field.text = suggestedName
         field.forceActiveFocus()
+        field.selectAll()
     }
 }

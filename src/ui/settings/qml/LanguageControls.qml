@@ -10,6 +10,7 @@ RowLayout {
     id: root
 
     property var preference: null
+    property var player: null
 
     Layout.fillWidth: true
     spacing: 10
@@ -17,6 +18,7 @@ RowLayout {
     LanguageSettingsModel {
         id: languages
         preference: root.preference
+        player: root.player
     }
 
     T.Button {
@@ -28,6 +30,7 @@ RowLayout {
         focusPolicy: Qt.StrongFocus
         activeFocusOnTab: true
         Accessible.name: qsTr("App language")
+        Accessible.description: languages.currentLabel
         Accessible.role: Accessible.ButtonMenu
         // Kept when a screen reader connects (Qt would give the template's role).
         readonly property int accessibleRole: Accessible.ButtonMenu
@@ -80,8 +83,7 @@ RowLayout {
     Text {
         objectName: "relaunchHint"
         visible: languages.relaunchPending
-        text: languages.relaunchFailed ? qsTr("Couldn't relaunch — quit and start Zephra again")
-                                       : qsTr("Relaunch to apply")
+        text: languages.relaunchHint
         textFormat: Text.PlainText
         color: languages.relaunchFailed ? Kit.accentColor(InterfaceAccent.Error) : Qt.rgba(1, 1, 1, 0.62)
         maximumLineCount: 1
@@ -104,6 +106,7 @@ RowLayout {
         fillOpacity: 0.3
         hoverBrightnessLift: 0.05
         Accessible.name: qsTr("Relaunch Zephra to apply the new language")
+        Accessible.description: languages.relaunchHint
         onClicked: languages.relaunch()
     }
 }

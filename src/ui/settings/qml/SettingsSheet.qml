@@ -224,6 +224,7 @@ Item {
             }
             LanguageControls {
                 preference: root.store ? root.store.languagePreference : null
+                player: root.store ? root.store.playerModel : null
             }
         }
     }

@@ -78,6 +78,8 @@ T.AbstractButton {
             Text {
                 text: qsTr("CHOOSE")
                 textFormat: Text.PlainText
+                // The card's press says it; a screen reader reads the card's title and detail.
+                Accessible.ignored: true
                 color: "white"
                 font.family: "monospace"
                 font.pixelSize: 9

@@ -31,7 +31,8 @@ Window {
                                                        - contentArea.x - editorColumn.x)) : 0,
                 desk.height)
     ]
-    readonly property real editorEdgeLight: 44
+    // Narrower than the cards' inset, so the light never lies under their icons.
+    readonly property real editorEdgeLight: 20
 
     // The slots later views fill; each is shown only while its presentation holds.
     property Component editorComponent: null

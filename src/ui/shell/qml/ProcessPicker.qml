@@ -84,7 +84,7 @@ Popup {
                     topPadding: 8
                     bottomPadding: 8
                     wrapMode: Text.Wrap
-                    text: qsTr("No supported music or video apps are running.\n\nSupported: Apple Music, Spotify, TIDAL, Apple TV, Podcasts, Plex, Netflix, QuickTime, and others. Browsers are not supported — their per-tab audio can't be isolated by the system.")
+                    text: qsTr("No supported music or video apps are running.\n\nSupported: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp, and others. Browsers are not supported — their per-tab audio can't be isolated by the system.")
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.6)
                     font.pixelSize: 11

@@ -84,7 +84,7 @@ Item {
                     objectName: "routeCount"
                     text: column.countText
                     textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.45)
+                    color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 9
                     font.weight: Font.Medium
                     font.family: "monospace"

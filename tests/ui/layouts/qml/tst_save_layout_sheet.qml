@@ -42,6 +42,21 @@ TestCase {
         compare(second.y, first.height + 6)
     }
 
+    function test_typingReplacesTheSuggestedName() {
+        const sheet = createTemporaryObject(sheetComponent, testCase)
+        saveSpy.target = sheet
+        const field = findChild(sheet, "nameField")
+        tryVerify(() => field.activeFocus)
+        compare(field.selectedText, "Layout 1")
+        keyClick(Qt.Key_G)
+        keyClick(Qt.Key_Y)
+        keyClick(Qt.Key_M)
+        compare(field.text, "gym")
+        keyClick(Qt.Key_Return)
+        compare(saveSpy.count, 1)
+        compare(saveSpy.signalArguments[0][0], "gym")
+    }
+
     function test_namePromptHandsBackOnlyATrimmedNonBlankName() {
         const prompt = createTemporaryObject(promptComponent, testCase)
         saveSpy.target = prompt

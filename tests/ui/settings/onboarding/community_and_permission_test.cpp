@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "store/route_store_fixture.h"
+#include "support/table_translator.h"
 #include "support/temporary_folder.h"
 #include "ui/settings/audio_permission_control_model.h"
 #include "ui/settings/community_view_model.h"
@@ -39,6 +40,24 @@ TEST_F(CommunityViewModelTest, TheFirstArticleIsSelectedAndOnlyAKnownRowChangesI
     CommunityViewModel empty(std::vector<CommunityArticle>{});
     EXPECT_TRUE(empty.selectedArticleID().isEmpty());
     EXPECT_TRUE(empty.selectedArticle().isEmpty());
+}
+
+TEST_F(CommunityViewModelTest, ArticlesAreShownInTheInterfaceLanguage) {
+    const TableTranslator german{
+        {"CommunityContent", "Why browsers aren't in the route picker",
+         QStringLiteral("Warum Browser nicht in der Routenauswahl stehen")},
+        {"CommunityContent", "Recommendation", QStringLiteral("Empfehlung")},
+        {"CommunityContent", "All Firefox tabs share one media process. No per-tab audio isolation exists on Linux.",
+         QStringLiteral("Alle Firefox-Tabs teilen sich einen Prozess.")},
+        {"sorvane::CommunityViewModel", "%1: %2", QStringLiteral("%1: %2")}};
+    CommunityViewModel model;
+    model.selectArticle("rec.browser-eq-honestly");
+    const QVariantMap article = model.selectedArticle();
+    EXPECT_EQ(article.value("title"), "Warum Browser nicht in der Routenauswahl stehen");
+    EXPECT_EQ(article.value("summary"), "Alle Firefox-Tabs teilen sich einen Prozess.");
+    EXPECT_EQ(article.value("topicLabel"), "EMPFEHLUNG");
+    EXPECT_EQ(article.value("accessibleName"), "Empfehlung: Warum Browser nicht in der Routenauswahl stehen");
+    EXPECT_TRUE(article.value("body").toString().startsWith("Zephra captures audio")) << "untranslated text stays";
 }
 
 TEST_F(CommunityViewModelTest, AnImportWithoutASelectedRouteIsSavedAndAsksForARoute) {

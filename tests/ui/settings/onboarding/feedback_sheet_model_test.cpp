@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+#include "support/table_translator.h"
 #include "ui/settings/feedback_sheet_model.h"
 
 namespace sorvane::testing {
@@ -134,6 +135,26 @@ TEST(FeedbackSheetModelTest, TheCategoryIsReportedOnAppearanceAndEveryChipPress)
     EXPECT_EQ(reported.at(2).at(0).toString(), "bug");
     EXPECT_EQ(model->categoryRawValue(), "Bug");
     EXPECT_TRUE(model->body().startsWith("[Bug]\n"));
+}
+
+TEST(FeedbackSheetModelTest, ChipsSpeakTheInterfaceLanguageWhileTheMailKeepsTheRawCategory) {
+    const TableTranslator german{{"sorvane::FeedbackSheetModel", "Grievance", QStringLiteral("Beschwerde")},
+                                 {"sorvane::FeedbackSheetModel", "Praise", QStringLiteral("Lob")},
+                                 {"sorvane::FeedbackSheetModel", "%1 category", QStringLiteral("Kategorie %1")}};
+    Desktop desktop;
+    auto model = sheet(desktop);
+    const QVariantList chips = model->categories();
+    ASSERT_EQ(chips.size(), 4);
+    const QVariantMap first = chips.front().toMap();
+    EXPECT_EQ(first.value("label"), "BESCHWERDE");
+    EXPECT_EQ(first.value("accessibleName"), "Kategorie Beschwerde");
+    EXPECT_EQ(chips.back().toMap().value("label"), "LOB");
+
+    model->chooseCategory(first.value("rawValue").toString());
+    model->setMessage("Too loud");
+    EXPECT_TRUE(model->body().startsWith("[Grievance]\n"));
+    const QUrl link = FeedbackSheetModel::mailLink("help@zephra.example", model->category(), model->body());
+    EXPECT_EQ(QUrlQuery(link).queryItemValue("subject", QUrl::FullyDecoded), "Zephra grievance");
 }
 
 }  // namespace

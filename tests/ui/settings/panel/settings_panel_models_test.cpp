@@ -189,6 +189,23 @@ TEST_F(SettingsPanelModelsTest, LanguageMenuMarksExactlyTheChoiceAndARelaunchTha
     EXPECT_TRUE(languages.relaunchFailed());
 }
 
+TEST_F(SettingsPanelModelsTest, TheRelaunchHintSaysWhenItClearsTheDecksQueue) {
+    LanguagePreference preference(defaults, "/nonexistent-translations", std::string("en"),
+                                  [] { return QStringList{"en-GB"}; });
+    LocalPlayerModel deck{[](const std::filesystem::path&, std::optional<double>,
+                             std::function<void(std::vector<LyricLine>)> done) { done({}); }};
+    LanguageSettingsModel languages;
+    languages.setPreference(&preference);
+    languages.setPlayer(&deck);
+    EXPECT_EQ(languages.relaunchHint(), "Relaunch to apply");
+
+    int changes = 0;
+    QObject::connect(&languages, &LanguageSettingsModel::changed, [&changes] { ++changes; });
+    deck.addFiles({"/music/One.flac"});
+    EXPECT_GE(changes, 1) << "the hint follows the queue";
+    EXPECT_EQ(languages.relaunchHint(), "Relaunch to apply — clears the deck's queue");
+}
+
 }  // namespace
 }  // namespace sorvane::testing
 
