@@ -69,10 +69,6 @@
         <translation>Routing-Modus</translation>
     </message>
     <message>
-        <source>Off silences the route, Auto follows the playing app, On always routes</source>
-        <translation>Aus schaltet die Route stumm, Auto folgt der spielenden App, Ein leitet immer um</translation>
-    </message>
-    <message>
         <source>OFF</source>
         <translation>AUS</translation>
     </message>
