@@ -149,12 +149,6 @@ HardwareStatus PipeWireStream::setActive(bool active) {
     return pw_stream_set_active(stream_, active) < 0 ? hardware_status::illegalOperation : hardware_status::noError;
 }
 
-void PipeWireStream::setLatency(const std::string& latency) {
-    spa_dict_item item = SPA_DICT_ITEM_INIT(PW_KEY_NODE_LATENCY, latency.c_str());
-    spa_dict dict = SPA_DICT_INIT(&item, 1);
-    pw_stream_update_properties(stream_, &dict);
-}
-
 // Real-time: no allocation, lock or logging below.
 void PipeWireStream::processCapture() {
     inCallback_.store(true, std::memory_order_seq_cst);

@@ -72,9 +72,6 @@ public:
     // Starts or pauses the flow of buffers (graph lock held).
     [[nodiscard]] HardwareStatus setActive(bool active);
 
-    // Asks the graph for this many frames per cycle, as "frames/rate" (graph lock held).
-    void setLatency(const std::string& latency);
-
     // Whether the stream streams (its buffers are in place); read with the graph lock held.
     bool isStreaming() const { return streaming_.load(std::memory_order_acquire); }
     // Called on the loop thread (lock held) each time the stream starts or stops streaming; set
