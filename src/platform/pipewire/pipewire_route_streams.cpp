@@ -81,6 +81,16 @@ void PipeWireRouteStreams::destroyAll() {
     aggregates_.clear();
 }
 
+HardwareResult<std::unique_ptr<PipeWireStream>>
+PipeWireRouteStreams::createStream(const PipeWireStream::Config& config) {
+    auto stream = PipeWireStream::create(*graph_, config, timeout_);
+    // A stream the server refused once is asked for again; a server that is gone is not.
+    if (!stream.ok() && stream.status != hardware_status::notRunning) {
+        stream = PipeWireStream::create(*graph_, config, timeout_);
+    }
+    return stream;
+}
+
 bool PipeWireRouteStreams::isPlayableFormat(const AudioStreamFormat& format) {
     const std::uint32_t channels = format.channelsPerFrame;
     return format.formatId == AudioStreamFormat::kLinearPCM &&
@@ -133,7 +143,7 @@ HardwareResult<AudioObjectId> PipeWireRouteStreams::createAggregate(const Aggreg
         {pipewire_own_nodes::kSuspendTimeoutKey, "0"},
     };
     if (auto latency = taps_.latencyOf(tap->id)) config.props[PW_KEY_NODE_LATENCY] = *latency;
-    auto stream = PipeWireStream::create(*graph_, config, timeout_);
+    auto stream = createStream(config);
     if (!stream.ok()) return Result::failure(stream.status);
     aggregate->stream = std::move(*stream.value);
     AudioObjectId id = aggregate->id;
@@ -338,7 +348,7 @@ HardwareStatus PipeWireRouteStreams::initialize(OutputUnitId unit, const PipeWir
     }
     config.triggered = source != aggregates_.end() && followerOf(*source->second) == nullptr;
     if (config.triggered) source->second->stream->holdUntilFollowerRuns(true);
-    auto stream = PipeWireStream::create(*graph_, config, timeout_);
+    auto stream = createStream(config);
     if (!stream.ok()) {
         if (config.triggered) source->second->stream->holdUntilFollowerRuns(false);
         return stream.status;

@@ -17,6 +17,7 @@
 
 #include "platform/audio_hardware.h"
 #include "platform/pipewire/pipewire_graph_snapshot.h"
+#include "platform/pipewire/pipewire_stream.h"
 
 namespace sorvane {
 
@@ -97,6 +98,8 @@ private:
     struct PlaybackStream;
 
     PlaybackStream& unitRecord(OutputUnitId unit);
+    // PipeWireStream::create on the attached graph, tried a second time when the first fails.
+    HardwareResult<std::unique_ptr<PipeWireStream>> createStream(const PipeWireStream::Config& config);
     // Stores a setting of a unit's stream, refused once the stream is made from its settings.
     template <class Field>
     static HardwareStatus setBeforeStream(PlaybackStream& unit, Field PlaybackStream::*setting,

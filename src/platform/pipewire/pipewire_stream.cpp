@@ -107,8 +107,9 @@ HardwareResult<std::unique_ptr<PipeWireStream>> PipeWireStream::create(PipeWireG
     if (res < 0) return Result::failure(hardware_status::illegalOperation);
 
     PipeWireStream* raw = self.get();
-    bool settled = graph.waitFor(
-        [raw] { return raw->state_ == PW_STREAM_STATE_ERROR || raw->state_ >= PW_STREAM_STATE_PAUSED; }, timeout);
+    bool settled =
+        graph.waitFor([raw] { return raw->state_ == PW_STREAM_STATE_ERROR || raw->state_ >= PW_STREAM_STATE_PAUSED; },
+                      timeout * PipeWireGraph::kCreationTimeouts);
     if (!graph.isConnected()) return Result::failure(hardware_status::notRunning);
     if (!settled || raw->state_ == PW_STREAM_STATE_ERROR) return Result::failure(hardware_status::illegalOperation);
     return Result::success(std::move(self));

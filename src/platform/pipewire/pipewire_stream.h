@@ -43,7 +43,8 @@ public:
         bool ownConnection = false;
     };
 
-    // Creates and connects an inactive stream (graph lock held, not on the loop thread).
+    // Creates and connects an inactive stream (graph lock held, not on the loop thread); waits for
+    // the server to set it up or refuse it, up to PipeWireGraph::kCreationTimeouts times `timeout`.
     static HardwareResult<std::unique_ptr<PipeWireStream>> create(PipeWireGraph& graph, const Config& config,
                                                                   std::chrono::milliseconds timeout);
     // Disconnects and destroys the stream (graph lock held); no callback runs afterwards.

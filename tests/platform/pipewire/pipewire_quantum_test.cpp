@@ -54,10 +54,19 @@ protected:
         for (int i = 0; i < kPlayers; ++i) {
             const std::string sine = folder_.path() + "/sine" + std::to_string(i) + ".raw";
             writeSineFile(sine, 0.25f, frequency(i), seconds);
-            std::vector<std::string> argv{"pw-cat", "--playback", "--target", output_->nodeName(), "-P",
-                                          "{ application.id = org.example.Quantum" + std::to_string(i) +
-                                              " node.name = " + playerName(i) + " }",
-                                          "--format", "f32", "--rate", "48000", "--channels", "2"};
+            std::vector<std::string> argv{
+                "pw-cat",
+                "--playback",
+                "--target",
+                output_->nodeName(),
+                "-P",
+                "{ application.id = org.example.Quantum" + std::to_string(i) + " node.name = " + playerName(i) + " }",
+                "--format",
+                "f32",
+                "--rate",
+                "48000",
+                "--channels",
+                "2"};
             argv.insert(argv.end(), GetParam().option.begin(), GetParam().option.end());
             argv.push_back("-");
             players_.push_back(std::make_unique<ChildProcess>(argv, sine));
@@ -82,8 +91,8 @@ protected:
         for (int i = 0; i < kPlayers; ++i) {
             const AudioObjectId process = waitForProcess(pids_[static_cast<std::size_t>(i)]);
             ASSERT_NE(process, 0u) << "player " << i;
-            routes.push_back(std::make_unique<LayerRoute>(*hardware_, process, "org.example.Quantum" + std::to_string(i),
-                                                          device_, 0.5f));
+            routes.push_back(std::make_unique<LayerRoute>(*hardware_, process,
+                                                          "org.example.Quantum" + std::to_string(i), device_, 0.5f));
             ASSERT_EQ(routes.back()->start(kRouteFrames), hardware_status::noError) << "player " << i;
         }
         for (auto& route : routes) {

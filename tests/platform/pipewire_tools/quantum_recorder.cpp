@@ -28,15 +28,15 @@ bool parseCycle(const spa_pod* object, std::vector<std::string>& nodes, std::uin
             spa_fraction rate{};
             int64_t position = 0;
             int64_t duration = 0;
-            haveClock = spa_pod_parse_struct(&prop->value, SPA_POD_Int(&flags), SPA_POD_Int(&id),
-                                             SPA_POD_String(&name), SPA_POD_Long(&nsec), SPA_POD_Fraction(&rate),
-                                             SPA_POD_Long(&position), SPA_POD_Long(&duration)) >= 0;
+            haveClock = spa_pod_parse_struct(&prop->value, SPA_POD_Int(&flags), SPA_POD_Int(&id), SPA_POD_String(&name),
+                                             SPA_POD_Long(&nsec), SPA_POD_Fraction(&rate), SPA_POD_Long(&position),
+                                             SPA_POD_Long(&duration)) >= 0;
             quantum = static_cast<std::uint32_t>(duration);
         } else if (prop->key == SPA_PROFILER_driverBlock) {
             int32_t id = 0;
             const char* name = nullptr;
-            haveDriver = spa_pod_parse_struct(&prop->value, SPA_POD_Int(&id), SPA_POD_String(&name)) >= 0 &&
-                         name != nullptr;
+            haveDriver =
+                spa_pod_parse_struct(&prop->value, SPA_POD_Int(&id), SPA_POD_String(&name)) >= 0 && name != nullptr;
             if (haveDriver) nodes.emplace_back(name);
         } else if (prop->key == SPA_PROFILER_followerBlock) {
             int32_t id = 0;
@@ -118,7 +118,8 @@ void QuantumRecorder::onProfile(void* data, const spa_pod* pod) {
 void QuantumRecorder::record(const std::string& name, const std::string& driver, std::uint32_t quantum) {
     std::lock_guard<std::mutex> guard(mutex_);
     Node& node = nodes_[name];
-    if (node.cycles != 0 && node.quantum != quantum) node.changes.push_back({node.quantum, quantum, node.driver, driver});
+    if (node.cycles != 0 && node.quantum != quantum)
+        node.changes.push_back({node.quantum, quantum, node.driver, driver});
     node.driver = driver;
     node.quantum = quantum;
     ++node.cycles;
