@@ -1,6 +1,7 @@
 // Switching a live route on and off on a real PipeWire session (run inside
 // scripts/pipewire-session.sh): how long after switch-on the processed sound reaches the speakers
-// (median and longest), the longest silence at the speakers around each switch-on and switch-off,
+// (percentiles over every switch-on, where one that never reached processed sound within its on-time
+// counts as the whole on-time, and how many never did), the longest silence at the speakers around each switch-on and switch-off,
 // and the longest stretch in which they play the application twice (straight and processed), at
 // quantum 256 and 1024. A silence counts frames below kSilence, so a gap next to a zero crossing of
 // the sine reads a few frames longer than it is. The player plays a sine at 0.25 and the route plays it at
@@ -236,6 +237,7 @@ void BM_SwitchOn(benchmark::State& state) {
         std::size_t doubledOn = 0;
         std::size_t doubledOff = 0;
         int failedStarts = 0;
+        int neverProcessed = 0;
         for (int i = 0; i < count; ++i) {
             const Clock::time_point on = Clock::now();
             LayerRoute route(hardware, process, "org.example.Bench", device, 0.5f);
@@ -252,6 +254,9 @@ void BM_SwitchOn(benchmark::State& state) {
             if (processed < offFrame) {
                 toProcessedMs.push_back(
                     std::chrono::duration<double, std::milli>(recorder.timeOf(processed) - on).count());
+            } else {
+                ++neverProcessed;
+                toProcessedMs.push_back(std::chrono::duration<double, std::milli>(off - on).count());
             }
             gapOn = std::max(gapOn, recorder.longestSilence(onFrame, offFrame));
             doubledOn = std::max(doubledOn, recorder.longestDoubled(onFrame, offFrame));
@@ -265,12 +270,17 @@ void BM_SwitchOn(benchmark::State& state) {
         runCommand({"pw-metadata", "-n", "settings", "0", "clock.force-quantum", "0"});
 
         std::sort(toProcessedMs.begin(), toProcessedMs.end());
-        const double median = toProcessedMs.empty() ? -1.0 : toProcessedMs[toProcessedMs.size() / 2];
-        const double longest = toProcessedMs.empty() ? -1.0 : toProcessedMs.back();
+        const auto percentile = [&](double p) {
+            if (toProcessedMs.empty()) return -1.0;
+            const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(toProcessedMs.size())));
+            return toProcessedMs[std::clamp<std::size_t>(rank, 1, toProcessedMs.size()) - 1];
+        };
         state.counters["switch_ons"] = count;
-        state.counters["processed_seen"] = static_cast<double>(toProcessedMs.size());
-        state.counters["to_processed_median_ms"] = median;
-        state.counters["to_processed_max_ms"] = longest;
+        state.counters["measured"] = static_cast<double>(toProcessedMs.size());
+        state.counters["never_processed"] = neverProcessed;
+        state.counters["to_processed_p50_ms"] = percentile(0.5);
+        state.counters["to_processed_p90_ms"] = percentile(0.9);
+        state.counters["to_processed_max_ms"] = percentile(1.0);
         state.counters["gap_on_frames"] = static_cast<double>(gapOn);
         state.counters["gap_off_frames"] = static_cast<double>(gapOff);
         state.counters["gap_on_quanta"] = static_cast<double>(gapOn) / quantum;

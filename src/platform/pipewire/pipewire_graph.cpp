@@ -350,8 +350,8 @@ HardwareResult<std::uint32_t> PipeWireGraph::createAdapterNode(const Properties&
     pw_proxy_add_listener(owned->proxy, &owned->listener, &owned->events, owned.get());
 
     OwnedNode* raw = owned.get();
-    bool ready =
-        waitFor([&] { return raw->error != 0 || (raw->boundId && nodes_.count(*raw->boundId) != 0); }, timeout);
+    bool ready = waitFor([&] { return raw->error != 0 || (raw->boundId && nodes_.count(*raw->boundId) != 0); },
+                         timeout * kCreationTimeouts);
     if (!ready || raw->error != 0) {
         // A refusal (no permission to create nodes, say) is the illegal-operation status; no
         // answer at all means the server is gone or stuck.

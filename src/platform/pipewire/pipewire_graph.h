@@ -102,8 +102,12 @@ public:
     // Sets (or with no value deletes) a key of the "default" metadata. Also on the loop thread.
     [[nodiscard]] HardwareStatus setDefaultMetadata(std::uint32_t subject, const std::string& key, const char* type,
                                                     const std::optional<std::string>& value);
+    // A loaded server may take longer than one timeout to make an object: that is no failure. A
+    // creation waits for the server's real answer, up to this many timeouts (which only a stuck
+    // server exceeds), and fails at once when the connection is lost.
+    static constexpr int kCreationTimeouts = 10;
     // Creates a node from the adapter factory, owned by this client; waits until it is in the
-    // model and returns its id.
+    // model (up to kCreationTimeouts times `timeout`) and returns its id.
     HardwareResult<std::uint32_t> createAdapterNode(const Properties& props, std::chrono::milliseconds timeout);
     // Destroys a node made by createAdapterNode and waits until it left the model.
     [[nodiscard]] HardwareStatus destroyAdapterNode(std::uint32_t nodeId, std::chrono::milliseconds timeout);

@@ -81,8 +81,14 @@ void PipeWireRouteStreams::destroyAll() {
     aggregates_.clear();
 }
 
-std::string PipeWireRouteStreams::latencyProperty(std::uint32_t frames) const {
-    return std::to_string(frames) + "/" + std::to_string(graph_->rate());
+HardwareResult<std::unique_ptr<PipeWireStream>>
+PipeWireRouteStreams::createStream(const PipeWireStream::Config& config) {
+    auto stream = PipeWireStream::create(*graph_, config, timeout_);
+    // A stream the server refused once is asked for again; a server that is gone is not.
+    if (!stream.ok() && stream.status != hardware_status::notRunning) {
+        stream = PipeWireStream::create(*graph_, config, timeout_);
+    }
+    return stream;
 }
 
 bool PipeWireRouteStreams::isPlayableFormat(const AudioStreamFormat& format) {
@@ -136,7 +142,8 @@ HardwareResult<AudioObjectId> PipeWireRouteStreams::createAggregate(const Aggreg
         {"state.restore-props", "false"},
         {pipewire_own_nodes::kSuspendTimeoutKey, "0"},
     };
-    auto stream = PipeWireStream::create(*graph_, config, timeout_);
+    if (auto latency = taps_.latencyOf(tap->id)) config.props[PW_KEY_NODE_LATENCY] = *latency;
+    auto stream = createStream(config);
     if (!stream.ok()) return Result::failure(stream.status);
     aggregate->stream = std::move(*stream.value);
     AudioObjectId id = aggregate->id;
@@ -230,14 +237,6 @@ HardwareStatus PipeWireRouteStreams::stopDevice(AudioObjectId device, IOProcId p
 
 void PipeWireRouteStreams::setBufferFrames(AudioObjectId device, std::uint32_t frames) {
     bufferFrames_[device] = frames;
-    // Streams read node.latency when they connect; the ones that exist pick the new value up now.
-    std::string latency = latencyProperty(frames);
-    if (auto aggregate = aggregates_.find(device); aggregate != aggregates_.end()) {
-        aggregate->second->stream->setLatency(latency);
-    }
-    for (auto& [id, unit] : units_) {
-        if (unit->device == device && unit->stream) unit->stream->setLatency(latency);
-    }
 }
 
 std::optional<std::uint32_t> PipeWireRouteStreams::bufferFrames(AudioObjectId device) const {
@@ -340,16 +339,16 @@ HardwareStatus PipeWireRouteStreams::initialize(OutputUnitId unit, const PipeWir
         {"state.restore-props", "false"},
         {pipewire_own_nodes::kSuspendTimeoutKey, "0"},
     };
-    if (auto frames = bufferFrames_.find(record.device); frames != bufferFrames_.end()) {
-        config.props[PW_KEY_NODE_LATENCY] = latencyProperty(frames->second);
-    }
     // Played right after its source's capture in every cycle, the ring between them adds no
     // quantum: otherwise the graph may run the output first and it plays the previous cycle.
     auto source = aggregates_.find(record.source);
-    if (source != aggregates_.end()) config.props[PW_KEY_NODE_GROUP] = source->second->group;
+    if (source != aggregates_.end()) {
+        config.props[PW_KEY_NODE_GROUP] = source->second->group;
+        if (auto latency = taps_.latencyOf(source->second->tap)) config.props[PW_KEY_NODE_LATENCY] = *latency;
+    }
     config.triggered = source != aggregates_.end() && followerOf(*source->second) == nullptr;
     if (config.triggered) source->second->stream->holdUntilFollowerRuns(true);
-    auto stream = PipeWireStream::create(*graph_, config, timeout_);
+    auto stream = createStream(config);
     if (!stream.ok()) {
         if (config.triggered) source->second->stream->holdUntilFollowerRuns(false);
         return stream.status;

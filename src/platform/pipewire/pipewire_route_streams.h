@@ -17,6 +17,7 @@
 
 #include "platform/audio_hardware.h"
 #include "platform/pipewire/pipewire_graph_snapshot.h"
+#include "platform/pipewire/pipewire_stream.h"
 
 namespace sorvane {
 
@@ -57,8 +58,11 @@ public:
     [[nodiscard]] HardwareStatus stopDevice(AudioObjectId device, IOProcId proc);
 
     // --- IO buffer size ---------------------------------------------------------------------
-    // Remembers `frames` for a device (an output device or an aggregate device) and asks the
-    // streams on it for that many frames per cycle; later streams ask when they connect.
+    // Remembers `frames` for a device (an output device or an aggregate device), and nothing more:
+    // a route's streams ask the graph for the latency its application's streams ask for (none when
+    // they ask none), so the route runs at its application's quantum. A route asking for less made
+    // that quantum fall while it played and rise again when it stopped, and PipeWire 0.3.65's
+    // converter wedges or crashes a player whose quantum rises and falls within about one cycle.
     void setBufferFrames(AudioObjectId device, std::uint32_t frames);
     // The frames asked for the device; none when nobody asked.
     std::optional<std::uint32_t> bufferFrames(AudioObjectId device) const;
@@ -94,11 +98,12 @@ private:
     struct PlaybackStream;
 
     PlaybackStream& unitRecord(OutputUnitId unit);
+    // PipeWireStream::create on the attached graph, tried a second time when the first fails.
+    HardwareResult<std::unique_ptr<PipeWireStream>> createStream(const PipeWireStream::Config& config);
     // Stores a setting of a unit's stream, refused once the stream is made from its settings.
     template <class Field>
     static HardwareStatus setBeforeStream(PlaybackStream& unit, Field PlaybackStream::*setting,
                                           std::type_identity_t<Field> value);
-    std::string latencyProperty(std::uint32_t frames) const;
     void stopAggregate(MonitorCaptureStream& aggregate);
     // The aggregate the unit plays from; sourceOf only while the unit is its follower.
     MonitorCaptureStream* captureOf(const PlaybackStream& unit);

@@ -107,8 +107,9 @@ HardwareResult<std::unique_ptr<PipeWireStream>> PipeWireStream::create(PipeWireG
     if (res < 0) return Result::failure(hardware_status::illegalOperation);
 
     PipeWireStream* raw = self.get();
-    bool settled = graph.waitFor(
-        [raw] { return raw->state_ == PW_STREAM_STATE_ERROR || raw->state_ >= PW_STREAM_STATE_PAUSED; }, timeout);
+    bool settled =
+        graph.waitFor([raw] { return raw->state_ == PW_STREAM_STATE_ERROR || raw->state_ >= PW_STREAM_STATE_PAUSED; },
+                      timeout * PipeWireGraph::kCreationTimeouts);
     if (!graph.isConnected()) return Result::failure(hardware_status::notRunning);
     if (!settled || raw->state_ == PW_STREAM_STATE_ERROR) return Result::failure(hardware_status::illegalOperation);
     return Result::success(std::move(self));
@@ -147,12 +148,6 @@ void PipeWireStream::setFollower(PipeWireStream* follower) {
 HardwareStatus PipeWireStream::setActive(bool active) {
     if (!graph_->isConnected()) return hardware_status::notRunning;
     return pw_stream_set_active(stream_, active) < 0 ? hardware_status::illegalOperation : hardware_status::noError;
-}
-
-void PipeWireStream::setLatency(const std::string& latency) {
-    spa_dict_item item = SPA_DICT_ITEM_INIT(PW_KEY_NODE_LATENCY, latency.c_str());
-    spa_dict dict = SPA_DICT_INIT(&item, 1);
-    pw_stream_update_properties(stream_, &dict);
 }
 
 // Real-time: no allocation, lock or logging below.

@@ -43,7 +43,8 @@ public:
         bool ownConnection = false;
     };
 
-    // Creates and connects an inactive stream (graph lock held, not on the loop thread).
+    // Creates and connects an inactive stream (graph lock held, not on the loop thread); waits for
+    // the server to set it up or refuse it, up to PipeWireGraph::kCreationTimeouts times `timeout`.
     static HardwareResult<std::unique_ptr<PipeWireStream>> create(PipeWireGraph& graph, const Config& config,
                                                                   std::chrono::milliseconds timeout);
     // Disconnects and destroys the stream (graph lock held); no callback runs afterwards.
@@ -71,9 +72,6 @@ public:
 
     // Starts or pauses the flow of buffers (graph lock held).
     [[nodiscard]] HardwareStatus setActive(bool active);
-
-    // Asks the graph for this many frames per cycle, as "frames/rate" (graph lock held).
-    void setLatency(const std::string& latency);
 
     // Whether the stream streams (its buffers are in place); read with the graph lock held.
     bool isStreaming() const { return streaming_.load(std::memory_order_acquire); }

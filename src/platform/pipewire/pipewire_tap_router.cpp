@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iterator>
 
 #include "core/support/uuid.h"
@@ -223,6 +224,35 @@ void PipeWireTapRouter::moveStreamsIntoTaps() {
     }
 }
 
+bool PipeWireTapRouter::belongsTo(const TapSink& tap, const PipeWireGraph::Node& node) const {
+    if (tap.clientIds.count(node.clientId) != 0) return true;
+    auto client = graph_->clients().find(node.clientId);
+    if (client == graph_->clients().end()) return false;
+    auto pid = clientPid(client->second->props);
+    return pid && tap.pids.count(*pid) != 0;
+}
+
+std::optional<std::string> PipeWireTapRouter::latencyOf(AudioObjectId tapId) const {
+    const TapSink* tap = find(tapId);
+    if (tap == nullptr) return std::nullopt;
+    std::optional<std::string> smallest;
+    double smallestSeconds = 0.0;
+    for (const auto& [nodeId, node] : graph_->nodes()) {
+        if (node->mediaClass != "Stream/Output/Audio" || pipewire_own_nodes::isOwn(node->props)) continue;
+        auto latency = node->props.find(PW_KEY_NODE_LATENCY);
+        if (latency == node->props.end() || !belongsTo(*tap, *node)) continue;
+        unsigned long frames = 0;
+        unsigned long rate = 0;
+        if (std::sscanf(latency->second.c_str(), "%lu/%lu", &frames, &rate) != 2 || frames == 0 || rate == 0) continue;
+        const double seconds = static_cast<double>(frames) / static_cast<double>(rate);
+        if (!smallest || seconds < smallestSeconds) {
+            smallest = latency->second;
+            smallestSeconds = seconds;
+        }
+    }
+    return smallest;
+}
+
 void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
     for (auto it = tap.movedNodes.begin(); it != tap.movedNodes.end();) {
         if (graph_->nodes().count(*it) != 0) {
@@ -240,15 +270,7 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
     for (const auto& [nodeId, node] : graph_->nodes()) {
         if (node->mediaClass != "Stream/Output/Audio" || tap.movedNodes.count(nodeId) != 0) continue;
         if (pipewire_own_nodes::isOwn(node->props)) continue;
-        bool belongs = tap.clientIds.count(node->clientId) != 0;
-        if (!belongs) {
-            auto client = graph_->clients().find(node->clientId);
-            if (client != graph_->clients().end()) {
-                auto pid = clientPid(client->second->props);
-                belongs = pid && tap.pids.count(*pid) != 0;
-            }
-        }
-        if (!belongs) continue;
+        if (!belongsTo(tap, *node)) continue;
         // A playing stream is bridged into the tap first, and moved once the bridges carry it.
         if (tap.bridges.count(nodeId) == 0 && node->running && playsElsewhere(nodeId, tap) && bridgeInto(tap, nodeId)) {
             continue;

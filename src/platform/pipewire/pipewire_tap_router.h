@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,6 +118,11 @@ public:
     void updateMoves(std::chrono::steady_clock::time_point now);
     bool isMoving(std::uint32_t nodeId) const;
 
+    // The smallest node.latency ("frames/rate") that the tapped processes' output streams ask for;
+    // none when none of them asks. A route asks for the same, so it never changes the quantum its
+    // application plays at, neither next to it nor when the tap runs on its own.
+    std::optional<std::string> latencyOf(AudioObjectId tap) const;
+
     // The tap, by id or by UID; null when there is none.
     const TapSink* find(AudioObjectId tap) const;
     const TapSink* findByUid(const std::string& uid) const;
@@ -129,6 +135,7 @@ public:
                                    const std::function<bool(const std::string&)>& taken);
 
 private:
+    bool belongsTo(const TapSink& tap, const PipeWireGraph::Node& node) const;
     void releaseStreams(TapSink& tap);
     void releaseMovedStreams(TapSink& tap);
     void moveStreamsInto(TapSink& tap);

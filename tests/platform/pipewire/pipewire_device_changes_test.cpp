@@ -19,13 +19,19 @@ constexpr int kRoutes = 3;
 // The buffer size a desk asks for with several routes live: the graph runs at a small quantum.
 constexpr std::uint32_t kRouteFrames = 256;
 
-// A probe: runs only with ZEPHRA_DEVICE_CHANGE_ROUNDS set (the number of rounds). It does not hold
-// yet: within a few rounds a player crashes (SIGSEGV in its own PipeWire library's audio
-// converter) or plays silence into its tap, so it is not part of the suite.
+// Rounds per case: ZEPHRA_DEVICE_CHANGE_ROUNDS, else 2. Routes that changed the quantum under the
+// players made one of them crash (SIGSEGV in its own PipeWire library's audio converter) or play
+// silence within a few rounds.
 int rounds() {
     const char* text = std::getenv("ZEPHRA_DEVICE_CHANGE_ROUNDS");
-    return text != nullptr ? std::atoi(text) : 0;
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 2;
 }
+
+// The players' latency: their own (100 ms) or a small one, as low-latency players ask.
+struct PlayerLatency {
+    const char* name;
+    std::vector<std::string> option;
+};
 
 // The session's own speakers, taken away so that the test's outputs are the only ones, and put
 // back (the same sinks by name, description and priority) afterwards.
@@ -35,10 +41,9 @@ const struct {
     int priority;
 } kSessionSpeakers[] = {{"zephra.speakers.a", "Speakers A", 2000}, {"zephra.speakers.b", "Speakers B", 1000}};
 
-class PipeWireDeviceChangesTest : public PipeWireFixture {
+class PipeWireDeviceChangesTest : public PipeWireFixture, public ::testing::WithParamInterface<PlayerLatency> {
 protected:
     void SetUp() override {
-        if (rounds() <= 0) GTEST_SKIP() << "a probe: set ZEPHRA_DEVICE_CHANGE_ROUNDS";
         PipeWireFixture::SetUp();
         if (HasFatalFailure()) return;
         // The players play for the whole test: a round takes well under a minute.
@@ -57,7 +62,6 @@ protected:
     }
 
     void TearDown() override {
-        if (rounds() <= 0) return;
         for (const auto& speakers : kSessionSpeakers) {
             if (deviceWithUID(speakers.nodeName) != 0) continue;
             EXPECT_TRUE(createSpeakerSink(speakers.nodeName, speakers.description, speakers.priority));
@@ -70,11 +74,19 @@ protected:
     // (a PulseAudio-protocol player ends when its output goes and none is left): pw-cat from a
     // pipe, then pw-play from a file, in turn.
     std::unique_ptr<ChildProcess> player(int i) {
-        if (i % 2 == 1) return std::make_unique<ChildProcess>(std::vector<std::string>{"pw-play", wave_});
-        return std::make_unique<ChildProcess>(
-            std::vector<std::string>{"pw-cat", "--playback", "-P", "{ application.id = org.example.Devices }",
-                                     "--format", "f32", "--rate", "48000", "--channels", "2", "-"},
-            sines_[static_cast<std::size_t>(i)]);
+        const auto& latency = GetParam().option;
+        if (i % 2 == 1) {
+            std::vector<std::string> argv{"pw-play"};
+            argv.insert(argv.end(), latency.begin(), latency.end());
+            argv.push_back(wave_);
+            return std::make_unique<ChildProcess>(argv);
+        }
+        std::vector<std::string> argv{"pw-cat",     "--playback", "-P",     "{ application.id = org.example.Devices }",
+                                      "--format",   "f32",        "--rate", "48000",
+                                      "--channels", "2"};
+        argv.insert(argv.end(), latency.begin(), latency.end());
+        argv.push_back("-");
+        return std::make_unique<ChildProcess>(argv, sines_[static_cast<std::size_t>(i)]);
     }
 
     // Starts a route per application to the named output; each counts the losses of its output.
@@ -133,7 +145,7 @@ protected:
     std::atomic<int> losses_{0};
 };
 
-TEST_F(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnAFreshOneAtTheirLevel) {
+TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnAFreshOneAtTheirLevel) {
     auto first = std::make_unique<NullSink>("zephra.test.devices.first." + uniqueSuffix(), "Devices First");
     ASSERT_TRUE(first->created());
     std::vector<std::unique_ptr<ChildProcess>> apps;
@@ -165,10 +177,20 @@ TEST_F(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
         startRoutes(first->nodeName());
         EXPECT_NEAR(levelSettlingAt(first->nodeName(), processed, 0.02, folder_.path()), processed, 0.02);
         stopRoutes();
-        // The applications are back on the output at their own level.
+        // The applications are back on the output at their own level, and all of them alive.
         EXPECT_NEAR(levelSettlingAt(first->nodeName(), unrouted, 0.02, folder_.path()), unrouted, 0.02);
+        for (int i = 0; i < kRoutes; ++i) {
+            EXPECT_FALSE(apps[static_cast<std::size_t>(i)]->waitForExit(std::chrono::milliseconds(0)))
+                << "player " << i << " died";
+        }
+        if (HasFailure()) return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, PipeWireDeviceChangesTest,
+                         ::testing::Values(PlayerLatency{"OwnLatency", {}},
+                                           PlayerLatency{"Frames256", {"--latency", "256"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sorvane::testing_tools

@@ -1,11 +1,15 @@
-// A route owner killed with several live routes of applications speaking either protocol: every
-// application is back on its own output at full level, whatever held it in its tap.
+// Routes of applications speaking either protocol end, by a kill of their owner with one, three or
+// six routes live or by six routes to another output stopping: every application, all of them on one
+// shared output and each known by its own tone, is back there at full level.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "pipewire_fixture.h"
+#include "pipewire_tools/layer_route.h"
+#include "pipewire_tools/quantum_recorder.h"
 #include "platform/pipewire/janitor/metadata_janitor_ledger.h"
 
 namespace sorvane::testing_tools {
@@ -13,47 +17,134 @@ namespace {
 
 constexpr double kSineRms = 0.25 / 1.4142135623730951;
 
-class PipeWireOwnerCrashTest : public PipeWireFixture, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override {
-        PipeWireFixture::SetUp();
-        if (HasFatalFailure()) return;
-        raw_ = folder_.path() + "/sine.raw";
-        wave_ = folder_.path() + "/sine.wav";
-        writeSineFile(raw_, 0.25f, 440.0, 60.0);
-        writeSineWaveFile(wave_, 0.25f, 440.0, 60.0);
-    }
+// Rounds per case: ZEPHRA_ENDING_ROUNDS, else 1.
+int endingRounds() {
+    const char* text = std::getenv("ZEPHRA_ENDING_ROUNDS");
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 1;
+}
 
-    std::string raw_;
-    std::string wave_;
+struct Ending {
+    const char* name;
+    int routes;
+    bool killed;                         // the owner is killed; else the routes stop
+    std::vector<std::string> latencies;  // the native players' latencies in turn; empty: their own
+    bool probe = false;                  // runs only with ZEPHRA_ENDING_PROBES set
 };
 
-TEST_P(PipeWireOwnerCrashTest, EveryApplicationIsBackAtFullLevel) {
-    const int count = GetParam();
-    std::vector<std::unique_ptr<NullSink>> sinks;
-    std::vector<std::unique_ptr<ChildProcess>> apps;
-    std::vector<std::string> holderArguments{ZEPHRA_ROUTE_HOLDER, "zephra.speakers.b", "0.5"};
-    for (int i = 0; i < count; ++i) {
-        sinks.push_back(std::make_unique<NullSink>("zephra.test.crash." + uniqueSuffix(), "Crash Speakers"));
-        ASSERT_TRUE(sinks.back()->created());
-        apps.push_back(playerInTurn(i, raw_, wave_, sinks.back()->nodeName(), "org.example.Crash"));
-        ASSERT_NE(waitForProcess(apps.back()->pid()), 0u) << "player " << i;
-        holderArguments.push_back(std::to_string(apps.back()->pid()));
-    }
-    ChildProcess holder(holderArguments, {}, {}, true);
-    ASSERT_EQ(holder.readLine(std::chrono::seconds(20)), std::optional<std::string>("ready"));
-    for (int i = 0; i < count; ++i) {
-        EXPECT_NEAR(levelSettlingAt(sinks[i]->nodeName(), 0.0, 0.002, folder_.path()), 0.0, 0.002) << "player " << i;
+class PipeWireRouteEndingTest : public PipeWireFixture, public ::testing::WithParamInterface<Ending> {
+protected:
+    void SetUp() override {
+        if (GetParam().probe && std::getenv("ZEPHRA_ENDING_PROBES") == nullptr) {
+            GTEST_SKIP() << "a probe of a fault that remains: set ZEPHRA_ENDING_PROBES";
+        }
+        PipeWireFixture::SetUp();
+        if (HasFatalFailure()) return;
+        shared_ = std::make_unique<NullSink>("zephra.test.ending." + uniqueSuffix(), "Shared Speakers");
+        ASSERT_TRUE(shared_->created());
+        const double seconds = 60.0 + 30.0 * endingRounds();
+        for (int i = 0; i < GetParam().routes; ++i) {
+            // A whole number of periods in every level window, so the tones do not leak into each other.
+            const std::string raw = folder_.path() + "/sine" + std::to_string(i) + ".raw";
+            const std::string wave = folder_.path() + "/sine" + std::to_string(i) + ".wav";
+            writeSineFile(raw, 0.25f, frequency(i), seconds);
+            writeSineWaveFile(wave, 0.25f, frequency(i), seconds);
+            apps_.push_back(player(i, raw, wave));
+            processes_.push_back(waitForProcess(apps_.back()->pid()));
+            ASSERT_NE(processes_.back(), 0u) << "player " << i;
+        }
     }
 
-    holder.stop(SIGKILL);
-    for (int i = 0; i < count; ++i) {
-        EXPECT_NEAR(levelSettlingAt(sinks[i]->nodeName(), kSineRms, 0.01, folder_.path()), kSineRms, 0.01)
-            << "player " << i;
+    static double frequency(int i) { return 330.0 + 110.0 * i; }
+
+    // Player i plays `raw` (or `wave`, its WAV copy) to the shared output, in turn pw-cat (native,
+    // from a pipe), paplay (PulseAudio protocol) and pw-play (native, a file); a native player asks
+    // for the case's latency for it, or for its own 100 ms.
+    std::unique_ptr<ChildProcess> player(int i, const std::string& raw, const std::string& wave) {
+        const std::string& sink = shared_->nodeName();
+        if (i % 3 == 1) return std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", sink, wave});
+        std::vector<std::string> argv{"pw-play", "--target", sink};
+        if (i % 3 == 0) {
+            argv = {"pw-cat",   "--playback", "--target",
+                    sink,       "-P",         "{ application.id = org.example.Ending" + std::to_string(i) + " }",
+                    "--format", "f32",        "--rate",
+                    "48000",    "--channels", "2"};
+        }
+        const auto& latencies = GetParam().latencies;
+        const std::string latency = latencies.empty() ? "" : latencies[static_cast<std::size_t>(i) % latencies.size()];
+        if (!latency.empty()) argv.insert(argv.end(), {"--latency", latency});
+        argv.push_back(i % 3 == 0 ? "-" : wave);
+        return std::make_unique<ChildProcess>(argv, i % 3 == 0 ? raw : std::string());
+    }
+
+    // Every application's tone on the shared output settles at `level`.
+    void expectTonesAt(double level, double tolerance) {
+        for (int i = 0; i < GetParam().routes; ++i) {
+            EXPECT_NEAR(toneLevelSettlingAt(shared_->nodeName(), frequency(i), level, tolerance, folder_.path()), level,
+                        tolerance)
+                << "player " << i;
+        }
+    }
+
+    std::unique_ptr<NullSink> shared_;
+    std::vector<std::unique_ptr<ChildProcess>> apps_;
+    std::vector<AudioObjectId> processes_;
+};
+
+TEST_P(PipeWireRouteEndingTest, EveryApplicationIsBackOnItsOutputAtFullLevel) {
+    const int count = GetParam().routes;
+    QuantumRecorder recorder;
+    for (int round = 0; round < endingRounds(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (GetParam().killed) {
+            std::vector<std::string> holderArguments{ZEPHRA_ROUTE_HOLDER, "zephra.speakers.b", "0.5"};
+            for (const auto& app : apps_) holderArguments.push_back(std::to_string(app->pid()));
+            ChildProcess holder(holderArguments, {}, {}, true);
+            ASSERT_EQ(holder.readLine(std::chrono::seconds(20)), std::optional<std::string>("ready"));
+            expectTonesAt(0.0, 0.002);
+            holder.stop(SIGKILL);
+        } else {
+            const AudioObjectId other = waitForDevice("zephra.speakers.b");
+            ASSERT_NE(other, 0u);
+            std::vector<std::unique_ptr<LayerRoute>> routes;
+            for (int i = 0; i < count; ++i) {
+                routes.push_back(std::make_unique<LayerRoute>(*hardware_, processes_[static_cast<std::size_t>(i)],
+                                                              "org.example.Ending" + std::to_string(i), other, 0.5f));
+                ASSERT_EQ(routes.back()->start(), hardware_status::noError) << "route " << i;
+            }
+            expectTonesAt(0.0, 0.002);
+            for (auto& route : routes) route->stop();
+        }
+        expectTonesAt(kSineRms, 0.01);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_FALSE(apps_[static_cast<std::size_t>(i)]->waitForExit(std::chrono::milliseconds(0)))
+                << "player " << i << " died";
+        }
+        if (HasFailure()) {
+            std::printf("links:\n%s\n", runCommand({"pw-link", "-l"}).value_or("?").c_str());
+            for (const char* name : {"pw-cat", "paplay", "pw-play"}) {
+                std::printf("%s:", name);
+                for (const auto& change : recorder.changes(name)) {
+                    std::printf(" %u(%s)->%u(%s)", change.from, change.fromDriver.c_str(), change.to,
+                                change.toDriver.c_str());
+                }
+                std::printf("\n");
+            }
+            return;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RouteCounts, PipeWireOwnerCrashTest, ::testing::Values(1, 3, 6));
+// The probe: players asking for different latencies on one output. The session manager gives
+// them back one by one after the kill, and the first one back runs for a moment at a larger
+// quantum than the one it ends at once the others are back: PipeWire 0.3.65's converter then
+// leaves it silent.
+INSTANTIATE_TEST_SUITE_P(
+    Endings, PipeWireRouteEndingTest,
+    ::testing::Values(Ending{"OwnerKilledWithOneRoute", 1, true, {}}, Ending{"OwnerKilledWithThreeRoutes", 3, true, {}},
+                      Ending{"OwnerKilledWithSixRoutes", 6, true, {}},
+                      Ending{"SixRoutesToAnotherOutputStopped", 6, false, {}},
+                      Ending{"OwnerKilledWithRoutesOfMixedLatencies", 3, true, {"1024", "", ""}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The id of the node named `nodeName`, from the session's dump (0 when it is not there).
 std::uint32_t nodeIdNamed(const std::string& nodeName) {

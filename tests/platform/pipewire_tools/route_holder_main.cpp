@@ -1,7 +1,9 @@
 // Starts one route for each process with the given pids to the given device, prints "ready" and
-// waits to be killed. Usage: sorvane_pipewire_route_holder <device node name> <gain> <pid>...
+// waits to be killed. Usage: sorvane_pipewire_route_holder [--frames N] <device node name> <gain> <pid>...
+// where N is the IO buffer size the routes ask for (none by default).
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,8 +16,14 @@
 
 int main(int argc, char** argv) {
     using namespace sorvane;
+    std::uint32_t frames = 0;
+    if (argc > 2 && std::string(argv[1]) == "--frames") {
+        frames = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <device node name> <gain> <pid>...\n", argv[0]);
+        std::fprintf(stderr, "usage: sorvane_pipewire_route_holder [--frames N] <device node name> <gain> <pid>...\n");
         return 2;
     }
     PipeWireAudioHardware hardware;
@@ -38,7 +46,7 @@ int main(int argc, char** argv) {
         }
         routes.push_back(std::make_unique<testing_tools::LayerRoute>(hardware, process, "holder." + std::to_string(pid),
                                                                      *device.value, std::strtof(argv[2], nullptr)));
-        HardwareStatus status = routes.back()->start();
+        HardwareStatus status = routes.back()->start(frames);
         if (status != hardware_status::noError) {
             std::printf("failed %d\n", status);
             return 1;

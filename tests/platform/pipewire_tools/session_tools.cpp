@@ -238,8 +238,10 @@ std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t fra
     std::string path = folder + "/record-" + uniqueSuffix() + ".raw";
     const auto wanted = static_cast<std::uintmax_t>(frames * 2 * sizeof(float));
     {
+        // At pw-cat's own latency (100 ms), above what the players ask: a recorder asking less would
+        // lower the quantum of the group it records.
         ChildProcess recorder({"pw-cat", "--record", "--target", sinkName, "-P", "{ stream.capture.sink = true }",
-                               "--format", "f32", "--rate", "48000", "--channels", "2", "--latency", "1024", "-"},
+                               "--format", "f32", "--rate", "48000", "--channels", "2", "-"},
                               {}, path);
         waitUntil(
             [&] {
@@ -264,15 +266,46 @@ double rms(const std::vector<float>& interleavedStereo, std::size_t frames) {
     return std::sqrt(sum / static_cast<double>(count * 2));
 }
 
-double levelSettlingAt(const std::string& sinkName, double expected, double tolerance, const std::string& folder) {
+double toneLevel(const std::vector<float>& interleavedStereo, double frequency, std::size_t frames) {
+    std::size_t available = interleavedStereo.size() / 2;
+    std::size_t count = std::min(frames, available);
+    if (count == 0) return 0.0;
+    double in = 0.0;
+    double quadrature = 0.0;
+    for (std::size_t frame = available - count; frame < available; ++frame) {
+        const double phase = 2.0 * M_PI * frequency * static_cast<double>(frame) / 48000.0;
+        in += interleavedStereo[2 * frame] * std::cos(phase);
+        quadrature += interleavedStereo[2 * frame] * std::sin(phase);
+    }
+    // The tone's amplitude is 2|X|/N; its RMS that over sqrt(2).
+    return std::sqrt(2.0) * std::hypot(in, quadrature) / static_cast<double>(count);
+}
+
+namespace {
+
+double settlingAt(const std::function<double(const std::vector<float>&)>& level, const std::string& sinkName,
+                  double expected, double tolerance, const std::string& folder) {
     double last = 0;
     waitUntil(
         [&] {
-            last = rms(recordSinkFrames(sinkName, 48000, folder), 19200);
+            last = level(recordSinkFrames(sinkName, 48000, folder));
             return std::abs(last - expected) <= tolerance;
         },
         std::chrono::seconds(30));
     return last;
+}
+
+}  // namespace
+
+double levelSettlingAt(const std::string& sinkName, double expected, double tolerance, const std::string& folder) {
+    return settlingAt([](const std::vector<float>& samples) { return rms(samples, 19200); }, sinkName, expected,
+                      tolerance, folder);
+}
+
+double toneLevelSettlingAt(const std::string& sinkName, double frequency, double expected, double tolerance,
+                           const std::string& folder) {
+    return settlingAt([frequency](const std::vector<float>& samples) { return toneLevel(samples, frequency, 19200); },
+                      sinkName, expected, tolerance, folder);
 }
 
 }  // namespace sorvane::testing_tools

@@ -114,4 +114,11 @@ double rms(const std::vector<float>& interleavedStereo, std::size_t frames);
 // level reaches, not a slow machine); returns the last level.
 double levelSettlingAt(const std::string& sinkName, double expected, double tolerance, const std::string& folder);
 
+// The RMS of one sine of the left channel, at `frequency` Hz, over the last `frames` stereo frames:
+// the level of one application among several on a shared output, each playing its own tone.
+double toneLevel(const std::vector<float>& interleavedStereo, double frequency, std::size_t frames);
+// levelSettlingAt for the level of one tone.
+double toneLevelSettlingAt(const std::string& sinkName, double frequency, double expected, double tolerance,
+                           const std::string& folder);
+
 }  // namespace sorvane::testing_tools
