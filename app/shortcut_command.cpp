@@ -1,7 +1,11 @@
 #include "shortcut_command.h"
 
 #include <QDBusError>
+#include <QList>
 #include <QLocale>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QMetaType>
 
 #include <optional>
 
@@ -13,31 +17,30 @@ namespace {
 
 using Call = std::variant<QDBusMessage, QString>;
 
-struct Shape {
-    const char* name;
-    const char* usage;
-};
-
-// Every shortcut and the words it takes, in the order the desk offers them.
-constexpr Shape kShortcuts[] = {
-    {"PlayPause", "PlayPause"},
-    {"NextTrack", "NextTrack"},
-    {"PreviousTrack", "PreviousTrack"},
-    {"ArmDeck", "ArmDeck"},
-    {"ToggleLyrics", "ToggleLyrics"},
-    {"AITune", "AITune"},
-    {"SetBandPace", "SetBandPace gentle|smooth|brisk|instant"},
-    {"AdjustBand", "AdjustBand BAND[,BAND…] up|down [AMOUNT 2…4]   (BAND: bass, balance, mids, treble)"},
-    {"Loudness", "Loudness up|down"},
-    {"ShapeEQ", "ShapeEQ [BASS [WARMTH [BALANCE [MIDS [PRESENCE [TREBLE [AIR]]]]]]]   (dB, -4…4, 0 when left out)"},
-};
-
-std::optional<const Shape*> shapeOf(const QString& name) {
-    for (const Shape& shape : kShortcuts) {
-        if (name == QLatin1String(shape.name)) return &shape;
+// The shortcuts are the methods of the D-Bus interface, in the order it declares them: a method
+// added there is a shortcut here. Only the methods that take arguments need their words read here.
+QList<QMetaMethod> shortcutMethods() {
+    const QMetaObject& adaptor = ShortcutsAdaptor::staticMetaObject;
+    QList<QMetaMethod> methods;
+    for (int index = adaptor.methodOffset(); index < adaptor.methodCount(); ++index) {
+        const QMetaMethod method = adaptor.method(index);
+        if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Public) methods << method;
     }
-    return std::nullopt;
+    return methods;
 }
+
+// Whether a method takes arguments from its caller (the reply message it may ask for does not count).
+bool takesArguments(const QMetaMethod& method) {
+    for (int index = 0; index < method.parameterCount(); ++index) {
+        if (method.parameterMetaType(index) != QMetaType::fromType<QDBusMessage>()) return true;
+    }
+    return false;
+}
+
+struct Shape {
+    QString name;
+    QString usage;
+};
 
 std::optional<bool> direction(const QString& word) {
     if (word == QLatin1String("up")) return true;
@@ -46,7 +49,7 @@ std::optional<bool> direction(const QString& word) {
 }
 
 QString wrongWords(const Shape& shape) {
-    return QStringLiteral("usage: zephra --shortcut %1").arg(QString::fromUtf8(shape.usage));
+    return QStringLiteral("usage: zephra --shortcut %1").arg(shape.usage);
 }
 
 Call withArguments(const QString& name, const QVariantList& arguments) {
@@ -57,6 +60,11 @@ Call withArguments(const QString& name, const QVariantList& arguments) {
     return call;
 }
 
+Call setBandPace(const Shape& shape, const QStringList& words) {
+    if (words.size() != 1) return wrongWords(shape);
+    return withArguments(shape.name, {words.first()});
+}
+
 Call adjustBand(const Shape& shape, const QStringList& words) {
     if (words.size() < 2 || words.size() > 3) return wrongWords(shape);
     const QStringList bands = words.at(0).split(u',', Qt::SkipEmptyParts);
@@ -64,7 +72,13 @@ Call adjustBand(const Shape& shape, const QStringList& words) {
     bool isNumber = true;
     const int amount = words.size() == 3 ? QLocale::c().toInt(words.at(2), &isNumber) : 2;
     if (!up || !isNumber) return wrongWords(shape);
-    return withArguments(QString::fromLatin1(shape.name), {bands, *up, amount});
+    return withArguments(shape.name, {bands, *up, amount});
+}
+
+Call loudness(const Shape& shape, const QStringList& words) {
+    const auto up = words.size() == 1 ? direction(words.first()) : std::nullopt;
+    if (!up) return wrongWords(shape);
+    return withArguments(shape.name, {*up});
 }
 
 Call shapeEQ(const Shape& shape, const QStringList& words) {
@@ -76,28 +90,48 @@ Call shapeEQ(const Shape& shape, const QStringList& words) {
         changes.append(index < words.size() ? QLocale::c().toDouble(words.at(index), &isNumber) : 0.0);
         if (!isNumber) return wrongWords(shape);
     }
-    return withArguments(QString::fromLatin1(shape.name), changes);
+    return withArguments(shape.name, changes);
+}
+
+// How the shortcuts that take arguments read them from the command's words.
+struct WordReader {
+    const char* name;
+    const char* words;
+    Call (*read)(const Shape& shape, const QStringList& words);
+};
+
+constexpr WordReader kWordReaders[] = {
+    {"SetBandPace", "gentle|smooth|brisk|instant", setBandPace},
+    {"AdjustBand", "BAND[,BAND…] up|down [AMOUNT 2…4]   (BAND: bass, balance, mids, treble)", adjustBand},
+    {"Loudness", "up|down", loudness},
+    {"ShapeEQ", "[BASS [WARMTH [BALANCE [MIDS [PRESENCE [TREBLE [AIR]]]]]]]   (dB, -4…4, 0 when left out)", shapeEQ},
+};
+
+const WordReader* wordReaderOf(const QString& name) {
+    for (const WordReader& reader : kWordReaders) {
+        if (name == QLatin1String(reader.name)) return &reader;
+    }
+    return nullptr;
+}
+
+Shape shapeOf(const QMetaMethod& method) {
+    const QString name = QString::fromLatin1(method.name());
+    const WordReader* reader = wordReaderOf(name);
+    return {name, reader ? name + u' ' + QString::fromUtf8(reader->words) : name};
 }
 
 }  // namespace
 
 Call ShortcutCommand::methodCall(const QString& name, const QStringList& arguments) {
-    const auto found = shapeOf(name);
-    if (!found) return QStringLiteral("unknown shortcut %1; the shortcuts are:\n%2").arg(name, usage());
-    const Shape& shape = **found;
-    if (name == QLatin1String("SetBandPace")) {
-        if (arguments.size() != 1) return wrongWords(shape);
-        return withArguments(name, {arguments.first()});
+    for (const QMetaMethod& method : shortcutMethods()) {
+        if (name != QLatin1String(method.name())) continue;
+        const Shape shape = shapeOf(method);
+        if (const WordReader* reader = wordReaderOf(name)) return reader->read(shape, arguments);
+        if (takesArguments(method)) return QStringLiteral("zephra --shortcut cannot give %1 its arguments").arg(name);
+        if (!arguments.isEmpty()) return wrongWords(shape);
+        return withArguments(name, {});
     }
-    if (name == QLatin1String("AdjustBand")) return adjustBand(shape, arguments);
-    if (name == QLatin1String("Loudness")) {
-        const auto up = arguments.size() == 1 ? direction(arguments.first()) : std::nullopt;
-        if (!up) return wrongWords(shape);
-        return withArguments(name, {*up});
-    }
-    if (name == QLatin1String("ShapeEQ")) return shapeEQ(shape, arguments);
-    if (!arguments.isEmpty()) return wrongWords(shape);
-    return withArguments(name, {});
+    return QStringLiteral("unknown shortcut %1; the shortcuts are:\n%2").arg(name, usage());
 }
 
 ShortcutCommand::Outcome ShortcutCommand::run(QDBusConnection bus, const QString& name, const QStringList& arguments) {
@@ -117,7 +151,7 @@ ShortcutCommand::Outcome ShortcutCommand::run(QDBusConnection bus, const QString
 
 QString ShortcutCommand::usage() {
     QStringList lines;
-    for (const Shape& shape : kShortcuts) lines << QStringLiteral("  ") + QString::fromUtf8(shape.usage);
+    for (const QMetaMethod& method : shortcutMethods()) lines << QStringLiteral("  ") + shapeOf(method).usage;
     return lines.join(u'\n');
 }
 

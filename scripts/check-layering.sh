@@ -4,7 +4,9 @@
 #   src/core/models/   never includes core/profiles/ (records stay free of the catalog)
 #   src/platform/      never includes core/audio/ (the audio engine sits on top of the platform layer)
 #   src/ui/<folder>/   depends only on the UI folders of an earlier line of UI_ORDER, through its C++
-#                      includes, its QML imports and the libraries its CMakeLists.txt links, and links
+#                      includes (in every spelling: "ui/store/…", <ui/store/…> and "../store/…", a
+#                      relative path read from the including file's folder), its QML imports and the
+#                      libraries its CMakeLists.txt links, and links
 #                      (directly or through another) every folder it uses: the static UI libraries
 #                      never form a cycle, which links only by luck of the order and build type
 set -euo pipefail
@@ -22,18 +24,32 @@ UI_ORDER=(
 
 violations=0
 
+# includes <folder>: every include of the folder's sources as "file:line:path", with the path as seen
+# from src/: "ui/store/x.h" and <ui/store/x.h> as written, a relative "../store/x.h" resolved from the
+# including file's folder.
+includes() {
+    local file line text path
+    [ -d "$1" ] || return 0
+    grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
+        '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' "$1" |
+        while IFS=: read -r file line text; do
+            [[ $text =~ include[[:space:]]*[\"\<]([^\">]+) ]] || continue
+            path=${BASH_REMATCH[1]}
+            if [[ $path == ./* || $path == ../* || $path == */../* ]]; then
+                path=$(realpath -m --relative-to=src "$(dirname "$file")/$path")
+            fi
+            echo "${file}:${line}:${path}"
+        done
+}
+
 # check <folder> <include prefix> <reason>
 check() {
-    local folder=$1 prefix=$2 reason=$3 hits
-    [ -d "$folder" ] || return 0
-    hits=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
-        "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]${prefix}" "$folder" || true)
-    [ -n "$hits" ] || return 0
-    while IFS= read -r hit; do
-        local file=${hit%%:*} rest=${hit#*:}
-        echo "layering: ${file}:${rest%%:*}: includes ${prefix}... (${reason})"
+    local folder=$1 prefix=$2 reason=$3 file line path
+    while IFS=: read -r file line path; do
+        [[ $path == "$prefix"* ]] || continue
+        echo "layering: ${file}:${line}: includes ${prefix}... (${reason})"
         violations=$((violations + 1))
-    done <<<"$hits"
+    done < <(includes "$folder")
 }
 
 check src/core ui/ "the core has no Qt user interface"
@@ -90,11 +106,11 @@ for dir in src/ui/*/; do
         violations=$((violations + 1))
         continue
     fi
-    while IFS=: read -r file line used; do
+    while IFS=: read -r file line path; do
+        [[ $path =~ ^ui/([a-z_]+)/ ]] || continue
+        used=${BASH_REMATCH[1]}
         ui_use "$folder" "$used" "${file}:${line}" "includes ui/${used}/"
-    done < <(grep -rnoE --include='*.h' --include='*.cpp' \
-        '^[[:space:]]*#[[:space:]]*include[[:space:]]*"ui/[a-z_]+/' "$dir" |
-        sed -E 's|^([^:]*):([0-9]+):.*"ui/([a-z_]+)/$|\1:\2:\3|')
+    done < <(includes "$dir")
     while IFS=: read -r file line used; do
         ui_use "$folder" "${used,,}" "${file}:${line}" "imports Zephra.${used}"
     done < <(grep -rnoE --include='*.qml' '^[[:space:]]*import[[:space:]]+Zephra\.[A-Za-z]+' "$dir" |

@@ -17,7 +17,7 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-shapes
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qt6-5compat-dev qt6-tools-dev qt6-l10n-tools
-  qt6-positioning-dev
+  qt6-positioning-dev qt6-svg-dev
   qtkeychain-qt6-dev gnome-keyring
   desktop-file-utils appstream
   at-spi2-core python3-pyatspi xvfb x11-utils

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDBusMessage>
+#include <QFile>
+#include <QMetaMethod>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -57,6 +60,93 @@ TEST(ShortcutCommandTest, WordsThatMakeNoCallAreRefusedBeforeAnythingIsAsked) {
         EXPECT_EQ(outcome.exitCode, ShortcutCommand::refused);
         EXPECT_FALSE(outcome.text.isEmpty());
     }
+}
+
+// ---- one list of shortcuts: the methods of the D-Bus interface ----
+
+struct InterfaceMethod {
+    QString name;
+    QList<QMetaType> argumentTypes;  // what a caller passes (the reply message a method may take is not)
+};
+
+QList<InterfaceMethod> interfaceMethods() {
+    const QMetaObject& adaptor = ShortcutsAdaptor::staticMetaObject;
+    QList<InterfaceMethod> methods;
+    for (int index = adaptor.methodOffset(); index < adaptor.methodCount(); ++index) {
+        const QMetaMethod method = adaptor.method(index);
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Public) continue;
+        InterfaceMethod shown{QString::fromLatin1(method.name()), {}};
+        for (int parameter = 0; parameter < method.parameterCount(); ++parameter) {
+            const QMetaType type = method.parameterMetaType(parameter);
+            if (type != QMetaType::fromType<QDBusMessage>()) shown.argumentTypes << type;
+        }
+        methods << shown;
+    }
+    return methods;
+}
+
+QString sourceFile(const char* path) {
+    QFile file(QStringLiteral(ZEPHRA_SOURCE_DIR "/") + QLatin1String(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST(ShortcutListTest, EveryMethodOfTheInterfaceIsAShortcutCalledWithArgumentsOfItsTypes) {
+    // Words for each method that takes arguments; a method added to the interface with arguments
+    // needs its words here and a reader in zephra --shortcut.
+    const QHash<QString, QStringList> words = {
+        {"SetBandPace", {"brisk"}},
+        {"AdjustBand", {"bass", "up", "3"}},
+        {"Loudness", {"down"}},
+        {"ShapeEQ", {"1", "-1", "2"}},
+    };
+    const QList<InterfaceMethod> methods = interfaceMethods();
+    ASSERT_GE(methods.size(), 10);
+    for (const InterfaceMethod& method : methods) {
+        SCOPED_TRACE(method.name.toStdString());
+        if (!method.argumentTypes.isEmpty() && !words.contains(method.name)) {
+            ADD_FAILURE() << "the test has no words for a method that takes arguments";
+            continue;
+        }
+        const auto call = ShortcutCommand::methodCall(method.name, words.value(method.name));
+        ASSERT_TRUE(std::holds_alternative<QDBusMessage>(call)) << std::get<QString>(call).toStdString();
+        const QVariantList arguments = std::get<QDBusMessage>(call).arguments();
+        ASSERT_EQ(arguments.size(), method.argumentTypes.size());
+        for (qsizetype index = 0; index < arguments.size(); ++index) {
+            EXPECT_EQ(arguments.at(index).metaType(), method.argumentTypes.at(index)) << "argument " << index;
+        }
+        EXPECT_TRUE(ShortcutCommand::usage().contains(QStringLiteral("  ") + method.name));
+    }
+}
+
+TEST(ShortcutListTest, TheDesktopEntryOffersEveryShortcutWithoutArgumentsAsAnAction) {
+    const QString entry = sourceFile("resources/com.sorvane.Zephra.desktop");
+    const QStringList listed =
+        entry.section(QStringLiteral("\nActions="), 1).section(u'\n', 0, 0).split(u';', Qt::SkipEmptyParts);
+    QStringList offered;
+    const QRegularExpression action(
+        QStringLiteral(R"(\[Desktop Action ([^\]]+)\][^\[]*\nExec=zephra --shortcut (\S+))"));
+    for (auto match = action.globalMatch(entry); match.hasNext();) {
+        const auto found = match.next();
+        EXPECT_TRUE(listed.contains(found.captured(1))) << found.captured(1).toStdString() << " is not in Actions=";
+        offered << found.captured(2);
+    }
+    QStringList withoutArguments;
+    for (const InterfaceMethod& method : interfaceMethods()) {
+        if (method.argumentTypes.isEmpty()) withoutArguments << method.name;
+    }
+    EXPECT_EQ(offered.join(u' ').toStdString(), withoutArguments.join(u' ').toStdString());
+}
+
+TEST(ShortcutListTest, TheReadmeNamesEveryShortcutInTheInterfacesOrder) {
+    const QString readme = sourceFile("README.md").simplified();
+    const auto found =
+        QRegularExpression(QStringLiteral(R"(`zephra --shortcut NAME \[ARG…\]` drives the running desk \(([^)]*)\))"))
+            .match(readme);
+    ASSERT_TRUE(found.hasMatch());
+    QStringList all;
+    for (const InterfaceMethod& method : interfaceMethods()) all << method.name;
+    EXPECT_EQ(found.captured(1).toStdString(), all.join(QStringLiteral(", ")).toStdString());
 }
 
 // A running instance with the shortcuts on its object, and zephra --shortcut started as a process.

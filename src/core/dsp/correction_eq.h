@@ -37,6 +37,8 @@ public:
         const std::vector<BiquadFloatCoefficients> coefficients;
     };
 
+    using Bank = FilterBank;  // what a render block holds (RenderStage)
+
     CorrectionEQ(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock = support::steadyClock());
     CorrectionEQ(const CorrectionEQ&) = delete;
     CorrectionEQ& operator=(const CorrectionEQ&) = delete;
@@ -55,12 +57,12 @@ public:
     std::shared_ptr<FilterBank> currentBank() const;
     const std::vector<BankRetention<FilterBank>::Retained>& retainedBanks() const { return banks_.retained(); }
 
-    // Render side: once per block, then processBlock per channel with what it returned, then
-    // endRenderBlock.
-    RenderBlockBank<FilterBank> beginRenderBlock();
-    void processBlock(ChannelSlice channel, RenderBlockBank<FilterBank> block);
-    // Render side: what processBlock runs, as one stage of a longer cascade (empty when it runs nothing).
-    static CascadeStage renderStage(RenderBlockBank<FilterBank> block);
+    // Render side, the RenderStage protocol: beginRenderBlock once per block, then processBlock per
+    // channel with what it returned, then endRenderBlock.
+    RenderBlockBank<Bank> beginRenderBlock();
+    void processBlock(ChannelSlice channel, RenderBlockBank<Bank> block);
+    // What processBlock runs, as one stage of a longer cascade (empty when it runs nothing).
+    static CascadeStage renderStage(RenderBlockBank<Bank> block);
     void resetChannelState(std::int64_t channel);
     void endRenderBlock();
 

@@ -10,9 +10,10 @@
 //              for; a per-channel stage takes one channel of it (InterleavedBlock::channel).
 //   reset    — clears the signal state (filter memories, followers) and keeps the settings.
 // Members the design fixes by name play these roles under those names: the equalisers and the
-// route chain prepare in `rebuild`, the block steps keep `processBlock`, `processBlockDirect` and
-// `processInterleaved`, the equalisers reset one channel in `resetChannelState` (TenBandEQ::reset
-// flattens the bands instead), the biquad resets in `reset` and `resetChannel`.
+// route chain prepare in `rebuild`, the block steps keep `processBlock` and `processInterleaved`,
+// the equalisers reset one channel in `resetChannelState` (TenBandEQ::reset flattens the bands
+// instead), the biquad resets in `reset` and `resetChannel`. The equalisers' part of it is the
+// concept RenderStage (render_stage.h), which the route chain requires of each of its stages.
 #pragma once
 
 #include <cstdint>

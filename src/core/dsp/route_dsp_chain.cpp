@@ -8,6 +8,7 @@
 #include "core/dsp/correction_aware_q.h"
 #include "core/dsp/finish_state.h"
 #include "core/dsp/output_safety_ceiling.h"
+#include "core/dsp/passthrough_decision.h"
 #include "core/models/ten_band_layout.h"
 
 namespace sorvane {
@@ -70,9 +71,7 @@ struct RouteDSPChain::BlockParameters {
     float trim = 1.0f;
     float ceiling = 1.0f;
     float scale = 1.0f;
-    RenderBlockBank<const TenBandEQ::ChannelBank> custom{nullptr, true};
-    RenderBlockBank<CorrectionEQ::FilterBank> correction;
-    RenderBlockBank<CorrectionEQ::FilterBank> user;
+    Stages::Held held;
 };
 
 RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock)
@@ -80,6 +79,7 @@ RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, suppo
       customEQ_(channelCount_, sampleRate, clock),
       correctionEQ_(channelCount_, sampleRate, clock),
       userParametricEQ_(channelCount_, sampleRate, clock),
+      stages_(customEQ_, correctionEQ_, userParametricEQ_),
       limiter_(sampleRate),
       inputMeter_(300.0, sampleRate),
       outputMeter_(300.0, sampleRate),
@@ -95,9 +95,7 @@ RouteDSPChain::RouteDSPChain(std::int64_t channelCount, double sampleRate, suppo
       channelSilentBlocks_(static_cast<std::size_t>(channelCount_), 0),
       lifetime_(*this) {
     const auto recompute = lifetime_.guard([](RouteDSPChain& chain) { chain.recomputeSafetyCeiling(); });
-    customEQ_.setOnChange(recompute);
-    correctionEQ_.setOnChange(recompute);
-    userParametricEQ_.setOnChange(recompute);
+    stages_.setOnChange(recompute);
 }
 
 RouteDSPChain::~RouteDSPChain() {
@@ -179,9 +177,7 @@ void RouteDSPChain::recomputeSafetyCeiling() {
 }
 
 void RouteDSPChain::rebuild(double sampleRate) {
-    customEQ_.rebuild(sampleRate);
-    correctionEQ_.rebuild(sampleRate);
-    userParametricEQ_.rebuild(sampleRate);
+    stages_.rebuild(sampleRate);
     recomputeSafetyCeiling();
     headroomGain_ = 1.0f;
     headroomTarget_ = 1.0f;
@@ -220,22 +216,21 @@ void RouteDSPChain::processInterleaved(InterleavedBlock block) {
         return;
     }
 
-    p.custom = customEQ_.beginRenderBlock();
-    p.correction = correctionEQ_.beginRenderBlock();
-    p.user = userParametricEQ_.beginRenderBlock();
+    p.held = stages_.beginRenderBlock();
     p.scale = p.trim * p.ceiling;
 
-    const bool passthrough = p.custom.bypassed && p.correction.bypassed && p.user.bypassed && p.gain == 1.0f &&
-                             p.target == 1.0f && muteGain_ == 1.0f && headroomGain_ == 1.0f && headroomTarget_ == 1.0f;
-    if (passthrough) {
+    const BlockLevels levels{.gain = p.gain,
+                             .muteTarget = p.target,
+                             .muteGain = muteGain_,
+                             .headroomGain = headroomGain_,
+                             .headroomTarget = headroomTarget_};
+    if (takesPassthrough(p.held, levels)) {
         renderPassthrough(block, p);
     } else {
         renderFull(block, p);
     }
 
-    customEQ_.endRenderBlock();
-    correctionEQ_.endRenderBlock();
-    userParametricEQ_.endRenderBlock();
+    stages_.endRenderBlock();
 }
 
 void RouteDSPChain::renderFullMute(InterleavedBlock block) {
@@ -276,12 +271,6 @@ void RouteDSPChain::renderPassthrough(InterleavedBlock block, const BlockParamet
     beatMeter_.processBlock(block);
 }
 
-void RouteDSPChain::resetAllChannelFilters(std::int64_t channel) {
-    customEQ_.resetChannelState(channel);
-    correctionEQ_.resetChannelState(channel);
-    userParametricEQ_.resetChannelState(channel);
-}
-
 void RouteDSPChain::updateChannelActivity(std::int64_t channel, float blockPeak) {
     if (!channelActivitySized_) {
         std::fill(channelActive_.begin(), channelActive_.end(), 1);
@@ -298,7 +287,7 @@ void RouteDSPChain::updateChannelActivity(std::int64_t channel, float blockPeak)
     channelSilentBlocks_[c] += 1;
     if (channelSilentBlocks_[c] > 1) {
         channelActive_[c] = 0;
-        resetAllChannelFilters(channel);
+        stages_.resetChannelState(channel);
     }
 }
 
@@ -312,7 +301,7 @@ void RouteDSPChain::renderFull(InterleavedBlock block, const BlockParameters& p)
             for (std::int64_t ch = 0; ch < channelCount_; ++ch) {
                 channelActive_[std::size_t(ch)] = 1;
                 channelSilentBlocks_[std::size_t(ch)] = 0;
-                resetAllChannelFilters(ch);
+                stages_.resetChannelState(ch);
             }
         }
     }
@@ -359,15 +348,10 @@ void RouteDSPChain::renderFull(InterleavedBlock block, const BlockParameters& p)
     updateHeadroomGovernor(preClipPeak, std::min(p.trim, referenceTrimCap) * inputPeak, frameCount);
 }
 
-// The ten-band EQ, the correction and the user's parametric EQ over every active channel, as one
-// cascade of sections.
+// Every stage over every active channel, as one cascade of sections.
 void RouteDSPChain::runEqualisers(InterleavedBlock block, const BlockParameters& p) {
-    CascadeStage stages[3];
-    std::size_t count = 0;
-    if (!p.custom.bypassed) stages[count++] = customEQ_.renderStage(p.custom.bank);
-    stages[count++] = CorrectionEQ::renderStage(p.correction);
-    stages[count++] = CorrectionEQ::renderStage(p.user);
-    cascade_.run(block, channelActive_.data(), stages, count);
+    const Stages::Cascade stages = stages_.cascade(p.held);
+    cascade_.run(block, channelActive_.data(), stages.data(), stages.size());
 }
 
 float RouteDSPChain::finishRamped(InterleavedBlock block, const BlockParameters& p, float& preClipPeak) {

@@ -1,5 +1,7 @@
 // One route's render chain (gain, EQs, trim, ceiling, governor, soft clip, mute ramp, meters):
-// set on the main thread, run over interleaved blocks on the render thread without locks.
+// set on the main thread, run over interleaved blocks on the render thread without locks. Its
+// equalisers follow the RenderStage protocol and are listed once, in `Stages`: a stage added there is
+// begun, run, reset and asked about passthrough with the others.
 #pragma once
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include "core/dsp/interleaved_block.h"
 #include "core/dsp/limiter.h"
 #include "core/dsp/peak_meter.h"
+#include "core/dsp/render_stages.h"
 #include "core/dsp/section_cascade.h"
 #include "core/dsp/simd_path.h"
 #include "core/dsp/ten_band_eq.h"
@@ -26,6 +29,9 @@ namespace sorvane {
 
 class RouteDSPChain final {
 public:
+    // The equaliser stages in the order a block runs them: ten-band, correction, user parametric.
+    using Stages = RenderStages<TenBandEQ, CorrectionEQ, CorrectionEQ>;
+
     static constexpr double outputMakeupDb = 4.0;
     static const double outputMakeupLinear;
     static const float outputMakeupLinearFloat;
@@ -40,6 +46,8 @@ public:
     void setOutputTrim(double dB);
     bool isMuted() const { return mutedAtomic_.load(std::memory_order_acquire); }
     void setMuted(bool muted) { mutedAtomic_.store(muted, std::memory_order_release); }
+    // The output safety ceiling is complete but switched off: nothing in the application enables it
+    // today, so the attenuation stays 1 and isSafetyCeilingActive() false. Only tests switch it on.
     bool safetyCeilingEnabled() const { return safetyCeilingEnabled_; }
     void setSafetyCeilingEnabled(bool enabled);
     bool isSafetyCeilingActive() const { return isSafetyCeilingActive_; }
@@ -91,7 +99,6 @@ private:
     void runEqualisers(InterleavedBlock block, const BlockParameters& p);
     float finishRamped(InterleavedBlock block, const BlockParameters& p, float& preClipPeak);
     float softClipBlock(InterleavedBlock block);
-    void resetAllChannelFilters(std::int64_t channel);
     void updateChannelActivity(std::int64_t channel, float blockPeak);
     void updateHeadroomGovernor(float ungovernedPeak, float inputPeak, std::int64_t frameCount);
 
@@ -99,6 +106,7 @@ private:
     TenBandEQ customEQ_;
     CorrectionEQ correctionEQ_;
     CorrectionEQ userParametricEQ_;
+    Stages stages_;
     Limiter limiter_;
     PeakMeter inputMeter_;
     PeakMeter outputMeter_;

@@ -237,14 +237,16 @@ void TenBandEQ::endRenderBlock() {
     banks_.leaveBlock();
 }
 
-void TenBandEQ::processBlockDirect(ChannelSlice channel, const ChannelBank* bank) {
-    const CascadeStage stage = renderStage(bank);
+void TenBandEQ::processBlock(ChannelSlice channel, RenderBlockBank<Bank> block) {
+    const CascadeStage stage = renderStage(block);
     cascade_.run(channel, &stage, 1);
 }
 
-CascadeStage TenBandEQ::renderStage(const ChannelBank* bank) const {
+CascadeStage TenBandEQ::renderStage(RenderBlockBank<Bank> block) const {
     static_assert(sizeof(BandSections) == bandCount * sizeof(BiquadFloatCoefficients), "rows must be contiguous");
     CascadeStage stage;
+    if (block.bypassed) return stage;
+    const ChannelBank* bank = block.bank;
     stage.filters = filters_.data();
     stage.count = bandCount;
     stage.shared = snapshotScratch_.data();

@@ -35,6 +35,7 @@ public:
         const std::vector<BandSections> perChannel;
     };
     using DeltaTable = std::vector<std::vector<double>>;
+    using Bank = const ChannelBank;  // what a render block holds (RenderStage)
 
     TenBandEQ(std::int64_t channelCount, double sampleRate, support::MonotonicClock clock = support::steadyClock());
     TenBandEQ(const TenBandEQ&) = delete;
@@ -71,13 +72,13 @@ public:
     }
     const BiquadFilter& filter(std::size_t band) const { return *filters_[band]; }
 
-    // Render side: beginRenderBlock once per block; when not bypassed processBlockDirect per
-    // channel with the returned bank (null: band coefficients); endRenderBlock when done.
-    RenderBlockBank<const ChannelBank> beginRenderBlock();
-    void processBlockDirect(ChannelSlice channel, const ChannelBank* bank);
-    // Render side, inside a block that is not bypassed: the bands as one stage of a longer cascade,
-    // with the bank's row for the channels it has and the block's band coefficients for the others.
-    CascadeStage renderStage(const ChannelBank* bank) const;
+    // Render side, the RenderStage protocol: beginRenderBlock once per block; processBlock per
+    // channel with what it returned (a null bank: the band coefficients); endRenderBlock when done.
+    RenderBlockBank<Bank> beginRenderBlock();
+    void processBlock(ChannelSlice channel, RenderBlockBank<Bank> block);
+    // The bands as one stage of a longer cascade, with the bank's row for the channels it has and
+    // the block's band coefficients for the others; empty when the block is bypassed.
+    CascadeStage renderStage(RenderBlockBank<Bank> block) const;
     void resetChannelState(std::int64_t channel);
     void endRenderBlock();
 

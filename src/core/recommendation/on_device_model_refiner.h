@@ -55,12 +55,12 @@ public:
     static std::optional<Refinement> parseAnswer(std::string_view answer);
 
 private:
-    // Asks `model` and gives its answer, or nothing when the time limit passes first; the request
-    // is then cancelled before `answer` runs.
     // Parses the answer, sanitizes its deltas against the baseline, bans boosts of bands that
     // already run hot and keeps the total within the cap.
     static std::optional<Refinement> refinementFromAnswer(const Context& context,
                                                           const std::optional<std::string>& answer);
+    // Asks `model` and gives its answer, or nothing when the time limit passes first; the request
+    // is then cancelled before `answer` runs.
     static void respondWithTimeout(const OnDeviceLanguageModel& model, const std::string& prompt, double seconds,
                                    const Timer& timer, OnDeviceLanguageModel::Answer answer);
 };

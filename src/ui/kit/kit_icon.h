@@ -1,9 +1,9 @@
 #pragma once
 // A tinted symbol of the project's own icon set: `KitIcon { name: "power"; size: 14; color: "white" }`.
 //
-// Icons are 24 × 24 SVG line art in resources/icons/<name>.svg, drawn with stroke="currentColor"
-// (or fill) and nothing but path, line, polyline, polygon, circle, ellipse and rect elements; the
-// tint replaces every colour. Every .svg file of that folder is compiled into the Zephra.Kit library
+// Icons are 24 × 24 SVG line art in resources/icons/<name>.svg (SVG Tiny, as Qt SVG reads it), drawn
+// with stroke="currentColor" (or fill), which takes the tint; any other colour becomes a shade of the
+// tint (SvgIcon). Every .svg file of that folder is compiled into the Zephra.Kit library
 // under ":/icons/" (src/ui/kit/CMakeLists.txt collects them), so adding an icon is adding its file
 // and re-running CMake. An unknown name draws nothing.
 #include <QColor>

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/dsp/passthrough_decision.h"
+#include "core/dsp/render_stages.h"
 
 namespace sorvane {
 namespace {
@@ -456,6 +460,62 @@ TEST(RouteDSPChainTest, LeavingPassthroughStartsEveryChannelsFiltersAfresh) {
             for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(resumed[3 * k + channel], expected[3 * k + channel], 1e-6);
         }
     }
+}
+
+// ---- the passthrough decision asks every stage of the list ----
+
+// A stage the chain does not have yet: it filters nothing, but says whether it is switched on.
+class AddedStage {
+public:
+    struct Bank {};
+
+    bool isBypassed() const { return bypassed; }
+    double sampleRate() const { return 48000; }
+    void setOnChange(std::function<void()>) {}
+    void rebuild(double) {}
+    RenderBlockBank<Bank> beginRenderBlock() { return {&bank, bypassed}; }
+    CascadeStage renderStage(RenderBlockBank<Bank>) const { return {}; }
+    void processBlock(ChannelSlice, RenderBlockBank<Bank>) {}
+    void resetChannelState(std::int64_t) {}
+    void endRenderBlock() {}
+
+    bool bypassed = false;
+    Bank bank;
+};
+
+TEST(RouteDSPChainTest, PassthroughNeedsEveryListedStageBypassedAndEveryLevelAtOne) {
+    TenBandEQ tenBand(2, 48000);
+    CorrectionEQ correction(2, 48000);
+    AddedStage added;
+    tenBand.setBypassed(true);
+    correction.setBypassed(true);
+    RenderStages<TenBandEQ, CorrectionEQ, AddedStage> stages(tenBand, correction, added);
+
+    // With the chain's own stages all bypassed and every level at 1, the added stage decides.
+    for (const bool addedBypassed : {false, true}) {
+        SCOPED_TRACE(addedBypassed ? "added stage bypassed" : "added stage active");
+        added.bypassed = addedBypassed;
+        const auto held = stages.beginRenderBlock();
+        EXPECT_EQ(takesPassthrough(held, BlockLevels{}), addedBypassed);
+        stages.endRenderBlock();
+    }
+
+    // Every stage bypassed: any level away from 1 still rules passthrough out.
+    const std::pair<const char*, float BlockLevels::*> levels[] = {
+        {"gain", &BlockLevels::gain},
+        {"mute target", &BlockLevels::muteTarget},
+        {"mute gain", &BlockLevels::muteGain},
+        {"headroom gain", &BlockLevels::headroomGain},
+        {"headroom target", &BlockLevels::headroomTarget},
+    };
+    const auto held = stages.beginRenderBlock();
+    for (const auto& [name, level] : levels) {
+        SCOPED_TRACE(name);
+        BlockLevels moved;
+        moved.*level = 0.5f;
+        EXPECT_FALSE(takesPassthrough(held, moved));
+    }
+    stages.endRenderBlock();
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(TenBandEQFixture, RebuildRedesignsClearsStateAndIgnoresBadRates) {
     std::vector<float> block(2 * 64, 0.5f);
     auto [bank, bypassed] = eq.beginRenderBlock();
     ASSERT_FALSE(bypassed);
-    eq.processBlockDirect(InterleavedBlock{block.data(), 64, 2}.channel(0), bank);
+    eq.processBlock(InterleavedBlock{block.data(), 64, 2}.channel(0), {bank, bypassed});
     eq.endRenderBlock();
     EXPECT_NE(eq.filter(5).channelState(0).y1, 0.0f);
     const int before = changes;
@@ -151,7 +151,7 @@ TEST(TenBandEQNyquistTest, BandsNearOrAboveNyquistAreIdentity) {
                 block[k] = 0.01f * float(std::sin(0.3 * double(k + n * 512)));
             }
             auto [bank, bypassed] = eq.beginRenderBlock();
-            eq.processBlockDirect(InterleavedBlock{block.data(), 512, 1}.channel(0), bank);
+            eq.processBlock(InterleavedBlock{block.data(), 512, 1}.channel(0), {bank, bypassed});
             eq.endRenderBlock();
             for (float v : block) peak = std::max(peak, std::fabs(v));
         }
@@ -258,7 +258,7 @@ TEST_F(TenBandEQFixture, StalledRenderBlockKeepsItsBankAlive) {
     }
     ASSERT_FALSE(watch.expired());
     std::vector<float> block(2 * 16, 0.25f);
-    eq.processBlockDirect(InterleavedBlock{block.data(), 16, 2}.channel(1), held);
+    eq.processBlock(InterleavedBlock{block.data(), 16, 2}.channel(1), {held, bypassed});
     eq.endRenderBlock();
     now = 100.0;
     eq.setChannelDelta(-1, 0, 1);
@@ -278,7 +278,8 @@ TEST_F(TenBandEQFixture, RenderUsesBankRowsOrBandCoefficients) {
     auto [bank, bypassed] = wide.beginRenderBlock();
     ASSERT_NE(bank, nullptr);
     ASSERT_EQ(bank->perChannel.size(), 3u);
-    for (int ch = 0; ch < 3; ++ch) wide.processBlockDirect(InterleavedBlock{withBank.data(), 256, 3}.channel(ch), bank);
+    for (int ch = 0; ch < 3; ++ch)
+        wide.processBlock(InterleavedBlock{withBank.data(), 256, 3}.channel(ch), {bank, bypassed});
     wide.endRenderBlock();
 
     // Reference: each section run one after another with the row of that channel.
@@ -301,8 +302,8 @@ TEST_F(TenBandEQFixture, RenderUsesBankRowsOrBandCoefficients) {
     y.setGain(6, 5);
     x.beginRenderBlock();
     y.beginRenderBlock();
-    x.processBlockDirect(InterleavedBlock{a.data(), 64, 2}.channel(1), &oneRow);
-    y.processBlockDirect(InterleavedBlock{b.data(), 64, 2}.channel(1), nullptr);
+    x.processBlock(InterleavedBlock{a.data(), 64, 2}.channel(1), {&oneRow, false});
+    y.processBlock(InterleavedBlock{b.data(), 64, 2}.channel(1), {nullptr, false});
     x.endRenderBlock();
     y.endRenderBlock();
     EXPECT_EQ(a, b);

@@ -7,60 +7,37 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace sorvane {
 namespace {
 
-TEST(SvgIcon, PathDataCommandsDrawTheirGeometry) {
-    struct Case {
-        const char* data;
-        QRectF bounds;
-    };
-    const Case cases[] = {
-        {"M4 12h16", QRectF(4, 12, 16, 0)},
-        {"M4 4 L20 4 20 20z", QRectF(4, 4, 16, 16)},         // repeated pairs after L are lines
-        {"M4 4 8 8", QRectF(4, 4, 4, 4)},                    // and after M too
-        {"m2 2 l4 0 v6 h-4 z", QRectF(2, 2, 4, 6)},          // relative forms
-        {"M2 12 a10 10 0 0 1 20 0", QRectF(2, 2, 20, 10)},   // upper half circle
-        {"M2 12 a10 10 0 1 0 20 0", QRectF(2, 12, 20, 10)},  // lower half, the other sweep
-        {"M0 0c0 10 10 10 10 0s10-10 10 0", QRectF(0, -7.5, 20, 15)},
-        {"M1 1e1L1.5.5", QRectF(1, 0.5, 0.5, 9.5)},  // exponents and packed numbers
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.data);
-        const QRectF bounds = SvgIcon::pathFromData(QString::fromLatin1(c.data)).boundingRect();
-        EXPECT_NEAR(bounds.left(), c.bounds.left(), 0.05);
-        EXPECT_NEAR(bounds.top(), c.bounds.top(), 0.05);
-        EXPECT_NEAR(bounds.width(), c.bounds.width(), 0.05);
-        EXPECT_NEAR(bounds.height(), c.bounds.height(), 0.05);
+QImage drawn(const SvgIcon& icon, int size, const QColor& tint) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(painter, size, tint);
+    painter.end();
+    return image;
+}
+
+// The opaque pixels; each must be the tint or a darker shade of it (its channels scaled alike).
+int opaquePixelsInTint(const QImage& image, const QColor& tint) {
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() != 255) continue;
+            ++opaque;
+            const double shade = double(std::max({pixel.red(), pixel.green(), pixel.blue()})) /
+                                 std::max({tint.red(), tint.green(), tint.blue()});
+            EXPECT_LE(shade, 1.0) << "at " << x << "," << y;
+            EXPECT_NEAR(pixel.red(), tint.red() * shade, 1.0) << "at " << x << "," << y;
+            EXPECT_NEAR(pixel.green(), tint.green() * shade, 1.0) << "at " << x << "," << y;
+            EXPECT_NEAR(pixel.blue(), tint.blue() * shade, 1.0) << "at " << x << "," << y;
+        }
     }
-}
-
-TEST(SvgIcon, BrokenPathDataKeepsWhatCameBeforeAndNeverLoops) {
-    EXPECT_EQ(SvgIcon::pathFromData(QStringLiteral("M4 4L8")).elementCount(), 1);
-    EXPECT_EQ(SvgIcon::pathFromData(QStringLiteral("M4 4 X 9 9")).elementCount(), 1);
-    EXPECT_TRUE(SvgIcon::pathFromData(QStringLiteral("12 12")).isEmpty());
-    EXPECT_TRUE(SvgIcon::pathFromData(QString()).isEmpty());
-    EXPECT_EQ(SvgIcon::pathFromData(QStringLiteral("M4 4a1 1 0 2 0 4 4")).elementCount(), 1);
-}
-
-TEST(SvgIcon, ElementsInheritFillAndStrokeFromTheirParents) {
-    const auto icon = SvgIcon::parse(R"(<svg viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2">
-        <circle cx="12" cy="12" r="3" fill="currentColor" stroke="none"/>
-        <g stroke-width="1"><line x1="0" y1="0" x2="24" y2="24"/></g>
-        <rect x="2" y="2" width="4" height="4" rx="1"/>
-        <polygon points="1,1 5,1 3,4"/>
-        <text>ignored</text>
-    </svg>)");
-    ASSERT_TRUE(icon);
-    ASSERT_EQ(icon->shapes().size(), 4);
-    EXPECT_TRUE(icon->shapes()[0].filled);
-    EXPECT_FALSE(icon->shapes()[0].stroked);
-    EXPECT_FALSE(icon->shapes()[1].filled);
-    EXPECT_DOUBLE_EQ(icon->shapes()[1].strokeWidth, 1);
-    EXPECT_DOUBLE_EQ(icon->shapes()[2].strokeWidth, 2);
-    EXPECT_EQ(icon->shapes()[3].path.boundingRect(), QRectF(1, 1, 4, 3));
-    EXPECT_FALSE(SvgIcon::parse("not svg"));
-    EXPECT_FALSE(SvgIcon::parse("<svg><path d='M0 0L1 1'>"));
+    return opaque;
 }
 
 TEST(SvgIcon, EveryIconOfTheSetIsReadableAndDrawsInItsTint) {
@@ -71,26 +48,42 @@ TEST(SvgIcon, EveryIconOfTheSetIsReadableAndDrawsInItsTint) {
         SCOPED_TRACE(file.fileName().toStdString());
         const SvgIcon* icon = SvgIcon::named(file.completeBaseName());
         ASSERT_NE(icon, nullptr);
-        EXPECT_FALSE(icon->shapes().isEmpty());
-        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        icon->paint(painter, 24, QColor(255, 0, 0));
-        painter.end();
-        int tinted = 0;
-        for (int y = 0; y < 24; ++y) {
-            for (int x = 0; x < 24; ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                if (pixel.alpha() == 255) {
-                    ++tinted;
-                    EXPECT_EQ(pixel, QColor(255, 0, 0));
-                }
-            }
-        }
-        EXPECT_GT(tinted, 10);
+        EXPECT_GT(opaquePixelsInTint(drawn(*icon, 24, QColor(255, 0, 0)), QColor(255, 0, 0)), 10);
     }
     EXPECT_EQ(SvgIcon::named(QStringLiteral("no-such-icon")), nullptr);
     EXPECT_EQ(SvgIcon::named(QStringLiteral("../icons/xmark")), nullptr);
+}
+
+// What the file draws in currentColor takes the tint, a half-transparent black detail a darker shade
+// of it; a translucent tint covers the icon evenly, overlaps included; the view box fills the square.
+TEST(SvgIcon, TheTintColoursTheIconAndKeepsItsShading) {
+    const auto icon = SvgIcon::parse(R"svg(<svg viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2">
+        <rect x="0" y="0" width="12" height="12" fill="currentColor" stroke="none"/>
+        <line x1="2" y1="6" x2="10" y2="6" stroke="#000" stroke-opacity="0.5"/>
+        <line x1="16" y1="18" x2="22" y2="18"/>
+        <rect x="14" y="2" width="8" height="8" fill="currentColor"/>
+    </svg>)svg");
+    ASSERT_TRUE(icon);
+    const QColor tint(20, 200, 90);
+    const QImage image = drawn(*icon, 48, tint);
+    EXPECT_GT(opaquePixelsInTint(image, tint), 24 * 24);
+    EXPECT_EQ(image.pixelColor(4, 4), tint);  // the body, scaled by 2
+    const QColor detail = image.pixelColor(12, 12);
+    EXPECT_EQ(detail.alpha(), 255);
+    EXPECT_NEAR(detail.greenF(), tint.greenF() / 2, 0.02);  // half-transparent black over the tint
+    EXPECT_EQ(image.pixelColor(38, 36), tint);              // on the line
+    EXPECT_EQ(image.pixelColor(30, 30).alpha(), 0);         // between the shapes nothing
+    EXPECT_EQ(image.pixelColor(38, 44).alpha(), 0);         // below the line's stroke
+
+    const QImage translucent = drawn(*icon, 48, QColor(20, 200, 90, 128));
+    EXPECT_EQ(translucent.pixelColor(4, 4).alpha(), 128);
+    EXPECT_EQ(translucent.pixelColor(28, 10).alpha(), 128);  // where the right rect's fill and stroke overlap
+}
+
+TEST(SvgIcon, TextThatIsNoSvgDocumentGivesNoIcon) {
+    EXPECT_FALSE(SvgIcon::parse("not svg"));
+    EXPECT_FALSE(SvgIcon::parse("<svg><path d='M0 0L1 1'>"));
+    EXPECT_FALSE(SvgIcon::parse(QByteArray()));
 }
 
 }  // namespace

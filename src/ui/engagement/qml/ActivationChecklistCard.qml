@@ -1,9 +1,9 @@
+// The slim banner that invites a new user to finish the first listening setup: as wide as offered
+// up to 520 points. Each press reports once; the banner stays until the controller's state ends it.
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Kit
 
-// The slim banner that invites a new user to finish the first listening setup: as wide as offered
-// up to 520 points. Each press reports once; the banner stays until the controller's state ends it.
 Item {
     id: card
 

@@ -1,10 +1,10 @@
+// The floating card of the current nudge: its symbol, title and detail, and three answers. Each
+// press reports once; the card stays until the retention controller's state removes it.
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Kit
 import Zephra.Engagement
 
-// The floating card of the current nudge: its symbol, title and detail, and three answers. Each
-// press reports once; the card stays until the retention controller's state removes it.
 Item {
     id: card
 

@@ -1,3 +1,5 @@
+// The strip over the route list: the layouts menu, which applies or deletes a saved layout, and the
+// button that saves the desk as a new layout through the save-layout sheet.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -5,8 +7,6 @@ import QtQuick.Templates as T
 import Zephra.Kit
 import Zephra.Layouts
 
-// The strip over the route list: the layouts menu, which applies or deletes a saved layout, and the
-// button that saves the desk as a new layout through the save-layout sheet.
 Item {
     id: bar
 

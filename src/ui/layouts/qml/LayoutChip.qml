@@ -1,8 +1,8 @@
+// One chip of the save-layout sheet's desk snapshot: a route's name behind a small live dot, or the
+// count of routes left out, on a row surface. Route names are shown as they are.
 import QtQuick
 import Zephra.Kit
 
-// One chip of the save-layout sheet's desk snapshot: a route's name behind a small live dot, or the
-// count of routes left out, on a row surface. Route names are shown as they are.
 HUDSurfaceBackground {
     id: chip
 

@@ -1,9 +1,9 @@
+// A pill of the save-layout sheet's place picker: a place (or "None") that lights in the live accent
+// while it is the chosen one. Place names are shown as they are.
 import QtQuick
 import QtQuick.Templates as T
 import Zephra.Kit
 
-// A pill of the save-layout sheet's place picker: a place (or "None") that lights in the live accent
-// while it is the chosen one. Place names are shown as they are.
 T.AbstractButton {
     id: pill
 

@@ -1,10 +1,10 @@
+// A small sheet that asks for one name: a caption, the field, Cancel and Save. It hands the trimmed
+// name to `saveRequested` and never closes itself; the presenter closes it.
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Kit
 import Zephra.Layouts
 
-// A small sheet that asks for one name: a caption, the field, Cancel and Save. It hands the trimmed
-// name to `saveRequested` and never closes itself; the presenter closes it.
 FocusScope {
     id: sheet
 

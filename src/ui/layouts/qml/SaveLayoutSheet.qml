@@ -1,11 +1,11 @@
+// The sheet in which the user names the desk before it is saved as a layout: what the layout will
+// hold, the name, and an optional place at which it is applied on arrival. It reports the decision
+// through `saveRequested` and `cancelRequested`; the presenter saves and closes it.
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Kit
 import Zephra.Layouts
 
-// The sheet in which the user names the desk before it is saved as a layout: what the layout will
-// hold, the name, and an optional place at which it is applied on arrival. It reports the decision
-// through `saveRequested` and `cancelRequested`; the presenter saves and closes it.
 FocusScope {
     id: sheet
 

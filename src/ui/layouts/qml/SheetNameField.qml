@@ -1,8 +1,8 @@
+// The one-line name field of the naming sheets: plain text on a faint rounded plate, with a
+// placeholder while empty. Return submits through `accepted`.
 import QtQuick
 import QtQuick.Templates as T
 
-// The one-line name field of the naming sheets: plain text on a faint rounded plate, with a
-// placeholder while empty. Return submits through `accepted`.
 T.TextField {
     id: field
 

@@ -1,3 +1,5 @@
+// The editor column's page when no route is selected: three steps, three figures about the desk,
+// and the add-route button, so the first route can be added from here.
 import QtQuick
 import Zephra.Kit
 import QtQuick.Controls
@@ -5,8 +7,6 @@ import QtQuick.Layouts
 import Zephra.Shell
 import Zephra.Store
 
-// The editor column's page when no route is selected: three steps, three figures about the desk,
-// and the add-route button, so the first route can be added from here.
 Item {
     id: root
 

@@ -1,9 +1,9 @@
+// The reminder shown while audio capture is refused, with a way to check again.
 import QtQuick
 import Zephra.Kit
 import QtQuick.Layouts
 import Zephra.Shell
 
-// The reminder shown while audio capture is refused, with a way to check again.
 Item {
     id: root
 

@@ -1,8 +1,8 @@
+// A plain button drawn as an underlined text link.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
 
-// A plain button drawn as an underlined text link.
 T.AbstractButton {
     id: button
 

@@ -1,10 +1,10 @@
+// The activity light of the top bar: it lights up and shows what a shortcut just did, then
+// glows as a dot, then goes dark. It sits in a fixed 128 × 24 slot and opens leftwards.
 import QtQuick
 import Zephra.Kit
 import QtQuick.Controls
 import Zephra.Shell
 
-// The activity light of the top bar: it lights up and shows what a shortcut just did, then
-// glows as a dot, then goes dark. It sits in a fixed 128 × 24 slot and opens leftwards.
 Item {
     id: root
 

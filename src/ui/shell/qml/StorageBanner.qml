@@ -1,10 +1,10 @@
+// Tells the user that saved data could not be read or that changes are not being kept, and where the
+// original of a damaged file was kept.
 import QtQuick
 import Zephra.Kit
 import QtQuick.Layouts
 import Zephra.Shell
 
-// Tells the user that saved data could not be read or that changes are not being kept, and where the
-// original of a damaged file was kept.
 Item {
     id: root
 

@@ -1,11 +1,11 @@
+// The first row of the main window: the capture status in the middle of the free space, then the
+// activity light, the feedback and settings buttons, and the EQ/community switch.
 import QtQuick
 import Zephra.Kit
 import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Shell
 
-// The first row of the main window: the capture status in the middle of the free space, then the
-// activity light, the feedback and settings buttons, and the EQ/community switch.
 Item {
     id: bar
 

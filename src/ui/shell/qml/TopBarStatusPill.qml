@@ -1,8 +1,8 @@
+// One status pill of the top bar: an icon over a label line and a value line, lit in its accent
+// while on.
 import QtQuick
 import Zephra.Kit
 
-// One status pill of the top bar: an icon over a label line and a value line, lit in its accent
-// while on.
 Rectangle {
     id: pill
 

@@ -1,10 +1,10 @@
+// Announces an available update: download it, read its release notes, or skip that version.
 import QtQuick
 import Zephra.Kit
 import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Shell
 
-// Announces an available update: download it, read its release notes, or skip that version.
 Item {
     id: root
 

@@ -1,8 +1,8 @@
+// One segment of the EQ/community switch: the mode's icon and label on a capsule lit when selected.
 import QtQuick
 import Zephra.Kit
 import QtQuick.Templates as T
 
-// One segment of the EQ/community switch: the mode's icon and label on a capsule lit when selected.
 T.AbstractButton {
     id: segment
 
