@@ -39,7 +39,10 @@ DesktopServices::~DesktopServices() = default;
 
 RouteStoreEnvironment DesktopServices::environment() {
     const BundleInfo bundle = BundleInfo::main();
-    const auto dataFolder = support::AppPaths::ensureDataFolder();
+    // The stores are given the folder even when it cannot be made: their saves then fail, and the
+    // storage banner names the file whose data will be lost, instead of keeping it in memory unsaid.
+    support::AppPaths::ensureDataFolder();
+    const auto dataFolder = support::AppPaths::dataFolder();
     return RouteStoreEnvironment{
         *hardware_,
         *defaults_,

@@ -2754,6 +2754,22 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
         <translation>Einige Song-Erinnerungen konnten nicht gelesen werden und wurden weggelassen. Die ursprüngliche Datei wurde als %1 aufbewahrt.</translation>
     </message>
     <message>
+        <source>Some routes could not be read and were left out: %1. What was stored is kept in the settings as %2.</source>
+        <translation>Einige Routen konnten nicht gelesen werden und wurden weggelassen: %1. Das Gespeicherte wird in den Einstellungen als %2 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Some routes could not be read and were left out. What was stored is kept in the settings as %1.</source>
+        <translation>Einige Routen konnten nicht gelesen werden und wurden weggelassen. Das Gespeicherte wird in den Einstellungen als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Some presets could not be read and were left out. What was stored is kept in the settings as %1.</source>
+        <translation>Einige Presets konnten nicht gelesen werden und wurden weggelassen. Das Gespeicherte wird in den Einstellungen als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Some layouts could not be read and were left out. What was stored is kept in the settings as %1.</source>
+        <translation>Einige Layouts konnten nicht gelesen werden und wurden weggelassen. Das Gespeicherte wird in den Einstellungen als %1 aufbewahrt.</translation>
+    </message>
+    <message>
         <source>The anonymous usage data file %1 could not be read, so it is left untouched. Usage data not sent before Zephra quits will be lost.</source>
         <translation>Die Datei mit anonymen Nutzungsdaten %1 konnte nicht gelesen werden und bleibt deshalb unverändert. Nutzungsdaten, die bis zum Beenden von Zephra nicht gesendet wurden, gehen verloren.</translation>
     </message>

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "single_instance.h"
 #include "support/private_session_bus.h"
@@ -48,6 +49,14 @@ TEST_F(SingleInstanceTest, ALaterStartWithAnActionHandsTheActionOver) {
 TEST_F(SingleInstanceTest, AStartWithoutASessionBusRunsOnItsOwn) {
     SingleInstance alone(QDBusConnection(QStringLiteral("zephra-single-instance-no-bus")));
     EXPECT_EQ(alone.claim(), SingleInstance::Claim::noBus);
+}
+
+// Starting a zephra process takes seconds on a loaded machine: the wait for its effect lasts until
+// only a hang would take longer.
+TEST(PrivateSessionBusWait, WaitsForAnEventSlowerThanAnIdleMachineWouldBe) {
+    bool fired = false;
+    QTimer::singleShot(6000, [&] { fired = true; });
+    EXPECT_TRUE(PrivateSessionBus::processEventsUntil([&] { return fired; }));
 }
 
 TEST_F(SingleInstanceTest, ASecondZephraProcessRaisesTheFirstAndExitsZero) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/support/json_error.h"
+#include "core/support/lenient_json.h"
 
 namespace sorvane {
 
@@ -39,16 +40,20 @@ std::string AnalyticsQueue::encode(const std::vector<RetentionEvent>& queue) {
 }
 
 AnalyticsQueue::Decoded AnalyticsQueue::decode(const std::string& bytes) {
+    // Event by event, so a bad byte or a cut-off end costs only the event that holds it.
     Decoded decoded;
-    nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
-    if (json.is_discarded() || !json.is_array()) {
+    const auto elements = support::LenientJson::arrayElements(bytes);
+    if (!elements) {
         decoded.damaged = true;
         return decoded;
     }
-    for (const nlohmann::json& element : json) {
+    decoded.damaged = !elements->wellFormed;
+    for (std::string_view element : elements->parts) {
         try {
-            decoded.events.push_back(RetentionEvent::fromJson(element));
-        } catch (const support::JsonError&) {
+            const std::optional<nlohmann::json> json = support::LenientJson::parse(element);
+            if (!json) throw support::JsonError("event: not JSON");
+            decoded.events.push_back(RetentionEvent::fromJson(*json));
+        } catch (const std::exception&) {
             decoded.damaged = true;
         }
     }

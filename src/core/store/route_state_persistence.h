@@ -1,7 +1,8 @@
 #pragma once
 // The saved desk: the selected route and every route record, as one JSON document in the settings
 // entry "Sorvane.routesState.v1". Routes are read one by one, so a damaged record loses only itself;
-// a stored value that could not be read whole is copied to a backup entry before it is overwritten.
+// a stored value that could not be read whole is copied to a backup entry before it is overwritten,
+// and the names of the routes it lost are remembered for the user.
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,9 +32,11 @@ public:
 
     explicit RouteStatePersistence(support::UserDefaults& defaults);
 
-    // The stored desk, or none when nothing is stored or no document can be read from it. A route
+    // The stored desk, or none when nothing is stored and no route can be read from it. A route
     // record that cannot be decoded is left out and a selection that is not a UUID reads as none;
-    // either way the stored value is kept for the backup.
+    // either way the stored value is kept for the backup. When the document's structure is damaged
+    // (a bad byte in the settings file's text of the value lands on a quote or bracket), every route
+    // record still whole is found by where records start.
     std::optional<Loaded> load();
     // Compact JSON: "selectedRouteID" (upper-case UUID, only when set), then "routes". Equal states
     // give equal bytes. None when a number in a record is not finite.
@@ -44,12 +47,16 @@ public:
 
     // Where a value that load() could not read whole was or will be copied.
     std::optional<std::string> unreadableBackupKey() const { return backup_.backupKey(); }
+    // The display names (else bundle identifiers) of the routes load() left out, where they could be
+    // read, in stored order.
+    const std::vector<std::string>& lostRouteNames() const { return lostRouteNames_; }
 
 private:
     std::optional<State> decode(const Bytes& data, bool& refusedSomething) const;
 
     support::UserDefaults& defaults_;
     support::UnreadableValueBackup backup_;
+    std::vector<std::string> lostRouteNames_;
 };
 
 }  // namespace sorvane

@@ -68,6 +68,24 @@ public:
         return text_.substr(start, end - start);
     }
 
+    // The object or array starting at the current bracket, to its matching closing bracket; none when
+    // the text ends first.
+    std::optional<std::string_view> container() {
+        const std::size_t start = at_;
+        int depth = 0;
+        while (!atEnd()) {
+            const char c = text_[at_];
+            if (c == '"') {
+                if (!string()) return std::nullopt;
+                continue;
+            }
+            ++at_;
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && --depth == 0) return text_.substr(start, at_ - start);
+        }
+        return std::nullopt;
+    }
+
 private:
     std::string_view text_;
     std::size_t at_ = 0;
@@ -108,6 +126,13 @@ std::optional<nlohmann::json> LenientJson::parse(std::string_view text) {
     nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;
+}
+
+std::optional<std::string_view> LenientJson::leadingContainer(std::string_view text) {
+    Scanner scanner(text);
+    scanner.skipSpace();
+    if (scanner.peek() != '{' && scanner.peek() != '[') return std::nullopt;
+    return scanner.container();
 }
 
 std::optional<LenientJson::Parts<LenientJson::Member>> LenientJson::objectMembers(std::string_view text) {

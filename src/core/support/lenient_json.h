@@ -38,6 +38,9 @@ public:
     static std::optional<Parts<Member>> objectMembers(std::string_view text);
     // The elements of the array `text` holds, each as its text; none when `text` is not an array.
     static std::optional<Parts<std::string_view>> arrayElements(std::string_view text);
+    // The object or array that `text` starts with (after white space), up to its matching closing
+    // bracket; none when `text` starts with anything else or ends first.
+    static std::optional<std::string_view> leadingContainer(std::string_view text);
     // `text` parsed strictly as one JSON value; none when the strict parser refuses it.
     static std::optional<nlohmann::json> parse(std::string_view text);
 };

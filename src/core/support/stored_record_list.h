@@ -44,6 +44,20 @@ private:
     // The stored elements one by one (none for an element that is not JSON on its own), or none when
     // the value is not a JSON array; the value is remembered as unreadable when its array is damaged.
     std::optional<std::vector<std::optional<nlohmann::json>>> storedElements();
+    // The stored value as the settings file held it: its damaged text when it was read only in part.
+    UserDefaults::Value storedOriginal() const;
+
+    // An object found where a record may start: right after the array's opening bracket or after a
+    // "}," (a record, or an object inside one, which its decoder refuses).
+    struct Candidate {
+        std::size_t start;
+        std::size_t end;
+        nlohmann::json json;
+    };
+    // Every object in the stored text that starts where a record may start and parses on its own, in
+    // order; for a value whose structure is damaged (a bad byte on a quote or bracket), so the records
+    // after the damage are still found.
+    std::vector<Candidate> candidateRecords() const;
 
     UserDefaults& defaults_;
     std::string key_;
@@ -64,7 +78,18 @@ std::vector<Record> StoredRecordList::load(const std::function<Record(const nloh
             refusedAny = true;
         }
     }
-    if (refusedAny) backup_.remember(*defaults_.value(key_));
+    if (refusedAny) backup_.remember(storedOriginal());
+    if (!backup_.holdsUncopiedValue()) return records;
+    std::vector<Record> found;
+    std::size_t consumed = 0;
+    for (const Candidate& candidate : candidateRecords()) {
+        if (candidate.start < consumed) continue;
+        try {
+            found.push_back(decode(candidate.json));
+            consumed = candidate.end;
+        } catch (const std::exception&) {}
+    }
+    if (found.size() > records.size()) records = std::move(found);
     return records;
 }
 

@@ -58,6 +58,54 @@ std::optional<Bytes> base64Decode(std::string_view text) {
     return bytes;
 }
 
+// Decodes base64 text whose damage (a byte outside the alphabet, a cut-off end) costs only the group
+// of four characters that holds it: that group gives three bytes that are never valid UTF-8, so a
+// document inside loses the record they fall into and keeps the rest.
+Bytes base64DecodeAround(std::string_view text) {
+    constexpr std::uint8_t filler = 0xFF;
+    Bytes bytes;
+    bytes.reserve(text.size() / 4 * 3 + 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const std::string_view group = text.substr(i, 4);
+        std::uint32_t chunk = 0;
+        std::size_t digits = 0;
+        bool damaged = false;
+        for (char c : group) {
+            const std::size_t digit = kBase64Alphabet.find(c);
+            if (c == '=' && i + 4 >= text.size() && digits >= 2) break;
+            if (digit == std::string_view::npos) damaged = true;
+            chunk = (chunk << 6) | static_cast<std::uint32_t>(digit & 63);
+            ++digits;
+        }
+        if (damaged) {
+            bytes.insert(bytes.end(), 3, filler);
+            continue;
+        }
+        chunk <<= 6 * (4 - digits);
+        for (std::size_t byte = 0; byte + 1 < digits; ++byte) {
+            bytes.push_back(static_cast<std::uint8_t>(chunk >> (16 - 8 * byte)));
+        }
+    }
+    return bytes;
+}
+
+// The text of a "bytes" entry that the strict reader refused, as far as it can be found: the entry's
+// "value" string up to its closing quote or the end of the text.
+std::optional<std::string> damagedBytesText(std::string_view entryText) {
+    const auto members = LenientJson::objectMembers(entryText);
+    if (!members) return std::nullopt;
+    std::optional<std::string_view> valueText;
+    bool isBytes = false;
+    for (const LenientJson::Member& member : members->parts) {
+        if (member.key == "type") isBytes = LenientJson::parse(member.text) == Json("bytes");
+        if (member.key == "value") valueText = member.text;
+    }
+    if (!isBytes || !valueText || !valueText->starts_with('"')) return std::nullopt;
+    std::string_view inner = valueText->substr(1);
+    if (inner.ends_with('"')) inner.remove_suffix(1);
+    return std::string(inner);
+}
+
 bool isFiniteValue(const Value& value) {
     if (const auto* number = std::get_if<double>(&value)) return std::isfinite(*number);
     if (const auto* numbers = std::get_if<std::vector<double>>(&value)) {
@@ -155,12 +203,27 @@ std::optional<Value> valueFromJson(const Json& entry) {
 
 constexpr std::string_view logCategory = "settings";
 
+// Where a save lands: a settings file that is a symbolic link (into a dotfiles repository, say) is
+// written through to the file the link names, in that file's folder, so the link stays a link. A
+// link that names nothing yet names the file to create; a loop of links is written over as a file.
+std::filesystem::path saveTarget(const std::filesystem::path& file) {
+    std::filesystem::path target = file;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) return target;
+        const std::filesystem::path named = std::filesystem::read_symlink(target, error);
+        if (error) return target;
+        target = (named.is_absolute() ? named : target.parent_path() / named).lexically_normal();
+    }
+    return file;
+}
+
 }  // namespace
 
 UserDefaults::UserDefaults() = default;
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-    AtomicFile::removeLeftoverTemporaries(*file_);
+    AtomicFile::removeLeftoverTemporaries(saveTarget(*file_));
     load();
 }
 
@@ -180,8 +243,13 @@ void UserDefaults::load() {
             std::optional<Value> value = json ? valueFromJson(*json) : std::nullopt;
             if (value) {
                 values_.insert_or_assign(*entry.key, std::move(*value));
-            } else {
-                damaged = true;
+                continue;
+            }
+            damaged = true;
+            if (!entry.key) continue;
+            if (std::optional<std::string> text = damagedBytesText(entry.text)) {
+                values_.insert_or_assign(*entry.key, base64DecodeAround(*text));
+                partlyRead_.insert_or_assign(*entry.key, validUtf8(*text));
             }
         }
     }
@@ -231,6 +299,13 @@ std::vector<std::string> UserDefaults::keys() const {
     return result;
 }
 
+std::optional<std::string> UserDefaults::partlyReadText(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto found = partlyRead_.find(key);
+    if (found == partlyRead_.end()) return std::nullopt;
+    return found->second;
+}
+
 void UserDefaults::set(std::string_view key, Value value) {
     if (!isFiniteValue(value)) throw std::invalid_argument(std::string(key) + ": cannot store a non-finite number");
     repairText(value);
@@ -238,6 +313,7 @@ void UserDefaults::set(std::string_view key, Value value) {
         std::lock_guard lock(mutex_);
         auto found = values_.find(key);
         if (found != values_.end() && found->second == value) return;
+        if (auto partly = partlyRead_.find(key); partly != partlyRead_.end()) partlyRead_.erase(partly);
         if (found != values_.end()) {
             found->second = std::move(value);
         } else {
@@ -254,6 +330,7 @@ void UserDefaults::remove(std::string_view key) {
         auto found = values_.find(key);
         if (found == values_.end()) return;
         values_.erase(found);
+        if (auto partly = partlyRead_.find(key); partly != partlyRead_.end()) partlyRead_.erase(partly);
         saveLocked();
     }
     notify(std::string(key));
@@ -308,8 +385,9 @@ void UserDefaults::saveLocked() {
         // Text that is not valid UTF-8 is written with U+FFFD in its place, so one bad string cannot
         // stop every later save.
         const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-        std::error_code failure = AtomicFile::createFolders(file_->parent_path(), 0700);
-        if (!failure) failure = AtomicFile::write(*file_, text, 0600);
+        const std::filesystem::path target = saveTarget(*file_);
+        std::error_code failure = AtomicFile::createFolders(target.parent_path(), 0700);
+        if (!failure) failure = AtomicFile::write(target, text, 0600);
         if (failure) error = "cannot save " + file_->string() + ": " + failure.message();
     }
     if (error && error != lastSaveError_) log::warning(logCategory, *error);

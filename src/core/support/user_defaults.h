@@ -26,10 +26,13 @@ public:
 
     // An in-memory store, for tests.
     UserDefaults();
-    // A store backed by `file`; temporaries left by interrupted saves are removed first. A missing
+    // A store backed by `file`; temporaries left by interrupted saves are removed first. When `file` is
+    // a symbolic link, saves replace the file it names (atomically, in that file's folder) and the
+    // link stays. A missing
     // file starts empty. A file that cannot be decoded whole is first copied next to itself as
     // "<name>.damaged-<UTC time>" (never replacing an earlier copy) and whatever could be read is
-    // kept. A file that exists but cannot be read, or whose copy cannot be made, is never
+    // kept; a bytes value whose base64 text is damaged is decoded around the damage (see
+    // partlyReadText). A file that exists but cannot be read, or whose copy cannot be made, is never
     // overwritten: the store then runs on its in-memory values and every save reports why.
     explicit UserDefaults(std::filesystem::path file);
     UserDefaults(const UserDefaults&) = delete;
@@ -44,6 +47,11 @@ public:
     // Where a value of `key` that could not be read is kept without replacing an older copy: the
     // first of "<key>.unreadable", "<key>.unreadable.2", "<key>.unreadable.3", … that holds nothing.
     std::string freeUnreadableCopyKey(std::string_view key) const;
+
+    // The base64 text of a bytes value that could be decoded only around damage in it (each damaged
+    // group of four characters read as three bytes 0xFF), as the file held it; none once the entry is
+    // set or removed, and for every value read whole.
+    std::optional<std::string> partlyReadText(std::string_view key) const;
 
     // Stores `value` and saves. Throws std::invalid_argument for a non-finite double (nothing changes).
     void set(std::string_view key, Value value);
@@ -75,6 +83,7 @@ private:
     std::optional<std::filesystem::path> file_;
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, std::string, std::less<>> partlyRead_;
     std::map<ObserverId, std::pair<std::string, ChangeCallback>> observers_;
     ObserverId nextObserverId_ = 1;
     std::optional<std::string> lastSaveError_;

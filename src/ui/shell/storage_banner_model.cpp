@@ -56,6 +56,33 @@ QString sentence(const char* english) {
     return StorageBannerModel::tr(english);
 }
 
+// Appends one sentence per kind of record that was left out, naming the settings entry that keeps
+// what was stored and, for routes, the routes lost where their names could be read.
+void describe(const StoredRecordLosses& losses, QStringList& details) {
+    const auto entry = [](const std::string& key) { return QString::fromStdString(key); };
+    if (losses.routesBackupKey && !losses.lostRouteNames.empty()) {
+        QStringList names;
+        for (const std::string& name : losses.lostRouteNames) names.append(QString::fromStdString(name));
+        details.append(StorageBannerModel::tr("Some routes could not be read and were left out: %1. What was stored "
+                                              "is kept in the settings as %2.")
+                           .arg(names.join(QStringLiteral(", ")), entry(*losses.routesBackupKey)));
+    } else if (losses.routesBackupKey) {
+        details.append(StorageBannerModel::tr("Some routes could not be read and were left out. What was stored is "
+                                              "kept in the settings as %1.")
+                           .arg(entry(*losses.routesBackupKey)));
+    }
+    if (losses.presetsBackupKey) {
+        details.append(StorageBannerModel::tr("Some presets could not be read and were left out. What was stored is "
+                                              "kept in the settings as %1.")
+                           .arg(entry(*losses.presetsBackupKey)));
+    }
+    if (losses.layoutsBackupKey) {
+        details.append(StorageBannerModel::tr("Some layouts could not be read and were left out. What was stored is "
+                                              "kept in the settings as %1.")
+                           .arg(entry(*losses.layoutsBackupKey)));
+    }
+}
+
 // Appends what the user must know about one store; true when its changes are not being kept.
 bool describe(const StoredFileState& state, const Sentences& sentences, QStringList& details) {
     if (state.writeRefusal) {
@@ -90,14 +117,21 @@ void StorageBannerModel::setStore(RouteStore* store) {
     store_ = store;
     emit storeChanged();
     if (!store) {
+        setRecordSource({});
         setSources({}, {}, {});
         return;
     }
     // A store destroyed before the banner reads as no state on the next refresh, not as a dangling pointer.
     const QPointer<RouteStore> live = store;
+    records_ = [live] { return live ? std::optional(live->recordLosses()) : std::nullopt; };
     setSources([live] { return live ? std::optional(storedFileStateOf(live->defaults())) : std::nullopt; },
                [live] { return live ? std::optional(storedFileStateOf(live->songMemories())) : std::nullopt; },
                [live] { return live ? std::optional(live->retention().analyticsQueueFileState()) : std::nullopt; });
+}
+
+void StorageBannerModel::setRecordSource(RecordSource records) {
+    records_ = std::move(records);
+    refresh();
 }
 
 void StorageBannerModel::setSources(Source settings, Source songMemory, Source analyticsQueue) {
@@ -124,6 +158,7 @@ void StorageBannerModel::refresh() {
     for (const auto& [source, sentences] : stores) {
         if (const auto state = source ? source() : std::nullopt) lost = describe(*state, sentences, details) || lost;
     }
+    if (const auto losses = records_ ? records_() : std::nullopt) describe(*losses, details);
     if (details == details_ && lost == changesLost_) return;
     details_ = details;
     changesLost_ = lost;

@@ -1,7 +1,8 @@
 #pragma once
 // The banner that tells the user when saved data could not be read or changes are not being kept:
 // for the settings file, the song memory file and the analytics queue, what went wrong, whether
-// changes made now are lost, and where the original of a damaged file was kept.
+// changes made now are lost, and where the original of a damaged file was kept; and which routes,
+// presets and layouts were left out because they could not be read.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "core/support/stored_file_state.h"
+#include "core/support/stored_record_losses.h"
 #include "ui/store/route_store.h"
 
 namespace sorvane {
@@ -23,6 +25,7 @@ class UserDefaults;
 }
 
 using support::StoredFileState;
+using support::StoredRecordLosses;
 
 // What the settings file and the song memory file look like to the user.
 StoredFileState storedFileStateOf(const support::UserDefaults& settings);
@@ -42,6 +45,7 @@ public:
     // How often the stores are looked at again: a save can fail at any time.
     static constexpr int refreshIntervalMs = 2000;
     using Source = std::function<std::optional<StoredFileState>()>;
+    using RecordSource = std::function<std::optional<StoredRecordLosses>()>;
 
     explicit StorageBannerModel(QObject* parent = nullptr);
 
@@ -50,6 +54,8 @@ public:
     void setStore(RouteStore* store);
     // Watches the given states instead (tests and the screenshots); a source may answer none.
     void setSources(Source settings, Source songMemory, Source analyticsQueue);
+    // Watches the given record losses instead (tests and the screenshots).
+    void setRecordSource(RecordSource records);
 
     bool shouldShow() const { return !details_.isEmpty() && (changesLost_ || details_ != dismissed_); }
     bool changesLost() const { return changesLost_; }
@@ -70,6 +76,7 @@ private:
     Source settings_;
     Source songMemory_;
     Source analyticsQueue_;
+    RecordSource records_;
     QTimer refreshTimer_;
     QStringList details_;
     QStringList dismissed_;

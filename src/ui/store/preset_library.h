@@ -27,6 +27,8 @@ public:
     void save(const EQPreset& preset);
     void remove(const support::Uuid& id);
     Q_INVOKABLE void remove(const QString& id);
+    // The settings entry that keeps a stored value holding presets that could not be read, if any.
+    std::optional<std::string> unreadableBackupKey() const { return store_.unreadableBackupKey(); }
 
 signals:
     void presetsChanged();

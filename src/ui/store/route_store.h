@@ -50,6 +50,7 @@
 #include "core/store/shortcut_shaping.h"
 #include "core/store/song_memory_status.h"
 #include "core/support/lifetime_token.h"
+#include "core/support/stored_record_losses.h"
 #include "core/updates/distribution_channel.h"
 #include "ui/analysis/music_app_observer.h"
 #include "ui/analysis/now_playing_observer.h"
@@ -155,6 +156,8 @@ public:
     RetentionController& retention() { return retention_; }
     // The settings every window view reads and writes, and the build's distribution channel.
     support::UserDefaults& defaults() const { return defaults_; }
+    // The routes, presets and layouts left out at start because they could not be read.
+    support::StoredRecordLosses recordLosses() const;
     DistributionChannel distributionChannel() const { return channel_; }
     NowPlayingObserver& nowPlaying() { return *nowPlaying_; }
     OnDeviceModelGate& aiGate() { return *aiGate_; }

@@ -51,6 +51,11 @@ void RouteStore::restorePersistedState() {
     isRestoringState_ = false;
 }
 
+support::StoredRecordLosses RouteStore::recordLosses() const {
+    return {routePersistence_.unreadableBackupKey(), routePersistence_.lostRouteNames(),
+            presetLibrary_->unreadableBackupKey(), layoutStore_->unreadableBackupKey()};
+}
+
 void RouteStore::captureCurrentPlaceDefault() {
     if (!locationLayouts_->isEnabled() || routes_.empty()) return;
     const auto placeID = locationLayouts_->currentPlaceID();

@@ -25,7 +25,7 @@ QString nothingQueued() {
 }
 
 // A shortcut that changed the desk says so when the change is not being saved.
-[[maybe_unused]] constexpr const char* unkeptNotice =
+constexpr const char* unkeptNotice =
     QT_TRANSLATE_NOOP("ZephraIntents", "%1 This change will not be kept: Zephra cannot save its settings.");
 
 QString capitalized(QString word) {
@@ -119,12 +119,12 @@ QString ZephraIntents::toggleLyrics() {
     if (!visible) {
         ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on")));
         standardDefaults_.set(playerLyricsVisibleKey, true);
-        return text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on."));
+        return withKeepNotice(standardDefaults_, text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on.")));
     }
     ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics off")));
     standardDefaults_.set(playerLyricsVisibleKey, false);
     standardDefaults_.set(lyricsPanelOpenKey, false);
-    return text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics hidden."));
+    return withKeepNotice(standardDefaults_, text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics hidden.")));
 }
 
 QString ZephraIntents::aiTune() {

@@ -44,6 +44,14 @@ bool brokeOff(QNetworkReply& reply, qsizetype received) {
     return transportFailure || shortBody;
 }
 
+// Whether the reply never reached a final answer: a loop of redirects (or one Qt refused) ends with
+// the status of no real answer, an interim 1xx one among them.
+bool endedWithoutAnswer(const QNetworkReply& reply, int status) {
+    const QNetworkReply::NetworkError error = reply.error();
+    return error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError ||
+           status < 200;
+}
+
 // What one reply has been stopped for, if anything, before it finished.
 struct ReplyVerdict {
     std::optional<HttpOutcome::Kind> stoppedAs;
@@ -93,7 +101,7 @@ void HttpExchange::send(const OutgoingHttpRequest& outgoing, Completion done) {
         QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (verdict->stoppedAs) {
             outcome.kind = *verdict->stoppedAs;
-        } else if (!status.isValid()) {
+        } else if (!status.isValid() || endedWithoutAnswer(*reply, status.toInt())) {
             outcome.kind = HttpOutcome::Kind::transportError;
         } else {
             outcome.body = reply->read(cap + 1);

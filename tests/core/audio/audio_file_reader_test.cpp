@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio_file_reader_fixtures.h"
+#include "support/fifo_reader_watch.h"
 
 namespace sorvane {
 namespace {
@@ -132,18 +133,22 @@ TEST_F(AudioFileReaderTest, RefusesFilesThatCannotBeOpenedOrDecoded) {
     }
 }
 
-// Nobody writes to the pipe: opening it as audio would block the caller for ever.
+// Nobody writes to the pipe: opening it as audio would block the caller for ever (the watch ends such
+// a wait and reports the open).
 TEST_F(AudioFileReaderTest, RefusesAPipeNamedLikeAnAudioFileWithoutOpeningIt) {
     const auto pipe = dir_ / "stream.flac";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const auto& path : {pipe, dir_}) {
         SCOPED_TRACE(path.filename().string());
-        try {
-            AudioFileReader::open(path);
-            ADD_FAILURE() << "opened";
-        } catch (const AudioFileReader::OpenError& error) {
-            EXPECT_STREQ(error.what(), "not a regular file");
-        }
+        const bool opened = testing::callOpensFifo(pipe, [&] {
+            try {
+                AudioFileReader::open(path);
+                ADD_FAILURE() << "opened";
+            } catch (const AudioFileReader::OpenError& error) {
+                EXPECT_STREQ(error.what(), "not a regular file");
+            }
+        });
+        EXPECT_FALSE(opened);
     }
 }
 

@@ -56,6 +56,35 @@ TEST(AnalyticsQueueTest, ReadsEventByEventAndReportsDamage) {
     EXPECT_FALSE(AnalyticsQueue::decode(AnalyticsQueue::encode(queue)).damaged);
 }
 
+// A bad byte, an out-of-range number or a cut-off end in the file costs only the event holding it.
+TEST(AnalyticsQueueTest, ABadByteOrACutOffEndCostsOnlyTheEventHoldingIt) {
+    const std::vector<RetentionEvent> queue{eventAt(now), eventAt(now), eventAt(now)};
+    const std::string whole = AnalyticsQueue::encode(queue);
+    const std::size_t second = whole.find("},{") + 2;
+    const std::size_t third = whole.find("},{", second) + 2;
+    const std::size_t inSecond = whole.find("\"kind\"", second) + 2;
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<RetentionEvent> events;
+    };
+    const Case cases[] = {
+        {"an invalid UTF-8 byte",
+         whole.substr(0, inSecond) + "\xFF" + whole.substr(inSecond + 1),
+         {queue[0], queue[2]}},
+        {"a number out of range",
+         whole.substr(0, second) + "{\"occurredAt\":1e400}" + whole.substr(third - 1),
+         {queue[0], queue[2]}},
+        {"cut off in the last event", whole.substr(0, third + 20), {queue[0], queue[1]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const AnalyticsQueue::Decoded decoded = AnalyticsQueue::decode(c.text);
+        EXPECT_TRUE(decoded.damaged);
+        EXPECT_EQ(decoded.events, c.events);
+    }
+}
+
 TEST(AnalyticsWireProtocolTest, CredentialsRoundTripWithUpperCaseIdentifiers) {
     AnalyticsCredentials credentials{*support::Uuid::parse("0f8fad5b-d9cb-469f-a165-70867728950e"), "tok\"en"};
     std::string encoded = credentials.encode();

@@ -104,9 +104,11 @@ TEST(RetentionStateTest, BacklogKeepsTheLastHundredEventsOfTheLastSevenDays) {
     RetentionStateV1 state = RetentionStateV1::fresh({}, support::Uuid());
     support::Date now = utc("2026-03-10T12:00:00Z");
     state.preConsentEvents.push_back(event(RetentionEventKind::firstLaunch, "2026-03-03T11:00:00Z"));
+    state.preConsentEvents.push_back(event(RetentionEventKind::routeCreated, "2026-03-03T12:00:00Z"));
     state.appendPreConsentEvent(event(RetentionEventKind::routeStart, "2026-03-10T12:00:00Z"), now);
-    ASSERT_EQ(state.preConsentEvents.size(), 1u);
-    EXPECT_EQ(state.preConsentEvents[0].kind, RetentionEventKind::routeStart);
+    ASSERT_EQ(state.preConsentEvents.size(), 2u) << "an event exactly seven days old is kept";
+    EXPECT_EQ(state.preConsentEvents[0].kind, RetentionEventKind::routeCreated);
+    EXPECT_EQ(state.preConsentEvents[1].kind, RetentionEventKind::routeStart);
 
     for (int i = 0; i < 100; ++i)
         state.appendPreConsentEvent(event(RetentionEventKind::featureUsed, "2026-03-10T12:00:00Z"), now);

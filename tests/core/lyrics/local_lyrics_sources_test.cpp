@@ -9,6 +9,7 @@
 
 #include "core/lyrics/lyrics_cache.h"
 #include "flac_tag_fixture.h"
+#include "support/fifo_reader_watch.h"
 #include "support/temporary_folder.h"
 
 namespace sorvane {
@@ -88,11 +89,14 @@ TEST_F(LocalLyricsSourcesTest, unreadableFilesHaveNoTags) {
     EXPECT_EQ(AudioFileTags::read(folder.path()), std::nullopt);
 }
 
-// Nobody writes to the pipe: opening it as audio would wait for ever.
+// Nobody writes to the pipe: opening it as audio would wait for ever (the watch ends such a wait and
+// reports the open).
 TEST_F(LocalLyricsSourcesTest, aPipeNamedLikeAudioIsNotOpened) {
     const std::filesystem::path pipe = folder.path() / "stream.flac";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(AudioFileTags::read(pipe), std::nullopt);
+    std::optional<AudioFileTags> tags;
+    EXPECT_FALSE(testing::callOpensFifo(pipe, [&] { tags = AudioFileTags::read(pipe); }));
+    EXPECT_EQ(tags, std::nullopt);
 }
 
 TEST(LyricsCache, namesFilesOnlyByTheHashOfThePath) {

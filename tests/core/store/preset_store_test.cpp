@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "support/temporary_folder.h"
+
 namespace sorvane {
 namespace {
 
@@ -104,6 +109,31 @@ TEST(PresetStore, ABadByteOrNumberCostsOnlyThePresetHoldingIt) {
         store.save(presetAt(1, "new"));
         EXPECT_EQ(defaults.get<Bytes>(std::string(PresetStore::defaultsKey) + ".unreadable"), bytes(value));
     }
+}
+
+// A bad byte in the settings file's base64 text of the presets costs only the preset it falls into,
+// and the text as the file held it is what the backup keeps.
+TEST(PresetStore, ABadByteInTheSettingsFileCostsOnePresetAndKeepsTheText) {
+    testing::TemporaryFolder folder;
+    const std::filesystem::path file = folder.path() / "defaults.json";
+    {
+        support::UserDefaults defaults(file);
+        PresetStore store(defaults);
+        for (const char* name : {"first", "second", "third"}) store.save(presetAt(1, name));
+    }
+    std::stringstream read;
+    read << std::ifstream(file).rdbuf();
+    std::string text = read.str();
+    const std::size_t valueStart = text.find("\"value\": \"", text.find(PresetStore::defaultsKey)) + 10;
+    const std::size_t valueEnd = text.find('"', valueStart);
+    text[valueStart + (valueEnd - valueStart) / 2] = '!';
+    std::ofstream(file, std::ios::trunc) << text;
+
+    support::UserDefaults defaults(file);
+    PresetStore store(defaults);
+    EXPECT_EQ(names(store), (std::vector<std::string>{"first", "third"}));
+    store.save(presetAt(1, "new"));
+    EXPECT_EQ(defaults.get<std::string>(*store.unreadableBackupKey()), text.substr(valueStart, valueEnd - valueStart));
 }
 
 TEST(PresetStore, AnUnreadableValueLoadsEmptyAndGoesToTheNextFreeBackupKey) {

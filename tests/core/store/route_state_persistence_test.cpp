@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <limits>
+#include <set>
+#include <sstream>
 #include <string>
+
+#include "support/temporary_folder.h"
 
 namespace sorvane {
 namespace {
@@ -133,6 +138,77 @@ TEST_F(RouteStatePersistenceTest, AnOlderBackupIsNeverReplaced) {
     ASSERT_TRUE(persistence.write(bytesOf("{\"routes\":[]}")));
     EXPECT_EQ(defaults.get<std::string>(backupKey), "older");
     EXPECT_EQ(textOf(*defaults.get<Bytes>(backupKey + ".2")), "damaged");
+}
+
+std::vector<AppRoute> namedRoutes() {
+    std::vector<AppRoute> routes;
+    for (const char* name : {"Music", "Podcasts", "Browser", "Game"}) {
+        routes.push_back(route((std::string("org.example.") + name).c_str()));
+        routes.back().displayName = name;
+        routes.back().correctionProfileSnapshot = HeadphoneProfile();  // a nested record that starts like one
+    }
+    return routes;
+}
+
+// The settings file holds the routes as base64 text, and a bad byte in it turns the three bytes of its
+// group into 0xFF. Wherever those land, only the routes they fall into (at most the two around a
+// record boundary) are lost; the others are restored exactly, and every lost one is named.
+TEST(RouteStateDamagedText, ThreeBadBytesCostOnlyTheRoutesTheyFallInto) {
+    const std::vector<AppRoute> routes = namedRoutes();
+    const Bytes whole = *RouteStatePersistence::encode({routes[1].id, routes});
+    for (std::size_t at = 0; at + 3 <= whole.size(); at += 3) {
+        SCOPED_TRACE(textOf(whole).substr(at, 3) + " at " + std::to_string(at));
+        Bytes damaged = whole;
+        std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(at), 3, 0xFF);
+        support::UserDefaults defaults;
+        defaults.set(RouteStatePersistence::defaultsKey, damaged);
+        RouteStatePersistence persistence(defaults);
+        const auto loaded = persistence.load();
+        ASSERT_TRUE(loaded);
+        EXPECT_GE(loaded->state.routes.size(), 2u);
+        std::multiset<std::string> accounted;
+        for (const AppRoute& restored : loaded->state.routes) {
+            EXPECT_NE(std::find(routes.begin(), routes.end(), restored), routes.end()) << "restored as saved";
+            accounted.insert(restored.displayName);
+        }
+        // A route whose display name is damaged is named by its bundle identifier.
+        for (std::string name : persistence.lostRouteNames())
+            accounted.insert(name.starts_with("org.example.") ? name.substr(12) : name);
+        EXPECT_EQ(accounted, (std::multiset<std::string>{"Music", "Podcasts", "Browser", "Game"}));
+        ASSERT_TRUE(persistence.write(whole));
+        EXPECT_EQ(defaults.get<Bytes>(std::string(RouteStatePersistence::defaultsKey) + ".unreadable"), damaged);
+    }
+}
+
+// Through the settings file: a bad byte in the base64 text loses the route it falls into, names it,
+// and the text as stored is kept under the backup entry.
+TEST(RouteStateDamagedText, ABadByteInTheSettingsFileLosesOneRouteAndKeepsTheText) {
+    testing::TemporaryFolder folder;
+    const std::filesystem::path file = folder.path() / "defaults.json";
+    const std::vector<AppRoute> routes = namedRoutes();
+    {
+        support::UserDefaults defaults(file);
+        ASSERT_TRUE(RouteStatePersistence(defaults).write(*RouteStatePersistence::encode({routes[1].id, routes})));
+    }
+    std::stringstream read;
+    read << std::ifstream(file).rdbuf();
+    std::string text = read.str();
+    const std::size_t valueStart = text.find("\"value\": \"", text.find(RouteStatePersistence::defaultsKey)) + 10;
+    const std::size_t valueEnd = text.find('"', valueStart);
+    const std::size_t podcasts = (valueEnd - valueStart) * 2 / 5;  // within the second record
+    text[valueStart + podcasts] = '!';
+    std::ofstream(file, std::ios::trunc) << text;
+
+    support::UserDefaults defaults(file);
+    RouteStatePersistence persistence(defaults);
+    const auto loaded = persistence.load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->state.routes, (std::vector<AppRoute>{routes[0], routes[2], routes[3]}));
+    EXPECT_EQ(loaded->state.selectedRouteID, routes[1].id);
+    EXPECT_EQ(persistence.lostRouteNames(), std::vector<std::string>{"Podcasts"});
+    ASSERT_TRUE(persistence.write(*RouteStatePersistence::encode(loaded->state)));
+    EXPECT_EQ(defaults.get<std::string>(*persistence.unreadableBackupKey()),
+              text.substr(valueStart, valueEnd - valueStart));
 }
 
 }  // namespace

@@ -67,6 +67,19 @@ TEST(LenientJson, ArrayElementsAreReadOneByOne) {
     EXPECT_EQ(LenientJson::arrayElements("[]")->parts.size(), 0u);
 }
 
+TEST(LenientJson, ALeadingContainerEndsAtItsMatchingBracket) {
+    const std::pair<const char*, std::optional<std::string_view>> cases[] = {
+        {R"(  {"a": [1, {"b": "}]"}]}, {"c": 2})", R"({"a": [1, {"b": "}]"}]})"},
+        {R"([[], "\"]"] tail)", R"([[], "\"]"])"},
+        {"{\"a\": \"\xFF\"} {", "{\"a\": \"\xFF\"}"},
+        {R"({"a": [1, 2)", std::nullopt},
+        {R"({"a": "})", std::nullopt},
+        {R"("{}")", std::nullopt},
+        {"x{}", std::nullopt},
+    };
+    for (const auto& [text, container] : cases) EXPECT_EQ(LenientJson::leadingContainer(text), container) << text;
+}
+
 TEST(LenientJson, OtherDocumentsAreNotSplit) {
     for (const char* text : {"", "   ", "1", "\"{\"", "[1]", "null"}) {
         EXPECT_FALSE(LenientJson::objectMembers(text)) << text;

@@ -120,6 +120,92 @@ TEST_F(UserDefaultsFile, DamagedFileIsKeptBeforeItIsOverwritten) {
     }
 }
 
+// A bytes value whose base64 text holds a bad byte or is cut off is read around the damage: every
+// group of four characters without damage gives its bytes, a damaged group three 0xFF bytes, and the
+// text as stored stays at hand until the entry is written again.
+TEST_F(UserDefaultsFile, DamagedBase64IsDecodedAroundTheDamage) {
+    using Bytes = UserDefaults::Bytes;
+    struct Case {
+        const char* label;
+        std::string stored;  // the value's text in the file, closing quote and the rest included
+        Bytes salvaged;
+        std::string kept;  // the text kept for the backup (invalid UTF-8 replaced)
+    };
+    // "QUJDREVGR0hJ" is "ABCDEFGHI".
+    const Case cases[] = {
+        {"a byte outside the alphabet",
+         "QUJD!EVGR0hJ\"}}",
+         {'A', 'B', 'C', 0xFF, 0xFF, 0xFF, 'G', 'H', 'I'},
+         "QUJD!EVGR0hJ"},
+        {"an invalid UTF-8 byte",
+         "QUJDREVG\xFF"
+         "0hJ\"}}",
+         {'A', 'B', 'C', 'D', 'E', 'F', 0xFF, 0xFF, 0xFF},
+         "QUJDREVG\xEF\xBF\xBD"
+         "0hJ"},
+        {"padding in the middle", "QU=DREVGR0hJ\"}}", {0xFF, 0xFF, 0xFF, 'D', 'E', 'F', 'G', 'H', 'I'}, "QU=DREVGR0hJ"},
+        {"cut off within a group", "QUJDREVGR0\"}}", {'A', 'B', 'C', 'D', 'E', 'F', 'G'}, "QUJDREVGR0"},
+        {"the file cut off within the text",
+         "QUJDREVGR0hJ",
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I'},
+         "QUJDREVGR0hJ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(R"({"a": {"type": "bool", "value": true}, "r": {"type": "bytes", "value": ")" + c.stored);
+        UserDefaults defaults(file_);
+        EXPECT_EQ(defaults.get<bool>("a"), true);
+        EXPECT_EQ(defaults.get<Bytes>("r"), c.salvaged);
+        EXPECT_EQ(defaults.partlyReadText("r"), c.kept);
+        ASSERT_TRUE(defaults.damagedCopy()) << "the file as it was is kept too";
+        defaults.set("r", Bytes{1});
+        EXPECT_FALSE(defaults.partlyReadText("r"));
+        fs::remove(*defaults.damagedCopy());
+    }
+    writeFile(R"({"r": {"type": "bytes", "value": "QUJD"}, "s": {"type": "string", "value": "QU!D"}})");
+    UserDefaults whole(file_);
+    EXPECT_FALSE(whole.partlyReadText("r")) << "a value read whole";
+    EXPECT_EQ(whole.get<std::string>("s"), "QU!D");
+}
+
+// A settings file linked into another folder (a dotfiles repository) keeps receiving every save: the
+// link stays a link, the file it names is replaced whole, and no temporary is left in either folder.
+TEST_F(UserDefaultsFile, ASymlinkedFileIsWrittenThroughAndStaysALink) {
+    struct Case {
+        const char* label;
+        std::function<fs::path(const fs::path& target)> link;  // what the link holds
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"absolute", [](const fs::path& target) { return target; }, true},
+        {"relative", [](const fs::path&) { return fs::path("../dotfiles/zephra.json"); }, true},
+        {"naming nothing yet", [](const fs::path& target) { return target; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(folder_ / "dotfiles");
+        fs::remove_all(file_.parent_path());
+        fs::create_directories(folder_ / "dotfiles");
+        fs::create_directories(file_.parent_path());
+        const fs::path target = folder_ / "dotfiles" / "zephra.json";
+        if (c.targetExists) std::ofstream(target) << R"({"a": {"type": "bool", "value": true}})";
+        fs::create_symlink(c.link(target), file_);
+        {
+            UserDefaults defaults(file_);
+            EXPECT_EQ(defaults.get<bool>("a"), c.targetExists ? std::optional(true) : std::nullopt);
+            defaults.set("b", std::int64_t{2});
+            EXPECT_TRUE(defaults.keepsChanges());
+        }
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(UserDefaults(target).get<std::int64_t>("b"), 2);
+        for (const fs::path& place : {file_.parent_path(), target.parent_path()}) {
+            std::size_t entries = 0;
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(place)) ++entries;
+            EXPECT_EQ(entries, 1u) << place;
+        }
+    }
+}
+
 TEST_F(UserDefaultsFile, EachDamagedLoadKeepsItsOwnCopy) {
     std::vector<fs::path> copies;
     for (const std::string contents : {"[1]", "[2]"}) {

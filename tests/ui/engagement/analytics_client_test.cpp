@@ -366,6 +366,28 @@ TEST_F(AnalyticsClientDamagedQueueTest, TemporariesOfInterruptedWritesAreRemoved
     EXPECT_EQ(restarted.queuedEventCount(), 1u);
 }
 
+// The data folder cannot be made (a file stands where it should be): the queue's file is still the
+// one named to the user, its events are held until the folder can be made, and none is lost.
+TEST_F(AnalyticsClientTest, AQueueWhoseFolderCannotBeMadeIsNamedAndItsEventsAreHeld) {
+    const std::filesystem::path blocker = folder.path() / "data";
+    std::ofstream(blocker) << "not a folder";
+    const std::filesystem::path blockedFile = blocker / "Zephra" / AnalyticsClient::queueFileName;
+    AnalyticsClient blocked{
+        server.baseUrl(),
+        {network, NetworkAddressPolicy::allowingLoopbackHttpForTests(), defaults, store, timer, blockedFile},
+        false};
+    run([&](std::function<void()> done) { blocked.enqueue(events(2), support::Date::now(), done); });
+    EXPECT_EQ(blocked.queuedEventCount(), 2u);
+    const support::StoredFileState state = blocked.queueFileState();
+    EXPECT_EQ(state.file, blockedFile);
+    EXPECT_TRUE(state.writeRefusal || state.lastSaveError) << "the banner says the data will be lost";
+
+    std::filesystem::remove(blocker);
+    run([&](std::function<void()> done) { blocked.enqueue(events(1), support::Date::now(), done); });
+    EXPECT_EQ(AnalyticsQueue::decode(*support::AtomicFile::read(blockedFile)).events.size(), 3u);
+    EXPECT_EQ(blocked.queueFileState(), (support::StoredFileState{blockedFile, {}, {}, {}}));
+}
+
 // A queue file that exists but cannot be read is never replaced, and new events are held until it
 // can be written again.
 TEST_F(AnalyticsClientDamagedQueueTest, AnUnreadableQueueFileStaysAndNewEventsAreHeld) {

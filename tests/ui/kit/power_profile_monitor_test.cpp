@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QVariantMap>
 
@@ -64,8 +65,11 @@ TEST(PowerProfileMonitor, FollowsThePowerSaverProfileAndTheDaemonGoingAway) {
 TEST(PowerProfileMonitor, WithoutTheDaemonTheMachineIsNotInLowPower) {
     testing::PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
-    PowerProfileMonitor monitor(bus.connect(QStringLiteral("monitor")));
-    testing::PrivateSessionBus::processEventsUntil([] { return false; });
+    QDBusConnection connection = bus.connect(QStringLiteral("monitor"));
+    PowerProfileMonitor monitor(connection);
+    // The bus answers in order: once a round trip returns, the monitor's own question has its answer.
+    testing::PrivateSessionBus::flush(connection);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(monitor.lowPower());
 }
 

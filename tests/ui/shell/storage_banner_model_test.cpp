@@ -1,6 +1,6 @@
 // The storage banner: what it says for a settings, song-memory or analytics queue file that could not
 // be read, could not be saved, or was damaged and copied aside, and that a loss of changes is never
-// dismissed.
+// dismissed; and the routes, presets and layouts left out because they could not be read.
 #include "ui/shell/storage_banner_model.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,10 @@
 #include <fstream>
 #include <memory>
 
+#include "core/layouts/layout_store.h"
 #include "core/recommendation/song_memory_store.h"
+#include "core/store/preset_store.h"
+#include "core/store/route_state_persistence.h"
 #include "core/support/atomic_file.h"
 #include "core/support/user_defaults.h"
 #include "engagement/engagement_fakes.h"
@@ -227,6 +230,50 @@ TEST_F(StorageBannerStoreTest, TheStoresAnalyticsQueueFailureReachesTheBanner) {
     ASSERT_TRUE(banner.shouldShow());
     EXPECT_TRUE(banner.changesLost());
     EXPECT_TRUE(banner.details().join("\n").contains(QString::fromStdString(queueFile.string())));
+}
+
+// A route, a preset and a layout that cannot be read cost only themselves; the banner says so for
+// each, names the lost route, and names the settings entry that keeps what was stored.
+TEST_F(StorageBannerStoreTest, RecordsLeftOutAtStartAreNamedWithTheEntryThatKeepsThem) {
+    using Bytes = support::UserDefaults::Bytes;
+    const auto bytes = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+    AppRoute music(support::Uuid::random(), "org.example.Music", "Music", std::nullopt, std::nullopt);
+    AppRoute podcasts(support::Uuid::random(), "org.example.Podcasts", "Podcasts", std::nullopt, std::nullopt);
+    std::string damaged = podcasts.toJson().dump();
+    const std::string gain = "\"gainDb\":0.0";
+    ASSERT_NE(damaged.find(gain), std::string::npos);
+    damaged.replace(damaged.find(gain), gain.size(), "\"gainDb\":1e400");
+    defaults.set(RouteStatePersistence::defaultsKey,
+                 bytes("{\"routes\":[" + music.toJson().dump() + "," + damaged + "]}"));
+    StorageBannerModel banner;
+    {
+        RouteStore store(environment(), false);
+        banner.setStore(&store);
+        ASSERT_TRUE(banner.shouldShow());
+        EXPECT_FALSE(banner.changesLost());
+        ASSERT_EQ(banner.details().size(), 1);
+        EXPECT_EQ(banner.details().front(),
+                  "Some routes could not be read and were left out: Podcasts. What was stored is kept in the settings "
+                  "as Sorvane.routesState.v1.unreadable.");
+        EXPECT_EQ(store.routes().size(), 1u);
+    }
+    defaults.remove(std::string(RouteStatePersistence::defaultsKey) + ".unreadable");
+    defaults.set(PresetStore::defaultsKey, bytes("[{\"id\":1}]"));
+    defaults.set(LayoutStore::defaultsKey, bytes("[{\"name\":1e400}]"));
+    defaults.set(RouteStatePersistence::defaultsKey, bytes("{\"routes\":[{\"id\":\"x\"}]}"));
+    RouteStore store(environment(), false);
+    banner.setStore(&store);
+    EXPECT_EQ(
+        banner.details(),
+        (QStringList{"Some routes could not be read and were left out. What was stored is kept in the settings as "
+                     "Sorvane.routesState.v1.unreadable.",
+                     "Some presets could not be read and were left out. What was stored is kept in the settings "
+                     "as Sorvane.savedPresets.v1.unreadable.",
+                     "Some layouts could not be read and were left out. What was stored is kept in the settings "
+                     "as Sorvane.savedLayouts.v1.unreadable."}));
+    banner.dismiss();
+    EXPECT_FALSE(banner.shouldShow());
+    banner.setStore(nullptr);
 }
 
 }  // namespace

@@ -154,7 +154,13 @@ TEST_F(RouteStoreAITuneTest, TheMeterTickCarriesTheRampIntoTracking) {
     store->meterTickBody();
     store->meterTickBody();
     EXPECT_EQ(store->aiApplyPhase(id)->step, 2) << "the first tick steps, the next waits half a second";
-    for (int tick = 0; tick < 18; ++tick) tickAfterHalfASecond(*store);
+    const double stepped = now.secondsSince2001();
+    for (const auto& [after, step] : {std::pair{0.45, 2}, std::pair{0.5, 3}}) {
+        now = support::Date(stepped + after);
+        store->meterTickBody();
+        EXPECT_EQ(store->aiApplyPhase(id)->step, step) << after << " s after the last step";
+    }
+    for (int tick = 0; tick < 17; ++tick) tickAfterHalfASecond(*store);
     EXPECT_EQ(store->aiApplyPhase(id)->kind, AIApplyPhase::Kind::tracking);
     tickAfterHalfASecond(*store);
 

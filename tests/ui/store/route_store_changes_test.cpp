@@ -321,7 +321,9 @@ TEST_F(RouteStoreChangesTest, TheMultichannelSwitchRebuildsARouteOnTheStereoFall
     store->startAudio(id, false);
     ASSERT_EQ(store->route(id)->lastCaptureMode, RouteCaptureMode::stereoFallback);
 
-    // Setting the value the switch already has changes nothing and restarts nothing.
+    // Setting the value the switch already has changes nothing, restarts nothing and announces nothing.
+    long announced = 0;
+    QObject::connect(store.get(), &RouteStore::multichannelOutputChanged, [&announced] { ++announced; });
     struct Step {
         const char* name;
         bool multichannel;
@@ -337,7 +339,9 @@ TEST_F(RouteStoreChangesTest, TheMultichannelSwitchRebuildsARouteOnTheStereoFall
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         hw.clearCallLog();
+        announced = 0;
         store->setMultichannelOutput(step.multichannel);
+        EXPECT_EQ(announced, step.rebuilds) << "the settings view follows every change";
         EXPECT_EQ(tapsCreated(), step.rebuilds);
         EXPECT_EQ(store->route(id)->effectiveOutputChannelCount, step.channels);
         EXPECT_EQ(store->route(id)->lastCaptureMode, step.mode);

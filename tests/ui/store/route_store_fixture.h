@@ -29,10 +29,11 @@ protected:
         speakers = hw.addDevice({.uid = "speakers", .name = "Speakers", .outputStreamChannels = {2}});
     }
 
-    RouteStoreEnvironment environment() {
+    // The store's environment; its settings are `defaults` unless `settings` is given.
+    RouteStoreEnvironment environment(support::UserDefaults* settings = nullptr) {
         return makeRouteStoreTestEnvironment({
             .hardware = hw,
-            .defaults = defaults,
+            .defaults = settings ? *settings : defaults,
             .network = network,
             .positions = positions,
             .delivery = delivery,

@@ -266,5 +266,36 @@ TEST_F(ZephraIntentsTest, AnAnswerSaysWhenTheChangeWillNotBeKept) {
     EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), answer);
 }
 
+// Every shortcut that changes a stored value says so when the settings cannot be saved.
+TEST_F(ZephraIntentsTest, EveryShortcutThatChangesASettingSaysWhenItWillNotBeKept) {
+    const std::filesystem::path unreadable = folder.path() / "unreadable" / "defaults.json";
+    std::filesystem::create_directories(unreadable);  // a folder where the file should be
+    support::UserDefaults refused(unreadable);
+    ASSERT_FALSE(refused.keepsChanges());
+    ZephraIntents refusing{refused};
+    auto running = std::make_unique<RouteStore>(environment(&refused), true);
+    runMain();
+    addApp("org.example.Player");
+    const support::Uuid id = addRouteFor(*running, "org.example.Player");
+    running->startAudio(id, false);
+    const QString notice = QStringLiteral(" This change will not be kept: Zephra cannot save its settings.");
+    const std::pair<const char*, std::function<QString()>> rows[] = {
+        {"ToggleLyrics off", [&] { return refusing.toggleLyrics(); }},
+        {"ToggleLyrics on", [&] { return refusing.toggleLyrics(); }},
+        {"AITune", [&] { return refusing.aiTune(); }},
+        {"SetBandPace", [&] { return refusing.setBandPace(ZephraBandPace::brisk); }},
+        {"AdjustBand", [&] { return refusing.adjustBand({ZephraBandChoice::bass}, true, 2); }},
+        {"Loudness", [&] { return refusing.loudness(true); }},
+        {"ShapeEQ", [&] { return refusing.shapeEQ({.bass = 2}); }},
+    };
+    for (const auto& [name, intent] : rows) {
+        SCOPED_TRACE(name);
+        const QString answer = intent();
+        EXPECT_TRUE(answer.endsWith(notice)) << answer.toStdString();
+        EXPECT_GT(answer.size(), notice.size());
+    }
+    EXPECT_EQ(refused.get<bool>(ZephraIntents::playerLyricsVisibleKey), true);
+}
+
 }  // namespace
 }  // namespace sorvane::testing

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
+#include <QTimer>
 
 namespace sorvane::testing {
 
@@ -40,10 +41,12 @@ QDBusConnection PrivateSessionBus::connect(const QString& connectionName) {
 }
 
 bool PrivateSessionBus::processEventsUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    QDeadlineTimer deadline(hangBoundMs);
+    // Sleeps in the event loop rather than spinning, so a loaded machine's CPU goes to the processes
+    // the test waits for; the timer wakes it to look at `done` again.
+    QTimer poll;
+    poll.start(10);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
 

@@ -23,7 +23,12 @@ public:
     // A new client connection with its own unique name.
     QDBusConnection connect(const QString& connectionName);
 
-    // Runs the event loop until `done` holds or five seconds pass; returns `done()`.
+    // How long processEventsUntil waits at most: longer than anything but a hang takes on a loaded
+    // machine (starting a zephra process alone may take seconds), shorter than the test's timeout.
+    static constexpr int hangBoundMs = 120'000;
+
+    // Runs the event loop until `done` holds, or until only a hang would keep it false (hangBoundMs);
+    // returns `done()`. A wait for something that must not happen belongs elsewhere.
     static bool processEventsUntil(const std::function<bool()>& done);
 
     // Returns once every message sent so far on `connection` has been routed by the daemon.

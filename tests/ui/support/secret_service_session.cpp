@@ -60,8 +60,11 @@ SecretServiceSession::SecretServiceSession(PrivateSessionBus& bus)
     daemon_.closeWriteChannel();
 
     QDBusConnection probe = bus.connect(QStringLiteral("secret-service-probe"));
-    running_ = PrivateSessionBus::processEventsUntil(
-        [&] { return probe.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value(); });
+    const auto registered = [&] {
+        return probe.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+    };
+    PrivateSessionBus::processEventsUntil([&] { return registered() || daemon_.state() == QProcess::NotRunning; });
+    running_ = registered();
 }
 
 SecretServiceSession::~SecretServiceSession() {

@@ -89,5 +89,21 @@ TEST_F(HttpExchangeTest, ARedirectCarryingATokenToAnotherOriginIsRefused) {
     EXPECT_EQ(elsewhere.requests().size(), 1);
 }
 
+// A server that redirects in a circle never answered: the exchange ends as a transport failure, not
+// as an answer with whatever status the last hop carried.
+TEST_F(HttpExchangeTest, ARedirectLoopIsATransportError) {
+    server.setHandler([&](const LoopbackHttpRequest& request) {
+        if (request.path() == "/a") return LoopbackHttpResponse::redirect(server.url("/b").toEncoded(), 302);
+        return LoopbackHttpResponse::redirect(server.url("/a").toEncoded(), 302);
+    });
+    for (const bool withToken : {false, true}) {
+        SCOPED_TRACE(withToken ? "with a token" : "without a token");
+        const HttpOutcome looped = exchange(get(server.url("/a"), withToken));
+        EXPECT_EQ(looped.kind, Kind::transportError);
+        EXPECT_EQ(looped.status, 0);
+        EXPECT_FALSE(looped.succeeded());
+    }
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -118,6 +118,38 @@ TEST_F(UpdateCheckerTest, AnOfferedUpdateKeepsOnlyHttpsAddressesAndRecentHighlig
     EXPECT_TRUE(server.requests().at(0).header("authorization").isEmpty());
 }
 
+// The offer shows the six newest highlights of the versions since the running one; a later check
+// that finds nothing newer takes the offer back.
+TEST_F(UpdateCheckerTest, AnOfferShowsSixHighlightsAndGoesWhenNothingIsNewer) {
+    QByteArray history = ",\"history\":[";
+    for (int minor = 2; minor <= 9; ++minor) {
+        if (minor > 2) history += ",";
+        history += QStringLiteral("{\"shortVersion\":\"2.%1\",\"highlights\":[\"in 2.%1\"]}").arg(minor).toUtf8();
+    }
+    history += "]";
+    QByteArray served = feed("2.9", history.constData());
+    server.setHandler([&served](const LoopbackHttpRequest&) { return LoopbackHttpResponse::json(served); });
+    auto checker = makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
+    checker->checkNow();
+    ASSERT_TRUE(finishes(*checker));
+    ASSERT_TRUE(checker->availableUpdate());
+    EXPECT_EQ(checker->availableUpdate()->highlights,
+              (std::vector<std::string>{"in 2.9", "in 2.8", "in 2.7", "in 2.6", "in 2.5", "in 2.4"}));
+
+    served = feed("2.0");
+    for (const bool userInitiated : {false, true}) {
+        SCOPED_TRACE(userInitiated ? "a user's check" : "an automatic check");
+        checker->present(AppUpdate{"2.9", "https://downloads.example/zephra.tar.gz", std::nullopt, {}});
+        ASSERT_TRUE(checker->hasAvailableUpdate());
+        const auto before = server.requests().size();
+        userInitiated ? checker->checkNow() : checker->checkOnLaunch();
+        ASSERT_TRUE(testing::PrivateSessionBus::processEventsUntil(
+            [&] { return server.requests().size() > before && !checker->hasAvailableUpdate(); }));
+        EXPECT_FALSE(checker->availableUpdate());
+    }
+    EXPECT_EQ(checker->status(), Status::upToDate);
+}
+
 TEST_F(UpdateCheckerTest, OversizedSilentAndRedirectedFeedsFail) {
     // A valid feed padded past the cap: read whole, it would offer 2.1.
     QByteArray huge(4 * UpdateFeed::maximumBytes, ' ');

@@ -1,0 +1,20 @@
+#pragma once
+// What the user must be told about records left out of the settings because they could not be read:
+// for the routes, the presets and the layouts, the settings entry that keeps what was stored, and the
+// names of the lost routes where they could be read. Nothing is set while every record was read.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvane::support {
+
+struct StoredRecordLosses {
+    std::optional<std::string> routesBackupKey;
+    std::vector<std::string> lostRouteNames;
+    std::optional<std::string> presetsBackupKey;
+    std::optional<std::string> layoutsBackupKey;
+
+    friend bool operator==(const StoredRecordLosses&, const StoredRecordLosses&) = default;
+};
+
+}  // namespace sorvane::support
