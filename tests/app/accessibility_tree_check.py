@@ -63,15 +63,47 @@ def press(node, action_name):
     sys.exit(f"accessibility check: '{node.name}' offers no {action_name} action")
 
 
+# What the screen reader hears, in the interface language the check runs in (ZEPHRA_A11Y_LANGUAGE).
+NAMES = {
+    "en": {
+        "Open settings": "Open settings",
+        "Review and send feedback": "Review and send feedback",
+        "Close settings": "Close settings",
+        "Add the player deck": "Add the player deck",
+        "Bypass": "Bypass",
+        "Output trim": "Output trim",
+        "Local Library volume": "Local Library volume",
+        "Share anonymous usage data": "Share anonymous usage data",
+        "Open Zephra at login": "Open Zephra at login",
+        "band": " hertz band",
+        "lock": "Manual control of the {} hertz band",
+    },
+    "de": {
+        "Open settings": "Einstellungen öffnen",
+        "Review and send feedback": "Bewerten und Feedback senden",
+        "Close settings": "Einstellungen schließen",
+        "Add the player deck": "Player-Deck hinzufügen",
+        "Bypass": "Bypass",
+        "Output trim": "Ausgangsanpassung",
+        "Local Library volume": "Lautstärke der lokalen Bibliothek",
+        "Share anonymous usage data": "Anonyme Nutzungsdaten teilen",
+        "Open Zephra at login": "Zephra bei der Anmeldung öffnen",
+        "band": "-Hertz-Band",
+        "lock": "Manuelle Steuerung des {}-Hertz-Bands",
+    },
+}
+T = NAMES[os.environ.get("ZEPHRA_A11Y_LANGUAGE", "en")]
+
+
 def main():
     app = wait_for("the Zephra window on the accessibility bus", application)
 
-    for name in ("Open settings", "Review and send feedback"):
+    for name in (T["Open settings"], T["Review and send feedback"]):
         if not wait_for(f"the top bar's '{name}' button", lambda: named(app, pyatspi.ROLE_PUSH_BUTTON, name)):
             return 1
 
     add_deck = wait_for("the add-the-player-deck button", lambda: next(
-        (b for b in by_role(app, pyatspi.ROLE_PUSH_BUTTON) if b.name.startswith("Add the player deck")), None))
+        (b for b in by_role(app, pyatspi.ROLE_PUSH_BUTTON) if b.name.startswith(T["Add the player deck"])), None))
     press(add_deck, "Press")
 
     rows = wait_for("a route row named after its route",
@@ -79,7 +111,7 @@ def main():
     print("route rows:", [row.name for row in rows])
 
     faders = wait_for("the ten band faders", lambda: (lambda found: found if len(found) == 10 else None)(
-        [s for s in by_role(app, pyatspi.ROLE_SLIDER) if s.name.endswith("hertz band")]))
+        [s for s in by_role(app, pyatspi.ROLE_SLIDER) if s.name.endswith(T["band"])]))
     for fader in faders:
         value = fader.queryValue()
         if (value.minimumValue, value.maximumValue) != (-12.0, 12.0):
@@ -93,21 +125,20 @@ def main():
     wait_for(f"'{first.name}' to read its raised gain", lambda: first.queryValue().currentValue > before)
 
     lock = wait_for("the band's lock", lambda: next(
-        (b for b in nodes(app) if b.name == "Manual control of the " + first.name.replace(" hertz band", "")
-         + " hertz band"), None))
+        (b for b in nodes(app) if b.name == T["lock"].format(first.name[:-len(T["band"])])), None))
     was_checked = lock.getState().contains(pyatspi.STATE_CHECKED)
     press(lock, "Press")
     wait_for("the lock to change hands",
              lambda: lock.getState().contains(pyatspi.STATE_CHECKED) != was_checked)
 
-    bypass = wait_for("the tone desk's Bypass check box", lambda: named(app, pyatspi.ROLE_CHECK_BOX, "Bypass"))
+    bypass = wait_for("the tone desk's Bypass check box", lambda: named(app, pyatspi.ROLE_CHECK_BOX, T["Bypass"]))
     was_checked = bypass.getState().contains(pyatspi.STATE_CHECKED)
     press(bypass, "Toggle")
     wait_for("Bypass to flip", lambda: bypass.getState().contains(pyatspi.STATE_CHECKED) != was_checked)
 
     check_actions_once(app)
 
-    ranges = {"Output trim": (-12.0, 12.0), "Local Library volume": (0.0, 1.5)}
+    ranges = {T["Output trim"]: (-12.0, 12.0), T["Local Library volume"]: (0.0, 1.5)}
     for name, expected in ranges.items():
         control = wait_for(f"the value control '{name}'", lambda: next(
             (node for node in nodes(app) if node.name == name and node.getRole() != pyatspi.ROLE_LABEL), None))
@@ -117,11 +148,11 @@ def main():
         if not value.minimumValue <= value.currentValue <= value.maximumValue:
             sys.exit(f"accessibility check: '{name}' reads {value.currentValue}")
 
-    press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Open settings"), "Press")
+    press(named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"]), "Press")
     entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "com.sorvane.Zephra.desktop")
     switches = {
-        "Share anonymous usage data": None,
-        "Open Zephra at login": lambda: os.path.exists(entry),
+        T["Share anonymous usage data"]: None,
+        T["Open Zephra at login"]: lambda: os.path.exists(entry),
     }
     for name, stored in switches.items():
         switch = wait_for(f"the settings switch '{name}'", lambda: next(
@@ -132,8 +163,8 @@ def main():
         wait_for(f"'{name}' to flip", lambda: switch.getState().contains(pyatspi.STATE_CHECKED) != was_checked)
         if stored:
             wait_for(f"'{name}' to be stored", lambda: stored() != was_stored)
-    press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Close settings"), "Press")
-    press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Open settings"), "Press")
+    press(named(app, pyatspi.ROLE_PUSH_BUTTON, T["Close settings"]), "Press")
+    press(named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"]), "Press")
     for name in switches:
         switch = wait_for(f"the settings switch '{name}' again", lambda: next(
             (node for node in nodes(app) if node.name == name and node.getRole() != pyatspi.ROLE_LABEL), None))

@@ -5,10 +5,11 @@
 # entry's Quit action ending the desk.
 # Runs in a session bus of its own, so the instance it starts meets no other zephra; audio comes
 # from the PipeWire session around it, when there is one.
-#   real_window_check.sh ZEPHRA DESKTOP_FILE
+#   real_window_check.sh ZEPHRA DESKTOP_FILE [LANGUAGE]   (en, the default, or de)
 set -uo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 ZEPHRA DESKTOP_FILE" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 ZEPHRA DESKTOP_FILE [LANGUAGE]" >&2; exit 2; }
+export ZEPHRA_A11Y_LANGUAGE=${3:-en}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${ZEPHRA_A11Y_INSIDE:-}" != 1 ]; then
@@ -26,6 +27,11 @@ trap cleanup EXIT
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+if [ "$ZEPHRA_A11Y_LANGUAGE" != en ]; then
+  mkdir -p "$XDG_CONFIG_HOME/Zephra"
+  printf '{"Zephra.languageOverride.v1": {"type": "string", "value": "%s"}}\n' "$ZEPHRA_A11Y_LANGUAGE" \
+    >"$XDG_CONFIG_HOME/Zephra/defaults.json"
+fi
 
 # A free display: Xvfb writes the number it took once it accepts connections.
 exec 3>"$work/display"
