@@ -42,7 +42,8 @@ QDBusVariant MprisPropertiesAdaptor::Get(const QString& interface, const QString
     if (!adaptor) return {};
     const QMetaProperty property = exported(*adaptor, name);
     if (!property.isValid()) {
-        refuse(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), QStringLiteral("No property %1.").arg(name));
+        refuse(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+               QStringLiteral("No property %1.").arg(name));
         return {};
     }
     return QDBusVariant(property.read(adaptor));
@@ -65,7 +66,8 @@ void MprisPropertiesAdaptor::Set(const QString& interface, const QString& name, 
     if (!adaptor) return;
     const QMetaProperty property = exported(*adaptor, name);
     if (!property.isValid()) {
-        refuse(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), QStringLiteral("No property %1.").arg(name));
+        refuse(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+               QStringLiteral("No property %1.").arg(name));
         return;
     }
     if (!property.isWritable()) {

@@ -92,9 +92,7 @@ TEST_F(PipeWireFixture, RepeatedStartAndStopOfALiveRouteStaysSound) {
 
 // Probes raise the number of rounds with ZEPHRA_HAND_BACK_ROUNDS; the suite runs a few.
 int handBackRounds() {
-    const char* text = std::getenv("ZEPHRA_HAND_BACK_ROUNDS");
-    const int count = text != nullptr ? std::atoi(text) : 0;
-    return count > 0 ? count : 2;
+    return roundsFromEnvironment("ZEPHRA_HAND_BACK_ROUNDS", 2);
 }
 
 // Six applications of either protocol, each on its own output, routed together to another output

@@ -23,8 +23,7 @@ constexpr std::uint32_t kRouteFrames = 256;
 // players made one of them crash (SIGSEGV in its own PipeWire library's audio converter) or play
 // silence within a few rounds.
 int rounds() {
-    const char* text = std::getenv("ZEPHRA_DEVICE_CHANGE_ROUNDS");
-    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 2;
+    return roundsFromEnvironment("ZEPHRA_DEVICE_CHANGE_ROUNDS", 2);
 }
 
 // The players' latency: their own (100 ms) or a small one, as low-latency players ask.

@@ -19,8 +19,7 @@ constexpr double kSineRms = 0.25 / 1.4142135623730951;
 
 // Rounds per case: ZEPHRA_ENDING_ROUNDS, else 1.
 int endingRounds() {
-    const char* text = std::getenv("ZEPHRA_ENDING_ROUNDS");
-    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 1;
+    return roundsFromEnvironment("ZEPHRA_ENDING_ROUNDS", 1);
 }
 
 struct Ending {

@@ -23,8 +23,7 @@ constexpr std::uint32_t kRouteFrames = 256;
 
 // Rounds per case: ZEPHRA_QUANTUM_ROUNDS, else 2.
 int rounds() {
-    const char* text = std::getenv("ZEPHRA_QUANTUM_ROUNDS");
-    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 2;
+    return roundsFromEnvironment("ZEPHRA_QUANTUM_ROUNDS", 2);
 }
 
 struct PlayerLatency {

@@ -22,6 +22,10 @@ constexpr std::chrono::milliseconds kHangBound{30000};
 // Repeats `done` every 20 ms until it holds or `timeout` passed; returns its last answer.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
+// How many rounds a probe runs: the positive number in environment variable `name`, else `fallback`.
+// Probes raise it by hand; the suite runs the fallback.
+int roundsFromEnvironment(const char* name, int fallback);
+
 // The process object the layer lists with this pid, or 0.
 AudioObjectId processWithPid(AudioHardware& hardware, pid_t pid);
 // The same once the layer lists it, waited for up to `timeout` (0 when it never does).
