@@ -8,8 +8,10 @@ SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
-# make test (CI) treats warnings as errors; the developer targets do not.
+# make test (CI) treats warnings as errors; the developer targets do not. It also builds the main
+# tree without debug information, which is a third of its compile time (the package is stripped).
 WERROR ?= OFF
+DEBUG_INFO ?= ON
 
 .PHONY: deps build check test sanitize sanitize-ui tsan fuzz bench clean format format-check layering-check lint run package desktop-check
 
@@ -17,12 +19,12 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) -DZEPHRA_DEBUG_INFO=$(DEBUG_INFO) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds and starts zephra; without a PipeWire server it runs in a private session with a demo player.
 run: deps
-	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) -DZEPHRA_DEBUG_INFO=$(DEBUG_INFO) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target zephra zephra_demo_tone
 	bash scripts/run-desk.sh $(BUILD)/bin/zephra $(BUILD)/tools/zephra_demo_tone
 
@@ -93,6 +95,7 @@ lint: build
 
 # Everything CI checks; the main build's tests run last.
 test: WERROR = ON
+test: DEBUG_INFO = OFF
 test: format-check layering-check desktop-check sanitize sanitize-ui tsan build package
 	bash scripts/run-ctest.sh $(BUILD) -j $(TEST_JOBS)
 
