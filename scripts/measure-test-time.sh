@@ -3,17 +3,21 @@
 # command timed (wall, user and system CPU), then prints one line per command and the estimated
 # wall time on a machine with two cores. CPU time is the figure to trust on a shared machine.
 #
-#   measure-test-time.sh [--commit REV] [--jobs N] [--keep DIR] [--ccache] [--two-cores]
+#   measure-test-time.sh [--commit REV] [--jobs N] [--keep DIR] [--ccache] [--keep-going] [--two-cores]
+#   measure-test-time.sh --report DIR      (the table of a run kept with --keep)
 #
 #   --commit REV   the commit to measure (default HEAD of this repository)
 #   --jobs N       JOBS for make (default 6); the tests' parallelism follows it unless the Makefile
 #                  knows TEST_JOBS, which is then 2, as on the small machine
 #   --keep DIR     clone into DIR and leave it there (default: a temporary folder, removed after)
 #   --ccache       keep the compiler cache (default: off, CCACHE_DISABLE=1 and no launcher)
+#   --keep-going   run every stage even when one fails (make -i), so a real-time test that a loaded
+#                  machine upsets does not cut the measurement short; failed commands are marked
 #   --two-cores    run `taskset -c 0,1 make test JOBS=2` instead: the real figure on two cores
 #
 # The log (one tab-separated line per command: wall, user, sys, exit code, command) is kept as
-# measure.tsv in the clone, and printed as a table at the end.
+# measure.tsv in the clone beside make's output (make.log), and printed as a table at the end with
+# the number of tests of each CTest run.
 #
 # Estimate for two cores: a build step takes its CPU time / 2 (ninja keeps both cores busy); a test
 # run takes the larger of its CPU time / 2 and its measured wall time (real-time tests wait).
@@ -53,11 +57,11 @@ report() {
       if (k == "test" && $1 > est) est = $1
       cmd = $5
       if (length(cmd) > 110) cmd = substr(cmd, 1, 107) "..."
-      printf "%-9s %8.0f %8.0f %8.0f   %s\n", k, $1, cpu, est, cmd
+      printf "%-9s %8.0f %8.0f %8.0f %4s   %s\n", k, $1, cpu, est, ($4 == 0 ? "" : "rc=" $4), cmd
       sum_cpu[k] += cpu; sum_wall[k] += $1; sum_est[k] += est
       all_cpu += cpu; all_est += est
     }
-    BEGIN { printf "%-9s %8s %8s %8s   %s\n", "stage", "wall s", "cpu s", "2-core s", "command" }
+    BEGIN { printf "%-9s %8s %8s %8s %4s   %s\n", "stage", "wall s", "cpu s", "2-core s", "", "command" }
     END {
       print ""
       for (k in sum_cpu) printf "%-9s %8.0f %8.0f %8.0f\n", k, sum_wall[k], sum_cpu[k], sum_est[k]
@@ -73,6 +77,7 @@ commit=HEAD
 jobs=6
 keep=
 use_ccache=0
+keep_going=0
 two_cores=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -80,6 +85,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=${2:?}; shift 2 ;;
     --keep) keep=${2:?}; shift 2 ;;
     --ccache) use_ccache=1; shift ;;
+    --keep-going) keep_going=1; shift ;;
     --two-cores) two_cores=1; shift ;;
     --report) report "${2:?}" 0 0; exit 0 ;;
     *) usage ;;
@@ -113,6 +119,7 @@ if [ "$two_cores" = 1 ]; then
   make_args=(test JOBS=2)
   runner=(taskset -c 0,1)
 fi
+[ "$keep_going" = 0 ] || make_args=(-i "${make_args[@]}")
 
 echo "measure-test-time: make ${make_args[*]} on $rev in $clone ($(nproc) cores, ccache $([ "$use_ccache" = 1 ] && echo on || echo off))"
 started=$EPOCHREALTIME
