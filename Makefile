@@ -1,14 +1,17 @@
 # Entry points: make run (the desk), make test (everything CI checks), make bench, make fuzz,
 # make check (quick), make package (a .deb).
 JOBS ?= $(shell nproc)
+# Tests run at most this many at a time (the PipeWire tests always one at a time).
+TEST_JOBS ?= $(JOBS)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_UI_BUILD ?= build-sanitize-ui
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
-# make test (CI) treats warnings as errors; the developer targets do not.
+# make test (CI) treats warnings as errors; the developer targets do not. It also builds the main
+# tree without debug information, which is a third of its compile time (the package is stripped).
 WERROR ?= OFF
+DEBUG_INFO ?= ON
 
 .PHONY: deps build check test sanitize sanitize-ui tsan fuzz bench clean format format-check layering-check lint run package desktop-check
 
@@ -16,12 +19,12 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) -DZEPHRA_DEBUG_INFO=$(DEBUG_INFO) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds and starts zephra; without a PipeWire server it runs in a private session with a demo player.
 run: deps
-	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) -DZEPHRA_DEBUG_INFO=$(DEBUG_INFO) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target zephra zephra_demo_tone
 	bash scripts/run-desk.sh $(BUILD)/bin/zephra $(BUILD)/tools/zephra_demo_tone
 
@@ -40,36 +43,37 @@ desktop-check: deps
 
 # Quick loop for developers: the main build and its tests only.
 check: build
-	bash scripts/run-ctest.sh $(BUILD) -j $(JOBS)
+	bash scripts/run-ctest.sh $(BUILD) -j $(TEST_JOBS)
+
+# One AddressSanitizer + UndefinedBehaviorSanitizer tree serves both sanitizer entry points below;
+# each builds only the programs its tests run (the targets sorvane_tests_<label>).
+SANITIZE_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DZEPHRA_SANITIZE=address,undefined -DZEPHRA_BUILD_FUZZ=ON -DZEPHRA_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+  -DZEPHRA_BUILD_UI=ON -DZEPHRA_BUILD_PIPEWIRE=OFF -DZEPHRA_WERROR=$(WERROR)
 
 # Core tests under AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets for a short while.
 sanitize: deps
-	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DZEPHRA_SANITIZE=address,undefined -DZEPHRA_BUILD_FUZZ=ON -DZEPHRA_FUZZ_SECONDS=$(FUZZ_SECONDS) \
-	  -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=OFF -DZEPHRA_WERROR=$(WERROR)
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L 'core|fuzz'
+	$(SANITIZE_CONFIGURE)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target sorvane_tests_core sorvane_tests_fuzz
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS) -L 'core|fuzz'
 
 # The user interface's programs labelled "window" (the whole desk window, the shell's and editor's
 # views, the store and engagement tests) under AddressSanitizer + UndefinedBehaviorSanitizer. Qt itself
 # is not instrumented; its own allocations at exit are not ours to report, so leak detection is off.
-SANITIZE_UI_TARGETS = sorvane_ui_desk_window_views sorvane_ui_shell_main_window_views \
-  sorvane_ui_shell_route_list_views sorvane_ui_shell_top_bar_views sorvane_ui_editor_views \
-  sorvane_ui_editor_sheet_views sorvane_ui_player_deck_views sorvane_ui_store_tests sorvane_ui_engagement_tests
 sanitize-ui: deps
-	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_UI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DZEPHRA_SANITIZE=address,undefined -DZEPHRA_BUILD_PIPEWIRE=OFF -DZEPHRA_WERROR=$(WERROR)
-	cmake --build $(SANITIZE_UI_BUILD) -j $(JOBS) --target $(SANITIZE_UI_TARGETS)
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SANITIZE_UI_BUILD) --output-on-failure -j $(JOBS) -L window
+	$(SANITIZE_CONFIGURE)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target sorvane_tests_window
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS) -L window
 
 # Real-time code under ThreadSanitizer: the engines against the simulated layer, then the
-# PipeWire layer's tests inside a private session (their real-time threads are PipeWire's).
+# PipeWire layer's tests inside a private session (their real-time threads are PipeWire's), one at
+# a time and with nothing else of ours running.
 tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZEPHRA_SANITIZE=thread -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=ON -DZEPHRA_WERROR=$(WERROR)
-	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'tsan'
-	bash scripts/pipewire-session.sh run -- ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'pipewire'
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target sorvane_tests_tsan sorvane_tests_pipewire
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(TEST_JOBS) -L 'tsan'
+	bash scripts/pipewire-session.sh run -- ctest --test-dir $(TSAN_BUILD) --output-on-failure -j 1 -L 'pipewire'
 
 fuzz: sanitize
 
@@ -91,12 +95,13 @@ lint: build
 
 # Everything CI checks; the main build's tests run last.
 test: WERROR = ON
+test: DEBUG_INFO = OFF
 test: format-check layering-check desktop-check sanitize sanitize-ui tsan build package
-	bash scripts/run-ctest.sh $(BUILD) -j $(JOBS)
+	bash scripts/run-ctest.sh $(BUILD) -j $(TEST_JOBS)
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEPHRA_BUILD_BENCH=ON -DZEPHRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS) --target run_benchmarks
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(SANITIZE_UI_BUILD) $(TSAN_BUILD) build-bench
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) build-bench
