@@ -1,9 +1,12 @@
 // Switching a live route on and off on a real PipeWire session (run inside
 // scripts/pipewire-session.sh): how long after switch-on the processed sound reaches the speakers
-// (percentiles over every switch-on, where one that never reached processed sound within its on-time
-// counts as the whole on-time, and how many never did), the longest silence at the speakers around each switch-on and switch-off,
-// and the longest stretch in which they play the application twice (straight and processed), at
-// quantum 256 and 1024. A silence counts frames below kSilence, so a gap next to a zero crossing of
+// (percentiles over every switch-on, where one that never reached processed sound within its
+// on-time counts as the whole on-time, and how many never did), the longest silence at the speakers
+// around each switch-on and switch-off, and the longest stretch in which they play the application
+// twice (straight and processed), at quantum 256 and 1024.
+// Aims: processed sound within 150 ms at the median and every switch-on reaching it; no silence
+// longer than one quantum at a switch-on or a switch-off; the application heard twice for at most
+// one quantum; no player dies. The tests assert none of these times, as a loaded machine moves them. A silence counts frames below kSilence, so a gap next to a zero crossing of
 // the sine reads a few frames longer than it is. The player plays a sine at 0.25 and the route plays it at
 // half that, so every recorded frame tells which path it came through.
 //   ZEPHRA_SWITCH_COUNT   switch-ons per quantum (default 20)
