@@ -5,6 +5,7 @@
 #include "core/support/number_format.h"
 #include "ui/editor/editor_formats.h"
 #include "ui/editor/value_step.h"
+#include "ui/kit/shown_number.h"
 
 namespace sorvane {
 
@@ -84,7 +85,7 @@ QString TrimSliderModel::accessibleName() const {
 }
 
 QString TrimSliderModel::accessibleValue() const {
-    return QString::fromStdString(support::formatFixed(value_, 1)) + tr(" decibels");
+    return shown_number::shown(QString::fromStdString(support::formatFixed(value_, 1))) + tr(" decibels");
 }
 
 QString TrimSliderModel::readout() const {

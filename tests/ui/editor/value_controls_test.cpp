@@ -2,6 +2,7 @@
 // and the texts they show.
 #include <gtest/gtest.h>
 
+#include "support/table_translator.h"
 #include "ui/editor/band_fader_model.h"
 #include "ui/editor/trim_slider_model.h"
 
@@ -86,7 +87,7 @@ TEST_F(BandFaderTest, StepsStartFromTheCommittedGain) {
         {12, true, +1, 12},  {-12, true, -1, -12}, {2.5, true, -1, 2},      {2.5, true, +1, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.gain << (c.whole ? " whole " : " half ") << c.direction);
+        SCOPED_TRACE(::testing::Message() << c.gain << (c.whole ? " whole " : " half ") << c.direction);
         commits.clear();
         fader.setGainDb(c.gain);
         fader.setWholeDecibelSteps(c.whole);
@@ -187,7 +188,7 @@ TEST_F(TrimSliderTest, StepsFromTheCommittedValueIntoTheRange) {
     };
     for (const Case& c :
          {Case{12, +1, 12}, Case{-11.8, -1, -12}, Case{15, +1, 12}, Case{15, -1, 12}, Case{-3, +1, -2.5}}) {
-        SCOPED_TRACE(testing::Message() << c.value << " " << c.direction);
+        SCOPED_TRACE(::testing::Message() << c.value << " " << c.direction);
         commits.clear();
         slider.setValue(c.value);
         EXPECT_TRUE(slider.keyStep(c.direction));
@@ -205,6 +206,15 @@ TEST_F(TrimSliderTest, AccessibilityAndReadoutFollowTheCommittedValueOnly) {
     EXPECT_EQ(slider.readout(), "-3.0 dB");
     EXPECT_DOUBLE_EQ(slider.displayedValue(), 12);
     EXPECT_DOUBLE_EQ(slider.positionFor(15, 160), 160 * 27.0 / 24);
+}
+
+// A screen reader reads the trim with the decimal mark the screen shows.
+TEST_F(TrimSliderTest, TheSpokenTrimTakesTheShownDecimalMark) {
+    const testing::TableTranslator german{{"ShownNumber", ".", QStringLiteral(",")},
+                                          {"sorvane::TrimSliderModel", " decibels", QStringLiteral(" Dezibel")}};
+    slider.setValue(-3.5);
+    EXPECT_EQ(slider.accessibleValue(), QStringLiteral("-3,5 Dezibel"));
+    EXPECT_EQ(slider.readout(), QStringLiteral("-3,5 dB"));
 }
 
 }  // namespace
