@@ -37,13 +37,19 @@ void PresetControlsModel::remove(const QString& presetID) {
     if (store_) store_->presetLibrary()->remove(presetID);
 }
 
-bool PresetControlsModel::importFile(const QUrl& file) {
-    if (!store_) return false;
-    const QVariantMap result = store_->importEQFile(file);
-    const QString presetID = result.value(QStringLiteral("presetID")).toString();
-    if (presetID.isEmpty()) return false;
-    store_->applyPreset(presetID, routeID_);
-    return true;
+void PresetControlsModel::importFile(const QUrl& file) {
+    if (!store_) {
+        emit importRefused();
+        return;
+    }
+    store_->importEQFileInBackground(file, this, [this](const QVariantMap& result) {
+        const QString presetID = result.value(QStringLiteral("presetID")).toString();
+        if (presetID.isEmpty() || !store_) {
+            emit importRefused();
+            return;
+        }
+        store_->applyPreset(presetID, routeID_);
+    });
 }
 
 void PresetControlsModel::setStore(RouteStore* store) {

@@ -40,9 +40,9 @@ public:
     Q_INVOKABLE void load(const QString& presetID);
     // Deletes the saved preset; no route changes.
     Q_INVOKABLE void remove(const QString& presetID);
-    // Imports the file as a new preset and applies it to the route; false when the file was
-    // refused, in which case nothing is stored or applied.
-    Q_INVOKABLE bool importFile(const QUrl& file);
+    // Imports the file as a new preset and applies it to the route, reading it off the main thread;
+    // importRefused when the file was refused, in which case nothing is stored or applied.
+    Q_INVOKABLE void importFile(const QUrl& file);
 
     RouteStore* store() const { return store_; }
     void setStore(RouteStore* store);
@@ -55,6 +55,7 @@ signals:
     void storeChanged();
     void routeIDChanged();
     void presetsChanged();
+    void importRefused();
 
 private:
     QPointer<RouteStore> store_;

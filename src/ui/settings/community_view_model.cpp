@@ -70,7 +70,11 @@ void CommunityViewModel::selectArticle(const QString& articleID) {
 
 void CommunityViewModel::importEQFile(const QUrl& file) {
     if (!store_ || file.isEmpty()) return;
-    const QVariantMap result = store_->importEQFile(file);
+    store_->importEQFileInBackground(file, this, [this](const QVariantMap& result) { showImport(result); });
+}
+
+void CommunityViewModel::showImport(const QVariantMap& result) {
+    if (!store_) return;
     if (result.contains(QStringLiteral("error"))) {
         importNotice_.clear();
         importError_ = tr("This file doesn't look like a valid AutoEq / EqualizerAPO parametric EQ. Export a "

@@ -42,7 +42,8 @@ public:
     QString importError() const { return importError_; }
 
     Q_INVOKABLE void selectArticle(const QString& articleID);
-    // Imports the chosen file as a preset and applies it to the selected route.
+    // Imports the chosen file as a preset and applies it to the selected route; the file is read off
+    // the main thread, and the notice or the error follows (importChanged).
     Q_INVOKABLE void importEQFile(const QUrl& file);
     Q_INVOKABLE void dismissImportError();
 
@@ -53,6 +54,7 @@ signals:
 
 private:
     QVariantMap articleForView(const CommunityArticle& article) const;
+    void showImport(const QVariantMap& result);
 
     QPointer<RouteStore> store_;
     std::vector<CommunityArticle> articles_;

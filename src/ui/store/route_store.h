@@ -270,8 +270,10 @@ public:
     EQFileImportResult importEQFile(const std::filesystem::path& file);
     Q_INVOKABLE void applyPreset(const QString& presetID, const QString& routeID);
     Q_INVOKABLE void saveCurrentAsPreset(const QString& name, const QString& routeID);
-    // {"presetID", "name"} of the new preset, or {"error"}.
-    Q_INVOKABLE QVariantMap importEQFile(const QUrl& file);
+    // Reads and parses the file on a background thread, then saves the new preset and hands `done`
+    // {"presetID", "name"}, or {"error"}, on the main thread; nothing when `receiver` or the store
+    // is gone by then. A large file no longer holds up the window.
+    void importEQFileInBackground(const QUrl& file, QObject* receiver, std::function<void(const QVariantMap&)> done);
 
     // Readouts for the editor: the signal format and the sections of the response curve.
     RouteSignalSnapshot signalSnapshot(const support::Uuid& routeID) const;

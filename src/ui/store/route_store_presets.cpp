@@ -1,5 +1,8 @@
 // Presets on routes: applying a saved preset, keeping a route's tuning as one, and importing a
 // parametric-EQ text file as a new preset.
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <system_error>
 
 #include "core/io/auto_eq_parse_error.h"
@@ -11,6 +14,7 @@
 #include "ui/engagement/retention_controller.h"
 #include "ui/store/route_store.h"
 #include "ui/store/uuid_text.h"
+#include "ui/system/background_work.h"
 
 namespace sorvane {
 
@@ -79,19 +83,30 @@ void RouteStore::saveCurrentAsPreset(const std::string& name, const support::Uui
     retention_.recordFeature(RetentionFeature::preset);
 }
 
-RouteStore::EQFileImportResult RouteStore::importEQFile(const std::filesystem::path& file) {
+namespace {
+
+// The preset the file holds, or the reason it holds none. Runs on any thread: it reads the file and
+// touches nothing of the store's.
+RouteStore::EQFileImportResult readEQFile(const std::filesystem::path& file, support::Date createdAt) {
     try {
-        EQPreset preset = EQFileImport::importEQFile(file, env_.now());
-        presetLibrary_->save(preset);
-        return {std::move(preset), {}};
+        return {EQFileImport::importEQFile(file, createdAt), {}};
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::file_too_large)
-            return {std::nullopt, tr("The file is too large for an EQ file.")};
-        if (error.code() == std::errc::illegal_byte_sequence) return {std::nullopt, tr("The file is not UTF-8 text.")};
-        return {std::nullopt, tr("The file could not be read.")};
+            return {std::nullopt, RouteStore::tr("The file is too large for an EQ file.")};
+        if (error.code() == std::errc::illegal_byte_sequence)
+            return {std::nullopt, RouteStore::tr("The file is not UTF-8 text.")};
+        return {std::nullopt, RouteStore::tr("The file could not be read.")};
     } catch (const AutoEqParser::ParseError&) {
-        return {std::nullopt, tr("No parametric EQ filters were found in the file.")};
+        return {std::nullopt, RouteStore::tr("No parametric EQ filters were found in the file.")};
     }
+}
+
+}  // namespace
+
+RouteStore::EQFileImportResult RouteStore::importEQFile(const std::filesystem::path& file) {
+    EQFileImportResult result = readEQFile(file, env_.now());
+    if (result.preset) presetLibrary_->save(*result.preset);
+    return result;
 }
 
 // --- View entry points ---------------------------------------------------------------------------
@@ -107,12 +122,39 @@ void RouteStore::saveCurrentAsPreset(const QString& name, const QString& routeID
     if (const auto id = uuidFromText(routeID)) saveCurrentAsPreset(name.toStdString(), *id);
 }
 
-QVariantMap RouteStore::importEQFile(const QUrl& file) {
-    if (!file.isLocalFile()) return {{QStringLiteral("error"), tr("The file could not be read.")}};
-    const auto result = importEQFile(std::filesystem::path(file.toLocalFile().toStdString()));
-    if (!result.preset) return {{QStringLiteral("error"), result.error}};
-    return {{QStringLiteral("presetID"), QString::fromStdString(result.preset->id.toString())},
-            {QStringLiteral("name"), QString::fromStdString(result.preset->name)}};
+void RouteStore::importEQFileInBackground(const QUrl& file, QObject* receiver,
+                                          std::function<void(const QVariantMap&)> done) {
+    const QPointer<QObject> guard(receiver);
+    auto finish = [this, guard, done = std::move(done)](EQFileImportResult result) {
+        if (result.preset) presetLibrary_->save(*result.preset);
+        if (!guard) return;
+        if (!result.preset) return done({{QStringLiteral("error"), result.error}});
+        done({{QStringLiteral("presetID"), QString::fromStdString(result.preset->id.toString())},
+              {QStringLiteral("name"), QString::fromStdString(result.preset->name)}});
+    };
+    if (!file.isLocalFile()) {
+        // Answered as a read would be: after this call, on the main thread.
+        QMetaObject::invokeMethod(
+            this,
+            [finish] {
+                finish({std::nullopt, tr("The file could not be read.")});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    const std::filesystem::path path(file.toLocalFile().toStdString());
+    const support::Date createdAt = env_.now();
+    const QPointer<RouteStore> store(this);
+    background_work::start([store, path, createdAt, finish = std::move(finish)]() mutable {
+        EQFileImportResult result = readEQFile(path, createdAt);
+        // Back on the main thread, where the store is looked at: dropped if it is gone by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [store, finish = std::move(finish), result = std::move(result)]() mutable {
+                if (store) finish(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 }  // namespace sorvane

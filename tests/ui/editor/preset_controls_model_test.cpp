@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "store/route_store_fixture.h"
+#include "support/private_session_bus.h"
 #include "ui/editor/preset_controls_model.h"
 #include "ui/kit/name_entry.h"
 
@@ -36,6 +37,19 @@ protected:
         const QString path = folder.filePath(name);
         std::ofstream(path.toStdString(), std::ios::binary) << contents;
         return QUrl::fromLocalFile(path);
+    }
+
+    // Imports the file and runs the event loop until the answer is back: true once the preset is
+    // stored, false once the file was refused.
+    bool import(const QUrl& file) {
+        bool refused = false;
+        const auto connection =
+            QObject::connect(&controls, &PresetControlsModel::importRefused, [&refused] { refused = true; });
+        const auto before = controls.presets().size();
+        controls.importFile(file);
+        PrivateSessionBus::processEventsUntil([&] { return refused || controls.presets().size() != before; });
+        QObject::disconnect(connection);
+        return !refused && controls.presets().size() != before;
     }
 
     QStringList presetNames() const {
@@ -84,7 +98,11 @@ TEST_F(PresetControlsModelTest, ListsSavedPresetsNewestFirstWithACountBadgeUntil
 
 TEST_F(PresetControlsModelTest, ImportingAParametricFileStoresItUnderTheFileNameAndAppliesIt) {
     const QUrl file = write("Studio.v2.txt", "Preamp: -4.5 dB\nFilter 1: ON PK Fc 100 Hz Gain 3.0 dB Q 0.7\n");
-    ASSERT_TRUE(controls.importFile(file));
+    // The file is read off the window's thread and the answer comes back later: the call returns
+    // before anything is stored.
+    controls.importFile(file);
+    EXPECT_TRUE(controls.presets().isEmpty()) << "the import answered within the call, on the window's thread";
+    ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return !controls.presets().isEmpty(); }));
 
     ASSERT_EQ(controls.presets().size(), 1);
     const QVariantMap preset = controls.presets().first().toMap();
@@ -100,9 +118,10 @@ TEST_F(PresetControlsModelTest, AFileThatIsNoParametricEQStoresAndAppliesNothing
         {"Latin1.txt", "# Kopfh\xf6rer\nFilter 1: ON PK Fc 100 Hz Gain 3.0 dB Q 0.7\n"},
     };
     for (const auto& [name, contents] : refused) {
-        EXPECT_FALSE(controls.importFile(write(name, contents))) << name;
+        EXPECT_FALSE(import(write(name, contents))) << name;
     }
-    EXPECT_FALSE(controls.importFile(folder.filePath("Missing.txt")));
+    EXPECT_FALSE(import(QUrl::fromLocalFile(folder.filePath("Missing.txt"))));
+    EXPECT_FALSE(import(QUrl(QStringLiteral("https://example.invalid/Remote.txt"))));
     EXPECT_TRUE(controls.presets().isEmpty());
     EXPECT_FALSE(store->route(routeID)->importedProfileName.has_value());
 }

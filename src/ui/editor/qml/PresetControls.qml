@@ -28,8 +28,7 @@ Row {
 
     // The file the chooser returned: imported and applied, or the alert.
     function importChosen(url) {
-        if (!presets.importFile(url))
-            importAlert.open()
+        presets.importFile(url)
     }
 
     spacing: 6
@@ -38,6 +37,7 @@ Row {
         id: presets
         store: root.store
         routeID: root.routeID
+        onImportRefused: importAlert.open()
     }
 
     FileChooser {

@@ -88,8 +88,9 @@ Item {
 
             controls.importChosen(TestDesk.writeTextFile("Studio.v2.txt",
                                                          "Filter 1: ON PK Fc 100 Hz Gain 3.0 dB Q 0.7\n"));
-            verify(!controls.importAlert.visible);
+            tryVerify(() => presetNames(controls).length === 1, 30000, "the imported preset is stored");
             compare(presetNames(controls), ["Studio.v2"]);
+            verify(!controls.importAlert.visible);
         }
 
         function test_the_saved_menu_shows_its_empty_state_then_loads_and_deletes() {

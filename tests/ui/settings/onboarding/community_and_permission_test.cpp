@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "store/route_store_fixture.h"
+#include "support/private_session_bus.h"
 #include "support/table_translator.h"
 #include "support/temporary_folder.h"
 #include "ui/settings/audio_permission_control_model.h"
@@ -60,10 +61,19 @@ TEST_F(CommunityViewModelTest, ArticlesAreShownInTheInterfaceLanguage) {
     EXPECT_TRUE(article.value("body").toString().startsWith("Zephra captures audio")) << "untranslated text stays";
 }
 
+// Imports the file and runs the event loop until its notice or error is shown: the file is read
+// off the main thread.
+void importAndWait(CommunityViewModel& model, const QUrl& file) {
+    QSignalSpy shown(&model, &CommunityViewModel::importChanged);
+    model.importEQFile(file);
+    EXPECT_TRUE(shown.isEmpty()) << "the import answered within the call, on the window's thread";
+    EXPECT_TRUE(PrivateSessionBus::processEventsUntil([&] { return !shown.isEmpty(); }));
+}
+
 TEST_F(CommunityViewModelTest, AnImportWithoutASelectedRouteIsSavedAndAsksForARoute) {
     CommunityViewModel model;
     model.setStore(store.get());
-    model.importEQFile(validFile());
+    importAndWait(model, validFile());
     EXPECT_EQ(model.importNotice(), "Imported “Studio Cans” — saved to your presets. Select a route to apply it.");
     EXPECT_TRUE(model.importError().isEmpty());
     EXPECT_EQ(store->presetLibrary()->presets().size(), 1u);
@@ -74,7 +84,7 @@ TEST_F(CommunityViewModelTest, AnImportIsAppliedToTheSelectedRouteAndNamesIt) {
     const auto routeID = addRouteFor(*store, "spotify");
     CommunityViewModel model;
     model.setStore(store.get());
-    model.importEQFile(validFile());
+    importAndWait(model, validFile());
     const AppRoute route = *store->route(routeID);
     EXPECT_EQ(model.importNotice(),
               "Imported “Studio Cans” — applied to " + QString::fromStdString(route.displayName) + ".");
@@ -84,8 +94,8 @@ TEST_F(CommunityViewModelTest, AnImportIsAppliedToTheSelectedRouteAndNamesIt) {
 TEST_F(CommunityViewModelTest, AFailedImportClearsTheNoticeAndRaisesTheFixedAlert) {
     CommunityViewModel model;
     model.setStore(store.get());
-    model.importEQFile(validFile());
-    model.importEQFile(eqFile("notes.txt", "nothing to see here\n"));
+    importAndWait(model, validFile());
+    importAndWait(model, eqFile("notes.txt", "nothing to see here\n"));
     EXPECT_TRUE(model.importNotice().isEmpty());
     EXPECT_EQ(model.importError(), "This file doesn't look like a valid AutoEq / EqualizerAPO parametric EQ. Export a "
                                    "parametric .txt and try again.");
