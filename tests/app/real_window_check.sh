@@ -64,11 +64,17 @@ status=$?
 
 # The window's X11 class is the entry's StartupWMClass, and the window carries an icon.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$2")
+# grep reads the whole icon property (with -q it would stop early and, under pipefail, xprop's broken
+# pipe would fail the look); looked at again for a while, as a loaded X server may answer late.
 matched=0
-for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
-  class=$(xprop -id "$id" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
-  [ -n "$wm_class" ] && [ "$class" = "$wm_class" ] || continue
-  if xprop -id "$id" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL)'; then matched=1; fi
+for _ in $(seq 150); do
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+    class=$(xprop -id "$id" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+    [ -n "$wm_class" ] && [ "$class" = "$wm_class" ] || continue
+    if xprop -id "$id" _NET_WM_ICON 2>/dev/null | grep '^_NET_WM_ICON(CARDINAL)' >/dev/null; then matched=1; fi
+  done
+  [ $matched = 1 ] && break
+  sleep 0.2
 done
 if [ $matched = 0 ]; then
   echo "window check: no window of class '$wm_class' (the entry's StartupWMClass) with an icon" >&2
