@@ -33,13 +33,30 @@ if [ "$ZEPHRA_A11Y_LANGUAGE" != en ]; then
     >"$XDG_CONFIG_HOME/Zephra/defaults.json"
 fi
 
-# A free display: Xvfb writes the number it took once it accepts connections.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "accessibility check: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+# A free display: Xvfb writes the number it took once it accepts connections. One that cannot be
+# reached after all (it lost the display to a server starting at the same moment) is started again.
+display=
+for _ in 1 2 3 4 5; do
+  : >"$work/display"
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  exec 3>&-
+  for _ in $(seq 300); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$work/display" ] && xdpyinfo -display ":$(head -n1 "$work/display")" >/dev/null 2>&1; then
+    pids+=("$xvfb")
+    display=$(head -n1 "$work/display")
+    break
+  fi
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+done
+[ -n "$display" ] || { echo "accessibility check: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$display
 
 # The accessibility bus, switched on as a running screen reader switches it on.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
