@@ -83,6 +83,7 @@ std::string describeLinks() {
 class UnlinkedWatch {
 public:
     using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kLookPause{20};
 
     UnlinkedWatch()
         : thread_([this] {
@@ -104,6 +105,9 @@ public:
                       }
                       ++unlinkedLooks_;
                   }
+                  // Each look starts a pw-link; a pause between looks keeps the watch from loading
+                  // the machine whose real-time threads it watches.
+                  std::this_thread::sleep_for(kLookPause);
               }
           }) {}
     ~UnlinkedWatch() { finish(); }
