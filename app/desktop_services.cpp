@@ -25,20 +25,22 @@ std::unique_ptr<support::UserDefaults> settingsFile() {
 
 }  // namespace
 
-DesktopServices::DesktopServices()
-    : hardware_(std::make_unique<PipeWireAudioHardware>()),
+DesktopServices::DesktopServices() : DesktopServices(std::make_unique<PipeWireAudioHardware>(), BundleInfo::main()) {}
+
+DesktopServices::DesktopServices(std::unique_ptr<AudioHardware> hardware, BundleInfo bundle)
+    : hardware_(std::move(hardware)),
+      bundle_(std::move(bundle)),
       defaults_(settingsFile()),
       translation_(*defaults_, InterfaceTranslation::shippedFolder()),
       lyricsClient_(std::make_unique<LyricsServiceClient>(network_, LyricsServiceClient::Options{})),
-      lyrics_(std::make_unique<LyricsProvider>(
-          *defaults_, lyricsClient_.get(), LyricsProvider::optionsFor(currentDistributionChannel(BundleInfo::main())))),
+      lyrics_(std::make_unique<LyricsProvider>(*defaults_, lyricsClient_.get(),
+                                               LyricsProvider::optionsFor(currentDistributionChannel(bundle_)))),
       launchAtLogin_(std::make_unique<LaunchAtLoginController>(LaunchAtLoginController::defaultAutostartFolder(),
                                                                AutostartCommand::forThisProcess())) {}
 
 DesktopServices::~DesktopServices() = default;
 
 RouteStoreEnvironment DesktopServices::environment() {
-    const BundleInfo bundle = BundleInfo::main();
     // The stores are given the folder even when it cannot be made: their saves then fail, and the
     // storage banner names the file whose data will be lost, instead of keeping it in memory unsaid.
     support::AppPaths::ensureDataFolder();
@@ -52,7 +54,7 @@ RouteStoreEnvironment DesktopServices::environment() {
         [] { return support::Date::now(); },
         network_,
         NetworkAddressPolicy::httpsOnly(),
-        bundle,
+        bundle_,
         QDBusConnection::sessionBus(),
         LocationServices::system(),
         [lyrics = lyrics_.get()](const std::filesystem::path& file, std::optional<double> duration,
@@ -60,9 +62,9 @@ RouteStoreEnvironment DesktopServices::environment() {
             lyrics->loadLyrics(file, duration, std::move(done));
         },
         {},
-        [this, bundle, dataFolder](support::UserDefaults& defaults, QObject* parent) -> RetentionController& {
+        [this, dataFolder](support::UserDefaults& defaults, QObject* parent) -> RetentionController& {
             auto* services = new EngagementServices(
-                EngagementServices::Inputs{defaults, currentDistributionChannel(bundle), bundle, network_,
+                EngagementServices::Inputs{defaults, currentDistributionChannel(bundle_), bundle_, network_,
                                            QDBusConnection::sessionBus(), dataFolder.value_or(std::filesystem::path()),
                                            [login = launchAtLogin_.get()] { return login->isEnabled(); }},
                 support::Date::now(), parent);

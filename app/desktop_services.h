@@ -13,14 +13,17 @@
 
 namespace sorvane {
 
+class AudioHardware;
 class LaunchAtLoginController;
 class LyricsProvider;
 class LyricsServiceClient;
-class PipeWireAudioHardware;
 
 class DesktopServices final {
 public:
+    // Over the session's PipeWire server, with the bundle information this build was configured with.
     DesktopServices();
+    // Over the given audio hardware and bundle information, which choose the distribution channel.
+    DesktopServices(std::unique_ptr<AudioHardware> hardware, BundleInfo bundle);
     ~DesktopServices();
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
@@ -35,7 +38,8 @@ public:
     LaunchAtLoginController& launchAtLogin() { return *launchAtLogin_; }
 
 private:
-    std::unique_ptr<PipeWireAudioHardware> hardware_;
+    std::unique_ptr<AudioHardware> hardware_;
+    BundleInfo bundle_;
     std::unique_ptr<support::UserDefaults> defaults_;
     InterfaceTranslation translation_;
     QNetworkAccessManager network_;
