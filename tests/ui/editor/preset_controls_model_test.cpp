@@ -3,7 +3,10 @@
 // name the preset name sheet hands over.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -13,6 +16,7 @@
 #include "support/private_session_bus.h"
 #include "ui/editor/preset_controls_model.h"
 #include "ui/kit/name_entry.h"
+#include "ui/system/background_work.h"
 
 namespace sorvane::testing {
 namespace {
@@ -109,6 +113,62 @@ TEST_F(PresetControlsModelTest, ImportingAParametricFileStoresItUnderTheFileName
     EXPECT_EQ(preset.value("name").toString(), "Studio.v2");
     EXPECT_TRUE(preset.value("hasParametricFilters").toBool());
     EXPECT_EQ(store->route(routeID)->importedProfileName, "Studio.v2");
+}
+
+// Holds the window's background threads busy until it is freed or goes.
+class BusyBackgroundThreads {
+public:
+    BusyBackgroundThreads() : threads_(background_work::pool().maxThreadCount()) {
+        background_work::pool().setMaxThreadCount(1);
+        background_work::start([this] {
+            started_.release();
+            freed_.acquire();
+        });
+    }
+    ~BusyBackgroundThreads() {
+        free();
+        background_work::pool().setMaxThreadCount(threads_);
+    }
+    BusyBackgroundThreads(const BusyBackgroundThreads&) = delete;
+    BusyBackgroundThreads& operator=(const BusyBackgroundThreads&) = delete;
+
+    bool waitUntilBusy() { return started_.tryAcquire(1, PrivateSessionBus::hangBoundMs); }
+    void free() {
+        if (!isFree_) freed_.release();
+        isFree_ = true;
+    }
+
+private:
+    int threads_;
+    QSemaphore started_;
+    QSemaphore freed_;
+    bool isFree_ = false;
+};
+
+// The file is read on the background threads, not on the window's: while they are busy nothing is
+// read or answered however long the window runs, and the preset is the file as they find it.
+TEST_F(PresetControlsModelTest, TheFileIsReadOnTheBackgroundThreadsAndNotOnTheWindows) {
+    const QUrl file = write("Studio.txt", "Preamp: -4.5 dB\nFilter 1: ON PK Fc 100 Hz Gain 3.0 dB Q 0.7\n");
+    BusyBackgroundThreads busy;
+    ASSERT_TRUE(busy.waitUntilBusy());
+
+    bool refused = false;
+    QObject::connect(&controls, &PresetControlsModel::importRefused, [&refused] { refused = true; });
+    controls.importFile(file);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controls.presets().isEmpty()) << "the import answered while the background threads were busy";
+    EXPECT_FALSE(refused);
+
+    write("Studio.txt", "Preamp: -2.0 dB\nFilter 1: ON PK Fc 200 Hz Gain 1.5 dB Q 0.7\n");
+    busy.free();
+    ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return refused || !controls.presets().isEmpty(); }));
+    ASSERT_FALSE(refused);
+    const AppRoute route = *store->route(routeID);
+    EXPECT_EQ(route.importedProfileName, "Studio");
+    EXPECT_EQ(route.importedParametricPreampDb, -2.0) << "the file was read before the background threads were free";
+    ASSERT_EQ(route.importedParametricFilters.size(), 1u);
+    EXPECT_EQ(route.importedParametricFilters.front().frequencyHz, 200.0);
 }
 
 TEST_F(PresetControlsModelTest, AFileThatIsNoParametricEQStoresAndAppliesNothing) {
