@@ -46,8 +46,8 @@ public:
 
     void set(const std::string& name, const std::filesystem::path& value) {
         if (!previous_.count(name))
-            previous_[name] = qEnvironmentVariableIsSet(name.c_str()) ? std::optional(qgetenv(name.c_str()))
-                                                                        : std::nullopt;
+            previous_[name] =
+                qEnvironmentVariableIsSet(name.c_str()) ? std::optional(qgetenv(name.c_str())) : std::nullopt;
         qputenv(name.c_str(), QByteArray::fromStdString(value.string()));
     }
 
