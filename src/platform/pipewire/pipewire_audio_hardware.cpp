@@ -1,10 +1,8 @@
 #include "platform/pipewire/pipewire_audio_hardware.h"
 
 #include <pipewire/pipewire.h>
-#include <spa/utils/json.h>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "platform/pipewire/pipewire_graph.h"
@@ -16,6 +14,7 @@ namespace {
 
 using Properties = PipeWireGraph::Properties;
 using pipewire_properties::clientPid;
+using pipewire_properties::jsonName;
 using pipewire_properties::lookup;
 using pipewire_properties::parseInteger;
 
@@ -33,27 +32,6 @@ std::vector<std::string> parsePositions(const std::string& text) {
     }
     if (!current.empty()) names.push_back(std::move(current));
     return names;
-}
-
-// The "name" member of a JSON object such as {"name":"alsa_output.pci"}.
-std::optional<std::string> jsonName(const std::string& text) {
-    spa_json root;
-    spa_json object;
-    spa_json_init(&root, text.c_str(), text.size());
-    if (spa_json_enter_object(&root, &object) <= 0) return std::nullopt;
-    char key[256];
-    while (spa_json_get_string(&object, key, sizeof(key)) > 0) {
-        if (std::strcmp(key, "name") == 0) {
-            std::vector<char> value(text.size() + 1);
-            if (spa_json_get_string(&object, value.data(), static_cast<int>(value.size())) > 0) {
-                return std::string(value.data());
-            }
-            return std::nullopt;
-        }
-        const char* skipped = nullptr;
-        if (spa_json_next(&object, &skipped) <= 0) break;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -294,6 +272,7 @@ void PipeWireAudioHardware::onGraphChanged() {
     Snapshot next = buildSnapshot();
     Snapshot previous = std::move(*snapshot_);
     *snapshot_ = std::move(next);
+    taps_.keepTapsOutOfTheDefault();
     taps_.moveStreamsIntoTaps();
     routes_.followHandOvers();
     notifyDifferences(previous, *snapshot_);

@@ -1,10 +1,13 @@
 #include "platform/pipewire/pipewire_properties.h"
 
 #include <pipewire/keys.h>
+#include <spa/utils/json.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace sorvane::pipewire_properties {
 
@@ -30,6 +33,26 @@ std::optional<std::int32_t> clientPid(const Properties& client) {
     if (!pid && !viaPulseServer) pid = parseInteger(lookup(client, PW_KEY_APP_PROCESS_ID));
     if (!pid || *pid <= 0 || *pid > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(*pid);
+}
+
+std::optional<std::string> jsonName(const std::string& text) {
+    spa_json root;
+    spa_json object;
+    spa_json_init(&root, text.c_str(), text.size());
+    if (spa_json_enter_object(&root, &object) <= 0) return std::nullopt;
+    char key[256];
+    while (spa_json_get_string(&object, key, sizeof(key)) > 0) {
+        if (std::strcmp(key, "name") == 0) {
+            std::vector<char> value(text.size() + 1);
+            if (spa_json_get_string(&object, value.data(), static_cast<int>(value.size())) > 0) {
+                return std::string(value.data());
+            }
+            return std::nullopt;
+        }
+        const char* skipped = nullptr;
+        if (spa_json_next(&object, &skipped) <= 0) break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace sorvane::pipewire_properties

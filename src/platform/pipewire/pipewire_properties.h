@@ -22,4 +22,8 @@ std::optional<std::int64_t> parseInteger(const std::optional<std::string>& text)
 // only. None when missing or not a positive 32-bit number.
 std::optional<std::int32_t> clientPid(const Properties& client);
 
+// The "name" member of a JSON object such as {"name":"alsa_output.pci"}, as the "default" metadata
+// names nodes; none when the text holds no such member.
+std::optional<std::string> jsonName(const std::string& text);
+
 }  // namespace sorvane::pipewire_properties

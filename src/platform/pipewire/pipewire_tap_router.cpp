@@ -24,8 +24,12 @@ constexpr const char* kTapMediaClass = "Audio/Sink";
 constexpr const char* kTapSessionPriority = "-1000000";
 // How often a hand-over waiting for the route's cycles looks at them.
 constexpr std::chrono::milliseconds kCycleLook{2};
+// The session manager's choice of default output, and the user's.
+constexpr const char* kDefaultSinkKey = "default.audio.sink";
+constexpr const char* kConfiguredSinkKey = "default.configured.audio.sink";
 
 using pipewire_properties::clientPid;
+using pipewire_properties::jsonName;
 
 std::string joinPositions(const std::vector<std::string>& names) {
     std::string text = "[ ";
@@ -51,6 +55,7 @@ PipeWireTapRouter::~PipeWireTapRouter() = default;
 
 void PipeWireTapRouter::attach(PipeWireGraph& graph) {
     graph_ = &graph;
+    clearedDefault_.reset();
 }
 
 void PipeWireTapRouter::forgetLostTaps() {
@@ -290,6 +295,23 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
             }
         }
     }
+}
+
+void PipeWireTapRouter::keepTapsOutOfTheDefault() {
+    if (graph_ == nullptr) return;
+    const auto value = graph_->defaultMetadata(0, kDefaultSinkKey);
+    const auto name = value ? jsonName(*value) : std::nullopt;
+    if (!name || name->rfind(pipewire_own_nodes::kTapSinkPrefix, 0) != 0) {
+        clearedDefault_.reset();
+        return;
+    }
+    // Asked once already. Only once: should the deletion cross a newer choice on its way, it takes
+    // that one too, and the session manager would not write it again.
+    if (clearedDefault_ == value) return;
+    const auto configured = graph_->defaultMetadata(0, kConfiguredSinkKey);
+    if (configured && jsonName(*configured) == name) return;
+    if (graph_->setDefaultMetadata(0, kDefaultSinkKey, nullptr, std::nullopt) == hardware_status::noError)
+        clearedDefault_ = value;
 }
 
 bool PipeWireTapRouter::playsElsewhere(std::uint32_t nodeId, const TapSink& tap) const {

@@ -109,6 +109,12 @@ public:
     // tap yet, into it.
     void moveStreamsIntoTaps();
 
+    // With no real output left the session manager makes a tap the default output, and every
+    // stream that follows the default would play into another application's route. Such a default
+    // is deleted, as the session manager itself does when no sink is left; it names a default again
+    // as soon as a real output becomes its choice. A tap the user chose as default stays.
+    void keepTapsOutOfTheDefault();
+
     // A stream moved into a tap stops while the session manager relinks it; that is not its
     // application pausing. Such a stream counts as playing until it runs again after the stop (a
     // corked stream never counts), however long the relink takes on a busy machine; only a stream
@@ -153,8 +159,9 @@ private:
     std::chrono::milliseconds timeout_;
     PipeWireGraph* graph_ = nullptr;
     std::map<AudioObjectId, std::unique_ptr<TapSink>> taps_;
-    std::map<std::uint32_t, Move> moves_;  // stream node -> its move into a tap, while it settles
-    PipeWireMetadataJanitor janitor_;      // takes the moves back should this process die
+    std::map<std::uint32_t, Move> moves_;        // stream node -> its move into a tap, while it settles
+    PipeWireMetadataJanitor janitor_;            // takes the moves back should this process die
+    std::optional<std::string> clearedDefault_;  // the tap default whose deletion was sent
 };
 
 }  // namespace sorvane

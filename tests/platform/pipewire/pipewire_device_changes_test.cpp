@@ -1,12 +1,14 @@
 // Output devices coming and going under live routes, as an owner that follows the default output
 // does it: the default output goes and the routes restart on the other; that one goes too, so no
 // output is left, and the routes restart on a fresh one. The desk survives, each output loss is
-// reported once per route, and every route plays processed on the fresh output at its own level.
+// reported once per route, no tap is ever left the default output, and every route plays processed
+// on the fresh output at its own level.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "core/audio/route_audio_engine.h"
 #include "core/dsp/route_dsp_chain.h"
@@ -52,6 +54,8 @@ protected:
             sines_.push_back(folder_.path() + "/sine" + std::to_string(i) + ".raw");
             writeSineFile(sines_.back(), 0.25f, 330.0 + 110.0 * i, seconds);
         }
+        metadataWatch_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"stdbuf", "-oL", "pw-metadata", "-n", "default", "-m", "0"}, "", "", true);
         wave_ = folder_.path() + "/sine.wav";
         writeSineWaveFile(wave_, 0.25f, 440.0, seconds);
         for (const auto& speakers : kSessionSpeakers) {
@@ -112,14 +116,55 @@ protected:
         engines_.clear();
     }
 
-    // Unplugs the routes' output, waits for each route to say so, and stops them (what their owner
-    // does then).
-    void unplug(NullSink& device) {
+    // Unplugs the routes' output and waits for each route to say so; their taps are still there.
+    void lose(NullSink& device) {
         const int expected = losses_.load() + static_cast<int>(engines_.size());
         device.destroy();
         EXPECT_TRUE(waitUntil([&] { return losses_.load() >= expected; }, std::chrono::seconds(5)));
-        stopRoutes();
         EXPECT_EQ(losses_.load(), expected);
+    }
+
+    // Unplugs the routes' output, waits for each route to say so, and stops them (what their owner
+    // does then).
+    void unplug(NullSink& device) {
+        lose(device);
+        stopRoutes();
+    }
+
+    static bool isTap(const std::string& nodeName) { return nodeName.rfind("com.sorvane.tap.", 0) == 0; }
+
+    // The session's default output (its node name; empty when there is none) as one watcher, bound
+    // since SetUp, follows it. (The server holds back metadata events from the clients already bound
+    // while another one binds, so a tool started for each look would hide changes from the layer.)
+    bool readDefaultOutput(std::chrono::milliseconds timeout) {
+        const auto line = metadataWatch_->readLine(timeout);
+        if (!line) return false;
+        if (line->find("key:'default.audio.sink'") == std::string::npos) return true;
+        const std::string marker = "\"name\":\"";
+        const auto start = line->find(marker);
+        const auto end = start == std::string::npos ? start : line->find('"', start + marker.size());
+        defaultOutput_ =
+            end == std::string::npos ? std::string() : line->substr(start + marker.size(), end - start - marker.size());
+        ++defaultOutputChanges_;
+        return true;
+    }
+
+    // Takes in what the watcher has reported so far and counts the changes from here on.
+    void followDefaultOutputFromNow() {
+        while (readDefaultOutput(std::chrono::milliseconds(0))) {}
+        defaultOutputChanges_ = 0;
+    }
+
+    // Waits (bounded) until the default output has changed since followDefaultOutputFromNow and
+    // satisfies `wanted`.
+    bool defaultOutputBecomes(const std::function<bool(const std::string&)>& wanted) {
+        const auto deadline = std::chrono::steady_clock::now() + kHangBound;
+        while (defaultOutputChanges_ == 0 || !wanted(defaultOutput_)) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !readDefaultOutput(left)) return false;
+        }
+        return true;
     }
 
     // The level of a sink once something plays on it and it holds still over two recordings (0
@@ -142,6 +187,9 @@ protected:
     std::vector<pid_t> pids_;
     std::vector<std::unique_ptr<RouteAudioEngine>> engines_;
     std::atomic<int> losses_{0};
+    std::unique_ptr<ChildProcess> metadataWatch_;
+    std::string defaultOutput_;
+    int defaultOutputChanges_ = 0;
 };
 
 TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnAFreshOneAtTheirLevel) {
@@ -168,11 +216,22 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
 
         unplug(*first);
         startRoutes(second.nodeName());
-        unplug(second);
+        // The last output goes while the routes' taps are still there: once the session manager has
+        // chosen anew, no tap is the default output, or other streams would play into a route.
+        followDefaultOutputFromNow();
+        lose(second);
+        EXPECT_TRUE(defaultOutputBecomes([&](const std::string& name) {
+            return name != second.nodeName() && !isTap(name);
+        })) << "default output: "
+            << defaultOutput_;
+        stopRoutes();
 
-        // The fresh output is the first of the next round.
+        // The fresh output is the first of the next round, and the default.
+        followDefaultOutputFromNow();
         first = std::make_unique<NullSink>("zephra.test.devices.fresh." + uniqueSuffix(), "Devices Fresh");
         ASSERT_TRUE(first->created());
+        EXPECT_TRUE(defaultOutputBecomes([&](const std::string& name) { return name == first->nodeName(); }))
+            << "default output: " << defaultOutput_;
         startRoutes(first->nodeName());
         EXPECT_NEAR(levelSettlingAt(first->nodeName(), processed, 0.02, folder_.path()), processed, 0.02);
         stopRoutes();

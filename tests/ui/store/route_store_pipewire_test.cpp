@@ -140,6 +140,19 @@ protected:
         return last;
     }
 
+    // The level of one application's tone on the speakers once `done` accepts it, recording a second
+    // at a time while the store's main thread keeps running; the last level when it never does.
+    double toneAt(double frequency, const std::function<bool(double)>& done) {
+        double last = 0;
+        settle(
+            [&] {
+                last = toneLevel(recordSinkFrames(speakers, 48000, folder.path()), frequency, 19200);
+                return done(last);
+            },
+            std::chrono::seconds(30));
+        return last;
+    }
+
     // The speakers' level after the store had a moment to act.
     double levelNow() {
         settle([] { return false; }, std::chrono::milliseconds(500));
@@ -431,6 +444,43 @@ TEST_F(RouteStorePipeWireTest, AnAutoRouteFollowsItsApplicationIntoANewProcess) 
     })) << "the route captures the new process";
     EXPECT_NEAR(levelAt(processed, 0.01), processed, 0.01) << "and it is heard through the route at its level";
     EXPECT_EQ(store->route(route)->health, RouteHealth::verified);
+    store->prepareForQuit();
+}
+
+// Two applications play at once with an Auto route each: only one route, the Auto winner, plays
+// its application through its chain; the other application plays straight to the speakers, its
+// route idle. When the winner's application ends, the other route goes live.
+TEST_F(RouteStorePipeWireTest, TwoAutoRoutesLetOnlyTheWinnerLiveAndHandOverWhenItsApplicationEnds) {
+    constexpr double kFirstTone = 440.0;  // sine
+    constexpr double kOtherTone = 660.0;  // otherSine
+    auto store = std::make_unique<RouteStore>(environment(), true);
+    auto first = play(sine, "org.example.AutoFirst");
+    auto other = play(otherSine, "org.example.AutoOther");
+    const auto firstRoute = addRoute(*store, "org.example.AutoFirst");
+    const auto otherRoute = addRoute(*store, "org.example.AutoOther");
+    // The trim tells an application heard through its route from the application alone.
+    store->requestTrim(-6, firstRoute);
+    store->requestTrim(-6, otherRoute);
+    store->setActivationMode(RouteActivationMode::automatic, firstRoute);
+    store->setActivationMode(RouteActivationMode::automatic, otherRoute);
+    // Both play: the route switched to Auto first was the only one whose application played then.
+    ASSERT_TRUE(settle([&] { return store->liveEngines().count(firstRoute) == 1; }));
+    const double firstProcessed = toneAt(kFirstTone, [](double level) { return level < kSineRms - 0.03; });
+    EXPECT_GT(firstProcessed, 0.2 * kSineRms);
+    EXPECT_LT(firstProcessed, kSineRms - 0.03) << "the winner is heard through its chain";
+    EXPECT_NEAR(toneAt(kOtherTone, [](double level) { return std::abs(level - kSineRms) <= 0.01; }), kSineRms, 0.01)
+        << "the other application plays on its own";
+    // Meanwhile the polls and process-list changes kept the one winner.
+    EXPECT_EQ(store->liveEngines().size(), 1u);
+    EXPECT_TRUE(store->liveEngines().count(firstRoute));
+    EXPECT_EQ(store->route(otherRoute)->health, RouteHealth::idle);
+
+    first->stop(SIGTERM);
+    EXPECT_TRUE(settle([&] { return store->liveEngines().count(otherRoute) == 1; })) << "the other route wins";
+    EXPECT_EQ(store->route(firstRoute)->health, RouteHealth::lost);
+    const double otherProcessed = toneAt(kOtherTone, [](double level) { return level < kSineRms - 0.03; });
+    EXPECT_GT(otherProcessed, 0.2 * kSineRms);
+    EXPECT_LT(otherProcessed, kSineRms - 0.03) << "and its application is heard through its chain";
     store->prepareForQuit();
 }
 
