@@ -55,9 +55,18 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(desk.addRoutes(2, 1));
-        window = MainWindowLoader::load(engine, desk.store(), false, false);
+        window = MainWindowLoader::load(*engine, desk.store(), false, false);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    // The engine hands a repeater's delegates to deferred deletion as it goes, and an animation still
+    // running in one (a fader's marker gliding to its place) would tick in the next test's window,
+    // on an object whose engine is gone, before the event loop deleted it: they go with the engine.
+    void TearDown() override {
+        window = nullptr;
+        engine.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QAccessibleInterface* root() const { return QAccessible::queryAccessibleInterface(window); }
@@ -118,7 +127,7 @@ protected:
     }
 
     DemoDesk desk;
-    QQmlApplicationEngine engine;
+    std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
     QQuickWindow* window = nullptr;
 };
 
