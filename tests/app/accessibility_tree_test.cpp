@@ -373,6 +373,41 @@ TEST_F(AccessibilityTreeTest, AThemeIsPickedThroughItsMenuEntry) {
         << " is the chosen theme";
 }
 
+// The layouts menu's rows are menu items by their layout's name and the row that opens the delete
+// menu is a menu button, also once a screen reader has connected; a Press on a delete entry deletes
+// that layout as a click does.
+TEST_F(AccessibilityTreeTest, TheLayoutsMenuRowsKeepTheirRolesWhenAScreenReaderConnects) {
+    const QString layout = QStringLiteral("Evening mix");
+    ASSERT_FALSE(desk.store().saveLayoutForPlace(layout, QString()).isEmpty());
+    screenReaderConnects();
+    // The controls of this name; the menu button's own title text does not count.
+    const auto controls = [this](const QString& name) {
+        std::vector<QAccessibleInterface*> found;
+        for (QAccessibleInterface* node : tree(root()))
+            if (node->text(QAccessible::Name) == name && node->role() != QAccessible::StaticText &&
+                !node->state().invisible)
+                found.push_back(node);
+        return found;
+    };
+    QAccessibleInterface* menuButton = named(QStringLiteral("Layouts"));
+    ASSERT_NE(menuButton, nullptr);
+    EXPECT_EQ(menuButton->role(), QAccessible::ButtonMenu);
+    menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controls(layout).size() == 1; })) << "the layout's row";
+    EXPECT_EQ(controls(layout).front()->role(), QAccessible::MenuItem);
+
+    QAccessibleInterface* deleteRow = waitForNamed(QStringLiteral("Delete a layout"));
+    ASSERT_NE(deleteRow, nullptr);
+    EXPECT_EQ(deleteRow->role(), QAccessible::ButtonMenu);
+    deleteRow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controls(layout).size() == 2; })) << "the delete menu's row";
+    for (QAccessibleInterface* row : controls(layout)) EXPECT_EQ(row->role(), QAccessible::MenuItem);
+
+    controls(layout).back()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return desk.store().savedLayoutsForView().isEmpty(); }))
+        << "the layout is deleted";
+}
+
 // What a screen reader reads from a value control is what the control shows, within its real range.
 TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRanges) {
     screenReaderConnects();
