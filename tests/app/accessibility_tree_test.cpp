@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -407,6 +408,57 @@ TEST_F(AccessibilityTreeTest, TheLayoutsMenuRowsKeepTheirRolesWhenAScreenReaderC
     EXPECT_TRUE(QTest::qWaitFor([this] { return desk.store().savedLayoutsForView().isEmpty(); }))
         << "the layout is deleted";
 }
+
+// The multichannel switch is a check box a screen reader flips through Toggle or Press, as a click
+// does, on a system output with more than two channels; on a stereo output it stays as it is.
+struct MultichannelCase {
+    const char* name;
+    std::uint32_t outputChannels;
+    bool switches;
+
+    friend void PrintTo(const MultichannelCase& output, std::ostream* out) { *out << output.name; }
+};
+
+class MultichannelSwitchTest : public AccessibilityTreeTest, public ::testing::WithParamInterface<MultichannelCase> {
+protected:
+    void SetUp() override {
+        const std::uint32_t channels = GetParam().outputChannels;
+        if (channels > 2) {
+            SimulatedAudioHardware& hardware = desk.hardware();
+            hardware.setDefaultOutputDevice(hardware.addDevice(
+                {.uid = "demo-surround", .name = "Surround Speakers", .outputStreamChannels = {channels}}));
+        }
+        AccessibilityTreeTest::SetUp();
+    }
+};
+
+TEST_P(MultichannelSwitchTest, TheSwitchChangesTheSettingThroughItsActionsOnlyWhereTheOutputOffersIt) {
+    screenReaderConnects();
+    QAccessibleInterface* toggle = waitForNamed(QStringLiteral("Multichannel output on or off"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(toggle->state().checkable);
+    RouteStore& store = desk.store();
+    for (const QString& action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        const bool before = store.multichannelOutputEnabled();
+        EXPECT_EQ(toggle->state().checked, before);
+        ASSERT_TRUE(toggle->actionInterface()->actionNames().contains(action));
+        toggle->actionInterface()->doAction(action);
+        QCoreApplication::processEvents();
+        if (!GetParam().switches) {
+            EXPECT_EQ(store.multichannelOutputEnabled(), before) << "a stereo output has nothing to switch";
+            continue;
+        }
+        ASSERT_EQ(store.multichannelOutputEnabled(), !before);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toggle->state().checked != before; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOutput, MultichannelSwitchTest,
+                         ::testing::Values(MultichannelCase{"Stereo", 2, false}, MultichannelCase{"Surround", 6, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What a screen reader reads from a value control is what the control shows, within its real range.
 TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRanges) {
