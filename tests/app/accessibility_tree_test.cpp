@@ -133,7 +133,7 @@ protected:
 };
 
 TEST_F(AccessibilityTreeTest, TheWindowIsTheApplicationsChildWithTheTopBarAndTheRouteRowsByName) {
-    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     ASSERT_EQ(application->childCount(), 1) << "the desk window is what a screen reader enters";
     EXPECT_EQ(application->child(0)->object(), window);
@@ -478,9 +478,11 @@ TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRan
         {RouteActivationMode::automatic, QStringLiteral("Auto")},
         {RouteActivationMode::on, QStringLiteral("On")},
     };
+    // Ids are copied: one that points into the store's routes would dangle once the store replaces them.
+    const support::Uuid first = firstRoute().id;
     for (int index = 0; index < 3; ++index) {
         const auto& [expectedMode, expectedName] = modeNames[index];
-        desk.store().setActivationMode(expectedMode, firstRoute().id);
+        desk.store().setActivationMode(expectedMode, first);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownMode() == index; })) << expectedName.toStdString();
         EXPECT_TRUE(mode->text(QAccessible::Description).startsWith(expectedName))
             << "the mode is read by name: " << mode->text(QAccessible::Description).toStdString();
@@ -492,7 +494,8 @@ TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRan
     EXPECT_EQ(trim->valueInterface()->minimumValue().toDouble(), -12);
     EXPECT_EQ(trim->valueInterface()->maximumValue().toDouble(), 12);
     EXPECT_GT(trim->valueInterface()->minimumStepSize().toDouble(), 0);
-    desk.store().setOutputTrim(-4.5, editedRoute().id);
+    const support::Uuid edited = editedRoute().id;
+    desk.store().setOutputTrim(-4.5, edited);
     EXPECT_TRUE(QTest::qWaitFor([&] { return trim->valueInterface()->currentValue().toDouble() == -4.5; }));
     trim->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_TRUE(QTest::qWaitFor([&] { return editedRoute().outputTrimDb == -4.0; })) << "a step moves the route's trim";
