@@ -1,8 +1,8 @@
 """The real window as a screen reader meets it: over the AT-SPI bus the desk's top bar, its route
 rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
 lock is a toggle that an assistive technology can press, Bypass is a check box, no control lists
-an action twice, the trim and the deck volume read within their real ranges, and the settings
-switches store what a Toggle asks for.
+an action twice, the layouts menu's rows are menu items, the trim and the deck volume read within
+their real ranges, and the settings switches store what a Toggle asks for.
 
 Run by real_window_check.sh, which starts the window on an accessibility bus."""
 import os
@@ -75,6 +75,10 @@ NAMES = {
         "Local Library volume": "Local Library volume",
         "Share anonymous usage data": "Share anonymous usage data",
         "Open Zephra at login": "Open Zephra at login",
+        "Save layout": "Save layout",
+        "Layouts": "Layouts",
+        "Layout 1": "Layout 1",
+        "Delete a layout": "Delete a layout",
         "band": " hertz band",
         "lock": "Manual control of the {} hertz band",
     },
@@ -88,6 +92,10 @@ NAMES = {
         "Local Library volume": "Lautstärke der lokalen Bibliothek",
         "Share anonymous usage data": "Anonyme Nutzungsdaten teilen",
         "Open Zephra at login": "Zephra bei der Anmeldung öffnen",
+        "Save layout": "Layout speichern",
+        "Layouts": "Layouts",
+        "Layout 1": "Pult-Layout 1",
+        "Delete a layout": "Layout löschen",
         "band": "-Hertz-Band",
         "lock": "Manuelle Steuerung des {}-Hertz-Bands",
     },
@@ -137,6 +145,7 @@ def main():
     wait_for("Bypass to flip", lambda: bypass.getState().contains(pyatspi.STATE_CHECKED) != was_checked)
 
     check_actions_once(app)
+    check_layouts_menu(app)
 
     ranges = {T["Output trim"]: (-12.0, 12.0), T["Local Library volume"]: (0.0, 1.5)}
     for name, expected in ranges.items():
@@ -171,9 +180,39 @@ def main():
         if not switch.getState().contains(pyatspi.STATE_CHECKED):
             sys.exit(f"accessibility check: '{name}' lost its toggle when Settings opened again")
     check_actions_once(app)
-    print("accessibility check: top bar, route rows, faders, locks, Bypass and the settings switches"
-          " reach the screen reader")
+    print("accessibility check: top bar, route rows, faders, locks, Bypass, the layouts menu and the settings"
+          " switches reach the screen reader")
     return 0
+
+
+def controls(app, name):
+    """The showing controls of this name, not the texts that read the same."""
+    return [node for node in nodes(app) if node.name == name and node.getRole() != pyatspi.ROLE_LABEL
+            and node.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def check_layouts_menu(app):
+    """The desk saved as a layout through the save sheet is a menu item of the layouts menu and of its
+    delete menu, which a menu button opens; a Press on the delete menu's row deletes the layout."""
+    saves = lambda: [node for node in controls(app, T["Save layout"]) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    press(wait_for("the save-layout button", lambda: (saves() or [None])[0]), "Press")
+    press(wait_for("the save sheet's Save button", lambda: (saves()[1:] or [None])[-1]), "Press")
+    wait_for("the save sheet to close", lambda: len(saves()) == 1)
+
+    press(wait_for("the layouts menu button", lambda: (controls(app, T["Layouts"]) or [None])[0]), "Press")
+    rows = wait_for("the saved layout's row", lambda: controls(app, T["Layout 1"]))
+    delete_row = wait_for("the delete-a-layout row", lambda: (controls(app, T["Delete a layout"]) or [None])[0])
+    press(delete_row, "Press")
+    rows = wait_for("the delete menu's row", lambda: (lambda found: found if len(found) == 2 else None)(
+        controls(app, T["Layout 1"])))
+    print("layouts menu:", [(node.name, node.getRoleName()) for node in rows + [delete_row]])
+    for row in rows:
+        if row.getRole() != pyatspi.ROLE_MENU_ITEM:
+            sys.exit(f"accessibility check: the layout row '{row.name}' is a {row.getRoleName()}, not a menu item")
+    if delete_row.getRole() != pyatspi.ROLE_PUSH_BUTTON:
+        sys.exit(f"accessibility check: '{delete_row.name}', which opens a menu, is a {delete_row.getRoleName()}")
+    press(rows[-1], "Press")
+    wait_for("the layout to be deleted", lambda: not controls(app, T["Layout 1"]))
 
 
 def check_actions_once(app):

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,9 +56,18 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(desk.addRoutes(2, 1));
-        window = MainWindowLoader::load(engine, desk.store(), false, false);
+        window = MainWindowLoader::load(*engine, desk.store(), false, false);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    // The engine hands a repeater's delegates to deferred deletion as it goes, and an animation still
+    // running in one (a fader's marker gliding to its place) would tick in the next test's window,
+    // on an object whose engine is gone, before the event loop deleted it: they go with the engine.
+    void TearDown() override {
+        window = nullptr;
+        engine.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QAccessibleInterface* root() const { return QAccessible::queryAccessibleInterface(window); }
@@ -118,12 +128,12 @@ protected:
     }
 
     DemoDesk desk;
-    QQmlApplicationEngine engine;
+    std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
     QQuickWindow* window = nullptr;
 };
 
 TEST_F(AccessibilityTreeTest, TheWindowIsTheApplicationsChildWithTheTopBarAndTheRouteRowsByName) {
-    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     ASSERT_EQ(application->childCount(), 1) << "the desk window is what a screen reader enters";
     EXPECT_EQ(application->child(0)->object(), window);
@@ -364,6 +374,92 @@ TEST_F(AccessibilityTreeTest, AThemeIsPickedThroughItsMenuEntry) {
         << " is the chosen theme";
 }
 
+// The layouts menu's rows are menu items by their layout's name and the row that opens the delete
+// menu is a menu button, also once a screen reader has connected; a Press on a delete entry deletes
+// that layout as a click does.
+TEST_F(AccessibilityTreeTest, TheLayoutsMenuRowsKeepTheirRolesWhenAScreenReaderConnects) {
+    const QString layout = QStringLiteral("Evening mix");
+    ASSERT_FALSE(desk.store().saveLayoutForPlace(layout, QString()).isEmpty());
+    screenReaderConnects();
+    // The controls of this name; the menu button's own title text does not count.
+    const auto controls = [this](const QString& name) {
+        std::vector<QAccessibleInterface*> found;
+        for (QAccessibleInterface* node : tree(root()))
+            if (node->text(QAccessible::Name) == name && node->role() != QAccessible::StaticText &&
+                !node->state().invisible)
+                found.push_back(node);
+        return found;
+    };
+    QAccessibleInterface* menuButton = named(QStringLiteral("Layouts"));
+    ASSERT_NE(menuButton, nullptr);
+    EXPECT_EQ(menuButton->role(), QAccessible::ButtonMenu);
+    menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controls(layout).size() == 1; })) << "the layout's row";
+    EXPECT_EQ(controls(layout).front()->role(), QAccessible::MenuItem);
+
+    QAccessibleInterface* deleteRow = waitForNamed(QStringLiteral("Delete a layout"));
+    ASSERT_NE(deleteRow, nullptr);
+    EXPECT_EQ(deleteRow->role(), QAccessible::ButtonMenu);
+    deleteRow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controls(layout).size() == 2; })) << "the delete menu's row";
+    for (QAccessibleInterface* row : controls(layout)) EXPECT_EQ(row->role(), QAccessible::MenuItem);
+
+    controls(layout).back()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return desk.store().savedLayoutsForView().isEmpty(); }))
+        << "the layout is deleted";
+}
+
+// The multichannel switch is a check box a screen reader flips through Toggle or Press, as a click
+// does, on a system output with more than two channels; on a stereo output it stays as it is.
+struct MultichannelCase {
+    const char* name;
+    std::uint32_t outputChannels;
+    bool switches;
+
+    friend void PrintTo(const MultichannelCase& output, std::ostream* out) { *out << output.name; }
+};
+
+class MultichannelSwitchTest : public AccessibilityTreeTest, public ::testing::WithParamInterface<MultichannelCase> {
+protected:
+    void SetUp() override {
+        const std::uint32_t channels = GetParam().outputChannels;
+        if (channels > 2) {
+            SimulatedAudioHardware& hardware = desk.hardware();
+            hardware.setDefaultOutputDevice(hardware.addDevice(
+                {.uid = "demo-surround", .name = "Surround Speakers", .outputStreamChannels = {channels}}));
+        }
+        AccessibilityTreeTest::SetUp();
+    }
+};
+
+TEST_P(MultichannelSwitchTest, TheSwitchChangesTheSettingThroughItsActionsOnlyWhereTheOutputOffersIt) {
+    screenReaderConnects();
+    QAccessibleInterface* toggle = waitForNamed(QStringLiteral("Multichannel output on or off"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(toggle->state().checkable);
+    RouteStore& store = desk.store();
+    for (const QString& action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        const bool before = store.multichannelOutputEnabled();
+        EXPECT_EQ(toggle->state().checked, before);
+        ASSERT_TRUE(toggle->actionInterface()->actionNames().contains(action));
+        toggle->actionInterface()->doAction(action);
+        QCoreApplication::processEvents();
+        if (!GetParam().switches) {
+            EXPECT_EQ(store.multichannelOutputEnabled(), before) << "a stereo output has nothing to switch";
+            continue;
+        }
+        ASSERT_EQ(store.multichannelOutputEnabled(), !before);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toggle->state().checked != before; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOutput, MultichannelSwitchTest,
+                         ::testing::Values(MultichannelCase{"Stereo", 2, false}, MultichannelCase{"Surround", 6, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // What a screen reader reads from a value control is what the control shows, within its real range.
 TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRanges) {
     screenReaderConnects();
@@ -382,9 +478,11 @@ TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRan
         {RouteActivationMode::automatic, QStringLiteral("Auto")},
         {RouteActivationMode::on, QStringLiteral("On")},
     };
+    // Ids are copied: one that points into the store's routes would dangle once the store replaces them.
+    const support::Uuid first = firstRoute().id;
     for (int index = 0; index < 3; ++index) {
         const auto& [expectedMode, expectedName] = modeNames[index];
-        desk.store().setActivationMode(expectedMode, firstRoute().id);
+        desk.store().setActivationMode(expectedMode, first);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownMode() == index; })) << expectedName.toStdString();
         EXPECT_TRUE(mode->text(QAccessible::Description).startsWith(expectedName))
             << "the mode is read by name: " << mode->text(QAccessible::Description).toStdString();
@@ -396,7 +494,8 @@ TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRan
     EXPECT_EQ(trim->valueInterface()->minimumValue().toDouble(), -12);
     EXPECT_EQ(trim->valueInterface()->maximumValue().toDouble(), 12);
     EXPECT_GT(trim->valueInterface()->minimumStepSize().toDouble(), 0);
-    desk.store().setOutputTrim(-4.5, editedRoute().id);
+    const support::Uuid edited = editedRoute().id;
+    desk.store().setOutputTrim(-4.5, edited);
     EXPECT_TRUE(QTest::qWaitFor([&] { return trim->valueInterface()->currentValue().toDouble() == -4.5; }));
     trim->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_TRUE(QTest::qWaitFor([&] { return editedRoute().outputTrimDb == -4.0; })) << "a step moves the route's trim";

@@ -22,6 +22,7 @@
 
 #include "core/models/about_app_content.h"
 #include "core/profiles/profile_browser.h"
+#include "core/updates/app_release_notes.h"
 #include "demo_desk.h"
 #include "main_window_loader.h"
 #include "screenshot_run.h"
@@ -502,6 +503,71 @@ TEST(WindowText, TheArmedCountTheSwapArrowAndTheIconsAtTheRightEdgeReadAtEveryBe
         const QString what = mark->objectName().isEmpty() ? mark->property("name").toString() : mark->objectName();
         EXPECT_GE(textContrast(silent, box), 4.5) << "in silence: " << qPrintable(what);
         EXPECT_GE(textContrast(loud, box), 4.5) << "at the loudest beat: " << qPrintable(what);
+    }
+}
+
+// --- Words of the desktop ----------------------------------------------------------------------------
+
+// The words of another desktop that a Linux user reading the window has no use for: its players,
+// browser, system and file manager. "Podcasts" is GNOME's player of that name, which the onboarding
+// offers too.
+QStringList otherPlatformWordsIn(const QString& text) {
+    QStringList found;
+    for (const char* word : {"Apple", "Safari", "QuickTime", "iTunes", "macOS", "Mac", "Finder"}) {
+        const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(QLatin1String(word)));
+        if (whole.match(text).hasMatch()) found << QLatin1String(word);
+    }
+    return found;
+}
+
+// The process picker's notice on a machine where nothing it offers runs, as the window shows it.
+QString emptyPickerNotice() {
+    DemoDesk desk;
+    SimulatedAudioHardware& hardware = desk.hardware();
+    for (const AudioObjectId process : hardware.processObjectList().value.value_or(std::vector<AudioObjectId>{}))
+        hardware.removeProcess(process);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = MainWindowLoader::load(engine, desk.store(), true, false);
+    if (!window) return {};
+    const QDeadlineTimer deadline(5000);
+    for (; !deadline.hasExpired(); QCoreApplication::processEvents(QEventLoop::AllEvents, 20)) {
+        const QQuickItem* notice = findByName(window->contentItem(), QStringLiteral("emptyNotice"));
+        if (notice && notice->isVisible()) return notice->property("text").toString();
+    }
+    return {};
+}
+
+// The texts that named another desktop's players: the process picker's empty notice in each shipped
+// language, and this release's notes, which every language shows as written.
+TEST(WindowText, ThePickersEmptyNoticeAndTheReleaseNotesNameNoOtherDesktopsPlayers) {
+    ASSERT_EQ(otherPlatformWordsIn(QStringLiteral("Apple Music, QuickTime and the Mac")),
+              (QStringList{QStringLiteral("Apple"), QStringLiteral("QuickTime"), QStringLiteral("Mac")}))
+        << "the words are found";
+    ASSERT_TRUE(otherPlatformWordsIn(QStringLiteral("Rhythmbox, Podcasts, a machine, Applets")).isEmpty())
+        << "only as whole words";
+
+    struct Reading {
+        QString what;
+        QString text;
+    };
+    std::vector<Reading> readings;
+    readings.push_back({QStringLiteral("the picker's notice in English"), emptyPickerNotice()});
+    {
+        QTranslator german;
+        ASSERT_TRUE(german.load(kTranslations + QStringLiteral("/zephra_de.qm")));
+        QCoreApplication::installTranslator(&german);
+        readings.push_back({QStringLiteral("the picker's notice in German"), emptyPickerNotice()});
+        QCoreApplication::removeTranslator(&german);
+    }
+    EXPECT_NE(readings[0].text, readings[1].text) << "German reads its own notice";
+    for (const std::string& line : AppReleaseNotes::highlights())
+        readings.push_back({QStringLiteral("a release note"), QString::fromStdString(line)});
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(qPrintable(reading.what));
+        EXPECT_FALSE(reading.text.isEmpty());
+        EXPECT_TRUE(otherPlatformWordsIn(reading.text).isEmpty())
+            << qPrintable(otherPlatformWordsIn(reading.text).join(QStringLiteral(", "))) << " in \""
+            << qPrintable(reading.text) << '"';
     }
 }
 

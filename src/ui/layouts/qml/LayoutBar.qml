@@ -68,7 +68,9 @@ Item {
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         activeFocusOnTab: true
-        Accessible.role: Accessible.MenuItem
+        // Kept when a screen reader connects (Qt would give the template's role).
+        property int accessibleRole: Accessible.MenuItem
+        Accessible.role: accessibleRole
         Accessible.name: text
         Accessible.checked: showsCheck
         Keys.onReturnPressed: clicked()
@@ -282,7 +284,7 @@ Item {
                 visible: barModel.hasUserLayouts
                 text: qsTr("Delete a layout")
                 iconName: "chevron.right"
-                Accessible.role: Accessible.ButtonMenu
+                accessibleRole: Accessible.ButtonMenu
                 onClicked: deleteMenu.open()
                 Keys.onRightPressed: deleteMenu.open()
             }
