@@ -7,6 +7,9 @@ import QtQuick.Templates as T
 import Zephra.Kit
 import Zephra.Layouts
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 Item {
     id: bar
 
@@ -63,7 +66,7 @@ Item {
         property bool isDestructive: false
         property bool showsCheck: false
 
-        implicitWidth: bar.menuWidth
+        implicitWidth: bar.menuWidth // qmllint disable unqualified
         implicitHeight: 26
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
@@ -163,7 +166,7 @@ Item {
             onClicked: layoutsMenu.open()
 
             background: HUDSurfaceBackground {
-                depth: HUDSurfaceDepth.Row
+                depth: HUDSurfaceDepth.Row // qmllint disable type
                 cornerRadius: 8
                 accent: "transparent"
 
@@ -256,6 +259,7 @@ Item {
             Repeater {
                 model: barModel.userLayouts
 
+                // qmllint disable unqualified
                 MenuRow {
                     required property var modelData
                     objectName: "layoutEntry"
@@ -263,6 +267,7 @@ Item {
                     showsCheck: modelData.isActive
                     onClicked: bar.applyLayout(modelData.id)
                 }
+                // qmllint enable unqualified
             }
             Rectangle {
                 visible: barModel.hasUserLayouts
@@ -305,6 +310,7 @@ Item {
             Repeater {
                 model: barModel.userLayouts
 
+                // qmllint disable unqualified
                 MenuRow {
                     required property var modelData
                     objectName: "deleteEntry"
@@ -313,6 +319,7 @@ Item {
                     Keys.onLeftPressed: deleteMenu.close()
                     onClicked: bar.deleteLayout(modelData.id)
                 }
+                // qmllint enable unqualified
             }
         }
     }
@@ -339,6 +346,7 @@ Item {
             id: sheetLoader
             active: bar.showSaveSheet
             focus: true
+            // qmllint disable unqualified
             sourceComponent: SaveLayoutSheet {
                 objectName: "saveLayoutSheet"
                 focus: true
@@ -348,6 +356,7 @@ Item {
                 onSaveRequested: (name, placeID) => bar.saveLayout(name, placeID)
                 onCancelRequested: bar.showSaveSheet = false
             }
+            // qmllint enable unqualified
         }
     }
 }
