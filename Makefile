@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 WERROR ?= OFF
 DEBUG_INFO ?= ON
 
-.PHONY: deps build check test sanitize sanitize-ui tsan fuzz bench clean format format-check layering-check lint run package desktop-check
+.PHONY: deps build check test sanitize sanitize-ui tsan fuzz bench clean format format-check layering-check qml-lint lint run package desktop-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -89,14 +89,21 @@ format-check: deps
 layering-check:
 	bash scripts/check-layering.sh
 
-# clang-tidy over the sources with the tree's .clang-tidy, on the main build's compile commands.
-lint: build
+# qmllint over every QML module with the tree's .qmllint.ini; it needs the modules' type
+# descriptions, so it builds the UI libraries (not the tests or the application) and no display.
+qml-lint: deps
+	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) -DZEPHRA_DEBUG_INFO=$(DEBUG_INFO) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target all_qmllint
+
+# clang-tidy over the sources with the tree's .clang-tidy, on the main build's compile commands,
+# and qmllint over the views.
+lint: build qml-lint
 	git ls-files 'src/*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD) --quiet
 
 # Everything CI checks; the main build's tests run last.
 test: WERROR = ON
 test: DEBUG_INFO = OFF
-test: format-check layering-check desktop-check sanitize sanitize-ui tsan build package
+test: format-check layering-check qml-lint desktop-check sanitize sanitize-ui tsan build package
 	bash scripts/run-ctest.sh $(BUILD) -j $(TEST_JOBS)
 
 bench: deps

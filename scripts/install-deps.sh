@@ -15,7 +15,8 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-shapes
-  qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt5compat-graphicaleffects
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qttest
+  qml6-module-qt5compat-graphicaleffects
   qt6-5compat-dev qt6-tools-dev qt6-l10n-tools
   qt6-positioning-dev qt6-svg-dev
   qtkeychain-qt6-dev gnome-keyring

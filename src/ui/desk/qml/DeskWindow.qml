@@ -8,6 +8,10 @@ import Zephra.Player
 import Zephra.Settings
 import Zephra.Shell
 
+// Every view below is a component one of the window's loaders creates. Qt 6.4's Loader cannot
+// create a component bound to its file (pragma ComponentBehavior: Bound), so they stay unbound and
+// find `window` through their context, which the linter does not follow.
+// qmllint disable unqualified
 MainWindow {
     id: window
 
@@ -22,7 +26,7 @@ MainWindow {
         EditorPanel {
             store: window.store
             // The editor slot's loader carries the route; it is the panel's parent once placed.
-            routeID: parent ? parent.routeID : ""
+            routeID: (parent as EditorSlot)?.routeID ?? ""
             deckComponent: window.deckComponent
             presetControlsComponent: window.presetControlsComponent
             correctionLaneComponent: window.correctionLaneComponent
@@ -35,7 +39,7 @@ MainWindow {
     optimizerPanelComponent: Component {
         OptimizerConsole {
             store: window.store
-            optimizer: window.model.optimizer
+            optimizer: window.model.optimizer // qmllint disable type
             accent: Kit.theme(window.model.activeTheme).beatAccent
         }
     }
@@ -48,13 +52,13 @@ MainWindow {
     // The lyrics panels.
     lyricsPanelComponent: Component {
         LyricsSidePanel {
-            player: window.store.playerModel
+            player: window.store.playerModel // qmllint disable type
             onCloseRequested: window.model.closeLyricsPanel()
         }
     }
     property Component inlineLyricsComponent: Component {
         InlineLyricsPane {
-            player: window.store.playerModel
+            player: window.store.playerModel // qmllint disable type
             onExpandRequested: window.model.lyricsPanelOpen = true
         }
     }
@@ -117,7 +121,7 @@ MainWindow {
         retention: window.store.retention
     }
     nudgeCardComponent: RetentionNudgeCard {
-        nudge: parent ? parent.nudge : ""
+        nudge: window.model.nudgeCard
         onOpenRequested: window.model.openNudge()
         onLaterRequested: window.model.postponeNudge()
         onNeverRequested: window.model.refuseNudge()

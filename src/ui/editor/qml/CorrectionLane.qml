@@ -8,6 +8,9 @@ import Zephra.Editor
 import Zephra.Kit
 import Zephra.Store
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 Item {
     id: root
 
@@ -16,8 +19,8 @@ Item {
 
     readonly property alias model: lane
     readonly property alias picker: pickerSheet
-    readonly property bool minimalMotion: ViewEnvironment.values.minimalMotion
-    readonly property var genreTheme: ViewEnvironment.values.genreTheme
+    readonly property bool minimalMotion: ViewEnvironment.values.minimalMotion // qmllint disable type
+    readonly property var genreTheme: ViewEnvironment.values.genreTheme // qmllint disable type
 
     function openPicker() {
         pickerSheet.open()
@@ -220,6 +223,9 @@ Item {
         }
     }
 
+    // The linter knows no base type for the beat-driven items (their C++ base class is named
+    // without its namespace), so none of their Item properties; the view tests check them.
+    // qmllint disable type property unqualified
     MusicPulseBorder {
         objectName: "correctionPulseBorder"
         // The halo keeps to the rim: the card's text stays readable at the loudest beat.
@@ -231,6 +237,7 @@ Item {
         area: PulseArea.CorrectionLane
         cornerRadius: 16
     }
+    // qmllint enable type property unqualified
 
     // A small boxed statistic of the profile row.
     component MiniStat: Rectangle {
@@ -299,10 +306,12 @@ Item {
         contentItem: Loader {
             active: pickerSheet.visible
             focus: true
+            // qmllint disable unqualified
             sourceComponent: CorrectionProfilePicker {
                 onProfileChosen: profileID => lane.choose(profileID)
                 onDismissRequested: pickerSheet.close()
             }
+            // qmllint enable unqualified
         }
     }
 }

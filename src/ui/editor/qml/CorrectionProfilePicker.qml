@@ -8,6 +8,9 @@ import QtQuick.Layouts
 import Zephra.Editor
 import Zephra.Kit
 
+// Qt 6.4's ListView cannot create a header or footer bound to its file (pragma ComponentBehavior:
+// Bound), so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 Item {
     id: root
 
@@ -103,7 +106,7 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.name: modelData.modelName
         Accessible.description: modelData.detail
-        onClicked: picker.choose(modelData.id)
+        onClicked: picker.choose(modelData.id) // qmllint disable unqualified
         Keys.onReturnPressed: clicked()
 
         background: Rectangle {
@@ -319,6 +322,7 @@ Item {
             rightMargin: 16
             bottomMargin: 16
 
+            // qmllint disable unqualified
             header: ColumnLayout {
                 width: brandHome.width - 32
                 spacing: 10
@@ -430,7 +434,9 @@ Item {
                     text: picker.brandNoMatchText
                 }
             }
+            // qmllint enable unqualified
 
+            // qmllint disable unqualified
             delegate: AbstractButton {
                 id: brandRow
                 required property var modelData
@@ -498,6 +504,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
 
         // The search over all headphones.
@@ -524,6 +531,7 @@ Item {
                 model: parent.visible ? picker.globalResults : []
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: ProfileRow {}
+                // qmllint disable unqualified
                 footer: Text {
                     visible: text !== ""
                     width: globalList.width
@@ -537,6 +545,7 @@ Item {
                     font.weight: Font.Medium
                     font.family: "monospace"
                 }
+                // qmllint enable unqualified
             }
         }
 

@@ -18,8 +18,8 @@ Item {
     property Component presetControlsComponent: null
     property Component correctionLaneComponent: null
     readonly property alias model: rules
-    readonly property bool minimalMotion: ViewEnvironment.values ? ViewEnvironment.values.minimalMotion : false
-    readonly property var theme: ViewEnvironment.values ? ViewEnvironment.values.genreTheme : Kit.flatTheme
+    readonly property bool minimalMotion: ViewEnvironment.values ? ViewEnvironment.values.minimalMotion : false // qmllint disable type
+    readonly property var theme: ViewEnvironment.values ? ViewEnvironment.values.genreTheme : Kit.flatTheme // qmllint disable type
 
     EditorPanelModel {
         id: rules
@@ -31,7 +31,7 @@ Item {
     // Opens the correction-profile picker when the store asks for it and the lane is here to show it.
     function consumeCorrectionPickerRequest() {
         const lane = correctionLane.item
-        const canPresent = lane !== null && typeof lane.openPicker === "function"
+        const canPresent = lane !== null && typeof lane.openPicker === "function" // qmllint disable type
         if (rules.takeCorrectionPickerRequest(canPresent)) lane.openPicker()
     }
 

@@ -1,4 +1,5 @@
 // The route's input and output levels in dBFS, as two capsules tinted with the route's accent.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Zephra.Editor

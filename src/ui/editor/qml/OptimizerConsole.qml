@@ -1,6 +1,7 @@
 // The song-memory optimizer at the foot of the route list: a status dot and the schedule menu, the
 // counts as console lines, the run button or, after a sweep that removed something, the restart
 // notice with RELAUNCH and LATER, and a bar that opens the statistics popover.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -438,13 +439,14 @@ Item {
                     Repeater {
                         model: consoleModel.statRows
                         delegate: ColumnLayout {
+                            id: statRow
                             required property var modelData
                             Layout.fillWidth: true
                             spacing: 8
                             RowLayout {
                                 Layout.fillWidth: true
                                 Text {
-                                    text: modelData.label
+                                    text: statRow.modelData.label
                                     textFormat: Text.PlainText
                                     color: Qt.rgba(1, 1, 1, 0.75)
                                     font.pixelSize: 11
@@ -452,14 +454,14 @@ Item {
                                 }
                                 Item { Layout.fillWidth: true }
                                 ConsoleText {
-                                    text: modelData.count
-                                    color: root.toneColor(modelData.tone)
+                                    text: statRow.modelData.count
+                                    color: root.toneColor(statRow.modelData.tone)
                                     font.pixelSize: 12
                                     font.weight: Font.Bold
                                 }
                             }
                             Rectangle {
-                                visible: modelData.dividerAfter
+                                visible: statRow.modelData.dividerAfter
                                 Layout.fillWidth: true
                                 Layout.topMargin: 2
                                 Layout.bottomMargin: 2

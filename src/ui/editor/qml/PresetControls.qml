@@ -9,6 +9,9 @@ import Zephra.Editor
 import Zephra.Kit
 import Zephra.Store
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 Row {
     id: root
 
@@ -269,6 +272,7 @@ Row {
                 Repeater {
                     objectName: "loadLines"
                     model: presets.presets
+                    // qmllint disable unqualified
                     delegate: MenuLine {
                         required property var modelData
                         text: modelData.name
@@ -278,6 +282,7 @@ Row {
                             savedMenu.close()
                         }
                     }
+                    // qmllint enable unqualified
                 }
 
                 MenuLine {
@@ -305,6 +310,7 @@ Row {
                             Repeater {
                                 objectName: "deleteLines"
                                 model: presets.presets
+                                // qmllint disable unqualified
                                 delegate: MenuLine {
                                     required property var modelData
                                     required property int index
@@ -313,6 +319,7 @@ Row {
                                     destructive: true
                                     onClicked: presets.remove(modelData.id)
                                 }
+                                // qmllint enable unqualified
                             }
                         }
                     }
@@ -346,6 +353,7 @@ Row {
         contentItem: Loader {
             active: nameSheet.visible
             focus: true
+            // qmllint disable unqualified
             sourceComponent: SavePresetSheet {
                 suggestedName: nameSheet.suggestedName
                 onSaved: name => {
@@ -354,6 +362,7 @@ Row {
                 }
                 onCancelled: nameSheet.close()
             }
+            // qmllint enable unqualified
         }
     }
 

@@ -4,7 +4,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Zephra.Editor
 import Zephra.Kit
 
 Item {

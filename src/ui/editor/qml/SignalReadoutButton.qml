@@ -1,5 +1,6 @@
 // The header's signal readout: what reaches the route (IN) and what it sends out (OUT), as channel
 // layout or as signal quality; a click switches the mode for every route's readout.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Zephra.Editor
@@ -72,6 +73,7 @@ Rectangle {
                     { label: qsTr("OUT"), value: rules.outValue, tint: readout.outTint, name: "readoutOut" }
                 ]
                 delegate: Row {
+                    id: readoutRow
                     required property var modelData
                     spacing: 5
 
@@ -79,7 +81,7 @@ Rectangle {
                         // Wide enough for a longer translation of the label.
                         width: Math.max(22, implicitWidth)
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.label
+                        text: readoutRow.modelData.label
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.42)
                         font.family: "monospace"
@@ -88,11 +90,11 @@ Rectangle {
                         font.letterSpacing: 0.7
                     }
                     Text {
-                        objectName: modelData.name
+                        objectName: readoutRow.modelData.name
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.value
+                        text: readoutRow.modelData.value
                         textFormat: Text.PlainText
-                        color: Qt.alpha(modelData.tint, rules.isLive ? 0.92 : 0.55)
+                        color: Qt.alpha(readoutRow.modelData.tint, rules.isLive ? 0.92 : 0.55)
                         font.family: "monospace"
                         font.pixelSize: 10
                         font.weight: Font.Black

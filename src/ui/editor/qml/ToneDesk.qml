@@ -1,6 +1,7 @@
 // The tone desk: its title row with the chips and tools, the channel selector, the response curve
 // behind the ten band faders, the AI Tune status line and the rack with trim and mute. Every control
 // calls the route store through the desk's models.
+pragma ComponentBehavior: Bound
 import QtQml
 import QtQuick
 import QtQuick.Controls
@@ -52,6 +53,9 @@ Item {
         accent: desk.themeAccent
         isActive: !rules.isBypassed
     }
+    // The linter knows no base type for the beat-driven items (their C++ base class is named
+    // without its namespace), so none of their Item properties; the view tests check them.
+    // qmllint disable type property unqualified
     MusicPulseBorder {
         objectName: "toneDeskPulseBorder"
         // The halo keeps to the rim: the card's text stays readable at the loudest beat.
@@ -63,6 +67,7 @@ Item {
         area: PulseArea.ToneDesk
         cornerRadius: 18
     }
+    // qmllint enable type property unqualified
 
     ColumnLayout {
         id: column
@@ -369,6 +374,7 @@ Item {
                 }
             }
             Button {
+                id: matchMasterButton
                 objectName: "matchMaster"
                 visible: bandDesk.editingChannel >= 0
                 flat: true
@@ -380,10 +386,10 @@ Item {
                 ToolTip.text: qsTr("Clear this channel's deltas — it wears the master curve again")
                 onClicked: bandDesk.matchMaster()
                 contentItem: Text {
-                    text: parent.text
+                    text: matchMasterButton.text
                     textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, parent.hovered ? 0.85 : 0.6)
-                    font: parent.font
+                    color: Qt.rgba(1, 1, 1, matchMasterButton.hovered ? 0.85 : 0.6)
+                    font: matchMasterButton.font
                 }
                 background: Item {}
             }

@@ -1,6 +1,7 @@
 // The one-time question whether anonymous usage milestones may be shared. Its two buttons (Return
 // shares, Escape keeps it local) are the only way out; each hands the answer to the retention
 // controller, whose state then ends the sheet.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Kit

@@ -1,5 +1,6 @@
 // The floating card of the current nudge: its symbol, title and detail, and three answers. Each
 // press reports once; the card stays until the retention controller's state removes it.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Kit

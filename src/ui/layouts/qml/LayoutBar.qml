@@ -7,6 +7,9 @@ import QtQuick.Templates as T
 import Zephra.Kit
 import Zephra.Layouts
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 Item {
     id: bar
 
@@ -63,7 +66,7 @@ Item {
         property bool isDestructive: false
         property bool showsCheck: false
 
-        implicitWidth: bar.menuWidth
+        implicitWidth: bar.menuWidth // qmllint disable unqualified
         implicitHeight: 26
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
@@ -165,7 +168,7 @@ Item {
             onClicked: layoutsMenu.open()
 
             background: HUDSurfaceBackground {
-                depth: HUDSurfaceDepth.Row
+                depth: HUDSurfaceDepth.Row // qmllint disable type
                 cornerRadius: 8
                 accent: "transparent"
 
@@ -258,6 +261,7 @@ Item {
             Repeater {
                 model: barModel.userLayouts
 
+                // qmllint disable unqualified
                 MenuRow {
                     required property var modelData
                     objectName: "layoutEntry"
@@ -265,6 +269,7 @@ Item {
                     showsCheck: modelData.isActive
                     onClicked: bar.applyLayout(modelData.id)
                 }
+                // qmllint enable unqualified
             }
             Rectangle {
                 visible: barModel.hasUserLayouts
@@ -307,6 +312,7 @@ Item {
             Repeater {
                 model: barModel.userLayouts
 
+                // qmllint disable unqualified
                 MenuRow {
                     required property var modelData
                     objectName: "deleteEntry"
@@ -315,6 +321,7 @@ Item {
                     Keys.onLeftPressed: deleteMenu.close()
                     onClicked: bar.deleteLayout(modelData.id)
                 }
+                // qmllint enable unqualified
             }
         }
     }
@@ -341,6 +348,7 @@ Item {
             id: sheetLoader
             active: bar.showSaveSheet
             focus: true
+            // qmllint disable unqualified
             sourceComponent: SaveLayoutSheet {
                 objectName: "saveLayoutSheet"
                 focus: true
@@ -350,6 +358,7 @@ Item {
                 onSaveRequested: (name, placeID) => bar.saveLayout(name, placeID)
                 onCancelRequested: bar.showSaveSheet = false
             }
+            // qmllint enable unqualified
         }
     }
 }

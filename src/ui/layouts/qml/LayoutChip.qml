@@ -12,7 +12,7 @@ HUDSurfaceBackground {
 
     implicitWidth: content.implicitWidth + 16
     implicitHeight: content.implicitHeight + 8
-    depth: HUDSurfaceDepth.Row
+    depth: HUDSurfaceDepth.Row // qmllint disable type
     cornerRadius: 6
     accent: "transparent"
     Accessible.role: Accessible.StaticText

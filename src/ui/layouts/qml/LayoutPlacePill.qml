@@ -25,7 +25,7 @@ T.AbstractButton {
     Keys.onEnterPressed: clicked()
 
     background: HUDSurfaceBackground {
-        depth: HUDSurfaceDepth.Row
+        depth: HUDSurfaceDepth.Row // qmllint disable type
         cornerRadius: 7
         accent: pill.isSelected ? Kit.accentColor(InterfaceAccent.Live) : "transparent"
         isActive: pill.isSelected

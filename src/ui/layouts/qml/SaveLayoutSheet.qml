@@ -1,6 +1,7 @@
 // The sheet in which the user names the desk before it is saved as a layout: what the layout will
 // hold, the name, and an optional place at which it is applied on arrival. It reports the decision
 // through `saveRequested` and `cancelRequested`; the presenter saves and closes it.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Kit
@@ -64,7 +65,7 @@ FocusScope {
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
                 Layout.alignment: Qt.AlignVCenter
-                depth: HUDSurfaceDepth.Row
+                depth: HUDSurfaceDepth.Row // qmllint disable type
                 cornerRadius: 8
                 accent: "transparent"
 

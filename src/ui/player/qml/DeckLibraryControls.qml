@@ -3,13 +3,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Kit
+import Zephra.Playback
 import Zephra.Player
 
 RowLayout {
     id: controls
 
     property PlayerDeckModel deckModel: null
-    readonly property QtObject player: deckModel ? deckModel.player : null
+    readonly property LocalPlayerModel player: deckModel ? deckModel.player : null
 
     spacing: 7
 

@@ -1,17 +1,19 @@
 // The deck's play queue: one row per entry that starts it when clicked, marks the current entry,
 // offers a remove button and a context menu with play, show in the file manager and remove.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Zephra.Kit
+import Zephra.Playback
 import Zephra.Player
 
 Rectangle {
     id: list
 
     property PlayerDeckModel deckModel: null
-    readonly property QtObject player: deckModel ? deckModel.player : null
+    readonly property LocalPlayerModel player: deckModel ? deckModel.player : null
     // The playing entry's symbol effect is decoration: it stops only when the user asked for less
     // motion, not for the calm motion the deck's own playback brings.
     property bool reduceDecorativeMotion: false

@@ -4,13 +4,14 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Zephra.Kit
+import Zephra.Playback
 import Zephra.Player
 
 RowLayout {
     id: row
 
     property PlayerDeckModel deckModel: null
-    readonly property QtObject player: deckModel ? deckModel.player : null
+    readonly property LocalPlayerModel player: deckModel ? deckModel.player : null
     readonly property bool isRouteLive: deckModel ? deckModel.isRouteLive : false
     property bool minimalMotion: false
     readonly property color silver: Kit.accentColor(InterfaceAccent.Silver)

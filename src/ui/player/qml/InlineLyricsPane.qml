@@ -7,6 +7,9 @@ import Zephra.Kit
 import Zephra.Playback
 import Zephra.Player
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 Item {
     id: pane
 
@@ -90,11 +93,12 @@ Item {
         Loader {
             objectName: "lyricsContent"
             Layout.fillWidth: true
-            Layout.preferredHeight: viewModel.showsLines ? pane.listHeight : (item ? item.implicitHeight : 0)
+            Layout.preferredHeight: viewModel.showsLines ? pane.listHeight : (item ? (item as Item).implicitHeight : 0)
             sourceComponent: viewModel.showsLines ? lyricsList : statusLine
         }
     }
 
+    // qmllint disable unqualified
     Component {
         id: lyricsList
         LyricsScroll {
@@ -107,11 +111,14 @@ Item {
             anchorY: 0.32
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     Component {
         id: statusLine
         LyricsStatusLine {
             searching: viewModel.isSearching
         }
     }
+    // qmllint enable unqualified
 }

@@ -81,7 +81,7 @@ Item {
         horizontalAlignment: LyricsTypography.isTrailing(row.script) ? Text.AlignRight : Text.AlignLeft
         lineHeightMode: row.lineSpacing > 0 ? Text.FixedHeight : Text.ProportionalHeight
         lineHeight: row.lineSpacing > 0 ? metrics.height + row.lineSpacing : 1
-        font.family: row.fontFamily !== "" ? row.fontFamily : Qt.application.font.family
+        font.family: row.fontFamily !== "" ? row.fontFamily : Qt.application.font.family // qmllint disable type
         font.pixelSize: row.fontSize
         font.weight: row.weight
         color: Qt.rgba(

@@ -1,8 +1,8 @@
 // The auto-following lyrics list of both lyrics views: every line of the current track, the sung
 // one held at `anchorY` of the visible height. The pointer over the list pauses following until it
 // has been away for two seconds, or until the resume button is pressed.
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Zephra.Kit
@@ -19,7 +19,7 @@ Item {
     property real topInset: 60
     property real bottomInset: 90
     property real anchorY: 0.32
-    property bool minimalMotion: ViewEnvironment.values.minimalMotion
+    property bool minimalMotion: ViewEnvironment.values.minimalMotion // qmllint disable type
 
     readonly property var lines: player ? player.lyrics : []
     readonly property int currentIndex: player ? player.currentLyricIndex : -1

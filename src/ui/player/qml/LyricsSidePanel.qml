@@ -8,6 +8,9 @@ import Zephra.Kit
 import Zephra.Playback
 import Zephra.Player
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 Item {
     id: panel
 
@@ -117,6 +120,7 @@ Item {
         }
     }
 
+    // qmllint disable unqualified
     Component {
         id: lyricsList
         LyricsScroll {
@@ -129,11 +133,14 @@ Item {
             anchorY: 0.35
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     Component {
         id: statusLine
         LyricsStatusLine {
             searching: viewModel.isSearching
         }
     }
+    // qmllint enable unqualified
 }

@@ -2,9 +2,9 @@
 // the import notice, then the empty hint or the now-playing block with the wave, the transport and
 // the queue, and the inline lyrics. Audio files and folders dropped anywhere on it are queued.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Kit
+import Zephra.Playback
 import Zephra.Player
 import Zephra.Store
 
@@ -16,8 +16,8 @@ Item {
     // The inline lyrics pane; given `model` (the player) and `store` when it declares them.
     property Component inlineLyricsComponent: null
     readonly property alias model: deckModel
-    readonly property QtObject player: deckModel.player
-    readonly property bool minimalMotion: ViewEnvironment.values.minimalMotion
+    readonly property LocalPlayerModel player: deckModel.player
+    readonly property bool minimalMotion: ViewEnvironment.values.minimalMotion // qmllint disable type
     readonly property bool isDropTargeted: dropArea.containsDrag && dropArea.acceptsDrag
     readonly property color silver: Kit.accentColor(InterfaceAccent.Silver)
 
@@ -219,8 +219,8 @@ Item {
             visible: deckModel.hasQueue
             meter: deckModel.meter
             isPlaying: deck.player ? deck.player.isPlaying : false
-            lowPower: ViewEnvironment.values.lowPower
-            uiVisible: ViewEnvironment.values.uiVisible && visible
+            lowPower: ViewEnvironment.values.lowPower // qmllint disable type
+            uiVisible: ViewEnvironment.values.uiVisible && visible // qmllint disable type
             Accessible.ignored: true
         }
 
@@ -237,7 +237,7 @@ Item {
             Layout.fillWidth: true
             visible: deckModel.hasQueue
             deckModel: deck.model
-            reduceDecorativeMotion: ViewEnvironment.values.reduceDecorativeMotion
+            reduceDecorativeMotion: ViewEnvironment.values.reduceDecorativeMotion // qmllint disable type
         }
 
         Loader {

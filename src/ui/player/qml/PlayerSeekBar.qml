@@ -2,12 +2,13 @@
 // grows while hovered or dragged, and a click or drag that seeks once, on release.
 import QtQuick
 import Zephra.Kit
+import Zephra.Playback
 import Zephra.Player
 
 Item {
     id: bar
 
-    property QtObject player: null
+    property LocalPlayerModel player: null
     property bool minimalMotion: false
     readonly property alias model: seekModel
     readonly property bool isHovered: hover.hovered

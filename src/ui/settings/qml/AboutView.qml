@@ -1,5 +1,6 @@
 // The about window's page: a hero card that names the application, the privacy and security
 // statements, and one card per licence notice with its full licence text.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -197,6 +198,7 @@ Item {
                     Repeater {
                         model: content.privacyCards
                         CardBackground {
+                            id: privacyCard
                             required property var modelData
                             objectName: "privacyCard"
                             // Two columns of equal width, whatever each statement's length.
@@ -216,7 +218,7 @@ Item {
                                     color: Qt.rgba(1, 1, 1, 0.055)
                                     KitIcon {
                                         anchors.centerIn: parent
-                                        name: modelData.icon
+                                        name: privacyCard.modelData.icon
                                         size: 14
                                         color: Qt.rgba(1, 1, 1, 0.74)
                                     }
@@ -224,7 +226,7 @@ Item {
                                 Text {
                                     id: statement
                                     Layout.fillWidth: true
-                                    text: modelData.text
+                                    text: privacyCard.modelData.text
                                     textFormat: Text.PlainText
                                     wrapMode: Text.WordWrap
                                     color: "white"
@@ -251,6 +253,7 @@ Item {
                 Repeater {
                     model: content.notices
                     CardBackground {
+                        id: noticeCard
                         required property var modelData
                         objectName: "noticeCard"
                         Layout.fillWidth: true
@@ -265,16 +268,16 @@ Item {
                             RowLayout {
                                 spacing: 8
                                 Text {
-                                    text: modelData.name
+                                    text: noticeCard.modelData.name
                                     textFormat: Text.PlainText
                                     color: "white"
                                     font.pixelSize: 16
                                     font.weight: Font.Black
                                 }
-                                Capsule { text: modelData.licenseName }
+                                Capsule { text: noticeCard.modelData.licenseName }
                             }
                             Text {
-                                text: modelData.author
+                                text: noticeCard.modelData.author
                                 textFormat: Text.PlainText
                                 color: Qt.rgba(1, 1, 1, 0.55)
                                 font.family: "monospace"
@@ -284,7 +287,7 @@ Item {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: modelData.summary
+                                text: noticeCard.modelData.summary
                                 textFormat: Text.PlainText
                                 wrapMode: Text.WordWrap
                                 color: "white"
@@ -294,7 +297,7 @@ Item {
                             TextEdit {
                                 objectName: "licenseText"
                                 Layout.fillWidth: true
-                                text: modelData.licenseText
+                                text: noticeCard.modelData.licenseText
                                 textFormat: TextEdit.PlainText
                                 wrapMode: TextEdit.WordWrap
                                 readOnly: true

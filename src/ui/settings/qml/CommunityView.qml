@@ -1,5 +1,6 @@
 // The community view: the built-in articles in a sidebar headed "CRATE" with the EQ-file import
 // under them, and the selected article beside it.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -276,7 +277,7 @@ Item {
                                     spacing: 7
                                     Text {
                                         objectName: "articleTopic"
-                                        text: viewModel.selectedArticle.topicLabel ?? ""
+                                        text: viewModel.selectedArticle.topicLabel ?? "" // qmllint disable type
                                         textFormat: Text.PlainText
                                         color: Qt.rgba(1, 1, 1, 0.55)
                                         font.family: "monospace"
@@ -285,15 +286,15 @@ Item {
                                         font.letterSpacing: 1
                                     }
                                     Rectangle {
-                                        visible: viewModel.selectedArticle.hasAuthor === true
+                                        visible: viewModel.selectedArticle.hasAuthor === true // qmllint disable type
                                         width: 1
                                         height: 10
                                         color: Qt.rgba(1, 1, 1, 0.15)
                                     }
                                     Text {
                                         objectName: "articleByline"
-                                        visible: viewModel.selectedArticle.hasAuthor === true
-                                        text: viewModel.selectedArticle.byline ?? ""
+                                        visible: viewModel.selectedArticle.hasAuthor === true // qmllint disable type
+                                        text: viewModel.selectedArticle.byline ?? "" // qmllint disable type
                                         textFormat: Text.PlainText
                                         color: Qt.rgba(1, 1, 1, 0.6)
                                         font.pixelSize: 10
@@ -303,7 +304,7 @@ Item {
                                 Text {
                                     objectName: "articleTitle"
                                     Layout.fillWidth: true
-                                    text: viewModel.selectedArticle.title ?? ""
+                                    text: viewModel.selectedArticle.title ?? "" // qmllint disable type
                                     textFormat: Text.PlainText
                                     wrapMode: Text.WordWrap
                                     color: "white"
@@ -334,7 +335,7 @@ Item {
                             TextEdit {
                                 objectName: "articleSummary"
                                 Layout.fillWidth: true
-                                text: viewModel.selectedArticle.summary ?? ""
+                                text: viewModel.selectedArticle.summary ?? "" // qmllint disable type
                                 textFormat: TextEdit.PlainText
                                 readOnly: true
                                 selectByMouse: true
@@ -354,7 +355,7 @@ Item {
                             TextEdit {
                                 objectName: "articleBody"
                                 Layout.fillWidth: true
-                                text: viewModel.selectedArticle.body ?? ""
+                                text: viewModel.selectedArticle.body ?? "" // qmllint disable type
                                 textFormat: TextEdit.PlainText
                                 readOnly: true
                                 selectByMouse: true
@@ -441,7 +442,7 @@ Item {
                 text: qsTr("OK")
                 Accessible.name: text
                 highlighted: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }

@@ -1,5 +1,6 @@
 // The feedback sheet: a category, a message and an optional reply-to address, handed to the mail
 // application or copied. `categorySelected` and `closeRequested` go to the window.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -27,7 +28,7 @@ Item {
     }
 
     // After the sheet is built: the window records the category, which must not happen while it builds.
-    Component.onCompleted: Qt.callLater(sheetModel.appear)
+    Component.onCompleted: Qt.callLater(sheetModel.appear) // qmllint disable type
 
     HUDPanelBackground {
         anchors.fill: parent

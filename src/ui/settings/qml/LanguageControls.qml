@@ -74,7 +74,7 @@ RowLayout {
             objectName: "languageMenu"
             y: menuButton.height + 4
             entries: [{ title: qsTr("Follow system"), checked: languages.followsSystem, code: "" }, { divider: true }]
-                .concat(languages.languages.map(language => ({ title: language.name, checked: language.checked,
+                .concat(languages.languages.map(language => ({ title: language.name, checked: language.checked, // qmllint disable type
                                                                code: language.code })))
             onChosen: index => languages.choose(languageMenu.entries[index].code)
         }

@@ -1,5 +1,6 @@
 // The LOCATION card: switching layouts by place, the location permission, the saved places with
 // the layout each applies, saving the current place and importing Home and Work from the contacts.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T

@@ -1,5 +1,6 @@
 // The second stage of the guided setup: the supported running applications with the permission
 // row, or the player deck, turned into a route.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

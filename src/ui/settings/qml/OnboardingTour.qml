@@ -7,6 +7,9 @@ import QtQuick.Layouts
 import Zephra.Kit
 import Zephra.Settings
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 FocusScope {
     id: root
     objectName: "onboardingTour"
@@ -49,6 +52,7 @@ FocusScope {
             Repeater {
                 model: tourModel.progressSteps
                 delegate: RowLayout {
+                    id: progressStep
                     required property var modelData
                     required property int index
                     Layout.fillWidth: index < 2
@@ -56,26 +60,26 @@ FocusScope {
                     RowLayout {
                         spacing: 6
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData.label
+                        Accessible.name: progressStep.modelData.label
                         Rectangle {
                             width: 18
                             height: 18
                             radius: 9
-                            color: modelData.isReached ? Qt.rgba(0.47, 0.78, 0.70, 1) : Qt.rgba(1, 1, 1, 0.16)
+                            color: progressStep.modelData.isReached ? Qt.rgba(0.47, 0.78, 0.70, 1) : Qt.rgba(1, 1, 1, 0.16)
                             Text {
                                 anchors.centerIn: parent
-                                text: modelData.number
+                                text: progressStep.modelData.number
                                 textFormat: Text.PlainText
-                                color: modelData.isReached ? Qt.rgba(0, 0, 0, 0.78) : Qt.rgba(1, 1, 1, 0.55)
+                                color: progressStep.modelData.isReached ? Qt.rgba(0, 0, 0, 0.78) : Qt.rgba(1, 1, 1, 0.55)
                                 font.family: "monospace"
                                 font.pixelSize: 8
                                 font.weight: Font.Black
                             }
                         }
                         Text {
-                            text: modelData.label
+                            text: progressStep.modelData.label
                             textFormat: Text.PlainText
-                            color: Qt.rgba(1, 1, 1, modelData.isCurrent ? 0.9 : 0.38)
+                            color: Qt.rgba(1, 1, 1, progressStep.modelData.isCurrent ? 0.9 : 0.38)
                             font.family: "monospace"
                             font.pixelSize: 9
                             font.weight: Font.Black
@@ -83,7 +87,7 @@ FocusScope {
                         }
                     }
                     Rectangle {
-                        visible: index < 2
+                        visible: progressStep.index < 2
                         Layout.fillWidth: true
                         height: 1
                         color: Qt.rgba(1, 1, 1, 0.12)
@@ -180,6 +184,7 @@ FocusScope {
         onActivated: tourModel.finish()
     }
 
+    // qmllint disable unqualified
     Component {
         id: chooseStage
         OnboardingChooseStage {
@@ -199,4 +204,5 @@ FocusScope {
             tour: tourModel
         }
     }
+    // qmllint enable unqualified
 }

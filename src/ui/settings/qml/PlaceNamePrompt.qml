@@ -5,6 +5,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Zephra.Layouts
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 T.Popup {
     id: prompt
 
@@ -36,6 +39,7 @@ T.Popup {
         active: prompt.visible
         focus: true
         Keys.onEscapePressed: prompt.cancelled()
+        // qmllint disable unqualified
         sourceComponent: NamePromptSheet {
             objectName: "placeNameSheet"
             focus: true
@@ -45,5 +49,6 @@ T.Popup {
             onSaveRequested: name => prompt.saved(name)
             onCancelRequested: prompt.cancelled()
         }
+        // qmllint enable unqualified
     }
 }

@@ -94,7 +94,7 @@ SettingsCard {
         title: qsTr("Open Zephra at login")
         detail: qsTr("Start quietly after login so Auto routes are ready. The desktop starts it from your autostart entries.")
         accessibleName: qsTr("Open Zephra at login")
-        isOn: root.launchAtLogin !== null && root.launchAtLogin.isEnabled === true
+        isOn: root.launchAtLogin !== null && root.launchAtLogin.isEnabled === true // qmllint disable type
         onFlipped: on => privacy.setLaunchAtLogin(root.launchAtLogin, on)
     }
 
@@ -144,8 +144,8 @@ SettingsCard {
     Text {
         objectName: "loginError"
         Layout.fillWidth: true
-        readonly property string message: root.launchAtLogin !== null && root.launchAtLogin.errorMessage
-                                          ? root.launchAtLogin.errorMessage : ""
+        readonly property string message: root.launchAtLogin !== null && root.launchAtLogin.errorMessage // qmllint disable type
+                                          ? root.launchAtLogin.errorMessage : "" // qmllint disable type
         visible: message !== ""
         text: message
         textFormat: Text.PlainText

@@ -5,6 +5,9 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Zephra.Kit
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 T.Popup {
     id: popup
 
@@ -44,6 +47,7 @@ T.Popup {
                     }
                 }
 
+                // qmllint disable unqualified
                 Component {
                     id: choiceComponent
                     T.ItemDelegate {
@@ -91,6 +95,7 @@ T.Popup {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -6,6 +6,9 @@ import QtQuick.Layouts
 import Zephra.Kit
 import Zephra.Settings
 
+// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
+// so this file's components stay unbound and find its ids through their context, which the
+// linter does not follow: the qmllint directives below mark them.
 Item {
     id: root
 
@@ -90,6 +93,7 @@ Item {
                         required property string modelData
                         objectName: modelData + "Card"
                         Layout.fillWidth: true
+                        // qmllint disable unqualified
                         sourceComponent: {
                             switch (modelData) {
                             case "accessibility": return accessibilityCard
@@ -101,6 +105,7 @@ Item {
                             default: return softwareUpdateCard
                             }
                         }
+                        // qmllint enable unqualified
                     }
                 }
 
@@ -123,6 +128,7 @@ Item {
         onClicked: root.closeRequested()
     }
 
+    // qmllint disable unqualified
     Component {
         id: accessibilityCard
         SettingsCard {
@@ -156,7 +162,9 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     Component {
         id: permissionsCard
         SettingsCard {
@@ -214,7 +222,9 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     Component {
         id: languageCard
         SettingsCard {
@@ -228,14 +238,18 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     Component {
         id: locationCard
         LocationSettingsSection {
             store: root.store
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     Component {
         id: privacyCard
         PrivacySettingsSection {
@@ -243,7 +257,9 @@ Item {
             launchAtLogin: root.launchAtLogin
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     Component {
         id: helpCard
         SettingsCard {
@@ -272,11 +288,14 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     Component {
         id: softwareUpdateCard
         SoftwareUpdateSection {
             store: root.store
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,5 +1,6 @@
 // The SOFTWARE UPDATE card: the check button with the last check's status, the updater's
 // automatic-install switch where an updater offers one, and what is new in the running release.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Settings
@@ -80,6 +81,7 @@ SettingsCard {
         Repeater {
             model: updates.highlights
             RowLayout {
+                id: highlightRow
                 required property string modelData
                 Layout.fillWidth: true
                 spacing: 5
@@ -94,7 +96,7 @@ SettingsCard {
                 Text {
                     objectName: "highlight"
                     Layout.fillWidth: true
-                    text: modelData
+                    text: highlightRow.modelData
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     color: Qt.rgba(1, 1, 1, 0.6)

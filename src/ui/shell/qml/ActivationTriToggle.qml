@@ -1,5 +1,6 @@
 // The Off / Auto / On control of an application route. It moves only when the route it is given
 // changes; a release over another segment than the shown one reports that mode.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 

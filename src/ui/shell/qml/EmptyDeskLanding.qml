@@ -1,8 +1,8 @@
 // The editor column's page when no route is selected: three steps, three figures about the desk,
 // and the add-route button, so the first route can be added from here.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zephra.Kit
-import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Shell
 import Zephra.Store
@@ -90,6 +90,7 @@ Item {
                 model: landingModel.steps
 
                 delegate: Rectangle {
+                    id: stepCard
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -116,7 +117,7 @@ Item {
                                 color: Qt.rgba(1, 1, 1, 0.09)
                                 Text {
                                     anchors.centerIn: parent
-                                    text: modelData.number
+                                    text: stepCard.modelData.number
                                     color: Qt.rgba(1, 1, 1, 0.86)
                                     font.family: "monospace"
                                     font.pixelSize: 10
@@ -124,21 +125,21 @@ Item {
                                 }
                             }
                             KitIcon {
-                                name: modelData.icon
+                                name: stepCard.modelData.icon
                                 size: 12
                                 color: Qt.rgba(1, 1, 1, 0.72)
                             }
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: modelData.title
+                            text: stepCard.modelData.title
                             color: "white"
                             font.pixelSize: 13
                             font.weight: Font.Black
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: modelData.detail
+                            text: stepCard.modelData.detail
                             color: Qt.rgba(1, 1, 1, 0.6)
                             wrapMode: Text.WordWrap
                             maximumLineCount: 3
@@ -159,6 +160,7 @@ Item {
                 model: landingModel.figures
 
                 delegate: Rectangle {
+                    id: statCard
                     required property var modelData
                     objectName: "figure_" + modelData.title
                     Layout.fillWidth: true
@@ -179,7 +181,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 1
                             Text {
-                                text: modelData.title
+                                text: statCard.modelData.title
                                 color: Qt.rgba(1, 1, 1, 0.44)
                                 font.family: "monospace"
                                 font.pixelSize: 9
@@ -188,7 +190,7 @@ Item {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: modelData.note
+                                text: statCard.modelData.note
                                 color: Qt.rgba(1, 1, 1, 0.6)
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -198,7 +200,7 @@ Item {
                         }
                         Text {
                             objectName: "figureValue"
-                            text: modelData.value
+                            text: statCard.modelData.value
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.86)
                             font.family: "monospace"

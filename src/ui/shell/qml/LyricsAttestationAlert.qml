@@ -1,7 +1,6 @@
 // The question asked before lyrics are first looked up online: whether the user owns the music.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 
 Dialog {
     id: alert
@@ -49,14 +48,14 @@ Dialog {
             objectName: "refuseLyricsButton"
             text: qsTr("No — turn off online lyrics")
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         Button {
             id: acceptButton
             text: qsTr("Yes — I own my music")
             Accessible.name: text
             highlighted: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             onClicked: alert.answered(true)
         }
     }

@@ -1,7 +1,7 @@
 // The main window: the top bar, the banners, the desk (route list, editor column, lyrics column) or
 // the community view, and the window's sheets, overlays, alert and engagement cards.
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
 import Zephra.Kit
@@ -81,7 +81,7 @@ Window {
     Item {
         id: desk
         anchors.fill: parent
-        ViewEnvironment.values: environment
+        ViewEnvironment.values: environment // qmllint disable type property unqualified
 
         HUDPanelBackground {
             anchors.fill: parent
@@ -162,7 +162,7 @@ Window {
                         Layout.preferredWidth: 300
                         Layout.fillHeight: true
                         store: root.store
-                        optimizer: windowModel.optimizer
+                        optimizer: windowModel.optimizer // qmllint disable type
                         minimalMotion: windowModel.environmentMinimalMotion
                         theme: environment.genreTheme
                         showProcessPicker: windowModel.isPresentingProcessPicker
@@ -186,9 +186,7 @@ Window {
                             id: editorSlot
                             objectName: "editorSlot"
                             model: windowModel.editorRouteID !== "" ? [windowModel.editorRouteID] : []
-                            delegate: Loader {
-                                required property string modelData
-                                readonly property string routeID: modelData
+                            delegate: EditorSlot {
                                 width: editorColumn.width
                                 height: editorColumn.height
                                 sourceComponent: root.editorComponent
@@ -219,6 +217,9 @@ Window {
         // The light the beat spills over the desk, and the window's pulse border, while routes play.
         // Their light stays out of the top bar, the banners and the route column, where it would
         // wash out the text.
+        // The linter knows no base type for the beat-driven items (their C++ base class is named
+        // without its namespace), so none of their Item properties; the view tests check them.
+        // qmllint disable type property unqualified
         BeatLightSpill {
             objectName: "beatLightSpill"
             anchors.fill: parent
@@ -237,6 +238,7 @@ Window {
             area: PulseArea.Window
             cornerRadius: 16
         }
+        // qmllint enable type property unqualified
 
         // The settings panel over a dimmed window; a click on the dimming closes it.
         Item {
@@ -321,7 +323,6 @@ Window {
         anchors.bottom: parent.bottom
         anchors.margins: 18
         active: windowModel.nudgeCard !== ""
-        property string nudge: windowModel.nudgeCard
     }
 
     Loader {

@@ -1,4 +1,5 @@
 // One section of the process picker: its header and a row per process; nothing when it is empty.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 

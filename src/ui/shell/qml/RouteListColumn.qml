@@ -1,6 +1,7 @@
 // The patchbay: the desk-layout bar, the header with the route count and the add buttons, the
 // route rows, and the song-memory optimizer panel. Clicks and the arrow keys select routes; the
 // one process picker opens at the add-route button pressed last.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Zephra.Kit
@@ -57,7 +58,7 @@ Item {
             id: layoutBarSlot
             objectName: "layoutBarSlot"
             width: parent.width
-            height: item ? item.implicitHeight : 0
+            height: item ? (item as Item).implicitHeight : 0
         }
 
         Item {
@@ -176,7 +177,7 @@ Item {
 
                 Repeater {
                     objectName: "rows"
-                    model: root.store ? root.store.routeList : null
+                    model: root.store ? root.store.routeList : null // qmllint disable type
                     delegate: RouteRow {
                         id: routeRow
                         required property string routeID
@@ -195,7 +196,7 @@ Item {
                         isSelected: root.store.selectedRouteID === routeID
                         errorMessage: root.store.lastStartError[routeID] || ""
                         meter: column.meters[routeID] || null
-                        isCeilingActive: column.ceilingRouteIDs.indexOf(routeID) >= 0
+                        isCeilingActive: column.ceilingRouteIDs.indexOf(routeID) >= 0 // qmllint disable type
                         showsActivation: kind === "appTap"
                         minimalMotion: root.minimalMotion
                         Accessible.role: Accessible.ListItem
@@ -220,7 +221,7 @@ Item {
             id: optimizerPanelSlot
             objectName: "optimizerPanelSlot"
             width: parent.width
-            height: item ? item.implicitHeight + 8 : 0
+            height: item ? (item as Item).implicitHeight + 8 : 0
         }
     }
 
@@ -230,7 +231,7 @@ Item {
         // A pick hands the keyboard to the picked route once the picker has closed.
         property bool focusesPickOnClose: false
         store: root.store
-        parent: ProcessPickerAnchor.button ? ProcessPickerAnchor.button : addButton
+        parent: ProcessPickerAnchor.button ? ProcessPickerAnchor.button : addButton as Item
         onPicked: {
             focusesPickOnClose = true
             root.processPickerCloseRequested()

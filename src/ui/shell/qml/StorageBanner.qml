@@ -18,7 +18,7 @@ Item {
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: bannerModel.title
-    Accessible.description: bannerModel.details.join(" ")
+    Accessible.description: bannerModel.details.join(" ") // qmllint disable type
 
     StorageBannerModel {
         id: bannerModel

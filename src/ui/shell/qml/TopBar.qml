@@ -1,5 +1,6 @@
 // The first row of the main window: the capture status in the middle of the free space, then the
 // activity light, the feedback and settings buttons, and the EQ/community switch.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zephra.Kit
 import QtQuick.Controls
@@ -40,7 +41,7 @@ Item {
             objectName: "statusCluster"
             implicitWidth: capturePill.implicitWidth + 10
             implicitHeight: 28
-            depth: HUDSurfaceDepth.Row
+            depth: HUDSurfaceDepth.Row // qmllint disable type
             cornerRadius: 12
 
             TopBarStatusPill {

@@ -1,4 +1,5 @@
 // Announces an available update: download it, read its release notes, or skip that version.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zephra.Kit
 import QtQuick.Controls
@@ -86,6 +87,7 @@ Item {
                     model: bannerModel.highlights
 
                     delegate: Row {
+                        id: highlightRow
                         required property string modelData
                         width: parent.width
                         spacing: 4
@@ -98,7 +100,7 @@ Item {
                         }
                         Text {
                             width: parent.width - 12
-                            text: modelData
+                            text: highlightRow.modelData
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
