@@ -16,13 +16,20 @@ namespace sorvane::support {
 // The name of a stored type as the settings table gives it.
 template <class T>
 constexpr std::string_view settingTypeName() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, std::int64_t>) return "integer";
-    else if constexpr (std::is_same_v<T, double>) return "double";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, UserDefaults::Bytes>) return "bytes";
-    else if constexpr (std::is_same_v<T, std::vector<double>>) return "doubles";
-    else static_assert(!sizeof(T), "a type the settings file stores");
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return "integer";
+    else if constexpr (std::is_same_v<T, double>)
+        return "double";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, UserDefaults::Bytes>)
+        return "bytes";
+    else if constexpr (std::is_same_v<T, std::vector<double>>)
+        return "doubles";
+    else
+        static_assert(!sizeof(T), "a type the settings file stores");
 }
 
 // A text default is written as a view of a literal.

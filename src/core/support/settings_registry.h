@@ -17,8 +17,7 @@ using Bytes = support::UserDefaults::Bytes;
 
 // --- The desk and its window -------------------------------------------------------------------------
 
-inline constexpr Setting<std::string> viewMode{"Sorvane.viewMode.v1", "eq",
-                                               "The main view: \"eq\" or \"community\"."};
+inline constexpr Setting<std::string> viewMode{"Sorvane.viewMode.v1", "eq", "The main view: \"eq\" or \"community\"."};
 inline constexpr Setting<bool> onboardingCompleted{"Zephra.onboardingCompleted.v1", false,
                                                    "The welcome tour was finished (older versions' record of it)."};
 inline constexpr Setting<bool> lyricsPanelOpen{"Sorvane.lyricsPanelOpen.v1", false,
@@ -48,8 +47,8 @@ inline constexpr Setting<bool> multichannelOutput{"Zephra.multichannelOutput.v1"
                                                   "Routes play to outputs with more than two channels in full."};
 inline constexpr OptionalSetting<std::vector<double>> bandHabit{
     "Zephra.ai.bandHabit.v1", "The running average of the gain the user gives each of the ten bands."};
-inline constexpr OptionalSetting<Bytes> learnedGenreFits{
-    "Zephra.ai.learnedGenreFits.v1", "The corrections learned for each genre fit, as JSON."};
+inline constexpr OptionalSetting<Bytes> learnedGenreFits{"Zephra.ai.learnedGenreFits.v1",
+                                                         "The corrections learned for each genre fit, as JSON."};
 inline constexpr Setting<std::string> optimizerInterval{
     "Zephra.optimizer.interval.v1", "off", "The raw value of how often song memory is optimized by itself."};
 inline constexpr Setting<double> optimizerLastRunAt{
@@ -65,13 +64,14 @@ inline constexpr OptionalSetting<Bytes> savedPlaces{"Zephra.savedPlaces.v1",
                                                     "The places layouts are recalled at, as JSON."};
 inline constexpr Setting<bool> locationLayoutsEnabled{"Zephra.locationLayouts.enabled", false,
                                                       "Layouts are recalled on arriving at a saved place."};
-inline constexpr OptionalSetting<Bytes> listeningGenreHistory{
-    "Sorvane.listeningGenreHistory.v1", "The genres of the music app's recent tracks, as JSON."};
+inline constexpr OptionalSetting<Bytes> listeningGenreHistory{"Sorvane.listeningGenreHistory.v1",
+                                                              "The genres of the music app's recent tracks, as JSON."};
 
 // --- Answers and permissions -------------------------------------------------------------------------
 
 inline constexpr OptionalSetting<std::string> audioCapturePermission{
-    "Zephra.permission.audioCapture.v1", "The last capture probe's answer: \"granted\" or \"denied\"; none is unknown."};
+    "Zephra.permission.audioCapture.v1",
+    "The last capture probe's answer: \"granted\" or \"denied\"; none is unknown."};
 inline constexpr OptionalSetting<bool> remoteLyricsAttestation{
     "Zephra.lyrics.remoteAttestation.v1", "The user's answer to looking lyrics up online; none is never asked."};
 inline constexpr OptionalSetting<std::string> languageOverride{
@@ -83,21 +83,21 @@ inline constexpr OptionalSetting<std::string> skippedUpdateVersion{
 
 inline constexpr OptionalSetting<Bytes> retentionState{"Zephra.retention.state.v1",
                                                        "The engagement journey's state, as JSON."};
-inline constexpr OptionalSetting<std::string> onboardingCampaign{
-    "Zephra.onboarding.campaign.completed", "The onboarding campaign the user last completed."};
+inline constexpr OptionalSetting<std::string> onboardingCampaign{"Zephra.onboarding.campaign.completed",
+                                                                 "The onboarding campaign the user last completed."};
 inline constexpr OptionalSetting<Bytes> analyticsLegacyCredentials{
     "Zephra.retention.analyticsCredentials.v1",
     "Analytics credentials older versions kept here (bytes or text); moved to the keychain and removed."};
 inline constexpr Setting<bool> launchBeaconSent{"Zephra.analytics.launchBeaconSent.v1", false,
                                                 "The first-launch beacon was delivered."};
-inline constexpr OptionalSetting<double> returnReminderDueAt{
-    "Zephra.retention.return.v1.dueAt", "When the return reminder is due, in seconds since 2001."};
-inline constexpr Setting<std::string> returnReminderDestination{
-    "Zephra.retention.return.v1.destination", "routeList", "Where the pending return reminder leads."};
+inline constexpr OptionalSetting<double> returnReminderDueAt{"Zephra.retention.return.v1.dueAt",
+                                                             "When the return reminder is due, in seconds since 2001."};
+inline constexpr Setting<std::string> returnReminderDestination{"Zephra.retention.return.v1.destination", "routeList",
+                                                                "Where the pending return reminder leads."};
 inline constexpr OptionalSetting<std::int64_t> returnReminderShownID{
     "Zephra.retention.return.v1.shownID", "The desktop's id of the return reminder on screen."};
-inline constexpr Setting<std::string> returnReminderShownDestination{
-    "Zephra.retention.return.v1.shownDestination", "", "Where the return reminder on screen leads."};
+inline constexpr Setting<std::string> returnReminderShownDestination{"Zephra.retention.return.v1.shownDestination", "",
+                                                                     "Where the return reminder on screen leads."};
 
 // Every entry above; the table test pins each one.
 inline constexpr std::tuple all{

@@ -16,13 +16,8 @@ void SettingsObservation::start(support::UserDefaults& settings, const QObject* 
     const QPointer<QObject> guarded(receiver);
     for (const std::string_view key : keys) {
         ids_.push_back(settings.observe(std::string(key), [guarded, changed](const std::string&) {
-            if (!guarded) return;
-            QMetaObject::invokeMethod(
-                guarded.data(),
-                [guarded, changed] {
-                    if (guarded) changed();
-                },
-                Qt::AutoConnection);
+            // A call queued to a receiver that is deleted before it runs is dropped with it.
+            if (guarded) QMetaObject::invokeMethod(guarded.data(), changed, Qt::AutoConnection);
         }));
     }
 }

@@ -27,9 +27,12 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 template <class T>
 std::string text(const T& value) {
     std::ostringstream out;
-    if constexpr (std::is_same_v<T, bool>) out << (value ? "true" : "false");
-    else if constexpr (std::is_same_v<T, std::string_view>) out << '"' << value << '"';
-    else out << value;
+    if constexpr (std::is_same_v<T, bool>)
+        out << (value ? "true" : "false");
+    else if constexpr (std::is_same_v<T, std::string_view>)
+        out << '"' << value << '"';
+    else
+        out << value;
     return out.str();
 }
 
