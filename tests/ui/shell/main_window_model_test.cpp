@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/engagement/retention_enumerations.h"
 #include "core/lyrics/remote_lyrics_consent.h"
@@ -82,6 +84,23 @@ TEST_F(MainWindowModelTest, ClosingTheLyricsPanelStoresTheChoice) {
     model.closeLyricsPanel();
     EXPECT_FALSE(model.lyricsPanelVisible());
     EXPECT_EQ(defaults.get<bool>(settings::lyricsPanelOpen.key), false);
+}
+
+TEST_F(MainWindowModelTest, ASettingWrittenByAnotherViewRedrawsTheWindow) {
+    int changes = 0;
+    QObject::connect(&model, &MainWindowModel::changed, [&] { ++changes; });
+    const std::pair<std::string_view, support::UserDefaults::Value> writes[] = {
+        {settings::lyricsPanelOpen.key, true},     {settings::onboardingCompleted.key, true},
+        {settings::alwaysMinimalMotion.key, true}, {settings::reduceTransparency.key, false},
+        {settings::themesEnabled.key, false},      {settings::themeSelection.key, std::string("rock")},
+    };
+    for (const auto& [key, value] : writes) {
+        SCOPED_TRACE(key);
+        const int before = changes;
+        defaults.set(key, value);
+        QCoreApplication::processEvents();
+        EXPECT_GT(changes, before);
+    }
 }
 
 TEST_F(MainWindowModelTest, ActiveThemeFollowsTheStoredSelection) {
