@@ -10,6 +10,7 @@
 
 #include "core/layouts/position_source.h"
 #include "core/lyrics/local_lyrics_sources.h"
+#include "core/support/settings_registry.h"
 #include "main_thread_executors.h"
 #include "ui/engagement/retention_controller.h"
 
@@ -77,8 +78,8 @@ DemoDesk::DemoDesk(bool captureDenied, InterfaceLanguage language) : language_(s
     if (captureDenied) {
         hardware_.failCall(SimulatedAudioHardware::Call::createProcessTap, hardware_status::illegalOperation);
         // The probe runs again on start-up once it has been answered before.
-        defaults_.set(AudioCapturePermission::kDefaultsKey,
-                      AudioCapturePermission::rawValue(AudioCapturePermission::Status::denied));
+        settings::audioCapturePermission.write(
+            defaults_, AudioCapturePermission::rawValue(AudioCapturePermission::Status::denied));
     }
 }
 

@@ -1,6 +1,7 @@
 // The engagement's screenshot states: the consent question after a first listening session, the
 // nudge card after activation, and the activation checklist for a user who finished the old
 // onboarding without a route.
+#include "core/support/settings_registry.h"
 #include "demo_desk.h"
 #include "screenshot_state.h"
 #include "ui/engagement/retention_controller.h"
@@ -13,7 +14,7 @@ constexpr double firstSessionSeconds = 330;
 
 // The user went through the current guided setup, so it does not cover the cards.
 void finishGuidedSetup(DemoDesk& desk) {
-    desk.defaults().set(RetentionController::campaignKey, std::string(RetentionController::currentCampaign));
+    settings::onboardingCampaign.write(desk.defaults(), std::string(RetentionController::currentCampaign));
 }
 
 // A session with signal long enough to count as activation, as the meter tick reports it.
@@ -40,7 +41,7 @@ bool listenThenStopWithAnalyticsOff(DemoDesk& desk, QString& error) {
 
 bool finishedOnboardingWithoutRoutes(DemoDesk& desk, QString&) {
     finishGuidedSetup(desk);
-    desk.defaults().set(RouteStore::onboardingCompletedKey, true);
+    settings::onboardingCompleted.write(desk.defaults(), true);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/support/settings_registry.h"
 #include "demo_desk.h"
 #include "screenshot_state.h"
 #include "ui/shell/main_window_geometry.h"
@@ -18,7 +19,7 @@ QList<ScreenshotState> lyricsScreenshotStates() {
         {.fileName = QStringLiteral("lyrics.png"),
          .prepareDesk =
              [folder](DemoDesk& desk, QString& error) {
-                 desk.defaults().set(MainWindowModel::lyricsPanelOpenKey, true);
+                 settings::lyricsPanelOpen.write(desk.defaults(), true);
                  return playDemoTrack(desk, folder, error);
              },
          // The window grows to the width the lyrics column needs, as a desktop window would.

@@ -1,5 +1,6 @@
 // zephra --shortcut: the words of each shortcut made into a method call, and a second zephra
 // process that asks the running instance on a private session bus and prints its answer or error.
+#include "core/support/settings_registry.h"
 #include "shortcut_command.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +187,7 @@ TEST_F(ShortcutProcessTest, TheRunningInstanceAnswersAndARefusalIsExitTwo) {
     const Run lyrics = runZephra({"ToggleLyrics"});
     EXPECT_EQ(lyrics.exitCode, 0) << lyrics.errors.toStdString();
     EXPECT_EQ(lyrics.output, QStringLiteral("Lyrics hidden.\n"));
-    EXPECT_EQ(defaults.get<bool>(ZephraIntents::playerLyricsVisibleKey), false);
+    EXPECT_EQ(defaults.get<bool>(settings::playerLyricsVisible.key), false);
 
     const Run play = runZephra({"PlayPause"});
     EXPECT_EQ(play.exitCode, 0);

@@ -1,4 +1,5 @@
 #include "core/audio/audio_capture_permission.h"
+#include "core/support/settings_registry.h"
 
 namespace sorvane {
 
@@ -21,7 +22,7 @@ std::optional<AudioCapturePermission::Status> AudioCapturePermission::fromRawVal
 }
 
 AudioCapturePermission::Status AudioCapturePermission::lastKnown(const ReadString& readDefaults) {
-    auto stored = readDefaults(kDefaultsKey);
+    auto stored = readDefaults(std::string(settings::audioCapturePermission.key));
     if (!stored) return Status::unknown;
     return fromRawValue(*stored).value_or(Status::unknown);
 }
@@ -40,7 +41,7 @@ AudioCapturePermission::Status AudioCapturePermission::request(AudioHardware& ha
         if (created.value) (void)hardware.destroyProcessTap(*created.value);
         answer = Status::granted;
     }
-    writeDefaults(kDefaultsKey, rawValue(answer));
+    writeDefaults(std::string(settings::audioCapturePermission.key), rawValue(answer));
     return answer;
 }
 

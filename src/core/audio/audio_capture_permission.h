@@ -18,7 +18,6 @@ public:
     };
 
     // The user-defaults key holding the last probe's raw status.
-    static constexpr const char* kDefaultsKey = "Zephra.permission.audioCapture.v1";
     static constexpr const char* kProbeTapName = "Zephra Permission Probe";
 
     // Reads a string value of the user defaults (none when absent or not a string).

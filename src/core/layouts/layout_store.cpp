@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/support/json_error.h"
+#include "core/support/settings_registry.h"
 
 namespace sorvane {
 
-LayoutStore::LayoutStore(support::UserDefaults& defaults, Clock clock) : stored_(defaults, defaultsKey) {
+LayoutStore::LayoutStore(support::UserDefaults& defaults, Clock clock)
+    : stored_(defaults, std::string(settings::savedLayouts.key)) {
     const support::Date loadedAt = clock();
     layouts_ =
         stored_.load<DeskLayout>([&](const nlohmann::json& json) { return DeskLayout::fromJson(json, loadedAt); });

@@ -18,8 +18,6 @@ public:
     using Clock = std::function<support::Date()>;
     using ObserverId = std::uint64_t;
 
-    static constexpr const char* defaultsKey = "Sorvane.savedLayouts.v1";
-
     // Loads the stored layouts in stored order; a layout that fails to decode is left out (the stored
     // value is then copied aside before the first save or delete rewrites it). `clock` dates layouts
     // stored without a time.

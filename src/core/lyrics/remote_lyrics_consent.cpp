@@ -2,24 +2,25 @@
 
 #include <string>
 
+#include "core/support/settings_registry.h"
 #include "core/support/user_defaults.h"
 
 namespace sorvane {
 
 bool RemoteLyricsConsent::hasAnswered() const {
-    return defaults_.get<bool>(key).has_value();
+    return settings::remoteLyricsAttestation.read(defaults_).has_value();
 }
 
 bool RemoteLyricsConsent::declined() const {
-    return defaults_.get<bool>(key) == false;
+    return settings::remoteLyricsAttestation.read(defaults_) == false;
 }
 
 bool RemoteLyricsConsent::granted() const {
-    return defaults_.get<bool>(key) == true;
+    return settings::remoteLyricsAttestation.read(defaults_) == true;
 }
 
 void RemoteLyricsConsent::record(bool ownsMusic) {
-    defaults_.set(key, ownsMusic);
+    settings::remoteLyricsAttestation.write(defaults_, ownsMusic);
 }
 
 }  // namespace sorvane

@@ -10,7 +10,6 @@ class UserDefaults;
 
 class RemoteLyricsConsent {
 public:
-    static constexpr std::string_view key = "Zephra.lyrics.remoteAttestation.v1";
     // The announcement that a look-up would go online but the question was never answered.
     static constexpr std::string_view firstSyncNotification = "Zephra.lyrics.firstRemoteSync";
 

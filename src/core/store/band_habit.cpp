@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/models/ten_band_layout.h"
+#include "core/support/settings_registry.h"
 
 namespace sorvane {
 namespace {
@@ -22,7 +23,7 @@ std::optional<std::vector<double>> asNumbers(const support::UserDefaults::Value&
 BandHabit::BandHabit(support::UserDefaults& defaults) : defaults_(defaults) {}
 
 std::optional<std::vector<double>> BandHabit::storedAverages() const {
-    const std::optional<support::UserDefaults::Value> stored = defaults_.value(defaultsKey);
+    const std::optional<support::UserDefaults::Value> stored = defaults_.value(settings::bandHabit.key);
     if (!stored) return std::nullopt;
     std::optional<std::vector<double>> averages = asNumbers(*stored);
     if (!averages || averages->size() != TenBandLayout::bandCount()) return std::nullopt;
@@ -36,7 +37,7 @@ void BandHabit::record(double gainDb, int band) {
     const double updated = average + (gainDb - average) * averagingWeight;
     if (!std::isfinite(updated)) return;  // a gain so far out that the average overflows
     average = updated;
-    defaults_.set(defaultsKey, averages);
+    settings::bandHabit.write(defaults_, averages);
 }
 
 std::vector<double> BandHabit::bias() const {

@@ -10,7 +10,6 @@ namespace sorvane {
 
 class BandHabit {
 public:
-    static constexpr const char* defaultsKey = "Zephra.ai.bandHabit.v1";
     static constexpr double averagingWeight = 0.15;
     static constexpr double biasScale = 0.3;
     static constexpr double biasLimitDb = 2.0;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/support/json_error.h"
+#include "core/support/settings_registry.h"
 #include "core/support/unicode_text.h"
 
 namespace sorvane {
@@ -27,12 +28,12 @@ LearnedFit folded(const LearnedFit& old, const std::vector<double>& curveDb) {
 }  // namespace
 
 LearnedGenreFits::LearnedGenreFits(support::UserDefaults& defaults)
-    : defaults_(defaults), backup_(defaults, defaultsKey) {
+    : defaults_(defaults), backup_(defaults, std::string(settings::learnedGenreFits.key)) {
     load();
 }
 
 void LearnedGenreFits::load() {
-    std::optional<support::UserDefaults::Value> stored = defaults_.value(defaultsKey);
+    std::optional<support::UserDefaults::Value> stored = defaults_.value(settings::learnedGenreFits.key);
     if (!stored) return;
     const Bytes* bytes = std::get_if<Bytes>(&*stored);
     const nlohmann::json parsed =
@@ -87,7 +88,7 @@ void LearnedGenreFits::persist() {
     for (const auto& [key, fit] : fits_) object[key] = fit.toJson();
     if (!backup_.copyBeforeOverwrite()) return;
     const std::string text = object.dump();
-    defaults_.set(defaultsKey, Bytes(text.begin(), text.end()));
+    settings::learnedGenreFits.write(defaults_, Bytes(text.begin(), text.end()));
 }
 
 std::optional<std::string> LearnedGenreFits::fitKey(const AppRoute& route, GenrePreset tastePreset) {

@@ -19,7 +19,6 @@ namespace sorvane {
 
 class LearnedGenreFits {
 public:
-    static constexpr const char* defaultsKey = "Zephra.ai.learnedGenreFits.v1";
     static constexpr std::size_t capacity = 128;
     // From this many songs on, each new song moves a fit by 1/averagingSongs of the difference.
     static constexpr std::int64_t averagingSongs = 8;

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/support/json_error.h"
+#include "core/support/settings_registry.h"
 
 namespace sorvane {
 
-PresetStore::PresetStore(support::UserDefaults& defaults) : stored_(defaults, defaultsKey) {
+PresetStore::PresetStore(support::UserDefaults& defaults) : stored_(defaults, std::string(settings::savedPresets.key)) {
     presets_ = stored_.load<EQPreset>([](const nlohmann::json& json) { return EQPreset::fromJson(json); });
 }
 

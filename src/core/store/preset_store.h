@@ -14,8 +14,6 @@ namespace sorvane {
 
 class PresetStore {
 public:
-    static constexpr const char* defaultsKey = "Sorvane.savedPresets.v1";
-
     // Loads the stored presets in stored order, leaving out those that fail to decode.
     explicit PresetStore(support::UserDefaults& defaults);
 

@@ -2,6 +2,7 @@
 
 #include "core/support/json_helpers.h"
 #include "core/support/lenient_json.h"
+#include "core/support/settings_registry.h"
 
 #include <algorithm>
 
@@ -108,15 +109,15 @@ bool readRouteElements(std::string_view text, std::vector<AppRoute>& routes, boo
 }  // namespace
 
 RouteStatePersistence::RouteStatePersistence(support::UserDefaults& defaults)
-    : defaults_(defaults), backup_(defaults, defaultsKey) {}
+    : defaults_(defaults), backup_(defaults, std::string(settings::routesState.key)) {}
 
 std::optional<RouteStatePersistence::Loaded> RouteStatePersistence::load() {
-    std::optional<support::UserDefaults::Value> stored = defaults_.value(defaultsKey);
+    std::optional<support::UserDefaults::Value> stored = defaults_.value(settings::routesState.key);
     if (!stored) return std::nullopt;
     const Bytes* bytes = std::get_if<Bytes>(&*stored);
     // A value whose text in the settings file was damaged is kept as that text, not as the bytes
     // read around the damage.
-    const std::optional<std::string> partlyRead = defaults_.partlyReadText(defaultsKey);
+    const std::optional<std::string> partlyRead = defaults_.partlyReadText(settings::routesState.key);
     bool refusedSomething = partlyRead.has_value();
     std::optional<State> state = bytes ? decode(*bytes, refusedSomething) : std::nullopt;
     if (!state || refusedSomething) backup_.remember(partlyRead ? support::UserDefaults::Value(*partlyRead) : *stored);
@@ -165,7 +166,7 @@ std::optional<RouteStatePersistence::Bytes> RouteStatePersistence::encode(const 
 
 bool RouteStatePersistence::write(const Bytes& data) {
     if (!backup_.copyBeforeOverwrite()) return false;
-    defaults_.set(defaultsKey, data);
+    settings::routesState.write(defaults_, data);
     return true;
 }
 

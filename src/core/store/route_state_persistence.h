@@ -16,7 +16,6 @@ namespace sorvane {
 
 class RouteStatePersistence {
 public:
-    static constexpr const char* defaultsKey = "Sorvane.routesState.v1";
     using Bytes = support::UserDefaults::Bytes;
 
     struct State {

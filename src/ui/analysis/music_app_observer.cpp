@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/support/json_error.h"
+#include "core/support/settings_registry.h"
 
 namespace sorvane {
 namespace {
@@ -21,7 +22,7 @@ std::optional<ListeningGenreHistory> decode(const std::vector<std::uint8_t>& byt
 
 MusicAppObserver::MusicAppObserver(support::UserDefaults& defaults, Clock clock, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(std::move(clock)) {
-    if (const auto bytes = defaults_.get<support::UserDefaults::Bytes>(defaultsKey)) {
+    if (const auto bytes = settings::listeningGenreHistory.read(defaults_)) {
         if (auto stored = decode(*bytes)) history_ = std::move(*stored);
     }
 }
@@ -47,7 +48,7 @@ void MusicAppObserver::persist() {
         // Texts from other players may hold invalid UTF-8: store them with replacement characters
         // rather than lose every later save.
         const std::string text = history_.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        defaults_.set(defaultsKey, support::UserDefaults::Bytes(text.begin(), text.end()));
+        settings::listeningGenreHistory.write(defaults_, support::UserDefaults::Bytes(text.begin(), text.end()));
     } catch (const support::JsonError&) {
         // The previous stored value stays.
     } catch (const nlohmann::json::exception&) {}

@@ -19,8 +19,6 @@ class MusicAppObserver final : public QObject {
 public:
     using Clock = std::function<support::Date()>;
 
-    static constexpr const char* defaultsKey = "Sorvane.listeningGenreHistory.v1";
-
     // Loads the stored history; a missing or unreadable entry gives the empty history.
     explicit MusicAppObserver(support::UserDefaults& defaults, Clock clock = &support::Date::now,
                               QObject* parent = nullptr);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/support/settings_registry.h"
+
 namespace sorvane {
 namespace {
 
@@ -13,17 +15,17 @@ constexpr int kManualIdleDays = 3;
 
 OptimizationEngineModel::OptimizationEngineModel(support::UserDefaults& defaults, Clock clock, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(std::move(clock)) {
-    if (const auto raw = defaults_.get<std::string>(intervalKey)) {
+    if (const auto raw = settings::optimizerInterval.stored(defaults_)) {
         interval_ = support::fromRawValue<OptimizationInterval>(*raw).value_or(OptimizationInterval::off);
     }
-    const double lastRun = defaults_.get<double>(lastRunAtKey).value_or(0.0);
+    const double lastRun = settings::optimizerLastRunAt.read(defaults_);
     if (std::isfinite(lastRun) && lastRun > 0.0) lastRunAt_ = support::Date::fromUnixSeconds(lastRun);
 }
 
 void OptimizationEngineModel::setInterval(OptimizationInterval interval) {
     if (interval == interval_) return;
     interval_ = interval;
-    defaults_.set(intervalKey, std::string(rawValue(interval_)));
+    settings::optimizerInterval.write(defaults_, std::string(rawValue(interval_)));
     emit intervalChanged();
 }
 
@@ -70,7 +72,7 @@ void OptimizationEngineModel::run(RouteStoreOptimization& store) {
     if (reportChanged) emit lastReportChanged();
 
     const support::Date finished = clock_();
-    defaults_.set(lastRunAtKey, finished.unixSeconds());
+    settings::optimizerLastRunAt.write(defaults_, finished.unixSeconds());
     if (lastRunAt_ != finished) {
         lastRunAt_ = finished;
         emit lastRunAtChanged();

@@ -24,9 +24,6 @@ class OptimizationEngineModel final : public QObject {
 public:
     using Clock = std::function<support::Date()>;
 
-    static constexpr const char* intervalKey = "Zephra.optimizer.interval.v1";
-    static constexpr const char* lastRunAtKey = "Zephra.optimizer.lastRunAt.v1";
-
     explicit OptimizationEngineModel(support::UserDefaults& defaults, Clock clock = &support::Date::now,
                                      QObject* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "ui/editor/editor_panel_model.h"
 
+#include "core/support/settings_registry.h"
 #include "core/support/uuid.h"
 #include "ui/editor/editor_labels.h"
 #include "ui/kit/genre_theme.h"
@@ -30,7 +31,7 @@ void EditorPanelModel::setStore(RouteStore* store) {
             connections_ << connect(store_, signal, this, &EditorPanelModel::refresh);
         connections_ << connect(&store_->musicObserver(), &MusicAppObserver::historyChanged, this,
                                 &EditorPanelModel::refresh);
-        settings_.start(store_, {RouteStore::multichannelOutputKey}, this, [this] { refresh(); });
+        settings_.start(store_->defaults(), store_, {settings::multichannelOutput.key}, this, [this] { refresh(); });
     }
     emit storeChanged();
     refresh();

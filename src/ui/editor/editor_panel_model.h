@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "core/models/app_route.h"
-#include "ui/editor/settings_observation.h"
 #include "ui/kit/interface_accent.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
+#include "ui/system/settings_observation.h"
 
 namespace sorvane {
 

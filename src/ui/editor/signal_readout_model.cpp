@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/support/user_defaults.h"
+#include "core/support/settings_registry.h"
 #include "core/support/uuid.h"
 #include "ui/editor/editor_formats.h"
 #include "ui/store/route_store.h"
@@ -80,7 +80,7 @@ QString SignalReadoutModel::chipTooltip(const QString& label) {
 
 void SignalReadoutModel::toggleMode() {
     if (!store_) return;
-    store_->defaults().set(showsQualityKey, !showsQuality());
+    settings::signalReadoutShowsQuality.write(store_->defaults(), !showsQuality());
     emit readoutChanged();
 }
 
@@ -125,7 +125,7 @@ void SignalReadoutModel::setAccentValue(int accent) {
 
 bool SignalReadoutModel::showsQuality() const {
     if (!store_) return false;
-    return store_->defaults().get<bool>(showsQualityKey).value_or(false);
+    return settings::signalReadoutShowsQuality.read(store_->defaults());
 }
 
 QString SignalReadoutModel::leadingIcon() const {

@@ -31,8 +31,6 @@ class SignalReadoutModel : public QObject {
     Q_PROPERTY(QString tooltip READ tooltip NOTIFY readoutChanged)
 
 public:
-    static constexpr const char* showsQualityKey = "Zephra.signalReadoutShowsQuality.v1";
-
     explicit SignalReadoutModel(QObject* parent = nullptr);
 
     static QString inValue(const RouteSignalSnapshot& snapshot, bool showsQuality);

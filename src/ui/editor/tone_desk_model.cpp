@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/support/settings_registry.h"
 #include "core/support/uuid.h"
 #include "ui/editor/editor_labels.h"
 #include "ui/kit/eq_curve_view.h"
@@ -84,7 +85,8 @@ void ToneDeskModel::setStore(RouteStore* store) {
     if (store_) {
         for (const auto signal : {&RouteStore::routesChanged, &RouteStore::liveEnginesChanged})
             connections_ << connect(store_, signal, this, &ToneDeskModel::refresh);
-        settings_.start(store_, {themeSelectionKey, themesEnabledKey}, this, [this] { emit changed(); });
+        settings_.start(store_->defaults(), store_, {settings::themeSelection.key, settings::themesEnabled.key}, this,
+                        [this] { emit changed(); });
     }
     emit storeChanged();
     refresh();
@@ -207,7 +209,7 @@ QColor ToneDeskModel::songMemoryColor() const {
 }
 
 GenrePreset ToneDeskModel::storedTheme() const {
-    return themeFor(store_ ? store_->defaults().get<std::string>(themeSelectionKey) : std::nullopt);
+    return themeFor(store_ ? settings::themeSelection.stored(store_->defaults()) : std::nullopt);
 }
 
 QVariantList ToneDeskModel::themeItems() const {
@@ -264,8 +266,8 @@ void ToneDeskModel::setAIGenrePreference(const QString& genre) {
 void ToneDeskModel::pickTheme(const QString& preset) {
     const auto parsed = support::fromRawValue<GenrePreset>(preset.toStdString());
     if (!store_ || !parsed) return;
-    store_->defaults().set(themeSelectionKey, std::string(rawValue(*parsed)));
-    store_->defaults().set(themesEnabledKey, true);
+    settings::themeSelection.write(store_->defaults(), std::string(rawValue(*parsed)));
+    settings::themesEnabled.write(store_->defaults(), true);
     emit changed();
 }
 

@@ -13,8 +13,8 @@
 
 #include "core/models/app_route.h"
 #include "core/store/song_memory_status.h"
-#include "ui/editor/settings_observation.h"
 #include "ui/store/route_store.h"
+#include "ui/system/settings_observation.h"
 
 namespace sorvane {
 
@@ -62,9 +62,6 @@ class ToneDeskModel : public QObject {
     Q_PROPERTY(double outputTrimDb READ outputTrimDb NOTIFY changed)
 
 public:
-    static constexpr const char* themeSelectionKey = "Zephra.theme.selection.v1";
-    static constexpr const char* themesEnabledKey = "Zephra.themes.enabled.v1";
-
     explicit ToneDeskModel(QObject* parent = nullptr);
 
     static QString songMemoryText(SongMemoryStatus status);

@@ -7,17 +7,18 @@
 #include "core/engagement/analytics_queue.h"
 #include "core/support/atomic_file.h"
 #include "core/support/log.h"
+#include "core/support/settings_registry.h"
 #include "ui/engagement/analytics_base_url.h"
 
 namespace sorvane {
 namespace {
 
 std::optional<AnalyticsCredentials> legacyCredentials(const support::UserDefaults& defaults) {
-    if (auto bytes = defaults.get<support::UserDefaults::Bytes>(AnalyticsClient::legacyCredentialsKey)) {
+    if (auto bytes = settings::analyticsLegacyCredentials.read(defaults)) {
         return AnalyticsCredentials::decode(
             std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
-    if (auto text = defaults.get<std::string>(AnalyticsClient::legacyCredentialsKey)) {
+    if (auto text = defaults.get<std::string>(settings::analyticsLegacyCredentials.key)) {
         return AnalyticsCredentials::decode(*text);
     }
     return std::nullopt;
@@ -121,7 +122,7 @@ void AnalyticsClient::loadCredentials(Credentials done) {
         if (!legacy) return done(std::nullopt);
         // The plain-text copy goes only once the Secret Service holds the credentials.
         credentials_.save(*legacy, [this, legacy, done](bool saved) {
-            if (saved) defaults_.remove(legacyCredentialsKey);
+            if (saved) settings::analyticsLegacyCredentials.remove(defaults_);
             done(legacy);
         });
     });
@@ -158,7 +159,7 @@ void AnalyticsClient::deleteHistory(std::function<void()> done) {
         std::error_code ignored;
         std::filesystem::remove(queueFile_, ignored);
         heldQueue_.reset();
-        defaults_.remove(legacyCredentialsKey);
+        settings::analyticsLegacyCredentials.remove(defaults_);
         credentials_.clear([this, stored, done] {
             if (!stored) return done();
             OutgoingHttpRequest outgoing = request("DELETE", AnalyticsWireProtocol::historyPath);

@@ -24,7 +24,6 @@ namespace sorvane {
 class AnalyticsClient final : public QObject, public AnalyticsDelivery {
     Q_OBJECT
 public:
-    static constexpr const char* legacyCredentialsKey = "Zephra.retention.analyticsCredentials.v1";
     static constexpr const char* queueFileName = "Zephra.retention.analyticsQueue.v1.json";
     static constexpr int requestTimeoutMs = 60000;
     static constexpr qint64 maximumReplyBytes = 64 * 1024;

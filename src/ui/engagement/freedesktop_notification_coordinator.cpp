@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/support/settings_registry.h"
+
 namespace sorvane {
 namespace {
 
@@ -59,8 +61,8 @@ void FreedesktopNotificationCoordinator::scheduleReminder(support::Date date, Re
     authorizationState([this, date, destination, done](NotificationAuthorizationState state) {
         if (state == NotificationAuthorizationState::authorized) {
             support::Date earliest = clock_().adding(minimumDelaySeconds);
-            defaults_.set(dueAtKey, std::max(date, earliest).secondsSince2001());
-            defaults_.set(destinationKey, std::string(rawValue(destination)));
+            settings::returnReminderDueAt.write(defaults_, std::max(date, earliest).secondsSince2001());
+            settings::returnReminderDestination.write(defaults_, std::string(rawValue(destination)));
             armTimer();
         }
         done();
@@ -69,9 +71,9 @@ void FreedesktopNotificationCoordinator::scheduleReminder(support::Date date, Re
 
 void FreedesktopNotificationCoordinator::cancelReminder(std::function<void()> done) {
     clearPending();
-    std::optional<std::int64_t> shown = defaults_.get<std::int64_t>(shownIdKey);
-    defaults_.remove(shownIdKey);
-    defaults_.remove(shownDestinationKey);
+    std::optional<std::int64_t> shown = settings::returnReminderShownID.read(defaults_);
+    settings::returnReminderShownID.remove(defaults_);
+    settings::returnReminderShownDestination.remove(defaults_);
     if (!shown) {
         QTimer::singleShot(0, this, done);
         return;
@@ -83,7 +85,7 @@ void FreedesktopNotificationCoordinator::cancelReminder(std::function<void()> do
 }
 
 void FreedesktopNotificationCoordinator::armTimer() {
-    std::optional<double> dueAt = defaults_.get<double>(dueAtKey);
+    std::optional<double> dueAt = settings::returnReminderDueAt.read(defaults_);
     if (!dueAt) {
         timer_.stop();
         return;
@@ -98,7 +100,7 @@ void FreedesktopNotificationCoordinator::armTimer() {
 
 void FreedesktopNotificationCoordinator::showDueReminder() {
     timer_.stop();
-    std::string destination = defaults_.get<std::string>(destinationKey).value_or("routeList");
+    std::string destination = settings::returnReminderDestination.read(defaults_);
     clearPending();
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), applicationId);
@@ -111,24 +113,24 @@ void FreedesktopNotificationCoordinator::showDueReminder() {
             << QStringList{QStringLiteral("default"),
                            QCoreApplication::translate("FreedesktopNotificationCoordinator", "Open Zephra")}
             << hints << int(-1);
-    whenAnswered<QDBusPendingReply<uint>>(bus_.asyncCall(message),
-                                          [this, destination](const QDBusPendingReply<uint>& reply) {
-                                              if (reply.isError()) return;
-                                              defaults_.set(shownIdKey, static_cast<std::int64_t>(reply.value()));
-                                              defaults_.set(shownDestinationKey, destination);
-                                          });
+    whenAnswered<QDBusPendingReply<uint>>(
+        bus_.asyncCall(message), [this, destination](const QDBusPendingReply<uint>& reply) {
+            if (reply.isError()) return;
+            settings::returnReminderShownID.write(defaults_, static_cast<std::int64_t>(reply.value()));
+            settings::returnReminderShownDestination.write(defaults_, destination);
+        });
 }
 
 void FreedesktopNotificationCoordinator::clearPending() {
     timer_.stop();
-    defaults_.remove(dueAtKey);
-    defaults_.remove(destinationKey);
+    settings::returnReminderDueAt.remove(defaults_);
+    settings::returnReminderDestination.remove(defaults_);
 }
 
 void FreedesktopNotificationCoordinator::actionInvoked(uint id, const QString&) {
-    std::optional<std::int64_t> shown = defaults_.get<std::int64_t>(shownIdKey);
+    std::optional<std::int64_t> shown = settings::returnReminderShownID.read(defaults_);
     if (!shown || static_cast<uint>(*shown) != id) return;
-    std::string stored = defaults_.get<std::string>(shownDestinationKey).value_or("");
+    std::string stored = settings::returnReminderShownDestination.read(defaults_);
     RetentionDestination destination =
         support::fromRawValue<RetentionDestination>(stored).value_or(RetentionDestination::routeList);
     if (onOpen) onOpen(destination);

@@ -15,10 +15,6 @@ class FreedesktopNotificationCoordinator final : public QObject, public Notifica
     Q_OBJECT
 public:
     static constexpr const char* reminderIdentifier = "Zephra.retention.return.v1";
-    static constexpr const char* dueAtKey = "Zephra.retention.return.v1.dueAt";
-    static constexpr const char* destinationKey = "Zephra.retention.return.v1.destination";
-    static constexpr const char* shownIdKey = "Zephra.retention.return.v1.shownID";
-    static constexpr const char* shownDestinationKey = "Zephra.retention.return.v1.shownDestination";
     static constexpr double minimumDelaySeconds = 60.0;
 
     using Clock = std::function<support::Date()>;

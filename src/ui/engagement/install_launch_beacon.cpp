@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/engagement/analytics_wire_protocol.h"
+#include "core/support/settings_registry.h"
 #include "ui/engagement/analytics_base_url.h"
 #include "ui/system/http_exchange.h"
 
@@ -14,7 +15,7 @@ void InstallLaunchBeacon::fireIfNeeded(DistributionChannel channel, support::Use
     auto finish = [done] {
         if (done) done();
     };
-    if (channel != DistributionChannel::direct || defaults.get<bool>(sentKey).value_or(false)) return finish();
+    if (channel != DistributionChannel::direct || settings::launchBeaconSent.read(defaults)) return finish();
     nlohmann::ordered_json body = {{"channel", "direct"}, {"shortVersion", bundle.reportedShortVersion()}};
     OutgoingHttpRequest outgoing;
     outgoing.method = "POST";
@@ -27,7 +28,7 @@ void InstallLaunchBeacon::fireIfNeeded(DistributionChannel channel, support::Use
     auto* exchange = new HttpExchange(network, policy, &network);
     exchange->send(outgoing, [exchange, &defaults, finish](const HttpOutcome& outcome) {
         exchange->deleteLater();
-        if (outcome.succeeded()) defaults.set(sentKey, true);
+        if (outcome.succeeded()) settings::launchBeaconSent.write(defaults, true);
         finish();
     });
 }

@@ -13,7 +13,6 @@
 namespace sorvane {
 
 struct InstallLaunchBeacon {
-    static constexpr const char* sentKey = "Zephra.analytics.launchBeaconSent.v1";
     static constexpr int timeoutMs = 10000;
 
     // Returns at once; the request runs on the event loop. `done` (for tests) runs when it is over,

@@ -8,6 +8,7 @@
 #include "core/engagement/nudge_rules.h"
 #include "core/engagement/weekly_recap.h"
 #include "core/support/json_error.h"
+#include "core/support/settings_registry.h"
 
 namespace sorvane {
 namespace {
@@ -70,7 +71,7 @@ RetentionController::RetentionController(Services services, support::Date now, Q
 }
 
 void RetentionController::loadState(support::Date now) {
-    std::optional<support::UserDefaults::Bytes> stored = defaults_.get<support::UserDefaults::Bytes>(stateKey);
+    std::optional<support::UserDefaults::Bytes> stored = settings::retentionState.read(defaults_);
     std::optional<std::string> bytes;
     if (stored) bytes = std::string(stored->begin(), stored->end());
     RetentionStateV1Decoded decoded;
@@ -78,7 +79,7 @@ void RetentionController::loadState(support::Date now) {
     if (bytes && (!decoded.state || decoded.droppedElements)) {
         // Kept before the record is rewritten, so the damaged original can still be examined; an
         // earlier copy is never replaced.
-        defaults_.set(defaults_.freeUnreadableCopyKey(stateKey), *stored);
+        defaults_.set(defaults_.freeUnreadableCopyKey(settings::retentionState.key), *stored);
     }
     if (decoded.state) {
         state_ = std::move(*decoded.state);
@@ -94,7 +95,7 @@ void RetentionController::loadState(support::Date now) {
 }
 
 bool RetentionController::shouldShowGuidedSetup() const {
-    if (defaults_.get<std::string>(campaignKey) != currentCampaign) return true;
+    if (settings::onboardingCampaign.read(defaults_) != currentCampaign) return true;
     return !state_.guidedSetupCompleted && !state_.legacyOnboardingMigrated;
 }
 
@@ -106,7 +107,7 @@ void RetentionController::persist() {
         return;
     }
     if (lastPersistedData_ == bytes) return;
-    defaults_.set(stateKey, toBytes(bytes));
+    settings::retentionState.write(defaults_, toBytes(bytes));
     lastPersistedData_ = std::move(bytes);
 }
 
@@ -219,7 +220,7 @@ void RetentionController::completeGuidedSetup(RetentionDestination destination) 
     state_.guidedSetupCompleted = true;
     state_.activationChecklistVisible = false;
     changed();
-    defaults_.set(campaignKey, std::string(currentCampaign));
+    settings::onboardingCampaign.write(defaults_, std::string(currentCampaign));
     RetentionEvent::Details details;
     details.destination = destination;
     record(RetentionEventKind::onboardingPath, details);

@@ -40,10 +40,8 @@ class RetentionController : public QObject {
     Q_PROPERTY(bool activationChecklistVisible READ activationChecklistVisible NOTIFY stateChanged)
     Q_PROPERTY(bool shouldShowGuidedSetup READ shouldShowGuidedSetup NOTIFY stateChanged)
 public:
-    static constexpr const char* stateKey = "Zephra.retention.state.v1";
     // Where the first unreadable record is kept; later ones go to ".2", ".3", … after it.
     static constexpr const char* unreadableStateKey = "Zephra.retention.state.v1.unreadable";
-    static constexpr const char* campaignKey = "Zephra.onboarding.campaign.completed";
     static constexpr const char* currentCampaign = "2.5-theme-genre-refresh-v1";
     static constexpr double reminderDelaySeconds = 604800.0;
     static constexpr double listeningPersistSeconds = 5.0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/support/settings_registry.h"
 #include "ui/system/application_relauncher.h"
 
 namespace sorvane {
@@ -34,11 +35,11 @@ LanguagePreference::LanguagePreference(support::UserDefaults& defaults, std::fil
       systemLanguages_(systemLanguages ? std::move(systemLanguages) : [] { return QLocale::system().uiLanguages(); }),
       availableLanguages_(shippedLanguages(translationsFolder)),
       launchLanguage_(std::move(launchLanguage)) {
-    const auto stored = defaults_.get<std::string>(overrideKey);
+    const auto stored = settings::languageOverride.read(defaults_);
     if (stored && contains(availableLanguages_, *stored)) {
         selectedLanguage_ = stored;
-    } else if (defaults_.contains(overrideKey)) {
-        defaults_.remove(overrideKey);
+    } else if (defaults_.contains(settings::languageOverride.key)) {
+        settings::languageOverride.remove(defaults_);
     }
 }
 
@@ -63,7 +64,7 @@ std::vector<std::string> LanguagePreference::shippedLanguages(const std::filesys
 
 std::optional<std::string> LanguagePreference::storedChoice(const support::UserDefaults& defaults,
                                                             const std::filesystem::path& translationsFolder) {
-    const auto stored = defaults.get<std::string>(overrideKey);
+    const auto stored = settings::languageOverride.read(defaults);
     if (!stored || !contains(shippedLanguages(translationsFolder), *stored)) return std::nullopt;
     return stored;
 }
@@ -112,9 +113,9 @@ void LanguagePreference::setOverride(const QString& code) {
     }
     setSelectedLanguage(choice);
     if (choice) {
-        defaults_.set(overrideKey, *choice);
+        settings::languageOverride.write(defaults_, *choice);
     } else {
-        defaults_.remove(overrideKey);
+        settings::languageOverride.remove(defaults_);
     }
     const bool pending = languageToLoad(choice, availableLanguages_, systemLanguages_) != launchLanguage_;
     if (pending == relaunchPending_) return;

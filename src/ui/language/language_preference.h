@@ -27,7 +27,6 @@ class LanguagePreference : public QObject {
     Q_PROPERTY(QStringList availableLanguages READ availableLanguagesForView CONSTANT)
 
 public:
-    static constexpr const char* overrideKey = "Zephra.languageOverride.v1";
     static constexpr const char* sourceLanguage = "en";
 
     // The user's preferred languages, best first, as the desktop reports them.

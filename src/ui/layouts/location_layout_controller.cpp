@@ -9,6 +9,7 @@
 
 #include "core/layouts/geofence_place_event_source.h"
 #include "core/support/json_error.h"
+#include "core/support/settings_registry.h"
 
 namespace sorvane {
 
@@ -42,8 +43,8 @@ LocationLayoutController::LocationLayoutController(support::UserDefaults& defaul
       eventSource_(eventSource ? std::move(eventSource)
                                : std::make_unique<GeofencePlaceEventSource>(*services_.positions)),
       managesSystemAuthorization_(managesSystemAuthorization),
-      storedPlaces_(defaults, placesKey) {
-    isEnabled_ = defaults_.get<bool>(enabledKey).value_or(false);
+      storedPlaces_(defaults, std::string(settings::savedPlaces.key)) {
+    isEnabled_ = settings::locationLayoutsEnabled.read(defaults_);
     places_ = storedPlaces_.load<SavedPlace>([](const nlohmann::json& json) { return SavedPlace::fromJson(json); });
     QPointer<LocationLayoutController> self(this);
     eventSource_->onArrive = [self](const support::Uuid& placeID) {
@@ -66,7 +67,7 @@ LocationLayoutController::~LocationLayoutController() {
 void LocationLayoutController::setEnabled(bool enabled) {
     if (enabled == isEnabled_) return;
     isEnabled_ = enabled;
-    defaults_.set(enabledKey, enabled);
+    settings::locationLayoutsEnabled.write(defaults_, enabled);
     emit isEnabledChanged();
     if (!enabled) {
         eventSource_->stopMonitoring();

@@ -37,8 +37,6 @@ public:
     };
     Q_ENUM(AuthorizationState)
 
-    static constexpr const char* placesKey = "Zephra.savedPlaces.v1";
-    static constexpr const char* enabledKey = "Zephra.locationLayouts.enabled";
     // Longest capture wait accepted; longer (or non-finite) timeouts are cut to it.
     static constexpr double longestCaptureTimeoutSeconds = 600.0;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/support/settings_registry.h"
 #include "ui/playback/audio_file_expansion.h"
 #include "ui/player/file_manager_reveal.h"
 #include "ui/player/player_deck_labels.h"
@@ -62,10 +63,7 @@ void PlayerDeckModel::connectStore() {
     storeConnections_.push_back(
         connect(store_, &RouteStore::liveEnginesChanged, this, &PlayerDeckModel::isRouteLiveChanged));
     storeConnections_.push_back(connect(store_, &RouteStore::meterModelsChanged, this, &PlayerDeckModel::meterChanged));
-    storeConnections_.push_back(connect(store_, &QObject::destroyed, this, [this] {
-        storeConnections_.clear();
-        defaultsObservers_.clear();
-    }));
+    storeConnections_.push_back(connect(store_, &QObject::destroyed, this, [this] { storeConnections_.clear(); }));
     LocalPlayerModel* model = store_->playerModel();
     const auto stateChanged = [this] {
         emit playerStateChanged();
@@ -77,25 +75,17 @@ void PlayerDeckModel::connectStore() {
         storeConnections_.push_back(connect(model, signal, this, stateChanged));
     for (const auto signal : {&LocalPlayerModel::positionSecondsChanged, &LocalPlayerModel::currentInfoChanged})
         storeConnections_.push_back(connect(model, signal, this, &PlayerDeckModel::timesChanged));
-    for (const char* key : {lyricsVisibleKey, lyricsPanelOpenKey}) {
-        defaultsObservers_.push_back(store_->defaults().observe(key, [this](const std::string&) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    emit settingsChanged();
-                    emit inlineLyricsChanged();
-                },
-                Qt::AutoConnection);
-        }));
-    }
+    settings_.start(store_->defaults(), store_, {settings::playerLyricsVisible.key, settings::lyricsPanelOpen.key},
+                    this, [this] {
+                        emit settingsChanged();
+                        emit inlineLyricsChanged();
+                    });
 }
 
 void PlayerDeckModel::disconnectStore() {
     for (const QMetaObject::Connection& connection : storeConnections_) disconnect(connection);
     storeConnections_.clear();
-    if (store_)
-        for (const auto id : defaultsObservers_) store_->defaults().removeObserver(id);
-    defaultsObservers_.clear();
+    settings_.stop();
 }
 
 LocalPlayerModel* PlayerDeckModel::player() const {
@@ -118,20 +108,20 @@ void PlayerDeckModel::arm() {
 
 // --- Lyrics settings ---------------------------------------------------------------------------------
 
-bool PlayerDeckModel::storedBool(const char* key, bool fallback) const {
-    return store_ ? store_->defaults().get<bool>(key).value_or(fallback) : fallback;
+bool PlayerDeckModel::storedBool(const support::Setting<bool>& setting) const {
+    return store_ ? setting.read(store_->defaults()) : setting.fallback;
 }
 
-void PlayerDeckModel::writeBool(const char* key, bool value) {
-    if (store_) store_->defaults().set(key, value);
+void PlayerDeckModel::writeBool(const support::Setting<bool>& setting, bool value) {
+    if (store_) setting.write(store_->defaults(), value);
 }
 
 bool PlayerDeckModel::lyricsVisible() const {
-    return storedBool(lyricsVisibleKey, true);
+    return storedBool(settings::playerLyricsVisible);
 }
 
 bool PlayerDeckModel::lyricsPanelOpen() const {
-    return storedBool(lyricsPanelOpenKey, false);
+    return storedBool(settings::lyricsPanelOpen);
 }
 
 bool PlayerDeckModel::showsInlineLyrics() const {
@@ -140,8 +130,8 @@ bool PlayerDeckModel::showsInlineLyrics() const {
 
 void PlayerDeckModel::toggleLyrics() {
     const bool visible = !lyricsVisible();
-    writeBool(lyricsVisibleKey, visible);
-    if (!visible) writeBool(lyricsPanelOpenKey, false);
+    writeBool(settings::playerLyricsVisible, visible);
+    if (!visible) writeBool(settings::lyricsPanelOpen, false);
 }
 
 QString PlayerDeckModel::lyricsHelp() const {

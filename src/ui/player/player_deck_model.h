@@ -15,11 +15,13 @@
 #include <functional>
 #include <vector>
 
+#include "core/support/setting.h"
 #include "core/support/user_defaults.h"
 #include "ui/playback/local_player_model.h"
 #include "ui/player/deck_import_notice.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
+#include "ui/system/settings_observation.h"
 
 namespace sorvane {
 
@@ -46,9 +48,6 @@ class PlayerDeckModel : public QObject {
     Q_PROPERTY(bool isImporting READ isImporting NOTIFY isImportingChanged)
 
 public:
-    static constexpr const char* lyricsVisibleKey = "Sorvane.playerLyricsVisible.v1";
-    static constexpr const char* lyricsPanelOpenKey = "Sorvane.lyricsPanelOpen.v1";
-
     explicit PlayerDeckModel(QObject* parent = nullptr);
     ~PlayerDeckModel() override;
 
@@ -106,15 +105,16 @@ private:
     void connectStore();
     void disconnectStore();
     void finishImport(const std::vector<std::filesystem::path>& files);
-    bool storedBool(const char* key, bool fallback) const;
-    void writeBool(const char* key, bool value);
+    // The setting's value, its default while no store is set.
+    bool storedBool(const support::Setting<bool>& setting) const;
+    void writeBool(const support::Setting<bool>& setting, bool value);
 
     QPointer<RouteStore> store_;
     QString routeID_;
     DeckImportNotice notice_;
     int pendingImports_ = 0;
     std::vector<QMetaObject::Connection> storeConnections_;
-    std::vector<support::UserDefaults::ObserverId> defaultsObservers_;
+    SettingsObservation settings_;
 };
 
 }  // namespace sorvane

@@ -4,10 +4,6 @@ namespace sorvane {
 
 SettingsSheetModel::SettingsSheetModel(QObject* parent) : QObject(parent) {}
 
-SettingsSheetModel::~SettingsSheetModel() {
-    forgetDefaultsObservers();
-}
-
 QStringList SettingsSheetModel::cardOrder(bool directChannel, bool showsSoftwareUpdate) {
     QStringList order{QStringLiteral("accessibility"), QStringLiteral("permissions"), QStringLiteral("language")};
     if (directChannel) order << QStringLiteral("location");
@@ -31,9 +27,13 @@ QString SettingsSheetModel::backdropDetailFor(bool systemReduceTransparency) {
 
 void SettingsSheetModel::setStore(RouteStore* store) {
     if (store_ == store) return;
-    forgetDefaultsObservers();
+    settings_.stop();
     store_ = store;
-    observeDefaults();
+    if (store_)
+        settings_.start(
+            store_->defaults(), store_,
+            {settings::alwaysMinimalMotion.key, settings::reduceTransparency.key, settings::themesEnabled.key}, this,
+            [this] { emit changed(); });
     emit storeChanged();
     emit changed();
 }
@@ -65,31 +65,13 @@ support::UserDefaults* SettingsSheetModel::defaults() const {
     return store_ ? &store_->defaults() : nullptr;
 }
 
-bool SettingsSheetModel::storedBool(const char* key, bool fallback) const {
-    const support::UserDefaults* settings = defaults();
-    return settings ? settings->get<bool>(key).value_or(fallback) : fallback;
+bool SettingsSheetModel::storedBool(const support::Setting<bool>& setting) const {
+    const support::UserDefaults* stored = defaults();
+    return stored ? setting.read(*stored) : setting.fallback;
 }
 
-void SettingsSheetModel::storeBool(const char* key, bool value) {
-    if (support::UserDefaults* settings = defaults()) settings->set(key, value);
-}
-
-void SettingsSheetModel::observeDefaults() {
-    support::UserDefaults* settings = defaults();
-    if (!settings) return;
-    for (const char* key : {alwaysMinimalMotionKey, reduceTransparencyKey, themesEnabledKey}) {
-        observers_.push_back(settings->observe(key, [this](const std::string&) {
-            QMetaObject::invokeMethod(
-                this, [this] { emit changed(); }, Qt::AutoConnection);
-        }));
-    }
-}
-
-void SettingsSheetModel::forgetDefaultsObservers() {
-    // The settings belong to the store: once it is gone there is nothing left to unregister from.
-    if (support::UserDefaults* settings = defaults())
-        for (const auto id : observers_) settings->removeObserver(id);
-    observers_.clear();
+void SettingsSheetModel::storeBool(const support::Setting<bool>& setting, bool value) {
+    if (support::UserDefaults* stored = defaults()) setting.write(*stored, value);
 }
 
 }  // namespace sorvane

@@ -7,10 +7,10 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <vector>
-
+#include "core/support/settings_registry.h"
 #include "core/support/user_defaults.h"
 #include "ui/store/route_store.h"
+#include "ui/system/settings_observation.h"
 
 namespace sorvane {
 
@@ -33,12 +33,8 @@ class SettingsSheetModel : public QObject {
     Q_PROPERTY(QStringList cards READ cards NOTIFY changed)
 
 public:
-    static constexpr const char* alwaysMinimalMotionKey = "Zephra.a11y.alwaysMinimalMotion.v1";
-    static constexpr const char* reduceTransparencyKey = "Zephra.a11y.reduceTransparency.v1";
-    static constexpr const char* themesEnabledKey = "Zephra.themes.enabled.v1";
-
     explicit SettingsSheetModel(QObject* parent = nullptr);
-    ~SettingsSheetModel() override;
+    ~SettingsSheetModel() override = default;
 
     // The cards of the panel: LOCATION only on the direct channel, SOFTWARE UPDATE only when asked
     // for, and HELP always before SOFTWARE UPDATE.
@@ -55,12 +51,12 @@ public:
     bool showsSoftwareUpdate() const { return showsSoftwareUpdate_; }
     void setShowsSoftwareUpdate(bool value);
 
-    bool alwaysMinimalMotion() const { return storedBool(alwaysMinimalMotionKey, false); }
-    void setAlwaysMinimalMotion(bool value) { storeBool(alwaysMinimalMotionKey, value); }
-    bool reduceTransparency() const { return storedBool(reduceTransparencyKey, true); }
-    void setReduceTransparency(bool value) { storeBool(reduceTransparencyKey, value); }
-    bool genreThemesEnabled() const { return storedBool(themesEnabledKey, true); }
-    void setGenreThemesEnabled(bool value) { storeBool(themesEnabledKey, value); }
+    bool alwaysMinimalMotion() const { return storedBool(settings::alwaysMinimalMotion); }
+    void setAlwaysMinimalMotion(bool value) { storeBool(settings::alwaysMinimalMotion, value); }
+    bool reduceTransparency() const { return storedBool(settings::reduceTransparency); }
+    void setReduceTransparency(bool value) { storeBool(settings::reduceTransparency, value); }
+    bool genreThemesEnabled() const { return storedBool(settings::themesEnabled); }
+    void setGenreThemesEnabled(bool value) { storeBool(settings::themesEnabled, value); }
     QString motionDetail() const { return motionDetailFor(systemReduceMotion_); }
     QString backdropDetail() const { return backdropDetailFor(systemReduceTransparency_); }
     QStringList cards() const;
@@ -71,16 +67,15 @@ signals:
 
 private:
     support::UserDefaults* defaults() const;
-    bool storedBool(const char* key, bool fallback) const;
-    void storeBool(const char* key, bool value);
-    void observeDefaults();
-    void forgetDefaultsObservers();
+    // The setting's value, its default while no store is set.
+    bool storedBool(const support::Setting<bool>& setting) const;
+    void storeBool(const support::Setting<bool>& setting, bool value);
 
     QPointer<RouteStore> store_;
     bool systemReduceMotion_ = false;
     bool systemReduceTransparency_ = false;
     bool showsSoftwareUpdate_ = false;
-    std::vector<support::UserDefaults::ObserverId> observers_;
+    SettingsObservation settings_;
 };
 
 }  // namespace sorvane

@@ -12,6 +12,7 @@
 #include "core/models/genre_preset.h"
 #include "core/models/main_view_mode.h"
 #include "core/support/raw_value.h"
+#include "core/support/settings_registry.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/shell/main_window_geometry.h"
 #include "ui/store/cpp_owned.h"
@@ -31,22 +32,19 @@ bool isWayland() {
 
 MainWindowModel::MainWindowModel(QObject* parent) : QObject(parent), platformAllowsPlacement_(!isWayland()) {}
 
-MainWindowModel::~MainWindowModel() {
-    forgetDefaultsObservers();
-}
+MainWindowModel::~MainWindowModel() = default;
 
 void MainWindowModel::setStore(RouteStore* store) {
     if (store_ == store) return;
     for (const auto& connection : storeConnections_) disconnect(connection);
     storeConnections_.clear();
-    forgetDefaultsObservers();
+    settings_.stop();
     store_ = store;
     // The views let go of the old optimizer when storeChanged is announced; it goes after that.
     std::unique_ptr<OptimizationEngineModel> retired =
         std::exchange(optimizer_, store_ ? std::make_unique<OptimizationEngineModel>(store_->defaults()) : nullptr);
     cppOwned(optimizer_.get());
     connectStore();
-    observeDefaults();
     lastLyricsPanelVisible_ = lyricsPanelVisible();
     emit storeChanged();
     if (retired) retired.release()->deleteLater();
@@ -56,6 +54,11 @@ void MainWindowModel::setStore(RouteStore* store) {
 
 void MainWindowModel::connectStore() {
     if (!store_) return;
+    settings_.start(store_->defaults(), store_,
+                    {settings::lyricsPanelOpen.key, settings::onboardingCompleted.key,
+                     settings::alwaysMinimalMotion.key, settings::reduceTransparency.key, settings::themesEnabled.key,
+                     settings::themeSelection.key},
+                    this, [this] { refresh(); });
     const auto update = [this] { refresh(); };
     for (const auto signal :
          {&RouteStore::routesChanged, &RouteStore::selectedRouteIDChanged, &RouteStore::viewModeChanged,
@@ -72,27 +75,6 @@ void MainWindowModel::connectStore() {
                                  &MainWindowModel::refreshOnShownRetentionChange);
     storeConnections_ << connect(retention, &RetentionController::requestedDestinationChanged, this,
                                  &MainWindowModel::routeRequestedDestination);
-}
-
-void MainWindowModel::observeDefaults() {
-    support::UserDefaults* settings = defaults();
-    if (!settings) return;
-    observedDefaults_ = settings;
-    for (const char* key : {lyricsPanelOpenKey, onboardingCompletedKey, alwaysMinimalMotionKey, reduceTransparencyKey,
-                            themesEnabledKey, themeSelectionKey}) {
-        defaultsObservers_.push_back(settings->observe(key, [this](const std::string&) {
-            QMetaObject::invokeMethod(
-                this, [this] { refresh(); }, Qt::AutoConnection);
-        }));
-    }
-}
-
-void MainWindowModel::forgetDefaultsObservers() {
-    // The settings belong to the store: once it is gone there is nothing left to unregister from.
-    if (observedDefaults_ && store_)
-        for (const auto id : defaultsObservers_) observedDefaults_->removeObserver(id);
-    defaultsObservers_.clear();
-    observedDefaults_ = nullptr;
 }
 
 void MainWindowModel::refreshOnShownRetentionChange() {
@@ -148,23 +130,22 @@ void MainWindowModel::setSystemLowPower(bool value) {
 
 // --- Settings and what follows from them -------------------------------------------------------------
 
-bool MainWindowModel::storedBool(const char* key, bool fallback) const {
-    const support::UserDefaults* settings = defaults();
-    if (!settings) return fallback;
-    return settings->get<bool>(key).value_or(fallback);
+bool MainWindowModel::storedBool(const support::Setting<bool>& setting) const {
+    const support::UserDefaults* stored = defaults();
+    return stored ? setting.read(*stored) : setting.fallback;
 }
 
 bool MainWindowModel::lyricsPanelOpen() const {
-    return storedBool(lyricsPanelOpenKey, false);
+    return storedBool(settings::lyricsPanelOpen);
 }
 
 void MainWindowModel::setLyricsPanelOpen(bool open) {
-    if (support::UserDefaults* settings = defaults()) settings->set(lyricsPanelOpenKey, open);
+    if (support::UserDefaults* stored = defaults()) settings::lyricsPanelOpen.write(*stored, open);
     refresh();
 }
 
 bool MainWindowModel::onboardingCompleted() const {
-    return storedBool(onboardingCompletedKey, false);
+    return storedBool(settings::onboardingCompleted);
 }
 
 bool MainWindowModel::lyricsPanelVisible() const {
@@ -173,19 +154,20 @@ bool MainWindowModel::lyricsPanelVisible() const {
 }
 
 QString MainWindowModel::selectedTheme() const {
-    const support::UserDefaults* settings = defaults();
-    const std::string raw = settings ? settings->get<std::string>(themeSelectionKey).value_or("flat") : "flat";
+    const support::UserDefaults* stored = defaults();
+    const std::string raw =
+        stored ? settings::themeSelection.read(*stored) : std::string(settings::themeSelection.fallback);
     const GenrePreset preset = support::fromRawValue<GenrePreset>(raw).value_or(GenrePreset::flat);
     return qText(rawValue(preset));
 }
 
 QString MainWindowModel::activeTheme() const {
-    return storedBool(themesEnabledKey, true) ? selectedTheme() : qText(rawValue(GenrePreset::flat));
+    return storedBool(settings::themesEnabled) ? selectedTheme() : qText(rawValue(GenrePreset::flat));
 }
 
 bool MainWindowModel::minimalMotion() const {
     const bool playing = store_ && store_->playerModel()->isPlaying();
-    return playing || systemReduceMotion_ || storedBool(alwaysMinimalMotionKey, false);
+    return playing || systemReduceMotion_ || storedBool(settings::alwaysMinimalMotion);
 }
 
 ViewEnvironmentValues MainWindowModel::environmentValues() const {
@@ -193,8 +175,8 @@ ViewEnvironmentValues MainWindowModel::environmentValues() const {
     inputs.deckPlaying = store_ && store_->playerModel()->isPlaying();
     inputs.systemReduceMotion = systemReduceMotion_;
     inputs.systemReduceTransparency = systemReduceTransparency_;
-    inputs.alwaysMinimalMotion = storedBool(alwaysMinimalMotionKey, false);
-    inputs.userReduceTransparency = storedBool(reduceTransparencyKey, true);
+    inputs.alwaysMinimalMotion = storedBool(settings::alwaysMinimalMotion);
+    inputs.userReduceTransparency = storedBool(settings::reduceTransparency);
     inputs.dimFlashingLights = dimFlashingLights_;
     inputs.storeLowPowerMode = store_ && store_->isLowPowerMode();
     inputs.windowVisible = uiVisible_;
@@ -272,7 +254,7 @@ void MainWindowModel::appear() {
 }
 
 void MainWindowModel::finishOnboarding(const QString& destination) {
-    if (support::UserDefaults* settings = defaults()) settings->set(onboardingCompletedKey, true);
+    if (support::UserDefaults* stored = defaults()) settings::onboardingCompleted.write(*stored, true);
     setPresenting(isPresentingOnboarding_, false);
     if (const auto target = support::fromRawValue<RetentionDestination>(destination.toStdString()))
         handleRetentionDestination(*target);

@@ -13,13 +13,14 @@
 #include <memory>
 #include <optional>
 #include <tuple>
-#include <vector>
 
 #include "core/engagement/retention_enumerations.h"
+#include "core/support/setting.h"
 #include "core/support/user_defaults.h"
 #include "ui/analysis/optimization_engine_model.h"
 #include "ui/kit/view_environment_values.h"
 #include "ui/store/route_store.h"
+#include "ui/system/settings_observation.h"
 
 namespace sorvane {
 
@@ -68,13 +69,6 @@ class MainWindowModel : public QObject {
     Q_PROPERTY(bool showsSoftwareUpdate READ showsSoftwareUpdate NOTIFY changed)
 
 public:
-    static constexpr const char* lyricsPanelOpenKey = "Sorvane.lyricsPanelOpen.v1";
-    static constexpr const char* onboardingCompletedKey = "Zephra.onboardingCompleted.v1";
-    static constexpr const char* alwaysMinimalMotionKey = "Zephra.a11y.alwaysMinimalMotion.v1";
-    static constexpr const char* reduceTransparencyKey = "Zephra.a11y.reduceTransparency.v1";
-    static constexpr const char* themesEnabledKey = "Zephra.themes.enabled.v1";
-    static constexpr const char* themeSelectionKey = "Zephra.theme.selection.v1";
-
     // Switches the login item on; true when it is on afterwards.
     using LaunchAtLoginEnabler = std::function<bool()>;
 
@@ -178,8 +172,6 @@ private:
     std::optional<QRectF> visibleScreenFrame() const;
     void clampWindowFrameUp(const QSizeF& needed);
     void connectStore();
-    void observeDefaults();
-    void forgetDefaultsObservers();
     void refresh();
     // The retention state changes with every second listened; the window refreshes only when a part
     // of it that the window shows has changed.
@@ -192,15 +184,15 @@ private:
     void updateUIVisible();
     bool eventFilter(QObject* watched, QEvent* event) override;
     support::UserDefaults* defaults() const { return store_ ? &store_->defaults() : nullptr; }
-    bool storedBool(const char* key, bool fallback) const;
+    // The setting's value, its default while no store is set.
+    bool storedBool(const support::Setting<bool>& setting) const;
 
     QPointer<RouteStore> store_;
     QPointer<QWindow> window_;
     std::unique_ptr<OptimizationEngineModel> optimizer_;
     QList<QMetaObject::Connection> storeConnections_;
     QList<QMetaObject::Connection> windowConnections_;
-    std::vector<support::UserDefaults::ObserverId> defaultsObservers_;
-    support::UserDefaults* observedDefaults_ = nullptr;
+    SettingsObservation settings_;
     LaunchAtLoginEnabler enableLaunchAtLogin_;
     bool platformAllowsPlacement_;
     bool systemReduceMotion_ = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/support/settings_registry.h"
 #include "core/updates/zephra_external_updater.h"
 #include "ui/engagement/install_launch_beacon.h"
 #include "ui/engagement/retention_controller.h"
@@ -28,7 +29,7 @@ QString qText(const std::string& text) {
 }
 
 MainViewMode storedViewMode(const support::UserDefaults& defaults) {
-    const auto stored = defaults.get<std::string>(RouteStore::viewModeKey);
+    const auto stored = settings::viewMode.stored(defaults);
     return stored == "community" ? MainViewMode::community : MainViewMode::eq;
 }
 
@@ -67,7 +68,7 @@ RouteStore::RouteStore(RouteStoreEnvironment environment, bool startServices,
         cppOwned(shown);
     restorePersistedState();
     retention_.recordRestoredRoutes(static_cast<std::int64_t>(routes_.size()));
-    retention_.migrateLegacyOnboarding(defaults_.get<bool>(onboardingCompletedKey).value_or(false), !routes_.empty());
+    retention_.migrateLegacyOnboarding(settings::onboardingCompleted.read(defaults_), !routes_.empty());
     seedBundledGiftPlaylist(bundledGiftTrack);
     installCallbacks();
     observeSavedLayouts();
@@ -220,7 +221,7 @@ void RouteStore::setAvailableOutputDevices(std::vector<OutputDeviceInfo> devices
 void RouteStore::setViewMode(MainViewMode mode) {
     const bool changed = mode != viewMode_;
     viewMode_ = mode;
-    defaults_.set(viewModeKey, std::string(rawValue(mode)));
+    settings::viewMode.write(defaults_, std::string(rawValue(mode)));
     if (changed) emit viewModeChanged();
 }
 
@@ -346,19 +347,19 @@ const RouteAudioEngine* RouteStore::audioEngine(const support::Uuid& id) const {
 // --- Settings ------------------------------------------------------------------------------------
 
 double RouteStore::bandSlewPaceDbPerSecond() const {
-    const auto stored = defaults_.get<double>(bandSlewPaceKey);
-    if (!stored) return defaultBandSlewPace;
+    const auto stored = settings::bandSlewPace.stored(defaults_);
+    if (!stored) return settings::bandSlewPace.fallback;
     if (std::isnan(*stored)) return 3;
     return std::clamp(*stored, 3.0, 240.0);
 }
 
 bool RouteStore::multichannelOutputEnabled() const {
-    return defaults_.get<bool>(multichannelOutputKey).value_or(true);
+    return settings::multichannelOutput.read(defaults_);
 }
 
 void RouteStore::setMultichannelOutput(bool enabled) {
     if (enabled == multichannelOutputEnabled()) return;
-    defaults_.set(multichannelOutputKey, enabled);
+    settings::multichannelOutput.write(defaults_, enabled);
     emit multichannelOutputChanged();
     restartLiveRoutes();
 }

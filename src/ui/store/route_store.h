@@ -101,16 +101,11 @@ class RouteStore : public QObject, public RouteStoreOptimization {
     Q_PROPERTY(QVariantMap availableUpdate READ availableUpdateForView NOTIFY availableUpdateChanged)
 
 public:
-    static constexpr const char* viewModeKey = "Sorvane.viewMode.v1";
-    static constexpr const char* bandSlewPaceKey = "Zephra.eq.bandSlewPace.v1";
-    static constexpr const char* multichannelOutputKey = "Zephra.multichannelOutput.v1";
-    static constexpr const char* onboardingCompletedKey = "Zephra.onboardingCompleted.v1";
     static constexpr const char* playerBundleID = "zephra.player.local";
     static constexpr std::int64_t ringFrames = 16384;
     static constexpr double chainSampleRate = 48000;
     static constexpr double saveDelaySeconds = 0.35;
     static constexpr int autoPollIntervalMs = 5000;
-    static constexpr double defaultBandSlewPace = 24;
 
     // With `startServices` false the store is built, restored and wired but starts nothing.
     RouteStore(RouteStoreEnvironment environment, bool startServices,

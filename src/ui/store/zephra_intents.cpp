@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/support/settings_registry.h"
 #include "ui/playback/local_player_model.h"
 #include "ui/store/route_store.h"
 #include "ui/store/zephra_intent_bridge.h"
@@ -115,15 +116,15 @@ QString ZephraIntents::armDeck() {
 }
 
 QString ZephraIntents::toggleLyrics() {
-    const bool visible = standardDefaults_.get<bool>(playerLyricsVisibleKey).value_or(true);
+    const bool visible = settings::playerLyricsVisible.read(standardDefaults_);
     if (!visible) {
         ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on")));
-        standardDefaults_.set(playerLyricsVisibleKey, true);
+        settings::playerLyricsVisible.write(standardDefaults_, true);
         return withKeepNotice(standardDefaults_, text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on.")));
     }
     ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics off")));
-    standardDefaults_.set(playerLyricsVisibleKey, false);
-    standardDefaults_.set(lyricsPanelOpenKey, false);
+    settings::playerLyricsVisible.write(standardDefaults_, false);
+    settings::lyricsPanelOpen.write(standardDefaults_, false);
     return withKeepNotice(standardDefaults_, text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics hidden.")));
 }
 
@@ -151,7 +152,7 @@ QString ZephraIntents::setBandPace(ZephraBandPace pace) {
     RouteStore* store =
         ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "%1 pace")).arg(capitalized(raw)));
     if (!store) return notReady();
-    store->defaults().set(RouteStore::bandSlewPaceKey, std::min(ZephraBandPaces::glideRateDbPerSecond(pace), 240.0));
+    settings::bandSlewPace.write(store->defaults(), std::min(ZephraBandPaces::glideRateDbPerSecond(pace), 240.0));
     return withKeepNotice(
         store->defaults(),
         text(QT_TRANSLATE_NOOP("ZephraIntents", "Band changes now move at a %1 pace.")).arg(raw.toLower()));

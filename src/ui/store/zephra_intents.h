@@ -20,8 +20,6 @@ class RouteStore;
 
 class ZephraIntents final {
 public:
-    static constexpr const char* playerLyricsVisibleKey = "Sorvane.playerLyricsVisible.v1";
-    static constexpr const char* lyricsPanelOpenKey = "Sorvane.lyricsPanelOpen.v1";
     static constexpr int defaultAmountDb = 2;
 
     // The change in dB each shape-the-EQ parameter asks of its band; 0 leaves the band alone.

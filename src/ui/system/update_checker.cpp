@@ -1,5 +1,6 @@
 #include "ui/system/update_checker.h"
 
+#include "core/support/settings_registry.h"
 #include "core/updates/update_feed.h"
 #include "core/updates/version_compare.h"
 
@@ -72,7 +73,7 @@ void UpdateChecker::apply(bool userInitiated, const HttpOutcome& outcome) {
     }
     std::optional<QUrl> download = httpsAddress(feed->downloadURL);
     if (!download) return offerNothing(userInitiated);
-    if (!userInitiated && defaults_.get<std::string>(skippedVersionKey) == feed->shortVersion) return;
+    if (!userInitiated && settings::skippedUpdateVersion.read(defaults_) == feed->shortVersion) return;
     AppUpdate update;
     update.shortVersion = feed->shortVersion;
     update.downloadURL = download->toString(QUrl::FullyEncoded).toStdString();
@@ -96,13 +97,13 @@ void UpdateChecker::offerNothing(bool userInitiated) {
 }
 
 void UpdateChecker::present(const AppUpdate& update) {
-    if (defaults_.get<std::string>(skippedVersionKey) == update.shortVersion) return;
+    if (settings::skippedUpdateVersion.read(defaults_) == update.shortVersion) return;
     setAvailableUpdate(update);
     setStatus(Status::updateAvailable);
 }
 
 void UpdateChecker::skip(const AppUpdate& update) {
-    defaults_.set(skippedVersionKey, update.shortVersion);
+    settings::skippedUpdateVersion.write(defaults_, update.shortVersion);
     setAvailableUpdate(std::nullopt);
 }
 

@@ -29,7 +29,6 @@ public:
     };
     Q_ENUM(Status)
 
-    static constexpr const char* skippedVersionKey = "Zephra.update.skippedVersion.v1";
     static constexpr int feedTimeoutMs = 10000;
 
     // `policy` is https only in the application; a feed address it refuses counts as no address.

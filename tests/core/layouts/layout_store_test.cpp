@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/settings_registry.h"
+
 namespace sorvane {
 namespace {
 
@@ -26,7 +28,7 @@ std::vector<std::string> names(const LayoutStore& store) {
     return result;
 }
 
-Json storedArray(const support::UserDefaults& defaults, const std::string& key = LayoutStore::defaultsKey) {
+Json storedArray(const support::UserDefaults& defaults, std::string_view key = settings::savedLayouts.key) {
     const auto stored = defaults.get<Bytes>(key);
     return stored ? Json::parse(stored->begin(), stored->end()) : Json();
 }
@@ -63,7 +65,7 @@ TEST_F(LayoutStoreTest, LoadKeepsStoredOrderUntilTheFirstSave) {
     for (auto [seconds, name] : {std::pair{1.0, "old"}, {9.0, "new"}}) {
         array.push_back(Json::parse(layoutAt(seconds, name).toJson().dump()));
     }
-    defaults.set(LayoutStore::defaultsKey, bytes(array.dump()));
+    defaults.set(settings::savedLayouts.key, bytes(array.dump()));
     auto store = makeStore();
     EXPECT_EQ(names(*store), (std::vector<std::string>{"old", "new"}));
     store->save(layoutAt(5, "mid"));
@@ -74,7 +76,7 @@ TEST_F(LayoutStoreTest, RemoveDropsEveryCopyAndAlwaysRewritesButNotifiesOnlyOnCh
     DeskLayout twin = layoutAt(1, "twin");
     Json array = Json::array({Json::parse(twin.toJson().dump()), Json::parse(twin.toJson().dump()),
                               Json::parse(layoutAt(2, "other").toJson().dump())});
-    defaults.set(LayoutStore::defaultsKey, bytes(array.dump()));
+    defaults.set(settings::savedLayouts.key, bytes(array.dump()));
     auto store = makeStore();
     int changes = 0;
     store->observe([&] { ++changes; });
@@ -83,7 +85,7 @@ TEST_F(LayoutStoreTest, RemoveDropsEveryCopyAndAlwaysRewritesButNotifiesOnlyOnCh
     EXPECT_EQ(names(*store), (std::vector<std::string>{"other"}));
     EXPECT_EQ(changes, 1);
 
-    defaults.remove(LayoutStore::defaultsKey);
+    defaults.remove(settings::savedLayouts.key);
     store->remove(support::Uuid::random());
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(storedArray(defaults).size(), 1u);
@@ -98,7 +100,7 @@ TEST_F(LayoutStoreTest, RemovingSeveralLayoutsWritesTheListOnceAndNotifiesOnce) 
     store->save(b);
     store->save(layoutAt(3, "kept"));
     int writes = 0;
-    defaults.observe(LayoutStore::defaultsKey, [&](const std::string&) { ++writes; });
+    defaults.observe(std::string(settings::savedLayouts.key), [&](const std::string&) { ++writes; });
     int changes = 0;
     store->observe([&] { ++changes; });
 
@@ -118,16 +120,16 @@ TEST_F(LayoutStoreTest, OneBadRouteCostsOnlyItsLayoutAndTheStoredValueIsKeptAsid
     broken["routes"][0]["gainDb"] = "loud";
     const std::string stored =
         Json::array({Json::parse(good.toJson().dump()), broken, Json::object(), {{"name", 5}}}).dump();
-    defaults.set(LayoutStore::defaultsKey, bytes(stored));
+    defaults.set(settings::savedLayouts.key, bytes(stored));
 
     auto store = makeStore();
     EXPECT_EQ(names(*store), (std::vector<std::string>{"good", ""}));
     EXPECT_EQ(store->layouts()[0], good);
     EXPECT_EQ(store->layouts()[1].createdAt, now);
-    EXPECT_EQ(defaults.get<Bytes>(LayoutStore::defaultsKey), bytes(stored));  // loading writes nothing
+    EXPECT_EQ(defaults.get<Bytes>(settings::savedLayouts.key), bytes(stored));  // loading writes nothing
 
     store->save(layoutAt(3, "new"));
-    const std::string backupKey = std::string(LayoutStore::defaultsKey) + ".unreadable";
+    const std::string backupKey = std::string(settings::savedLayouts.key) + ".unreadable";
     EXPECT_EQ(store->unreadableBackupKey(), backupKey);
     EXPECT_EQ(defaults.get<Bytes>(backupKey), bytes(stored));
     EXPECT_EQ(storedArray(defaults).size(), 3u);
@@ -138,11 +140,11 @@ TEST_F(LayoutStoreTest, OneBadRouteCostsOnlyItsLayoutAndTheStoredValueIsKeptAsid
 }
 
 TEST_F(LayoutStoreTest, UnreadableEntriesLoadEmptyAndAreCopiedToAFreeBackupKey) {
-    const std::string backupKey = std::string(LayoutStore::defaultsKey) + ".unreadable";
+    const std::string backupKey = std::string(settings::savedLayouts.key) + ".unreadable";
     const support::UserDefaults::Value cases[] = {bytes("{not json"), bytes(R"({"id":1})"), std::string("[]")};
     for (const auto& value : cases) {
         SCOPED_TRACE(::testing::PrintToString(value));
-        defaults.set(LayoutStore::defaultsKey, value);
+        defaults.set(settings::savedLayouts.key, value);
         defaults.set(backupKey, bytes("earlier"));
         defaults.remove(backupKey + ".2");
         auto store = makeStore();

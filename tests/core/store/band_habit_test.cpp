@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "core/support/settings_registry.h"
+
 namespace sorvane {
 namespace {
 
@@ -25,16 +27,16 @@ TEST(BandHabit, AveragesHandSetGainsAndBiasesByAScaledClampedAverage) {
     EXPECT_EQ(habit.bias(), zeros());
 
     habit.record(6.0, 2);
-    const auto stored = defaults.get<std::vector<double>>(BandHabit::defaultsKey);
+    const auto stored = defaults.get<std::vector<double>>(settings::bandHabit.key);
     ASSERT_TRUE(stored);
     EXPECT_DOUBLE_EQ((*stored)[2], 0.9);
     EXPECT_DOUBLE_EQ(habit.bias()[2], 0.27);
     habit.record(6.0, 2);
-    EXPECT_DOUBLE_EQ((*defaults.get<std::vector<double>>(BandHabit::defaultsKey))[2], 0.9 + 5.1 * 0.15);
+    EXPECT_DOUBLE_EQ((*defaults.get<std::vector<double>>(settings::bandHabit.key))[2], 0.9 + 5.1 * 0.15);
 
     for (auto [average, bias] : {std::pair{10.0, 2.0}, {-10.0, -2.0}, {5.0, 1.5}}) {
         SCOPED_TRACE(average);
-        defaults.set(BandHabit::defaultsKey, withBand(7, average));
+        defaults.set(settings::bandHabit.key, withBand(7, average));
         EXPECT_DOUBLE_EQ(habit.bias()[7], bias);
     }
 }
@@ -52,15 +54,15 @@ TEST(BandHabit, AnUnusableStoredHabitCountsAsZerosAndIsReplacedByTheNextHandSetG
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         support::UserDefaults defaults;
-        defaults.set(BandHabit::defaultsKey, c.stored);
+        defaults.set(settings::bandHabit.key, c.stored);
         BandHabit habit(defaults);
         EXPECT_EQ(habit.bias(), zeros());
         habit.record(-2.0, 0);
-        EXPECT_EQ(defaults.value(BandHabit::defaultsKey), Value(withBand(0, -2.0 * 0.15)));
+        EXPECT_EQ(defaults.value(settings::bandHabit.key), Value(withBand(0, -2.0 * 0.15)));
     }
 
     support::UserDefaults defaults;
-    defaults.set(BandHabit::defaultsKey, std::vector<std::int64_t>(10, 5));  // whole numbers are numbers too
+    defaults.set(settings::bandHabit.key, std::vector<std::int64_t>(10, 5));  // whole numbers are numbers too
     EXPECT_DOUBLE_EQ(BandHabit(defaults).bias()[4], 1.5);
 }
 
@@ -73,9 +75,9 @@ TEST(BandHabit, IgnoresBandsOutsideTheLayoutAndGainsThatAreNotNumbersOrOverflow)
                               {std::numeric_limits<double>::infinity(), 1},
                               {1e308, 1}}) {
         SCOPED_TRACE(gain);
-        defaults.set(BandHabit::defaultsKey, withBand(1, -1e308));
+        defaults.set(settings::bandHabit.key, withBand(1, -1e308));
         habit.record(gain, band);
-        EXPECT_EQ(defaults.get<std::vector<double>>(BandHabit::defaultsKey), withBand(1, -1e308));
+        EXPECT_EQ(defaults.get<std::vector<double>>(settings::bandHabit.key), withBand(1, -1e308));
     }
 }
 

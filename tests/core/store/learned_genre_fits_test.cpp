@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "core/support/settings_registry.h"
+
 namespace sorvane {
 namespace {
 
@@ -19,7 +21,7 @@ std::vector<double> flatCurve(double gain, std::size_t count = 10) {
 }
 
 Json storedObject(const support::UserDefaults& defaults) {
-    const auto value = defaults.get<Bytes>(LearnedGenreFits::defaultsKey);
+    const auto value = defaults.get<Bytes>(settings::learnedGenreFits.key);
     return value ? Json::parse(value->begin(), value->end()) : Json();
 }
 
@@ -34,7 +36,7 @@ TEST(LearnedGenreFits, AveragesTheFirstEightSongsEquallyThenMovesByAnEighth) {
     fits.record("none|edm", flatCurve(8));
     EXPECT_EQ(fits.fit("none|edm"), (LearnedFit{flatCurve(4), 2}));
 
-    defaults.set(LearnedGenreFits::defaultsKey, bytes(R"({"p1|rock":{"curveDb":[0,0],"songCount":8}})"));
+    defaults.set(settings::learnedGenreFits.key, bytes(R"({"p1|rock":{"curveDb":[0,0],"songCount":8}})"));
     LearnedGenreFits reloaded(defaults);
     reloaded.record("p1|rock", flatCurve(8, 2));
     EXPECT_EQ(reloaded.fit("p1|rock"), (LearnedFit{flatCurve(1, 2), 9}));
@@ -47,7 +49,7 @@ TEST(LearnedGenreFits, AveragesTheFirstEightSongsEquallyThenMovesByAnEighth) {
     EXPECT_EQ(storedObject(defaults), Json::parse(R"({"p1|rock":{"curveDb":[5,5,5,5,5,5,5,5,5,5],"songCount":1}})"));
     EXPECT_EQ(LearnedGenreFits(defaults).fits(), reloaded.fits());
 
-    defaults.set(LearnedGenreFits::defaultsKey,
+    defaults.set(settings::learnedGenreFits.key,
                  bytes(R"({"p1|rock":{"curveDb":[0],"songCount":9223372036854775807}})"));
     LearnedGenreFits saturated(defaults);
     saturated.record("p1|rock", flatCurve(8, 1));
@@ -61,7 +63,7 @@ TEST(LearnedGenreFits, BeyondCapacityTheFewestSongsGoFirstTiesByKeyButNeverTheNe
     stored["z|pop"] = Json::parse(fitJson(2));
     stored["\xc3\xa9|pop"] = Json::parse(fitJson(2));  // "é" sorts after "z" by scalar value
     stored["a|pop"] = Json::parse(fitJson(3));
-    defaults.set(LearnedGenreFits::defaultsKey, bytes(stored.dump()));
+    defaults.set(settings::learnedGenreFits.key, bytes(stored.dump()));
 
     LearnedGenreFits fits(defaults);
     ASSERT_EQ(fits.fits().size(), 128u);
@@ -82,13 +84,13 @@ TEST(LearnedGenreFits, DamagedFitsAreLeftOutAndTheStoredValueIsKeptAsideBeforeTh
     const std::string value = R"({"good|edm":)" + fitJson(3) + R"(,"zero|edm":)" + fitJson(0) +
                               R"(,"text|edm":{"curveDb":["1"],"songCount":1},"nocount|edm":{"curveDb":[1]}})";
     support::UserDefaults defaults;
-    defaults.set(LearnedGenreFits::defaultsKey, bytes(value));
+    defaults.set(settings::learnedGenreFits.key, bytes(value));
     LearnedGenreFits fits(defaults);
     EXPECT_EQ(fits.fits().size(), 1u);
     EXPECT_TRUE(fits.fit("good|edm"));
 
     fits.record("zero|edm", flatCurve(2, 2));
-    const std::string backupKey = std::string(LearnedGenreFits::defaultsKey) + ".unreadable";
+    const std::string backupKey = std::string(settings::learnedGenreFits.key) + ".unreadable";
     EXPECT_EQ(fits.unreadableBackupKey(), backupKey);
     EXPECT_EQ(defaults.get<Bytes>(backupKey), bytes(value));
     EXPECT_EQ(fits.fit("zero|edm"), (LearnedFit{flatCurve(2, 2), 1}));
@@ -96,7 +98,7 @@ TEST(LearnedGenreFits, DamagedFitsAreLeftOutAndTheStoredValueIsKeptAsideBeforeTh
     const support::UserDefaults::Value unreadable[] = {bytes("[1,2]"), bytes("{"), std::string("{}")};
     for (const auto& stored : unreadable) {
         support::UserDefaults other;
-        other.set(LearnedGenreFits::defaultsKey, stored);
+        other.set(settings::learnedGenreFits.key, stored);
         other.set(backupKey, bytes("older copy"));
         LearnedGenreFits empty(other);
         EXPECT_TRUE(empty.fits().empty());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/settings_registry.h"
+
 namespace sorvane {
 namespace {
 
@@ -54,7 +56,7 @@ struct OptimizationSweepRunTest : ::testing::Test {
     int layoutWrites = 0;
 
     void SetUp() override {
-        defaults.observe(LayoutStore::defaultsKey, [this](const std::string&) { ++layoutWrites; });
+        defaults.observe(std::string(settings::savedLayouts.key), [this](const std::string&) { ++layoutWrites; });
     }
 
     // A song that was played for 10 s of its 200 and stays incomplete.

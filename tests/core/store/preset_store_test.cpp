@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/support/settings_registry.h"
 #include "support/temporary_folder.h"
 
 namespace sorvane {
@@ -33,7 +34,7 @@ std::vector<std::string> names(const PresetStore& store) {
 }
 
 Json storedArray(const support::UserDefaults& defaults) {
-    const auto value = defaults.get<Bytes>(PresetStore::defaultsKey);
+    const auto value = defaults.get<Bytes>(settings::savedPresets.key);
     return value ? Json::parse(value->begin(), value->end()) : Json();
 }
 
@@ -58,7 +59,7 @@ TEST(PresetStore, LoadKeepsStoredOrderAndRemoveDropsEveryCopyAndAlwaysRewrites) 
     support::UserDefaults defaults;
     const EQPreset twin = presetAt(5, "twin");
     defaults.set(
-        PresetStore::defaultsKey,
+        settings::savedPresets.key,
         bytes(
             Json::array({stored(presetAt(1, "old")), stored(twin), stored(presetAt(9, "new")), stored(twin)}).dump()));
     PresetStore store(defaults);
@@ -66,7 +67,7 @@ TEST(PresetStore, LoadKeepsStoredOrderAndRemoveDropsEveryCopyAndAlwaysRewrites) 
 
     store.remove(twin.id);
     EXPECT_EQ(names(store), (std::vector<std::string>{"old", "new"}));
-    defaults.remove(PresetStore::defaultsKey);
+    defaults.remove(settings::savedPresets.key);
     store.remove(support::Uuid::random());
     EXPECT_EQ(storedArray(defaults).size(), 2u);
 }
@@ -78,15 +79,15 @@ TEST(PresetStore, ADamagedPresetCostsOnlyItselfAndTheStoredValueIsKeptAside) {
     Json withoutParametric = stored(presetAt(2, "plain"));
     const std::string value =
         Json::array({stored(presetAt(4, "good")), withoutTrim, withoutParametric, Json("junk")}).dump();
-    defaults.set(PresetStore::defaultsKey, bytes(value));
+    defaults.set(settings::savedPresets.key, bytes(value));
 
     PresetStore store(defaults);
     EXPECT_EQ(names(store), (std::vector<std::string>{"good", "plain"}));
     EXPECT_TRUE(store.presets()[1].parametricFilters.empty());
-    EXPECT_EQ(defaults.get<Bytes>(PresetStore::defaultsKey), bytes(value));  // loading writes nothing
+    EXPECT_EQ(defaults.get<Bytes>(settings::savedPresets.key), bytes(value));  // loading writes nothing
 
     store.save(presetAt(1, "new"));
-    const std::string backupKey = std::string(PresetStore::defaultsKey) + ".unreadable";
+    const std::string backupKey = std::string(settings::savedPresets.key) + ".unreadable";
     EXPECT_EQ(store.unreadableBackupKey(), backupKey);
     EXPECT_EQ(defaults.get<Bytes>(backupKey), bytes(value));
     EXPECT_EQ(names(PresetStore(defaults)), (std::vector<std::string>{"good", "plain", "new"}));
@@ -103,11 +104,11 @@ TEST(PresetStore, ABadByteOrNumberCostsOnlyThePresetHoldingIt) {
     for (const std::string& value : values) {
         SCOPED_TRACE(value);
         support::UserDefaults defaults;
-        defaults.set(PresetStore::defaultsKey, bytes(value));
+        defaults.set(settings::savedPresets.key, bytes(value));
         PresetStore store(defaults);
         EXPECT_EQ(names(store), (std::vector<std::string>{"good", "other"}));
         store.save(presetAt(1, "new"));
-        EXPECT_EQ(defaults.get<Bytes>(std::string(PresetStore::defaultsKey) + ".unreadable"), bytes(value));
+        EXPECT_EQ(defaults.get<Bytes>(std::string(settings::savedPresets.key) + ".unreadable"), bytes(value));
     }
 }
 
@@ -124,7 +125,7 @@ TEST(PresetStore, ABadByteInTheSettingsFileCostsOnePresetAndKeepsTheText) {
     std::stringstream read;
     read << std::ifstream(file).rdbuf();
     std::string text = read.str();
-    const std::size_t valueStart = text.find("\"value\": \"", text.find(PresetStore::defaultsKey)) + 10;
+    const std::size_t valueStart = text.find("\"value\": \"", text.find(settings::savedPresets.key)) + 10;
     const std::size_t valueEnd = text.find('"', valueStart);
     text[valueStart + (valueEnd - valueStart) / 2] = '!';
     std::ofstream(file, std::ios::trunc) << text;
@@ -137,11 +138,11 @@ TEST(PresetStore, ABadByteInTheSettingsFileCostsOnePresetAndKeepsTheText) {
 }
 
 TEST(PresetStore, AnUnreadableValueLoadsEmptyAndGoesToTheNextFreeBackupKey) {
-    const std::string backupKey = std::string(PresetStore::defaultsKey) + ".unreadable";
+    const std::string backupKey = std::string(settings::savedPresets.key) + ".unreadable";
     const support::UserDefaults::Value cases[] = {bytes("{not json"), bytes(R"({"id":1})"), std::string("[]")};
     for (const auto& value : cases) {
         support::UserDefaults defaults;
-        defaults.set(PresetStore::defaultsKey, value);
+        defaults.set(settings::savedPresets.key, value);
         defaults.set(backupKey, bytes("earlier copy"));
         PresetStore store(defaults);
         EXPECT_TRUE(store.presets().empty());

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/support/settings_registry.h"
 #include "support/temporary_folder.h"
 
 namespace sorvane {
@@ -38,7 +39,7 @@ std::string routeJson(const AppRoute& record) {
 
 class RouteStatePersistenceTest : public ::testing::Test {
 protected:
-    void store(const std::string& text) { defaults.set(RouteStatePersistence::defaultsKey, bytesOf(text)); }
+    void store(const std::string& text) { defaults.set(settings::routesState.key, bytesOf(text)); }
 
     support::UserDefaults defaults;
     RouteStatePersistence persistence{defaults};
@@ -104,7 +105,7 @@ TEST_F(RouteStatePersistenceTest, ReadsWhatItCanAndKeepsTheRestForTheBackup) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         support::UserDefaults local;
-        local.set(RouteStatePersistence::defaultsKey, bytesOf(row.stored));
+        local.set(settings::routesState.key, bytesOf(row.stored));
         RouteStatePersistence reader(local);
         const auto loaded = reader.load();
         ASSERT_EQ(loaded.has_value(), row.loads);
@@ -114,7 +115,7 @@ TEST_F(RouteStatePersistenceTest, ReadsWhatItCanAndKeepsTheRestForTheBackup) {
             EXPECT_EQ(textOf(loaded->data), row.stored);
         }
         ASSERT_TRUE(reader.write(bytesOf("{\"routes\":[]}")));
-        const std::string backupKey = std::string(RouteStatePersistence::defaultsKey) + ".unreadable";
+        const std::string backupKey = std::string(settings::routesState.key) + ".unreadable";
         EXPECT_EQ(local.contains(backupKey), row.backedUp);
         if (row.backedUp) {
             EXPECT_EQ(textOf(*local.get<Bytes>(backupKey)), row.stored);
@@ -124,14 +125,14 @@ TEST_F(RouteStatePersistenceTest, ReadsWhatItCanAndKeepsTheRestForTheBackup) {
 
 TEST_F(RouteStatePersistenceTest, NothingStoredOrAValueOfAnotherTypeLoadsNothing) {
     EXPECT_FALSE(persistence.load());
-    defaults.set(RouteStatePersistence::defaultsKey, std::string("{\"routes\":[]}"));
+    defaults.set(settings::routesState.key, std::string("{\"routes\":[]}"));
     EXPECT_FALSE(persistence.load());
     ASSERT_TRUE(persistence.write(bytesOf("{\"routes\":[]}")));
     EXPECT_EQ(defaults.get<std::string>(*persistence.unreadableBackupKey()), "{\"routes\":[]}");
 }
 
 TEST_F(RouteStatePersistenceTest, AnOlderBackupIsNeverReplaced) {
-    const std::string backupKey = std::string(RouteStatePersistence::defaultsKey) + ".unreadable";
+    const std::string backupKey = std::string(settings::routesState.key) + ".unreadable";
     defaults.set(backupKey, std::string("older"));
     store("damaged");
     EXPECT_FALSE(persistence.load());
@@ -161,7 +162,7 @@ TEST(RouteStateDamagedText, ThreeBadBytesCostOnlyTheRoutesTheyFallInto) {
         Bytes damaged = whole;
         std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(at), 3, 0xFF);
         support::UserDefaults defaults;
-        defaults.set(RouteStatePersistence::defaultsKey, damaged);
+        defaults.set(settings::routesState.key, damaged);
         RouteStatePersistence persistence(defaults);
         const auto loaded = persistence.load();
         ASSERT_TRUE(loaded);
@@ -176,7 +177,7 @@ TEST(RouteStateDamagedText, ThreeBadBytesCostOnlyTheRoutesTheyFallInto) {
             accounted.insert(name.starts_with("org.example.") ? name.substr(12) : name);
         EXPECT_EQ(accounted, (std::multiset<std::string>{"Music", "Podcasts", "Browser", "Game"}));
         ASSERT_TRUE(persistence.write(whole));
-        EXPECT_EQ(defaults.get<Bytes>(std::string(RouteStatePersistence::defaultsKey) + ".unreadable"), damaged);
+        EXPECT_EQ(defaults.get<Bytes>(std::string(settings::routesState.key) + ".unreadable"), damaged);
     }
 }
 
@@ -193,7 +194,7 @@ TEST(RouteStateDamagedText, ABadByteInTheSettingsFileLosesOneRouteAndKeepsTheTex
     std::stringstream read;
     read << std::ifstream(file).rdbuf();
     std::string text = read.str();
-    const std::size_t valueStart = text.find("\"value\": \"", text.find(RouteStatePersistence::defaultsKey)) + 10;
+    const std::size_t valueStart = text.find("\"value\": \"", text.find(settings::routesState.key)) + 10;
     const std::size_t valueEnd = text.find('"', valueStart);
     const std::size_t podcasts = (valueEnd - valueStart) * 2 / 5;  // within the second record
     text[valueStart + podcasts] = '!';

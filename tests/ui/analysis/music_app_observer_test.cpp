@@ -4,12 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/support/settings_registry.h"
+
 namespace sorvane {
 namespace {
 
 using Bytes = support::UserDefaults::Bytes;
 
-const std::string kKey = MusicAppObserver::defaultsKey;
+const std::string kKey(settings::listeningGenreHistory.key);
 
 Bytes bytes(const std::string& text) {
     return {text.begin(), text.end()};

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "core/support/settings_registry.h"
+
 namespace sorvane {
 namespace {
 
@@ -55,12 +57,12 @@ TEST_F(OptimizationEngineModelTest, ReadsTheScheduleBackAndTreatsBadValuesAsUnse
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.interval) + ", " + ::testing::PrintToString(c.lastRun));
         support::UserDefaults stored;
-        if (c.interval) stored.set(OptimizationEngineModel::intervalKey, *c.interval);
-        if (c.lastRun) stored.set(OptimizationEngineModel::lastRunAtKey, *c.lastRun);
+        if (c.interval) stored.set(settings::optimizerInterval.key, *c.interval);
+        if (c.lastRun) stored.set(settings::optimizerLastRunAt.key, *c.lastRun);
         const OptimizationEngineModel model(stored);
         EXPECT_EQ(model.interval(), c.expectedInterval);
         EXPECT_EQ(model.lastRunAt(), c.expectedLastRun);
-        EXPECT_EQ(stored.get<std::string>(OptimizationEngineModel::intervalKey), c.interval);
+        EXPECT_EQ(stored.get<std::string>(settings::optimizerInterval.key), c.interval);
     }
 }
 
@@ -84,9 +86,9 @@ TEST_F(OptimizationEngineModelTest, IsDueOnceTheIntervalHasFullyPassed) {
     };
     for (const Case& c : cases) {
         support::UserDefaults stored;
-        stored.set(OptimizationEngineModel::intervalKey, std::string(rawValue(c.interval)));
+        stored.set(settings::optimizerInterval.key, std::string(rawValue(c.interval)));
         if (c.secondsSinceLastRun) {
-            stored.set(OptimizationEngineModel::lastRunAtKey, kNow.unixSeconds() - *c.secondsSinceLastRun);
+            stored.set(settings::optimizerLastRunAt.key, kNow.unixSeconds() - *c.secondsSinceLastRun);
         }
         const OptimizationEngineModel model(stored);
         EXPECT_EQ(model.isDue(kNow), c.due) << rawValue(c.interval) << " " << c.secondsSinceLastRun.value_or(-1);
@@ -98,10 +100,10 @@ TEST_F(OptimizationEngineModelTest, ChangingTheIntervalWritesItOnceAndSurvivesAR
     int notified = 0;
     QObject::connect(&model, &OptimizationEngineModel::intervalChanged, [&] { ++notified; });
     model.setInterval(Interval::off);
-    EXPECT_FALSE(defaults.contains(OptimizationEngineModel::intervalKey));
+    EXPECT_FALSE(defaults.contains(settings::optimizerInterval.key));
     model.setInterval(Interval::everyTwoDays);
     model.setInterval(Interval::everyTwoDays);
-    EXPECT_EQ(defaults.get<std::string>(OptimizationEngineModel::intervalKey), "everyTwoDays");
+    EXPECT_EQ(defaults.get<std::string>(settings::optimizerInterval.key), "everyTwoDays");
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(makeModel().interval(), Interval::everyTwoDays);
 }
@@ -120,7 +122,7 @@ TEST_F(OptimizationEngineModelTest, ARunSweepsWithTheScheduleCutoffAndRecordsIts
         model.runManual(sweeps);
         ASSERT_EQ(sweeps.cutoffs.size(), 1u);
         EXPECT_EQ(sweeps.cutoffs[0], kNow.adding(-c.cutoffDays * kDay)) << rawValue(c.interval);
-        EXPECT_EQ(stored.get<double>(OptimizationEngineModel::lastRunAtKey), kNow.unixSeconds());
+        EXPECT_EQ(stored.get<double>(settings::optimizerLastRunAt.key), kNow.unixSeconds());
         EXPECT_EQ(model.lastRunAt(), kNow);
         EXPECT_EQ(model.lastReport(), sweeps.report);
         EXPECT_FALSE(model.isRunning());

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include "core/support/settings_registry.h"
 #include "store/route_store_fixture.h"
 #include "ui/editor/editor_labels.h"
 #include "ui/editor/editor_panel_model.h"
@@ -147,7 +148,7 @@ TEST_F(EditorPanelModelTest, HeaderShowsTheRouteAndTheSwitchWritesOnlyAChange) {
     EXPECT_FALSE(panel.isPlayerRoute());
 
     int writes = 0;
-    defaults.observe(RouteStore::multichannelOutputKey, [&](const std::string&) { ++writes; });
+    defaults.observe(std::string(settings::multichannelOutput.key), [&](const std::string&) { ++writes; });
     panel.setMultichannel(true);
     EXPECT_EQ(writes, 0);
     panel.setMultichannel(false);
@@ -200,14 +201,14 @@ protected:
 };
 
 TEST_F(ToneDeskModelTest, ThemeMenuStoresTheChoiceAndSwitchesThemesOn) {
-    defaults.set(ToneDeskModel::themeSelectionKey, std::string("notAPreset"));
-    defaults.set(ToneDeskModel::themesEnabledKey, false);
+    defaults.set(settings::themeSelection.key, std::string("notAPreset"));
+    defaults.set(settings::themesEnabled.key, false);
     EXPECT_EQ(desk.selectedThemeName(), "Flat");
     EXPECT_TRUE(desk.themeItems().at(0).toMap()["checked"].toBool());
 
     desk.pickTheme(QStringLiteral("rock"));
-    EXPECT_EQ(defaults.get<std::string>(ToneDeskModel::themeSelectionKey), "rock");
-    EXPECT_EQ(defaults.get<bool>(ToneDeskModel::themesEnabledKey), true);
+    EXPECT_EQ(defaults.get<std::string>(settings::themeSelection.key), "rock");
+    EXPECT_EQ(defaults.get<bool>(settings::themesEnabled.key), true);
     EXPECT_EQ(desk.themeTooltip(), QStringLiteral("Themes — current: Rock. Changes only the desk's appearance; AI "
                                                   "Tune and EQ processing stay untouched."));
     EXPECT_EQ(store->route(id)->selectedGenre, GenrePreset::flat);

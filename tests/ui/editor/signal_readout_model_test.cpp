@@ -2,6 +2,7 @@
 // the meter chips' tooltip.
 #include <gtest/gtest.h>
 
+#include "core/support/settings_registry.h"
 #include "store/route_store_fixture.h"
 #include "support/silent_wav_file.h"
 #include "support/temporary_folder.h"
@@ -124,7 +125,7 @@ TEST_F(SignalReadoutModelTest, ModeIsRememberedForEveryRoute) {
     EXPECT_EQ(readout.tooltip(), "Channel layout in → out. Click to show quality and bitrate.");
 
     readout.toggleMode();
-    EXPECT_EQ(defaults.get<bool>(SignalReadoutModel::showsQualityKey), true);
+    EXPECT_EQ(defaults.get<bool>(settings::signalReadoutShowsQuality.key), true);
     EXPECT_EQ(readout.leadingIcon(), "waveform.badge.magnifyingglass");
 
     SignalReadoutModel other;

@@ -15,6 +15,7 @@
 
 #include "core/engagement/analytics_queue.h"
 #include "core/support/atomic_file.h"
+#include "core/support/settings_registry.h"
 #include "engagement/engagement_fakes.h"
 #include "support/file_size_limit.h"
 #include "support/loopback_http_server.h"
@@ -129,7 +130,7 @@ TEST_F(AnalyticsClientTest, RegistersOnceAndUploadsInBatchesOfFifty) {
     EXPECT_EQ(client.retryAttempt(), 0);
     ASSERT_TRUE(store.stored);
     EXPECT_EQ(store.stored->token, "t-1");
-    EXPECT_FALSE(defaults.contains(AnalyticsClient::legacyCredentialsKey));
+    EXPECT_FALSE(defaults.contains(settings::analyticsLegacyCredentials.key));
 }
 
 TEST_F(AnalyticsClientTest, FailedUploadsKeepTheRestQueuedAndBackOffWithOneTimer) {
@@ -270,11 +271,11 @@ TEST_F(AnalyticsClientTest, DeletingTheHistoryUsesStoredOrLegacyCredentials) {
     EXPECT_FALSE(store.stored);
 
     std::string legacy = "{\"installationID\":\"" + kInstallation.toStdString() + "\",\"token\":\"legacy\"}";
-    defaults.set(AnalyticsClient::legacyCredentialsKey, support::UserDefaults::Bytes(legacy.begin(), legacy.end()));
+    defaults.set(settings::analyticsLegacyCredentials.key, support::UserDefaults::Bytes(legacy.begin(), legacy.end()));
     run([&](std::function<void()> done) { client.deleteHistory(done); });
     ASSERT_EQ(requestsTo("/api/analytics/v1/history").size(), 2);
     EXPECT_EQ(requestsTo("/api/analytics/v1/history")[1].header("authorization"), "Bearer legacy");
-    EXPECT_FALSE(defaults.contains(AnalyticsClient::legacyCredentialsKey));
+    EXPECT_FALSE(defaults.contains(settings::analyticsLegacyCredentials.key));
     EXPECT_FALSE(store.stored);
 
     run([&](std::function<void()> done) { client.deleteHistory(done); });
@@ -283,14 +284,14 @@ TEST_F(AnalyticsClientTest, DeletingTheHistoryUsesStoredOrLegacyCredentials) {
 
 TEST_F(AnalyticsClientTest, LegacyCredentialsMoveToTheStoreAndStayUntilItKeepsThem) {
     std::string legacy = "{\"installationID\":\"" + kInstallation.toStdString() + "\",\"token\":\"legacy\"}";
-    defaults.set(AnalyticsClient::legacyCredentialsKey, support::UserDefaults::Bytes(legacy.begin(), legacy.end()));
+    defaults.set(settings::analyticsLegacyCredentials.key, support::UserDefaults::Bytes(legacy.begin(), legacy.end()));
     store.savesSucceed = false;
     enqueue(events(1));
-    EXPECT_TRUE(defaults.contains(AnalyticsClient::legacyCredentialsKey));
+    EXPECT_TRUE(defaults.contains(settings::analyticsLegacyCredentials.key));
     EXPECT_EQ(requestsTo("/api/analytics/v1/events").at(0).header("authorization"), "Bearer legacy");
     store.savesSucceed = true;
     enqueue(events(1));
-    EXPECT_FALSE(defaults.contains(AnalyticsClient::legacyCredentialsKey));
+    EXPECT_FALSE(defaults.contains(settings::analyticsLegacyCredentials.key));
     EXPECT_EQ(store.stored->token, "legacy");
     EXPECT_TRUE(requestsTo("/api/analytics/v1/register").isEmpty());
 }

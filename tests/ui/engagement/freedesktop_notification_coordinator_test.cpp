@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/engagement/retention_event.h"
+#include "core/support/settings_registry.h"
 
 #include "support/fake_notification_server.h"
 #include "support/private_session_bus.h"
@@ -42,7 +43,7 @@ TEST_F(NotificationCoordinatorTest, WithoutAServerNothingIsAuthorizedOrScheduled
     ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return state.has_value(); }));
     EXPECT_EQ(state, NotificationAuthorizationState::notDetermined);
     await([&](auto done) { coordinator->scheduleReminder(clock, RetentionDestination::routeList, done); });
-    EXPECT_FALSE(defaults.contains(FreedesktopNotificationCoordinator::dueAtKey));
+    EXPECT_FALSE(defaults.contains(settings::returnReminderDueAt.key));
 }
 
 TEST_F(NotificationCoordinatorTest, AReminderDueWhileNotRunningIsShownAtTheNextStartAndRoutesItsClick) {
@@ -51,8 +52,7 @@ TEST_F(NotificationCoordinatorTest, AReminderDueWhileNotRunningIsShownAtTheNextS
     auto running = start();
     await([&](auto done) { running->scheduleReminder(clock.adding(-10), RetentionDestination::playerDeck, done); });
     await([&](auto done) { running->scheduleReminder(clock.adding(3600), RetentionDestination::playerDeck, done); });
-    EXPECT_EQ(defaults.get<double>(FreedesktopNotificationCoordinator::dueAtKey),
-              clock.adding(3600).secondsSince2001());
+    EXPECT_EQ(defaults.get<double>(settings::returnReminderDueAt.key), clock.adding(3600).secondsSince2001());
     running.reset();
     EXPECT_TRUE(server.shown().isEmpty());
 
@@ -63,10 +63,10 @@ TEST_F(NotificationCoordinatorTest, AReminderDueWhileNotRunningIsShownAtTheNextS
     EXPECT_EQ(shown.summary, QStringLiteral("Your Zephra sound desk is ready"));
     EXPECT_TRUE(shown.actions.contains(QStringLiteral("default")));
     EXPECT_EQ(shown.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("com.sorvane.Zephra"));
-    EXPECT_FALSE(defaults.contains(FreedesktopNotificationCoordinator::dueAtKey));
+    EXPECT_FALSE(defaults.contains(settings::returnReminderDueAt.key));
 
-    ASSERT_TRUE(PrivateSessionBus::processEventsUntil(
-        [&] { return defaults.contains(FreedesktopNotificationCoordinator::shownIdKey); }));
+    ASSERT_TRUE(
+        PrivateSessionBus::processEventsUntil([&] { return defaults.contains(settings::returnReminderShownID.key); }));
     server.invokeAction(shown.id + 100, QStringLiteral("default"));
     server.invokeAction(shown.id, QStringLiteral("default"));
     ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return !opened.empty(); }));
@@ -81,14 +81,14 @@ TEST_F(NotificationCoordinatorTest, AReminderIsNeverSoonerThanAMinuteAndAnUnknow
     ASSERT_TRUE(server.publish());
     auto coordinator = start();
     await([&](auto done) { coordinator->scheduleReminder(clock.adding(-86400), RetentionDestination::setup, done); });
-    EXPECT_EQ(defaults.get<double>(FreedesktopNotificationCoordinator::dueAtKey), clock.adding(60).secondsSince2001());
+    EXPECT_EQ(defaults.get<double>(settings::returnReminderDueAt.key), clock.adding(60).secondsSince2001());
     coordinator.reset();
 
-    defaults.set(FreedesktopNotificationCoordinator::destinationKey, std::string("somewhereElse"));
+    defaults.set(settings::returnReminderDestination.key, std::string("somewhereElse"));
     clock = clock.adding(61);
     auto later = start();
-    ASSERT_TRUE(PrivateSessionBus::processEventsUntil(
-        [&] { return defaults.contains(FreedesktopNotificationCoordinator::shownIdKey); }));
+    ASSERT_TRUE(
+        PrivateSessionBus::processEventsUntil([&] { return defaults.contains(settings::returnReminderShownID.key); }));
     server.invokeAction(server.shown().at(0).id, QStringLiteral("default"));
     ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return !opened.empty(); }));
     EXPECT_EQ(opened, std::vector<RetentionDestination>{RetentionDestination::routeList});

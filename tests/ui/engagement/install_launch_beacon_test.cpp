@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/settings_registry.h"
 #include "support/loopback_http_server.h"
 #include "support/private_session_bus.h"
 #include "ui/engagement/analytics_base_url.h"
@@ -27,7 +28,7 @@ protected:
                                           NetworkAddressPolicy::allowingLoopbackHttpForTests(), [&] { done = true; });
         ASSERT_TRUE(testing::PrivateSessionBus::processEventsUntil([&] { return done; }));
     }
-    bool sent() const { return defaults.get<bool>(InstallLaunchBeacon::sentKey).value_or(false); }
+    bool sent() const { return defaults.get<bool>(settings::launchBeaconSent.key).value_or(false); }
 
     testing::LoopbackHttpServer server;
     QNetworkAccessManager network;

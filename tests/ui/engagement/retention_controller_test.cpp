@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/settings_registry.h"
 #include "engagement/engagement_fakes.h"
 #include "support/private_session_bus.h"
 #include "ui/engagement/inactive_notification_coordinator.h"
@@ -20,7 +21,7 @@ std::vector<Kind> kinds(const std::vector<RetentionEvent>& events) {
 class RetentionControllerTest : public ::testing::Test {
 protected:
     RetentionControllerTest() {
-        defaults.observe(RetentionController::stateKey, [this](const std::string&) { ++stateWrites; });
+        defaults.observe(std::string(settings::retentionState.key), [this](const std::string&) { ++stateWrites; });
     }
 
     std::unique_ptr<RetentionController> makeController(NotificationCoordinating* coordinator = nullptr) {
@@ -83,10 +84,10 @@ TEST_F(RetentionControllerTest, AnUnreadableRecordIsKeptAsACopyAndTheAnswerSurvi
         SCOPED_TRACE(c.bytes);
         defaults.remove(RetentionController::unreadableStateKey);  // the copy of the row before
         const support::UserDefaults::Bytes original(c.bytes.begin(), c.bytes.end());
-        defaults.set(RetentionController::stateKey, original);
+        defaults.set(settings::retentionState.key, original);
         auto controller = makeController();
         EXPECT_EQ(defaults.get<support::UserDefaults::Bytes>(RetentionController::unreadableStateKey), original);
-        EXPECT_NE(defaults.get<support::UserDefaults::Bytes>(RetentionController::stateKey), original);
+        EXPECT_NE(defaults.get<support::UserDefaults::Bytes>(settings::retentionState.key), original);
         EXPECT_EQ(controller->state().analyticsConsent == AnalyticsConsent::disabled, c.keepsConsent);
         EXPECT_EQ(controller->state().consentPromptSuppressed, c.keepsConsent);
         EXPECT_EQ(controller->state().featuresUsed.size(), c.keepsFields ? 1u : 0u);
@@ -99,7 +100,7 @@ TEST_F(RetentionControllerTest, AnEarlierCopyOfAnUnreadableRecordSurvivesTheNext
     const std::string first = "{\"version\":";
     const std::string second = "not json";
     for (const std::string& text : {first, second}) {
-        defaults.set(RetentionController::stateKey, Bytes(text.begin(), text.end()));
+        defaults.set(settings::retentionState.key, Bytes(text.begin(), text.end()));
         makeController();
     }
     const std::string copyKey = RetentionController::unreadableStateKey;
@@ -204,7 +205,7 @@ TEST_F(RetentionControllerTest, ListeningPersistsOnChangesAndOtherwiseEveryFiveS
 TEST_F(RetentionControllerTest, ListeningIsSavedFromFiveSecondsAfterTheLastSave) {
     for (auto [later, saves] : {std::pair{4.9, 0}, {5.0, 1}, {5.1, 1}}) {
         SCOPED_TRACE(::testing::Message() << later << " s later");
-        defaults.remove(RetentionController::stateKey);
+        defaults.remove(settings::retentionState.key);
         auto controller = makeController();
         controller->observeListening(clock, 1, true, false, {}, false, false, true);
         const int afterFirst = stateWrites;
@@ -271,7 +272,7 @@ TEST_F(RetentionControllerTest, TwoRecentImpressionsHoldBackTheNextCardOnEitherP
             stored.activatedAt = clock.adding(-3600);
             for (double age : c.ages) stored.nudgeImpressions.push_back(clock.adding(-age));
             const std::string encoded = stored.encode();
-            defaults.set(RetentionController::stateKey, support::UserDefaults::Bytes(encoded.begin(), encoded.end()));
+            defaults.set(settings::retentionState.key, support::UserDefaults::Bytes(encoded.begin(), encoded.end()));
 
             auto controller = makeController();
             offerCard(*controller);
@@ -345,7 +346,7 @@ TEST_F(RetentionControllerTest, OnboardingMigrationRunsOnceItHasSomethingToCarry
     EXPECT_TRUE(controller->shouldShowGuidedSetup());  // the current campaign is still due
     controller->completeGuidedSetup(RetentionDestination::routeList);
     EXPECT_FALSE(controller->shouldShowGuidedSetup());
-    defaults.set(RetentionController::campaignKey, std::string("2.4-older"));
+    defaults.set(settings::onboardingCampaign.key, std::string("2.4-older"));
     EXPECT_TRUE(controller->shouldShowGuidedSetup());
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/layouts/geofence_place_event_source.h"
 #include "core/support/atomic_file.h"
+#include "core/support/settings_registry.h"
 #include "support/fake_address_geocoder.h"
 #include "support/fake_contact_card_source.h"
 #include "support/fake_location_permission.h"
@@ -28,7 +29,7 @@ void settle() {
 }
 
 Json storedPlaces(const support::UserDefaults& defaults) {
-    const auto stored = defaults.get<Bytes>(LocationLayoutController::placesKey);
+    const auto stored = defaults.get<Bytes>(settings::savedPlaces.key);
     return stored ? Json::parse(stored->begin(), stored->end()) : Json();
 }
 
@@ -211,9 +212,9 @@ TEST_F(LocationLayoutControllerTest, LinksRestartMonitoringButAutoDefaultsAndNoO
     controller->setAutoDefault(layout, a);
     EXPECT_EQ(events->startRequests.size(), starts);
 
-    defaults.remove(LocationLayoutController::placesKey);
+    defaults.remove(settings::savedPlaces.key);
     controller->clearLinks(support::Uuid::random());
-    EXPECT_FALSE(defaults.contains(LocationLayoutController::placesKey));
+    EXPECT_FALSE(defaults.contains(settings::savedPlaces.key));
     EXPECT_EQ(events->startRequests.size(), starts);
 
     controller->linkLayout(layout, a);
@@ -237,7 +238,7 @@ TEST_F(LocationLayoutControllerTest, StoredPlacesAreReadOneByOneAndTheDamagedVal
     Json offGlobe = good;
     offGlobe["latitude"] = 1e300;
     const std::string stored = Json::array({noRadius, good, offGlobe}).dump();
-    defaults.set(LocationLayoutController::placesKey, Bytes(stored.begin(), stored.end()));
+    defaults.set(settings::savedPlaces.key, Bytes(stored.begin(), stored.end()));
 
     auto controller = makeController();
     ASSERT_EQ(controller->places().size(), 1u);
@@ -245,7 +246,7 @@ TEST_F(LocationLayoutControllerTest, StoredPlacesAreReadOneByOneAndTheDamagedVal
     EXPECT_FALSE(controller->places()[0].linkedLayoutID);
 
     controller->addPlace("Work", 3, 4);
-    const std::string backupKey = std::string(LocationLayoutController::placesKey) + ".unreadable";
+    const std::string backupKey = std::string(settings::savedPlaces.key) + ".unreadable";
     EXPECT_EQ(defaults.get<Bytes>(backupKey), Bytes(stored.begin(), stored.end()));
     EXPECT_EQ(storedPlaces(defaults).size(), 2u);
 }
@@ -274,13 +275,13 @@ TEST_F(LocationLayoutControllerTest, SwitchingOnAndOff) {
     ASSERT_EQ(events->startRequests.size(), 1u);
     EXPECT_TRUE(events->startRequests[0].empty());
     EXPECT_EQ(permission->requestCount, 1);
-    EXPECT_EQ(defaults.get<bool>(LocationLayoutController::enabledKey), true);
+    EXPECT_EQ(defaults.get<bool>(settings::locationLayoutsEnabled.key), true);
 
     controller->setEnabled(false);
     EXPECT_EQ(events->stopCount, 1);
     controller->addPlace("A", 1, 1);
     EXPECT_EQ(events->startRequests.size(), 1u);  // nothing is watched while off
-    EXPECT_EQ(defaults.get<bool>(LocationLayoutController::enabledKey), false);
+    EXPECT_EQ(defaults.get<bool>(settings::locationLayoutsEnabled.key), false);
 }
 
 TEST_F(LocationLayoutControllerTest, SwitchingOnLiftsTheGeofenceQuarantine) {
@@ -290,7 +291,7 @@ TEST_F(LocationLayoutControllerTest, SwitchingOnLiftsTheGeofenceQuarantine) {
     auto geofences =
         std::make_unique<GeofencePlaceEventSource>(*positions, std::make_unique<MonitorCrashRecovery>(folder.path()));
     GeofencePlaceEventSource& source = *geofences;
-    defaults.set(LocationLayoutController::enabledKey, true);
+    defaults.set(settings::locationLayoutsEnabled.key, true);
     LocationLayoutController controller(defaults, std::move(geofences), false, services());
     controller.addPlace("A", 1, 1);
     EXPECT_FALSE(positions->hasLiveFeed());  // quarantined
@@ -446,7 +447,7 @@ TEST_F(LocationLayoutControllerTest, ImportFromTheContactCard) {
         {"no card", ContactCardSource::Access::granted, std::vector<PostalAddress>{}, {}, {}, noAddress},
     };
     for (const auto& c : cases) {
-        defaults.remove(LocationLayoutController::placesKey);
+        defaults.remove(settings::savedPlaces.key);
         contacts->access = c.access;
         contacts->addresses = c.card;
         geocoder->answers = c.geocoded;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../../core/lyrics/flac_tag_fixture.h"
+#include "core/support/settings_registry.h"
 #include "core/support/user_defaults.h"
 #include "event_loop_wait.h"
 #include "support/loopback_http_server.h"
@@ -60,7 +61,7 @@ protected:
 };
 
 TEST_F(LyricsProviderTest, sidecarBeatsTagsAndTagsBeatTheCache) {
-    defaults.set(RemoteLyricsConsent::key, true);
+    defaults.set(settings::remoteLyricsAttestation.key, true);
     EXPECT_EQ(lookUp(), (std::vector<LyricLine>{{0, 4.0, "online"}}));
 
     testing::writeTaggedFlac(audio, {{"LYRICS", "tag words"}});
@@ -79,17 +80,17 @@ TEST_F(LyricsProviderTest, goesOnlineOnlyAfterAStoredYes) {
     EXPECT_TRUE(lookUp().empty());
     EXPECT_EQ(consentRequests, 2);
 
-    defaults.set(RemoteLyricsConsent::key, std::string("true"));  // not a Boolean: still unanswered
+    defaults.set(settings::remoteLyricsAttestation.key, std::string("true"));  // not a Boolean: still unanswered
     EXPECT_TRUE(lookUp().empty());
     EXPECT_EQ(consentRequests, 3);
 
-    defaults.set(RemoteLyricsConsent::key, false);
+    defaults.set(settings::remoteLyricsAttestation.key, false);
     EXPECT_TRUE(lookUp().empty());
     EXPECT_EQ(consentRequests, 3);
     EXPECT_TRUE(server.requests().isEmpty());
 
     LyricsProvider storeBuild(defaults, &client, options(false));
-    defaults.set(RemoteLyricsConsent::key, true);
+    defaults.set(settings::remoteLyricsAttestation.key, true);
     EXPECT_TRUE(lookUp(storeBuild, audio).empty());
     EXPECT_TRUE(server.requests().isEmpty());
 
@@ -119,8 +120,8 @@ TEST_F(LyricsProviderTest, onlyAStoredBooleanTrueOpensTheOnlineStep) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        defaults.remove(RemoteLyricsConsent::key);
-        if (row.stored) defaults.set(RemoteLyricsConsent::key, *row.stored);
+        defaults.remove(settings::remoteLyricsAttestation.key);
+        if (row.stored) defaults.set(settings::remoteLyricsAttestation.key, *row.stored);
         const RemoteLyricsConsent consent(defaults);
         EXPECT_EQ(consent.granted(), row.granted);
         EXPECT_EQ(consent.declined(), row.declined);
@@ -144,10 +145,10 @@ TEST_F(LyricsProviderTest, onlyTheDirectDistributionGoesOnline) {
         LyricsProvider channelProvider{defaults, &client, channelOptions};
         int asked = 0;
         QObject::connect(&channelProvider, &LyricsProvider::firstRemoteSyncNeeded, [&] { ++asked; });
-        defaults.remove(RemoteLyricsConsent::key);
+        defaults.remove(settings::remoteLyricsAttestation.key);
         EXPECT_TRUE(lookUp(channelProvider, audio).empty());
         EXPECT_EQ(asked, online ? 1 : 0);
-        defaults.set(RemoteLyricsConsent::key, true);
+        defaults.set(settings::remoteLyricsAttestation.key, true);
         EXPECT_EQ(lookUp(channelProvider, audio).empty(), !online);
     }
 }
@@ -155,7 +156,7 @@ TEST_F(LyricsProviderTest, onlyTheDirectDistributionGoesOnline) {
 TEST_F(LyricsProviderTest, downloadedTextIsServedFromTheCacheAfterwards) {
     RemoteLyricsConsent(defaults).record(true);
     EXPECT_EQ(lookUp().size(), 1u);
-    defaults.set(RemoteLyricsConsent::key, false);
+    defaults.set(settings::remoteLyricsAttestation.key, false);
     EXPECT_EQ(lookUp(), (std::vector<LyricLine>{{0, 4.0, "online"}}));
     EXPECT_EQ(server.requests().size(), 1);
 

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "core/support/settings_registry.h"
 #include "event_loop_wait.h"
 #include "fake_player_engine.h"
 #include "store/route_store_fixture.h"
@@ -50,14 +51,14 @@ protected:
 TEST_F(PlayerDeckModelTest, lyricsToggleHidesThePanelTooButNeverOpensIt) {
     EXPECT_TRUE(deck.lyricsVisible());
     EXPECT_FALSE(deck.lyricsPanelOpen());
-    defaults.set(PlayerDeckModel::lyricsPanelOpenKey, true);
+    defaults.set(settings::lyricsPanelOpen.key, true);
     deck.toggleLyrics();
-    EXPECT_EQ(defaults.get<bool>(PlayerDeckModel::lyricsVisibleKey), false);
-    EXPECT_EQ(defaults.get<bool>(PlayerDeckModel::lyricsPanelOpenKey), false);
+    EXPECT_EQ(defaults.get<bool>(settings::playerLyricsVisible.key), false);
+    EXPECT_EQ(defaults.get<bool>(settings::lyricsPanelOpen.key), false);
     EXPECT_EQ(deck.lyricsHelp(), "Show lyrics");
     deck.toggleLyrics();
-    EXPECT_EQ(defaults.get<bool>(PlayerDeckModel::lyricsVisibleKey), true);
-    EXPECT_EQ(defaults.get<bool>(PlayerDeckModel::lyricsPanelOpenKey), false);
+    EXPECT_EQ(defaults.get<bool>(settings::playerLyricsVisible.key), true);
+    EXPECT_EQ(defaults.get<bool>(settings::lyricsPanelOpen.key), false);
 }
 
 TEST_F(PlayerDeckModelTest, inlineLyricsNeedLyricsOnThePanelClosedAndACurrentTrack) {
@@ -67,11 +68,11 @@ TEST_F(PlayerDeckModelTest, inlineLyricsNeedLyricsOnThePanelClosedAndACurrentTra
     EXPECT_TRUE(deck.showsInlineLyrics());
     int changes = 0;
     QObject::connect(&deck, &PlayerDeckModel::inlineLyricsChanged, [&changes] { ++changes; });
-    defaults.set(PlayerDeckModel::lyricsPanelOpenKey, true);
+    defaults.set(settings::lyricsPanelOpen.key, true);
     EXPECT_FALSE(deck.showsInlineLyrics());
     EXPECT_GT(changes, 0);
-    defaults.set(PlayerDeckModel::lyricsPanelOpenKey, false);
-    defaults.set(PlayerDeckModel::lyricsVisibleKey, false);
+    defaults.set(settings::lyricsPanelOpen.key, false);
+    defaults.set(settings::playerLyricsVisible.key, false);
     EXPECT_FALSE(deck.showsInlineLyrics());
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/support/settings_registry.h"
 #include "support/temporary_folder.h"
 
 namespace sorvane::testing {
@@ -51,11 +52,11 @@ TEST_F(LanguagePreferenceTest, AStoredChoiceIsKeptOnlyWhileItIsShipped) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        defaults.remove(LanguagePreference::overrideKey);
-        if (row.stored) defaults.set(LanguagePreference::overrideKey, *row.stored);
+        defaults.remove(settings::languageOverride.key);
+        if (row.stored) defaults.set(settings::languageOverride.key, *row.stored);
         const auto preference = make("en");
         EXPECT_EQ(preference->selectedLanguage(), row.selected);
-        EXPECT_EQ(defaults.contains(LanguagePreference::overrideKey), row.keptStored);
+        EXPECT_EQ(defaults.contains(settings::languageOverride.key), row.keptStored);
         EXPECT_FALSE(preference->relaunchPending());
         EXPECT_EQ(LanguagePreference::storedChoice(defaults, folder.path()), row.selected)
             << "the next start loads exactly the kept choice";
@@ -85,7 +86,7 @@ TEST_F(LanguagePreferenceTest, ARelaunchIsPendingWhenTheNextStartWouldUseAnother
         const auto preference = make(row.launch, row.system);
         preference->setOverride(row.choice);
         EXPECT_EQ(preference->relaunchPending(), row.pending);
-        EXPECT_EQ(defaults.get<std::string>(LanguagePreference::overrideKey),
+        EXPECT_EQ(defaults.get<std::string>(settings::languageOverride.key),
                   row.choice.isEmpty() ? std::nullopt : std::optional(row.choice.toStdString()));
     }
 }

@@ -10,9 +10,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/engagement/retention_enumerations.h"
 #include "core/lyrics/remote_lyrics_consent.h"
+#include "core/support/settings_registry.h"
 #include "player/fake_player_engine.h"
 #include "store/route_store_fixture.h"
 #include "ui/engagement/retention_controller.h"
@@ -80,7 +83,24 @@ TEST_F(MainWindowModelTest, ClosingTheLyricsPanelStoresTheChoice) {
     ASSERT_TRUE(model.lyricsPanelVisible());
     model.closeLyricsPanel();
     EXPECT_FALSE(model.lyricsPanelVisible());
-    EXPECT_EQ(defaults.get<bool>(MainWindowModel::lyricsPanelOpenKey), false);
+    EXPECT_EQ(defaults.get<bool>(settings::lyricsPanelOpen.key), false);
+}
+
+TEST_F(MainWindowModelTest, ASettingWrittenByAnotherViewRedrawsTheWindow) {
+    int changes = 0;
+    QObject::connect(&model, &MainWindowModel::changed, [&] { ++changes; });
+    const std::pair<std::string_view, support::UserDefaults::Value> writes[] = {
+        {settings::lyricsPanelOpen.key, true},     {settings::onboardingCompleted.key, true},
+        {settings::alwaysMinimalMotion.key, true}, {settings::reduceTransparency.key, false},
+        {settings::themesEnabled.key, false},      {settings::themeSelection.key, std::string("rock")},
+    };
+    for (const auto& [key, value] : writes) {
+        SCOPED_TRACE(key);
+        const int before = changes;
+        defaults.set(key, value);
+        QCoreApplication::processEvents();
+        EXPECT_GT(changes, before);
+    }
 }
 
 TEST_F(MainWindowModelTest, ActiveThemeFollowsTheStoredSelection) {
@@ -100,10 +120,10 @@ TEST_F(MainWindowModelTest, ActiveThemeFollowsTheStoredSelection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        defaults.remove(MainWindowModel::themesEnabledKey);
-        defaults.remove(MainWindowModel::themeSelectionKey);
-        if (c.enabled) defaults.set(MainWindowModel::themesEnabledKey, *c.enabled);
-        if (c.selection) defaults.set(MainWindowModel::themeSelectionKey, *c.selection);
+        defaults.remove(settings::themesEnabled.key);
+        defaults.remove(settings::themeSelection.key);
+        if (c.enabled) defaults.set(settings::themesEnabled.key, *c.enabled);
+        if (c.selection) defaults.set(settings::themeSelection.key, *c.selection);
         EXPECT_EQ(model.selectedTheme(), QString(c.selected));
         EXPECT_EQ(model.activeTheme(), QString(c.active));
     }
@@ -136,11 +156,11 @@ TEST_F(MainWindowModelTest, EnvironmentValuesSeparateCalmMotionFromDecorativeMot
             fresh->playerModel()->attach(engine);
             fresh->playerModel()->addFiles({"/music/song.flac"});
         }
-        defaults.set(MainWindowModel::alwaysMinimalMotionKey, c.alwaysMinimal);
+        defaults.set(settings::alwaysMinimalMotion.key, c.alwaysMinimal);
         if (c.userReduceTransparency) {
-            defaults.set(MainWindowModel::reduceTransparencyKey, *c.userReduceTransparency);
+            defaults.set(settings::reduceTransparency.key, *c.userReduceTransparency);
         } else {
-            defaults.remove(MainWindowModel::reduceTransparencyKey);
+            defaults.remove(settings::reduceTransparency.key);
         }
         subject.setSystemReduceMotion(c.systemReduceMotion);
         subject.setSystemReduceTransparency(c.systemReduceTransparency);
@@ -223,7 +243,7 @@ TEST_F(MainWindowModelTest, RequestedDestinationIsRoutedAndClearedEachTime) {
     EXPECT_FALSE(store->retention().requestedDestination().has_value());
     model.finishOnboarding("routeList");
     EXPECT_FALSE(model.isPresentingOnboarding());
-    EXPECT_EQ(defaults.get<bool>(MainWindowModel::onboardingCompletedKey), true);
+    EXPECT_EQ(defaults.get<bool>(settings::onboardingCompleted.key), true);
     model.continueActivationChecklist();
     EXPECT_TRUE(model.isPresentingOnboarding()) << "the same destination requested again is routed again";
 }
@@ -261,7 +281,7 @@ TEST_F(MainWindowModelTest, LaunchAtLoginNudgeCountsOnlyWhenTheLoginItemIsOn) {
         RetentionStateV1 state = RetentionStateV1::fresh(now, support::Uuid::random());
         state.valueDays = {"2023-03-01", "2023-03-02", "2023-03-03"};
         const std::string encoded = state.encode();
-        defaults.set(RetentionController::stateKey, support::UserDefaults::Bytes(encoded.begin(), encoded.end()));
+        defaults.set(settings::retentionState.key, support::UserDefaults::Bytes(encoded.begin(), encoded.end()));
         auto fresh = makeStore();
         MainWindowModel subject;
         subject.setStore(fresh.get());
@@ -282,7 +302,7 @@ TEST_F(MainWindowModelTest, LaunchAtLoginNudgeCountsOnlyWhenTheLoginItemIsOn) {
         EXPECT_EQ(enableCalls, 1);
         EXPECT_EQ(retention.state().featuresUsed.contains(RetentionFeature::launchAtLogin), registers);
         EXPECT_EQ(subject.nudgeCard().isEmpty(), registers) << "a failed registration keeps the card";
-        defaults.remove(RetentionController::stateKey);
+        defaults.remove(settings::retentionState.key);
     }
 }
 
@@ -365,7 +385,7 @@ TEST_F(MainWindowModelTest, LyricsAttestationAnswersAreStored) {
         ASSERT_TRUE(model.isPresentingLyricsAttestation());
         model.answerLyricsAttestation(owns);
         EXPECT_FALSE(model.isPresentingLyricsAttestation());
-        EXPECT_EQ(defaults.get<bool>(RemoteLyricsConsent::key), owns);
+        EXPECT_EQ(defaults.get<bool>(settings::remoteLyricsAttestation.key), owns);
     }
 }
 

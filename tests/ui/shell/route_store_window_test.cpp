@@ -7,6 +7,7 @@
 #include <QQmlExpression>
 #include <algorithm>
 
+#include "core/support/settings_registry.h"
 #include "core/updates/app_update.h"
 #include "store/route_store_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(RouteStoreWindowTest, CheckAgainPublishesTheProbeAndRecordsEveryAnswer) {
     EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::denied);
     EXPECT_EQ(statusChanges, 1);
     EXPECT_EQ(recorded(*store, RetentionEventKind::audioPermission), 2);
-    EXPECT_EQ(defaults.get<std::string>(AudioCapturePermission::kDefaultsKey), std::string("denied"));
+    EXPECT_EQ(defaults.get<std::string>(settings::audioCapturePermission.key), std::string("denied"));
 
     hw.clearFaults();
     store->requestAudioPermission();
@@ -75,7 +76,7 @@ TEST_F(RouteStoreWindowTest, SkipRemembersTheVersionWhileDownloadOnlyWithdrawsTh
     for (const Case& c : {Case{"skip", &RouteStore::skipAvailableUpdate, std::string("2.1")},
                           Case{"download", &RouteStore::dismissAvailableUpdate, std::nullopt}}) {
         SCOPED_TRACE(c.name);
-        defaults.remove(UpdateChecker::skippedVersionKey);
+        defaults.remove(settings::skippedUpdateVersion.key);
         auto store = makeStore();
         store->updateChecker()->present(offered());
         (store.get()->*c.withdraw)();
@@ -89,7 +90,7 @@ TEST_F(RouteStoreWindowTest, SkipRemembersTheVersionWhileDownloadOnlyWithdrawsTh
 TEST_F(RouteStoreWindowTest, SkipWithoutAnOfferWritesNothing) {
     auto store = makeStore();
     store->skipAvailableUpdate();
-    EXPECT_FALSE(defaults.get<std::string>(UpdateChecker::skippedVersionKey).has_value());
+    EXPECT_FALSE(defaults.get<std::string>(settings::skippedUpdateVersion.key).has_value());
 }
 
 TEST_F(RouteStoreWindowTest, TheRouteCountFollowsTheRecords) {

@@ -1,6 +1,7 @@
 // The storage banner: what it says for a settings, song-memory or analytics queue file that could not
 // be read, could not be saved, or was damaged and copied aside, and that a loss of changes is never
 // dismissed; and the routes, presets and layouts left out because they could not be read.
+#include "core/support/settings_registry.h"
 #include "ui/shell/storage_banner_model.h"
 
 #include <gtest/gtest.h>
@@ -243,8 +244,7 @@ TEST_F(StorageBannerStoreTest, RecordsLeftOutAtStartAreNamedWithTheEntryThatKeep
     const std::string gain = "\"gainDb\":0.0";
     ASSERT_NE(damaged.find(gain), std::string::npos);
     damaged.replace(damaged.find(gain), gain.size(), "\"gainDb\":1e400");
-    defaults.set(RouteStatePersistence::defaultsKey,
-                 bytes("{\"routes\":[" + music.toJson().dump() + "," + damaged + "]}"));
+    defaults.set(settings::routesState.key, bytes("{\"routes\":[" + music.toJson().dump() + "," + damaged + "]}"));
     StorageBannerModel banner;
     {
         RouteStore store(environment(), false);
@@ -257,10 +257,10 @@ TEST_F(StorageBannerStoreTest, RecordsLeftOutAtStartAreNamedWithTheEntryThatKeep
                   "as Sorvane.routesState.v1.unreadable.");
         EXPECT_EQ(store.routes().size(), 1u);
     }
-    defaults.remove(std::string(RouteStatePersistence::defaultsKey) + ".unreadable");
-    defaults.set(PresetStore::defaultsKey, bytes("[{\"id\":1}]"));
-    defaults.set(LayoutStore::defaultsKey, bytes("[{\"name\":1e400}]"));
-    defaults.set(RouteStatePersistence::defaultsKey, bytes("{\"routes\":[{\"id\":\"x\"}]}"));
+    defaults.remove(std::string(settings::routesState.key) + ".unreadable");
+    defaults.set(settings::savedPresets.key, bytes("[{\"id\":1}]"));
+    defaults.set(settings::savedLayouts.key, bytes("[{\"name\":1e400}]"));
+    defaults.set(settings::routesState.key, bytes("{\"routes\":[{\"id\":\"x\"}]}"));
     RouteStore store(environment(), false);
     banner.setStore(&store);
     EXPECT_EQ(

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/models/genre_preset.h"
+#include "core/support/settings_registry.h"
 #include "route_store_fixture.h"
 #include "support/fake_mpris_player.h"
 #include "support/private_session_bus.h"
@@ -203,7 +204,7 @@ TEST_F(RouteStoreAITuneTest, AChangedBandLockDropsTheKeptRecommendations) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         const std::vector<double> kept = gainsOf(store->aiRecommendations(id));
-        defaults.set(BandHabit::defaultsKey, std::vector<double>(10, row.habitDb));
+        defaults.set(settings::bandHabit.key, std::vector<double>(10, row.habitDb));
         ASSERT_EQ(gainsOf(store->aiRecommendations(id)), kept) << "the habit alone drops nothing";
         store->setBandAILocked(row.locked, row.band, id);
         EXPECT_EQ(gainsOf(store->aiRecommendations(id)) != kept, row.recomputed);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/store/band_habit.h"
+#include "core/support/settings_registry.h"
 #include "route_store_fixture.h"
 
 namespace sorvane::testing {
@@ -14,7 +15,7 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 class RouteStoreEditsTest : public RouteStoreFixture {
 protected:
     std::vector<double> habit() const {
-        return defaults.get<std::vector<double>>(BandHabit::defaultsKey).value_or(std::vector<double>{});
+        return defaults.get<std::vector<double>>(settings::bandHabit.key).value_or(std::vector<double>{});
     }
     double gainOf(RouteStore& store, const support::Uuid& id, std::size_t band) const {
         return store.route(id)->customEQBands[band].gainDb;
@@ -50,7 +51,7 @@ TEST_F(RouteStoreEditsTest, TheBandSliderRoundsHalvesAwayFromZeroLimitsTheRouteB
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        defaults.remove(BandHabit::defaultsKey);
+        defaults.remove(settings::bandHabit.key);
         store->setBandGain(row.gain, 4, id);
         EXPECT_EQ(gainOf(*store, id, 4), row.stored);
         EXPECT_EQ(chainGainOf(*store, id, 4), row.stored);

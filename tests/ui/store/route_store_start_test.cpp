@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/support/settings_registry.h"
 #include "route_store_fixture.h"
 
 namespace sorvane::testing {
@@ -273,8 +274,8 @@ TEST_F(RouteStoreStartTest, ThePermissionIsProbedAgainOnlyOnceAnsweredAndOnlyACh
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         hw.clearFaults();
-        defaults.remove(AudioCapturePermission::kDefaultsKey);
-        if (row.stored) defaults.set(AudioCapturePermission::kDefaultsKey, *row.stored);
+        defaults.remove(settings::audioCapturePermission.key);
+        if (row.stored) defaults.set(settings::audioCapturePermission.key, *row.stored);
         auto store = makeStore();
         int announced = 0;
         QObject::connect(store.get(), &RouteStore::audioPermissionStatusChanged, [&] { ++announced; });
@@ -286,7 +287,7 @@ TEST_F(RouteStoreStartTest, ThePermissionIsProbedAgainOnlyOnceAnsweredAndOnlyACh
         EXPECT_EQ(store->audioPermissionStatus(), row.status);
         EXPECT_EQ(announced, row.changed ? 1 : 0);
         EXPECT_EQ(recorded(*store), row.changed ? 1 : 0);
-        EXPECT_EQ(defaults.get<std::string>(AudioCapturePermission::kDefaultsKey),
+        EXPECT_EQ(defaults.get<std::string>(settings::audioCapturePermission.key),
                   row.probed ? std::optional(AudioCapturePermission::rawValue(row.status)) : row.stored);
 
         hw.clearCallLog();

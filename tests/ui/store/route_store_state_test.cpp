@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/support/settings_registry.h"
 #include "route_store_fixture.h"
 
 namespace sorvane::testing {
@@ -10,7 +11,7 @@ namespace {
 class RouteStoreStateTest : public RouteStoreFixture {
 protected:
     std::optional<RouteStatePersistence::Bytes> stored() const {
-        return defaults.get<RouteStatePersistence::Bytes>(RouteStatePersistence::defaultsKey);
+        return defaults.get<RouteStatePersistence::Bytes>(settings::routesState.key);
     }
     void storeDesk(const std::vector<AppRoute>& routes, std::optional<support::Uuid> selected) {
         ASSERT_TRUE(RouteStatePersistence(defaults).write(*RouteStatePersistence::encode({selected, routes})));
@@ -35,7 +36,7 @@ TEST_F(RouteStoreStateTest, ABurstOfChangesIsSavedOnceAfterTheDelayAndAnUndoneCh
 
     store->requestBandGain(3, 2, id, false);
     store->requestBandGain(0, 2, id, false);
-    defaults.remove(RouteStatePersistence::defaultsKey);
+    defaults.remove(settings::routesState.key);
     runDelayed();
     EXPECT_FALSE(stored()) << "equal bytes are not written again";
 
@@ -111,7 +112,7 @@ TEST_F(RouteStoreStateTest, RestoreBringsBackTheDeskWithEveryRouteIdle) {
     };
     const Row rows[] = {
         {"nothing stored", [] {}, 0, std::nullopt},
-        {"malformed", [&] { defaults.set(RouteStatePersistence::defaultsKey, std::string("x")); }, 0, std::nullopt},
+        {"malformed", [&] { defaults.set(settings::routesState.key, std::string("x")); }, 0, std::nullopt},
         {"unknown selection falls back to the first",
          [&] {
              storeDesk({a, b}, support::Uuid::random());
@@ -126,13 +127,13 @@ TEST_F(RouteStoreStateTest, RestoreBringsBackTheDeskWithEveryRouteIdle) {
          [&] {
              const std::string text = "{\"selectedRouteID\":\"" + b.id.toString() + "\",\"routes\":[" +
                                       a.toJson().dump() + ",{\"id\":7}," + b.toJson().dump() + "]}";
-             defaults.set(RouteStatePersistence::defaultsKey, RouteStatePersistence::Bytes(text.begin(), text.end()));
+             defaults.set(settings::routesState.key, RouteStatePersistence::Bytes(text.begin(), text.end()));
          },
          2, b.id},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        defaults.remove(RouteStatePersistence::defaultsKey);
+        defaults.remove(settings::routesState.key);
         row.arrange();
         auto store = makeStore();
         EXPECT_EQ(store->routes().size(), row.routes);
@@ -163,19 +164,19 @@ TEST_F(RouteStoreStateTest, SettingsReadAtEveryUse) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        defaults.remove(RouteStore::bandSlewPaceKey);
-        if (row.stored) defaults.set(RouteStore::bandSlewPaceKey, *row.stored);
+        defaults.remove(settings::bandSlewPace.key);
+        if (row.stored) defaults.set(settings::bandSlewPace.key, *row.stored);
         EXPECT_EQ(store->bandSlewPaceDbPerSecond(), row.pace);
     }
     EXPECT_TRUE(store->multichannelOutputEnabled());
-    defaults.set(RouteStore::multichannelOutputKey, std::string("no"));
+    defaults.set(settings::multichannelOutput.key, std::string("no"));
     EXPECT_TRUE(store->multichannelOutputEnabled());
-    defaults.set(RouteStore::multichannelOutputKey, false);
+    defaults.set(settings::multichannelOutput.key, false);
     EXPECT_FALSE(store->multichannelOutputEnabled());
 
-    defaults.set(RouteStore::viewModeKey, std::string("Community"));
+    defaults.set(settings::viewMode.key, std::string("Community"));
     EXPECT_EQ(makeStore()->viewMode(), MainViewMode::eq);
-    defaults.set(RouteStore::viewModeKey, std::string("community"));
+    defaults.set(settings::viewMode.key, std::string("community"));
     EXPECT_EQ(makeStore()->viewMode(), MainViewMode::community);
 }
 

@@ -1,5 +1,6 @@
 // The shortcuts' D-Bus interface on a private session bus: each method answers with the shortcut's
 // sentence, and a bad argument is the InvalidArgument error with the desk left as it was.
+#include "core/support/settings_registry.h"
 #include "ui/store/shortcuts_adaptor.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST_F(ShortcutsAdaptorTest, EachMethodAnswersWithTheShortcutsSentence) {
         const QString answer = reply.arguments().value(0).toString();
         EXPECT_TRUE(answer.startsWith(row.answerStart)) << answer.toStdString();
     }
-    EXPECT_EQ(defaults.get<double>(RouteStore::bandSlewPaceKey), 24);
+    EXPECT_EQ(defaults.get<double>(settings::bandSlewPace.key), 24);
     EXPECT_EQ(gains().at(8), 3);
     EXPECT_EQ(gains().at(6), -2);
 }
@@ -121,7 +122,7 @@ TEST_F(ShortcutsAdaptorTest, ABadArgumentIsRefusedAndChangesNothing) {
     EXPECT_EQ(gains(), before);
     EXPECT_EQ(store->route(route)->outputTrimDb, 0);
     EXPECT_EQ(store->shortcutPulseCount(), pulses);
-    EXPECT_FALSE(defaults.get<double>(RouteStore::bandSlewPaceKey));
+    EXPECT_FALSE(defaults.get<double>(settings::bandSlewPace.key));
 }
 
 }  // namespace

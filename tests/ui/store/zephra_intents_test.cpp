@@ -1,5 +1,6 @@
 // The ten shortcuts against a running store over the simulated hardware: what each answers in each
 // state of the desk, which route it acts on, what it marks, and what it leaves alone.
+#include "core/support/settings_registry.h"
 #include "ui/store/zephra_intents.h"
 
 #include <gtest/gtest.h>
@@ -68,8 +69,8 @@ TEST_F(ZephraIntentsTest, WithoutARunningStoreOnlyTheLyricsSwitchActs) {
     for (const auto& [intent, answer] : rows) EXPECT_EQ(intent(), answer);
     EXPECT_TRUE(idle->routes().empty());
     EXPECT_EQ(idle->shortcutPulseCount(), 0);
-    EXPECT_FALSE(defaults.get<double>(RouteStore::bandSlewPaceKey));
-    EXPECT_EQ(defaults.get<bool>(ZephraIntents::playerLyricsVisibleKey), false);
+    EXPECT_FALSE(defaults.get<double>(settings::bandSlewPace.key));
+    EXPECT_EQ(defaults.get<bool>(settings::playerLyricsVisible.key), false);
 }
 
 // Each row starts a fresh store in a state, runs one deck shortcut and checks its answer and mark.
@@ -164,12 +165,12 @@ TEST_F(ZephraIntentsTest, ToggleLyricsFlipsTheDeckSettingAndClosesThePanelOnlyWh
     startStore();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        defaults.remove(ZephraIntents::playerLyricsVisibleKey);
-        if (row.stored) defaults.set(ZephraIntents::playerLyricsVisibleKey, *row.stored);
-        defaults.set(ZephraIntents::lyricsPanelOpenKey, true);
+        defaults.remove(settings::playerLyricsVisible.key);
+        if (row.stored) defaults.set(settings::playerLyricsVisible.key, *row.stored);
+        defaults.set(settings::lyricsPanelOpen.key, true);
         EXPECT_EQ(intents.toggleLyrics(), row.answer);
-        EXPECT_EQ(defaults.get<bool>(ZephraIntents::playerLyricsVisibleKey), row.visibleAfter);
-        EXPECT_EQ(defaults.get<bool>(ZephraIntents::lyricsPanelOpenKey), row.panelAfter);
+        EXPECT_EQ(defaults.get<bool>(settings::playerLyricsVisible.key), row.visibleAfter);
+        EXPECT_EQ(defaults.get<bool>(settings::lyricsPanelOpen.key), row.panelAfter);
         EXPECT_EQ(labels.back(), row.visibleAfter ? QStringLiteral("Lyrics on") : QStringLiteral("Lyrics off"));
     }
 }
@@ -237,7 +238,7 @@ TEST_F(ZephraIntentsTest, BandPaceWritesItsGlideRate) {
     for (const auto& [pace, rate, label] : rows) {
         EXPECT_EQ(intents.setBandPace(pace),
                   QStringLiteral("Band changes now move at a %1 pace.").arg(ZephraBandPaces::rawValue(pace)));
-        EXPECT_EQ(defaults.get<double>(RouteStore::bandSlewPaceKey), rate);
+        EXPECT_EQ(defaults.get<double>(settings::bandSlewPace.key), rate);
         EXPECT_EQ(labels.back(), label);
     }
 }
@@ -294,7 +295,7 @@ TEST_F(ZephraIntentsTest, EveryShortcutThatChangesASettingSaysWhenItWillNotBeKep
         EXPECT_TRUE(answer.endsWith(notice)) << answer.toStdString();
         EXPECT_GT(answer.size(), notice.size());
     }
-    EXPECT_EQ(refused.get<bool>(ZephraIntents::playerLyricsVisibleKey), true);
+    EXPECT_EQ(refused.get<bool>(settings::playerLyricsVisible.key), true);
 }
 
 }  // namespace

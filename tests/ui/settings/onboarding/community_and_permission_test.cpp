@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "core/support/settings_registry.h"
 #include "store/route_store_fixture.h"
 #include "support/private_session_bus.h"
 #include "support/table_translator.h"
@@ -125,9 +126,9 @@ TEST_F(AudioPermissionControlModelTest, ShowsTheRememberedAnswer) {
     };
     for (const Case& c : cases) {
         if (c.stored)
-            defaults.set(AudioCapturePermission::kDefaultsKey, *c.stored);
+            defaults.set(settings::audioCapturePermission.key, *c.stored);
         else
-            defaults.remove(AudioCapturePermission::kDefaultsKey);
+            defaults.remove(settings::audioCapturePermission.key);
         AudioPermissionControlModel model;
         model.setStore(store.get());
         EXPECT_EQ(model.statusIcon(), c.icon) << c.label;
@@ -152,7 +153,7 @@ TEST_F(AudioPermissionControlModelTest, EveryProbeIsAnnouncedRememberedAndShownO
     hw.clearFaults();
     model.request();
     EXPECT_EQ(model.statusLabel(), "GRANTED");
-    EXPECT_EQ(defaults.get<std::string>(AudioCapturePermission::kDefaultsKey), "granted");
+    EXPECT_EQ(defaults.get<std::string>(settings::audioCapturePermission.key), "granted");
     EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::granted);
 
     AudioPermissionControlModel later;
@@ -163,7 +164,7 @@ TEST_F(AudioPermissionControlModelTest, EveryProbeIsAnnouncedRememberedAndShownO
 TEST_F(AudioPermissionControlModelTest, TheRowKeepsItsAnswerWhileTheStoredOneChanges) {
     AudioPermissionControlModel model;
     model.setStore(store.get());
-    defaults.set(AudioCapturePermission::kDefaultsKey, std::string("granted"));
+    defaults.set(settings::audioCapturePermission.key, std::string("granted"));
     EXPECT_EQ(model.statusLabel(), "NOT ASKED YET");
 }
 

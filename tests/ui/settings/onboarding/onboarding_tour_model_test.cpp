@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 
+#include "core/support/settings_registry.h"
 #include "store/route_store_fixture.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/settings/onboarding_tour_model.h"
@@ -143,7 +144,7 @@ TEST_F(OnboardingTourTest, ConnectingAddsAsksAndStartsWhenGranted) {
     EXPECT_EQ(tour.selectedRouteID(), route->id);
     EXPECT_EQ(store->selectedRouteID(), route->id);
     EXPECT_EQ(store->liveEngines().count(route->id), 1u);
-    EXPECT_EQ(defaults.get<std::string>(AudioCapturePermission::kDefaultsKey), "granted");
+    EXPECT_EQ(defaults.get<std::string>(settings::audioCapturePermission.key), "granted");
     EXPECT_EQ(tour.stage(), OnboardingTourModel::Personalize);
 }
 
@@ -156,7 +157,7 @@ TEST_F(OnboardingTourTest, ADeniedPermissionLeavesTheRouteIdleAndStillMovesOn) {
     ASSERT_TRUE(route);
     EXPECT_TRUE(store->liveEngines().empty());
     EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::denied);
-    EXPECT_EQ(defaults.get<std::string>(AudioCapturePermission::kDefaultsKey), "denied");
+    EXPECT_EQ(defaults.get<std::string>(settings::audioCapturePermission.key), "denied");
     EXPECT_EQ(tour.stage(), OnboardingTourModel::Personalize);
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/support/settings_registry.h"
 #include "ui/kit/interface_accent.h"
 #include "ui/language/language_preference.h"
 #include "ui/settings/desktop_settings_panel.h"
@@ -111,7 +112,7 @@ TEST(SettingsPanelRulesTest, TheLaunchLanguageIsTheShippedChoiceElseTheDesktopsE
     };
     for (const Case& row : cases) {
         support::UserDefaults defaults;
-        if (row.stored) defaults.set(LanguagePreference::overrideKey, *row.stored);
+        if (row.stored) defaults.set(settings::languageOverride.key, *row.stored);
         EXPECT_EQ(LanguagePreference::launchLanguage(defaults, folder, [&] { return row.desktop; }), row.expected)
             << row.name;
     }
