@@ -15,6 +15,7 @@
 #include "core/store/song_memory_status.h"
 #include "ui/editor/settings_observation.h"
 #include "ui/store/route_store.h"
+#include "ui/store/shown_route.h"
 
 namespace sorvane {
 
@@ -90,7 +91,7 @@ public:
 
     RouteStore* store() const { return store_; }
     void setStore(RouteStore* store);
-    QString routeID() const { return routeID_; }
+    QString routeID() const { return shown_.routeID(); }
     void setRouteID(const QString& routeID);
     int editingChannel() const { return editingChannel_; }
     void setEditingChannel(int channel);
@@ -98,7 +99,7 @@ public:
     QVariantList customCoefficients() const { return customCoefficients_; }
     QVariantList correctionCoefficients() const { return correctionCoefficients_; }
     double sampleRate() const { return sampleRate_; }
-    bool isLive() const;
+    bool isLive() const { return route_ && shown_.isLive(); }
     bool isBypassed() const { return route_ && route_->customEQBypassed; }
     bool isCeilingActive() const;
     bool hasImportedProfile() const { return route_ && route_->importedProfileName.has_value(); }
@@ -138,9 +139,10 @@ private:
     GenrePreset storedTheme() const;
 
     QPointer<RouteStore> store_;
-    QString routeID_;
+    ShownRoute shown_;
+    // The shown route's record, as the store last announced it.
+    const std::optional<AppRoute>& route_ = shown_.record();
     int editingChannel_ = -1;
-    std::optional<AppRoute> route_;
     SongMemoryStatus songMemoryStatus_ = SongMemoryStatus::none;
     QString aiStatusLine_;
     QString aiRationaleSummary_;
@@ -148,7 +150,6 @@ private:
     QVariantList correctionCoefficients_;
     double sampleRate_ = RouteStore::chainSampleRate;
     bool chainReadPending_ = false;
-    QList<QMetaObject::Connection> connections_;
     SettingsObservation settings_;
 };
 
