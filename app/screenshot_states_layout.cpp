@@ -14,7 +14,7 @@ namespace {
 
 bool saveOneLayoutAndTwoPlaces(DemoDesk& desk, QString& error) {
     RouteStore& store = desk.store();
-    if (!store.saveCurrentDeskAsLayout("Evening mix")) {
+    if (!store.layouts().saveCurrentDesk("Evening mix")) {
         error = QStringLiteral("the demo desk could not be saved as a layout");
         return false;
     }

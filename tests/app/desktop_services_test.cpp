@@ -100,14 +100,14 @@ TEST_F(DesktopServicesTest, WithoutADataFolderUsageDataAndSongMemoryStayInMemory
     const std::size_t backlog = store.retention().state().preConsentEvents.size();
     ASSERT_GT(backlog, 0u) << "a first launch records its event before the user answers";
     store.retention().acceptAnalytics();
-    store.songMemories().record("song", {1.0, 2.0}, {0.5, -0.5}, std::nullopt, std::nullopt, 180.0,
-                                support::Date(700000000));
-    EXPECT_FALSE(store.songMemories().flush());
+    store.aiTune().songMemories().record("song", {1.0, 2.0}, {0.5, -0.5}, std::nullopt, std::nullopt, 180.0,
+                                         support::Date(700000000));
+    EXPECT_FALSE(store.aiTune().songMemories().flush());
 
     // The consent event and the backlog wait in memory once an upload failed.
     ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return analytics.retryAttempt() > 0; }));
     EXPECT_EQ(analytics.queuedEventCount(), backlog + 1);
-    EXPECT_TRUE(store.songMemories().memory("song").has_value());
+    EXPECT_TRUE(store.aiTune().songMemories().memory("song").has_value());
 
     StorageBannerModel banner;
     banner.setStore(&store);

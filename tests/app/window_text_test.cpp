@@ -423,7 +423,7 @@ struct BeatingDesk {
     // A frame with every live route's meters at `level` (1: the loudest beat).
     QImage frameAt(double level) {
         for (const auto& id : desk.store().liveEngines())
-            desk.store().meterModel(id)->update(level, level, std::vector<double>(10, level));
+            desk.store().meters().model(id)->update(level, level, std::vector<double>(10, level));
         return window->grabWindow();
     }
 };

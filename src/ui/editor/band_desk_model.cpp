@@ -8,11 +8,12 @@
 #include "core/models/app_route_operations.h"
 #include "core/support/uuid.h"
 #include "ui/store/route_store.h"
-#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
-BandDeskModel::BandDeskModel(QObject* parent) : QObject(parent) {}
+BandDeskModel::BandDeskModel(QObject* parent) : QObject(parent) {
+    connect(&shown_, &ShownRoute::changed, this, &BandDeskModel::refresh);
+}
 
 BandDeskModel::Fader BandDeskModel::fader(const AppRoute& route, const EQBandState& band,
                                           const std::vector<BandRecommendation>& recommendations,
@@ -57,20 +58,13 @@ std::optional<std::int64_t> BandDeskModel::validChannel(std::optional<std::int64
     return channel;
 }
 
-std::optional<AppRoute> BandDeskModel::route() const {
-    if (!store_) return std::nullopt;
-    const auto id = uuidFromText(routeID_);
-    if (!id) return std::nullopt;
-    return store_->route(*id);
-}
-
 std::optional<BandDeskModel::Fader> BandDeskModel::faderFor(int bandID) const {
     const auto current = route();
     if (!current) return std::nullopt;
     for (const EQBandState& band : current->customEQBands) {
         if (band.id != bandID) continue;
         std::vector<BandRecommendation> recommendations;
-        if (current->aiTuneScope && !editingChannel_) recommendations = store_->aiRecommendations(current->id);
+        if (current->aiTuneScope && !editingChannel_) recommendations = store_->aiTune().aiRecommendations(current->id);
         return fader(*current, band, recommendations, editingChannel_);
     }
     return std::nullopt;
@@ -89,13 +83,13 @@ void BandDeskModel::commit(int bandID, double gainDb) {
 void BandDeskModel::sendGain(int bandID, double gainDb, bool committed) {
     const auto made = faderFor(bandID);
     if (!made || !std::isfinite(gainDb)) return;
-    const support::Uuid id = *uuidFromText(routeID_);
+    const support::Uuid id = route()->id;
     switch (made->mode) {
         case FaderMode::channel:
             store_->setChannelBandGain(gainDb, bandID, *editingChannel_, id);
             break;
         case FaderMode::aiTweak:
-            store_->setAITweak(gainDb, bandID, id);
+            store_->aiTune().setAITweak(gainDb, bandID, id);
             break;
         case FaderMode::master:
             if (committed) {
@@ -110,7 +104,7 @@ void BandDeskModel::sendGain(int bandID, double gainDb, bool committed) {
 void BandDeskModel::toggleLock(int bandID) {
     const auto made = faderFor(bandID);
     if (!made || !made->hasLockAction) return;
-    store_->setBandAILocked(!made->isAILocked, bandID, *uuidFromText(routeID_));
+    store_->aiTune().setBandAILocked(!made->isAILocked, bandID, route()->id);
 }
 
 void BandDeskModel::editMaster() {
@@ -144,25 +138,17 @@ void BandDeskModel::refresh() {
 
 void BandDeskModel::setStore(RouteStore* store) {
     if (store == store_) return;
-    disconnect(routesConnection_);
-    disconnect(enginesConnection_);
     store_ = store;
-    if (store_) {
-        routesConnection_ = connect(store_, &RouteStore::routesChanged, this, &BandDeskModel::refresh);
-        // A chain that starts or stops may change the route's channel count.
-        enginesConnection_ = connect(store_, &RouteStore::liveEnginesChanged, this, &BandDeskModel::refresh);
-    }
+    shown_.setStore(store);
     emit storeChanged();
-    refresh();
 }
 
 void BandDeskModel::setRouteID(const QString& routeID) {
-    if (routeID == routeID_) return;
-    routeID_ = routeID;
+    if (routeID == shown_.routeID()) return;
     // The channel choice belongs to one route's editor.
     editingChannel_.reset();
+    shown_.setRouteID(routeID);
     emit routeIDChanged();
-    refresh();
 }
 
 QVariantList BandDeskModel::channelChips() const {
@@ -182,7 +168,7 @@ std::vector<BandDeskModel::Fader> BandDeskModel::faderList() const {
     const auto current = route();
     if (!current) return list;
     std::vector<BandRecommendation> recommendations;
-    if (current->aiTuneScope && !editingChannel_) recommendations = store_->aiRecommendations(current->id);
+    if (current->aiTuneScope && !editingChannel_) recommendations = store_->aiTune().aiRecommendations(current->id);
     for (const EQBandState& band : current->customEQBands)
         list.push_back(fader(*current, band, recommendations, editingChannel_));
     return list;

@@ -15,6 +15,7 @@
 #include "core/models/app_route.h"
 #include "core/recommendation/band_recommendation.h"
 #include "ui/store/route_store.h"
+#include "ui/store/shown_route.h"
 
 namespace sorvane {
 
@@ -77,7 +78,7 @@ public:
 
     RouteStore* store() const { return store_; }
     void setStore(RouteStore* store);
-    QString routeID() const { return routeID_; }
+    QString routeID() const { return shown_.routeID(); }
     void setRouteID(const QString& routeID);
     std::optional<std::int64_t> editingChannel() const { return editingChannel_; }
     int editingChannelForView() const { return editingChannel_ ? static_cast<int>(*editingChannel_) : -1; }
@@ -95,15 +96,14 @@ signals:
 
 private:
     void sendGain(int bandID, double gainDb, bool committed);
-    std::optional<AppRoute> route() const;
+    const std::optional<AppRoute>& route() const { return shown_.record(); }
     std::optional<Fader> faderFor(int bandID) const;
 
     QPointer<RouteStore> store_;
-    QString routeID_;
+    // Read again when a chain starts or stops, which may change the route's channel count.
+    ShownRoute shown_;
     std::optional<std::int64_t> editingChannel_;
     std::int64_t channelCount_ = 2;
-    QMetaObject::Connection routesConnection_;
-    QMetaObject::Connection enginesConnection_;
 };
 
 }  // namespace sorvane

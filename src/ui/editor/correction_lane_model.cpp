@@ -8,7 +8,6 @@
 #include "core/support/number_format.h"
 #include "core/support/uuid.h"
 #include "ui/kit/shown_number.h"
-#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -20,7 +19,9 @@ QString shownWearStyle(HeadphoneWearStyle style) {
 
 }  // namespace
 
-CorrectionLaneModel::CorrectionLaneModel(QObject* parent) : QObject(parent) {}
+CorrectionLaneModel::CorrectionLaneModel(QObject* parent) : QObject(parent) {
+    connect(&shown_, &ShownRoute::changed, this, &CorrectionLaneModel::refresh);
+}
 
 QString CorrectionLaneModel::iconName(std::optional<HeadphoneWearStyle> wearStyle) {
     if (!wearStyle) return QStringLiteral("ear");
@@ -52,40 +53,34 @@ QString CorrectionLaneModel::trimText(double trimDb) {
 }
 
 void CorrectionLaneModel::choose(const QString& profileID) {
-    if (store_) store_->addCorrectionProfile(profileID, routeID_);
+    if (store_) store_->addCorrectionProfile(profileID, shown_.routeID());
 }
 
 void CorrectionLaneModel::remove() {
-    if (store_) store_->removeCorrectionProfile(routeID_);
+    if (store_) store_->removeCorrectionProfile(shown_.routeID());
 }
 
 void CorrectionLaneModel::toggleBypass() {
-    if (store_) store_->toggleCorrectionBypass(routeID_);
+    if (store_) store_->toggleCorrectionBypass(shown_.routeID());
 }
 
 void CorrectionLaneModel::setStore(RouteStore* store) {
     if (store == store_) return;
-    disconnect(routesConnection_);
-    disconnect(enginesConnection_);
     disconnect(metersConnection_);
     store_ = store;
-    if (store_) {
-        routesConnection_ = connect(store_, &RouteStore::routesChanged, this, &CorrectionLaneModel::refresh);
-        enginesConnection_ = connect(store_, &RouteStore::liveEnginesChanged, this, &CorrectionLaneModel::refresh);
+    if (store_)
         metersConnection_ =
             connect(store_, &RouteStore::meterModelsChanged, this, &CorrectionLaneModel::meterModelChanged);
-    }
+    shown_.setStore(store);
     emit storeChanged();
     emit meterModelChanged();
-    refresh();
 }
 
 void CorrectionLaneModel::setRouteID(const QString& routeID) {
-    if (routeID == routeID_) return;
-    routeID_ = routeID;
+    if (routeID == shown_.routeID()) return;
+    shown_.setRouteID(routeID);
     emit routeIDChanged();
     emit meterModelChanged();
-    refresh();
 }
 
 QString CorrectionLaneModel::modelName() const {
@@ -109,14 +104,11 @@ QString CorrectionLaneModel::qModeText() const {
 }
 
 RouteMeterModel* CorrectionLaneModel::meterModel() const {
-    return store_ ? store_->meterModel(routeID_) : nullptr;
+    return store_ ? store_->meters().model(shown_.routeID()) : nullptr;
 }
 
 void CorrectionLaneModel::refresh() {
-    const auto id = uuidFromText(routeID_);
-    route_ = store_ && id ? store_->route(*id) : std::nullopt;
     profile_ = route_ ? correctionProfile(*route_) : std::nullopt;
-    isLive_ = store_ && id && store_->liveEngines().contains(*id);
     emit laneChanged();
 }
 

@@ -14,6 +14,7 @@
 #include "core/models/headphone_profile.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
+#include "ui/store/shown_route.h"
 
 namespace sorvane {
 
@@ -51,7 +52,7 @@ public:
 
     RouteStore* store() const { return store_; }
     void setStore(RouteStore* store);
-    QString routeID() const { return routeID_; }
+    QString routeID() const { return shown_.routeID(); }
     void setRouteID(const QString& routeID);
     bool hasProfile() const { return profile_.has_value(); }
     QString modelName() const;
@@ -60,7 +61,7 @@ public:
     QString trimText() const;
     QString qModeText() const;
     bool isBypassed() const { return route_ && route_->correctionBypassed; }
-    bool showsPulse() const { return isLive_ && hasProfile() && !isBypassed(); }
+    bool showsPulse() const { return shown_.isLive() && hasProfile() && !isBypassed(); }
     RouteMeterModel* meterModel() const;
 
 signals:
@@ -73,12 +74,10 @@ private:
     void refresh();
 
     QPointer<RouteStore> store_;
-    QString routeID_;
-    std::optional<AppRoute> route_;
+    ShownRoute shown_;
+    // The shown route's record, as the store last announced it.
+    const std::optional<AppRoute>& route_ = shown_.record();
     std::optional<HeadphoneProfile> profile_;
-    bool isLive_ = false;
-    QMetaObject::Connection routesConnection_;
-    QMetaObject::Connection enginesConnection_;
     QMetaObject::Connection metersConnection_;
 };
 

@@ -4,7 +4,6 @@
 #include "core/support/uuid.h"
 #include "ui/editor/editor_labels.h"
 #include "ui/kit/genre_theme.h"
-#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -16,7 +15,9 @@ QString qText(std::string_view text) {
 
 }  // namespace
 
-EditorPanelModel::EditorPanelModel(QObject* parent) : QObject(parent) {}
+EditorPanelModel::EditorPanelModel(QObject* parent) : QObject(parent) {
+    connect(&shown_, &ShownRoute::changed, this, &EditorPanelModel::refresh);
+}
 
 void EditorPanelModel::setStore(RouteStore* store) {
     if (store == store_) return;
@@ -25,29 +26,24 @@ void EditorPanelModel::setStore(RouteStore* store) {
     settings_.stop();
     store_ = store;
     if (store_) {
-        for (const auto signal :
-             {&RouteStore::routesChanged, &RouteStore::liveEnginesChanged, &RouteStore::availableOutputDevicesChanged,
-              &RouteStore::multichannelOutputChanged, &RouteStore::meterModelsChanged})
+        for (const auto signal : {&RouteStore::availableOutputDevicesChanged, &RouteStore::multichannelOutputChanged,
+                                  &RouteStore::meterModelsChanged})
             connections_ << connect(store_, signal, this, &EditorPanelModel::refresh);
         connections_ << connect(&store_->musicObserver(), &MusicAppObserver::historyChanged, this,
                                 &EditorPanelModel::refresh);
         settings_.start(store_->defaults(), store_, {settings::multichannelOutput.key}, this, [this] { refresh(); });
     }
+    shown_.setStore(store);
     emit storeChanged();
-    refresh();
 }
 
 void EditorPanelModel::setRouteID(const QString& routeID) {
-    if (routeID == routeID_) return;
-    routeID_ = routeID;
+    if (routeID == shown_.routeID()) return;
+    shown_.setRouteID(routeID);
     emit routeIDChanged();
-    refresh();
 }
 
 void EditorPanelModel::refresh() {
-    route_.reset();
-    if (store_)
-        if (const auto parsed = uuidFromText(routeID_)) route_ = store_->route(*parsed);
     emit changed();
     // The chain's safety ceiling, behind the accent, follows the record once the store's edit is done.
     if (chainReadPending_) return;
@@ -59,10 +55,6 @@ void EditorPanelModel::refresh() {
             emit changed();
         },
         Qt::QueuedConnection);
-}
-
-bool EditorPanelModel::isLive() const {
-    return store_ && route_ && store_->liveEngines().contains(route_->id);
 }
 
 QString EditorPanelModel::displayName() const {
@@ -167,7 +159,7 @@ void EditorPanelModel::armPlayer() {
 
 RouteMeterModel* EditorPanelModel::meter() const {
     if (!store_) return &RouteMeterModel::silent();
-    return route_ ? store_->meterModel(route_->id) : &RouteMeterModel::silent();
+    return route_ ? store_->meters().model(route_->id) : &RouteMeterModel::silent();
 }
 
 }  // namespace sorvane

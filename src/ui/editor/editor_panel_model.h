@@ -14,6 +14,7 @@
 #include "ui/kit/interface_accent.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
+#include "ui/store/shown_route.h"
 #include "ui/system/settings_observation.h"
 
 namespace sorvane {
@@ -62,14 +63,14 @@ public:
 
     RouteStore* store() const { return store_; }
     void setStore(RouteStore* store);
-    QString routeID() const { return routeID_; }
+    QString routeID() const { return shown_.routeID(); }
     void setRouteID(const QString& routeID);
     QColor themeAccent() const { return themeAccent_; }
     void setThemeAccent(const QColor& accent);
     QColor headerAccent() const;
     bool hasRoute() const { return route_.has_value(); }
     bool isPlayerRoute() const { return route_ && route_->kind == RouteKind::localPlayer; }
-    bool isLive() const;
+    bool isLive() const { return route_ && shown_.isLive(); }
     QString displayName() const;
     QString subtitle() const;
     QString glyph() const;
@@ -95,9 +96,10 @@ private:
     void refresh();
 
     QPointer<RouteStore> store_;
-    QString routeID_;
+    ShownRoute shown_;
+    // The shown route's record, as the store last announced it.
+    const std::optional<AppRoute>& route_ = shown_.record();
     QColor themeAccent_ = Qt::white;
-    std::optional<AppRoute> route_;
     bool chainReadPending_ = false;
     QList<QMetaObject::Connection> connections_;
     SettingsObservation settings_;

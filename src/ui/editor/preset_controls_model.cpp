@@ -5,7 +5,6 @@
 #include "core/models/genre_preset.h"
 #include "core/profiles/route_correction_profile.h"
 #include "core/support/uuid.h"
-#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -21,16 +20,15 @@ QString PresetControlsModel::suggestedName(const std::optional<AppRoute>& route)
 }
 
 QString PresetControlsModel::suggestedName() const {
-    const auto id = uuidFromText(routeID_);
-    return suggestedName(store_ && id ? store_->route(*id) : std::nullopt);
+    return suggestedName(shown_.record());
 }
 
 void PresetControlsModel::save(const QString& name) {
-    if (store_) store_->saveCurrentAsPreset(name, routeID_);
+    if (store_) store_->saveCurrentAsPreset(name, shown_.routeID());
 }
 
 void PresetControlsModel::load(const QString& presetID) {
-    if (store_) store_->applyPreset(presetID, routeID_);
+    if (store_) store_->applyPreset(presetID, shown_.routeID());
 }
 
 void PresetControlsModel::remove(const QString& presetID) {
@@ -48,7 +46,7 @@ void PresetControlsModel::importFile(const QUrl& file) {
             emit importRefused();
             return;
         }
-        store_->applyPreset(presetID, routeID_);
+        store_->applyPreset(presetID, shown_.routeID());
     });
 }
 
@@ -59,13 +57,14 @@ void PresetControlsModel::setStore(RouteStore* store) {
     if (store_)
         presetsConnection_ = connect(store_->presetLibrary(), &PresetLibrary::presetsChanged, this,
                                      &PresetControlsModel::presetsChanged);
+    shown_.setStore(store);
     emit storeChanged();
     emit presetsChanged();
 }
 
 void PresetControlsModel::setRouteID(const QString& routeID) {
-    if (routeID == routeID_) return;
-    routeID_ = routeID;
+    if (routeID == shown_.routeID()) return;
+    shown_.setRouteID(routeID);
     emit routeIDChanged();
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/models/app_route.h"
 #include "ui/store/route_store.h"
+#include "ui/store/shown_route.h"
 
 namespace sorvane {
 
@@ -46,7 +47,7 @@ public:
 
     RouteStore* store() const { return store_; }
     void setStore(RouteStore* store);
-    QString routeID() const { return routeID_; }
+    QString routeID() const { return shown_.routeID(); }
     void setRouteID(const QString& routeID);
     QVariantList presets() const;
     QString badge() const;
@@ -59,7 +60,7 @@ signals:
 
 private:
     QPointer<RouteStore> store_;
-    QString routeID_;
+    ShownRoute shown_;
     QMetaObject::Connection presetsConnection_;
 };
 

@@ -6,7 +6,6 @@
 #include "core/support/uuid.h"
 #include "ui/editor/editor_formats.h"
 #include "ui/store/route_store.h"
-#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -16,7 +15,9 @@ const QString kPartSeparator = QStringLiteral(" \u00B7 ");
 
 }  // namespace
 
-SignalReadoutModel::SignalReadoutModel(QObject* parent) : QObject(parent) {}
+SignalReadoutModel::SignalReadoutModel(QObject* parent) : QObject(parent) {
+    connect(&shown_, &ShownRoute::changed, this, &SignalReadoutModel::refresh);
+}
 
 QString SignalReadoutModel::inValue(const RouteSignalSnapshot& snapshot, bool showsQuality) {
     if (!snapshot.isLive || !snapshot.inChannels) return tr("NO SIGNAL");
@@ -87,7 +88,7 @@ void SignalReadoutModel::toggleMode() {
 void SignalReadoutModel::refresh() {
     RouteSignalSnapshot snapshot;
     if (store_) {
-        if (auto id = uuidFromText(routeID_)) snapshot = store_->signalSnapshot(*id);
+        if (const auto& id = shown_.id()) snapshot = store_->signalSnapshot(*id);
     }
     snapshot_ = snapshot;
     emit readoutChanged();
@@ -95,26 +96,20 @@ void SignalReadoutModel::refresh() {
 
 void SignalReadoutModel::setStore(RouteStore* store) {
     if (store == store_) return;
-    disconnect(routesConnection_);
-    disconnect(enginesConnection_);
     disconnect(trackConnection_);
     store_ = store;
-    if (store_) {
-        routesConnection_ = connect(store_, &RouteStore::routesChanged, this, &SignalReadoutModel::refresh);
-        enginesConnection_ = connect(store_, &RouteStore::liveEnginesChanged, this, &SignalReadoutModel::refresh);
-        // The player route's readout describes the deck's current track.
+    // The player route's readout describes the deck's current track.
+    if (store_)
         trackConnection_ =
             connect(store_->playerModel(), &LocalPlayerModel::currentInfoChanged, this, &SignalReadoutModel::refresh);
-    }
+    shown_.setStore(store);
     emit storeChanged();
-    refresh();
 }
 
 void SignalReadoutModel::setRouteID(const QString& routeID) {
-    if (routeID == routeID_) return;
-    routeID_ = routeID;
+    if (routeID == shown_.routeID()) return;
+    shown_.setRouteID(routeID);
     emit routeIDChanged();
-    refresh();
 }
 
 void SignalReadoutModel::setAccentValue(int accent) {

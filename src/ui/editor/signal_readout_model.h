@@ -9,6 +9,7 @@
 #include "core/store/route_signal_snapshot.h"
 #include "ui/kit/interface_accent.h"
 #include "ui/store/route_store.h"
+#include "ui/store/shown_route.h"
 
 namespace sorvane {
 
@@ -52,7 +53,7 @@ public:
 
     RouteStore* store() const { return store_; }
     void setStore(RouteStore* store);
-    QString routeID() const { return routeID_; }
+    QString routeID() const { return shown_.routeID(); }
     void setRouteID(const QString& routeID);
     int accentValue() const { return static_cast<int>(accent_); }
     void setAccentValue(int accent);
@@ -73,11 +74,9 @@ signals:
 
 private:
     QPointer<RouteStore> store_;
-    QString routeID_;
+    ShownRoute shown_;
     InterfaceAccent accent_ = InterfaceAccent::neutral;
     RouteSignalSnapshot snapshot_;
-    QMetaObject::Connection routesConnection_;
-    QMetaObject::Connection enginesConnection_;
     QMetaObject::Connection trackConnection_;
 };
 

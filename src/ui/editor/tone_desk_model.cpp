@@ -9,7 +9,6 @@
 #include "core/support/uuid.h"
 #include "ui/editor/editor_labels.h"
 #include "ui/kit/eq_curve_view.h"
-#include "ui/store/uuid_text.h"
 
 namespace sorvane {
 
@@ -33,7 +32,9 @@ constexpr std::array<GenrePreset, 9> kRuleGenres{GenrePreset::hipHop,    GenrePr
 
 }  // namespace
 
-ToneDeskModel::ToneDeskModel(QObject* parent) : QObject(parent) {}
+ToneDeskModel::ToneDeskModel(QObject* parent) : QObject(parent) {
+    connect(&shown_, &ShownRoute::changed, this, &ToneDeskModel::refresh);
+}
 
 QString ToneDeskModel::songMemoryText(SongMemoryStatus status) {
     switch (status) {
@@ -78,25 +79,19 @@ GenrePreset ToneDeskModel::themeFor(const std::optional<std::string>& rawValue) 
 
 void ToneDeskModel::setStore(RouteStore* store) {
     if (store == store_) return;
-    for (const auto& connection : connections_) disconnect(connection);
-    connections_.clear();
     settings_.stop();
     store_ = store;
-    if (store_) {
-        for (const auto signal : {&RouteStore::routesChanged, &RouteStore::liveEnginesChanged})
-            connections_ << connect(store_, signal, this, &ToneDeskModel::refresh);
+    if (store_)
         settings_.start(store_->defaults(), store_, {settings::themeSelection.key, settings::themesEnabled.key}, this,
                         [this] { emit changed(); });
-    }
+    shown_.setStore(store);
     emit storeChanged();
-    refresh();
 }
 
 void ToneDeskModel::setRouteID(const QString& routeID) {
-    if (routeID == routeID_) return;
-    routeID_ = routeID;
+    if (routeID == shown_.routeID()) return;
+    shown_.setRouteID(routeID);
     emit routeIDChanged();
-    refresh();
 }
 
 void ToneDeskModel::setEditingChannel(int channel) {
@@ -108,17 +103,14 @@ void ToneDeskModel::setEditingChannel(int channel) {
 }
 
 void ToneDeskModel::refresh() {
-    route_.reset();
-    if (store_)
-        if (const auto parsed = uuidFromText(routeID_)) route_ = store_->route(*parsed);
     songMemoryStatus_ = SongMemoryStatus::none;
     aiStatusLine_.clear();
     aiRationaleSummary_.clear();
     if (route_) {
-        songMemoryStatus_ = store_->songMemoryStatus(*route_);
+        songMemoryStatus_ = store_->aiTune().songMemoryStatus(*route_);
         if (route_->aiTuneScope) {
-            aiStatusLine_ = store_->aiStatusLine(route_->id).value_or(QString());
-            aiRationaleSummary_ = editor_labels::aiRationaleSummary(store_->aiRecommendations(route_->id));
+            aiStatusLine_ = store_->aiTune().aiStatusLine(route_->id).value_or(QString());
+            aiRationaleSummary_ = editor_labels::aiRationaleSummary(store_->aiTune().aiRecommendations(route_->id));
         }
     }
     refreshCurve();
@@ -150,10 +142,6 @@ void ToneDeskModel::refreshCurve() {
     correctionCoefficients_ = correction;
     sampleRate_ = rate;
     emit curveChanged();
-}
-
-bool ToneDeskModel::isLive() const {
-    return store_ && route_ && store_->liveEngines().contains(route_->id);
 }
 
 bool ToneDeskModel::isCeilingActive() const {
@@ -253,14 +241,14 @@ void ToneDeskModel::setAITuneScope(const QString& scope) {
     if (!store_ || !route_) return;
     const auto parsed = support::fromRawValue<RecommendationScope>(scope.toStdString());
     if (!scope.isEmpty() && !parsed) return;
-    store_->setAITuneScope(parsed, route_->id);
+    store_->aiTune().setAITuneScope(parsed, route_->id);
 }
 
 void ToneDeskModel::setAIGenrePreference(const QString& genre) {
     if (!store_ || !route_) return;
     const auto parsed = support::fromRawValue<GenrePreset>(genre.toStdString());
     if (!genre.isEmpty() && !parsed) return;
-    store_->setAIGenrePreference(parsed, route_->id);
+    store_->aiTune().setAIGenrePreference(parsed, route_->id);
 }
 
 void ToneDeskModel::pickTheme(const QString& preset) {

@@ -14,6 +14,7 @@
 #include "core/models/app_route.h"
 #include "core/store/song_memory_status.h"
 #include "ui/store/route_store.h"
+#include "ui/store/shown_route.h"
 #include "ui/system/settings_observation.h"
 
 namespace sorvane {
@@ -87,7 +88,7 @@ public:
 
     RouteStore* store() const { return store_; }
     void setStore(RouteStore* store);
-    QString routeID() const { return routeID_; }
+    QString routeID() const { return shown_.routeID(); }
     void setRouteID(const QString& routeID);
     int editingChannel() const { return editingChannel_; }
     void setEditingChannel(int channel);
@@ -95,7 +96,7 @@ public:
     QVariantList customCoefficients() const { return customCoefficients_; }
     QVariantList correctionCoefficients() const { return correctionCoefficients_; }
     double sampleRate() const { return sampleRate_; }
-    bool isLive() const;
+    bool isLive() const { return route_ && shown_.isLive(); }
     bool isBypassed() const { return route_ && route_->customEQBypassed; }
     bool isCeilingActive() const;
     bool hasImportedProfile() const { return route_ && route_->importedProfileName.has_value(); }
@@ -135,9 +136,10 @@ private:
     GenrePreset storedTheme() const;
 
     QPointer<RouteStore> store_;
-    QString routeID_;
+    ShownRoute shown_;
+    // The shown route's record, as the store last announced it.
+    const std::optional<AppRoute>& route_ = shown_.record();
     int editingChannel_ = -1;
-    std::optional<AppRoute> route_;
     SongMemoryStatus songMemoryStatus_ = SongMemoryStatus::none;
     QString aiStatusLine_;
     QString aiRationaleSummary_;
@@ -145,7 +147,6 @@ private:
     QVariantList correctionCoefficients_;
     double sampleRate_ = RouteStore::chainSampleRate;
     bool chainReadPending_ = false;
-    QList<QMetaObject::Connection> connections_;
     SettingsObservation settings_;
 };
 

@@ -10,7 +10,6 @@
 #include "ui/player/player_deck_labels.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
-#include "ui/store/uuid_text.h"
 #include "ui/system/background_work.h"
 
 namespace sorvane {
@@ -28,6 +27,7 @@ std::vector<std::filesystem::path> localPaths(const QList<QUrl>& urls) {
 
 PlayerDeckModel::PlayerDeckModel(QObject* parent) : QObject(parent) {
     connect(&notice_, &DeckImportNotice::textChanged, this, &PlayerDeckModel::importNoticeChanged);
+    connect(&shown_, &ShownRoute::changed, this, &PlayerDeckModel::isRouteLiveChanged);
 }
 
 PlayerDeckModel::~PlayerDeckModel() {
@@ -41,9 +41,9 @@ void PlayerDeckModel::setStore(RouteStore* store) {
     disconnectStore();
     store_ = store;
     connectStore();
+    shown_.setStore(store);
     emit storeChanged();
     emit meterChanged();
-    emit isRouteLiveChanged();
     emit settingsChanged();
     emit inlineLyricsChanged();
     emit playerStateChanged();
@@ -51,17 +51,14 @@ void PlayerDeckModel::setStore(RouteStore* store) {
 }
 
 void PlayerDeckModel::setRouteID(const QString& routeID) {
-    if (routeID_ == routeID) return;
-    routeID_ = routeID;
+    if (shown_.routeID() == routeID) return;
+    shown_.setRouteID(routeID);
     emit routeIDChanged();
     emit meterChanged();
-    emit isRouteLiveChanged();
 }
 
 void PlayerDeckModel::connectStore() {
     if (!store_) return;
-    storeConnections_.push_back(
-        connect(store_, &RouteStore::liveEnginesChanged, this, &PlayerDeckModel::isRouteLiveChanged));
     storeConnections_.push_back(connect(store_, &RouteStore::meterModelsChanged, this, &PlayerDeckModel::meterChanged));
     storeConnections_.push_back(connect(store_, &QObject::destroyed, this, [this] { storeConnections_.clear(); }));
     LocalPlayerModel* model = store_->playerModel();
@@ -93,17 +90,15 @@ LocalPlayerModel* PlayerDeckModel::player() const {
 }
 
 RouteMeterModel* PlayerDeckModel::meter() const {
-    return store_ ? store_->meterModel(routeID_) : &RouteMeterModel::silent();
+    return store_ ? store_->meters().model(shown_.routeID()) : &RouteMeterModel::silent();
 }
 
 bool PlayerDeckModel::isRouteLive() const {
-    if (!store_) return false;
-    const auto id = uuidFromText(routeID_);
-    return id && store_->liveEngines().count(*id) != 0;
+    return shown_.isLive();
 }
 
 void PlayerDeckModel::arm() {
-    if (store_ && !routeID_.isEmpty()) store_->startAudio(routeID_, false);
+    if (store_ && !shown_.routeID().isEmpty()) store_->startAudio(shown_.routeID(), false);
 }
 
 // --- Lyrics settings ---------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "ui/player/deck_import_notice.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
+#include "ui/store/shown_route.h"
 #include "ui/system/settings_observation.h"
 
 namespace sorvane {
@@ -53,7 +54,7 @@ public:
 
     RouteStore* store() const { return store_; }
     void setStore(RouteStore* store);
-    const QString& routeID() const { return routeID_; }
+    const QString& routeID() const { return shown_.routeID(); }
     void setRouteID(const QString& routeID);
     LocalPlayerModel* player() const;
     RouteMeterModel* meter() const;
@@ -110,7 +111,7 @@ private:
     void writeBool(const support::Setting<bool>& setting, bool value);
 
     QPointer<RouteStore> store_;
-    QString routeID_;
+    ShownRoute shown_;
     DeckImportNotice notice_;
     int pendingImports_ = 0;
     std::vector<QMetaObject::Connection> storeConnections_;

@@ -51,14 +51,14 @@ void LocationSettingsModel::setStore(RouteStore* store) {
               &LocationLayoutController::authorizationChanged, &LocationLayoutController::isCapturingLocationChanged,
               &LocationLayoutController::lastImportErrorChanged})
             connections_ << connect(locations, signal, this, &LocationSettingsModel::changed);
-        layoutObserver_ = store_->layoutStore().observe([this] { emit changed(); });
+        layoutObserver_ = store_->layouts().layoutStore().observe([this] { emit changed(); });
     }
     emit storeChanged();
     emit changed();
 }
 
 void LocationSettingsModel::forgetLayoutObserver() {
-    if (layoutObserver_ && store_) store_->layoutStore().removeObserver(*layoutObserver_);
+    if (layoutObserver_ && store_) store_->layouts().layoutStore().removeObserver(*layoutObserver_);
     layoutObserver_.reset();
 }
 
@@ -96,7 +96,7 @@ QVariantList LocationSettingsModel::places() const {
     const LocationLayoutController* locations = controller();
     if (!locations) return list;
     for (const SavedPlace& place : locations->places()) {
-        const PlaceLayoutMenu menu = PlaceLayoutMenu::make(place, store_->layoutStore().layouts());
+        const PlaceLayoutMenu menu = PlaceLayoutMenu::make(place, store_->layouts().layoutStore().layouts());
         QVariantList items;
         for (const PlaceLayoutMenu::Item& item : menu.items) {
             items.append(QVariantMap{{QStringLiteral("layoutID"), item.layoutID ? text(*item.layoutID) : QString()},

@@ -299,7 +299,7 @@ void OnboardingTourModel::applyPopStartingPoint() {
 void OnboardingTourModel::applyAITune() {
     const auto routeID = targetRouteID();
     if (!routeID) return;
-    store_->setAITuneScope(RecommendationScope::song, *routeID);
+    store_->aiTune().setAITuneScope(RecommendationScope::song, *routeID);
     didPersonalize_ = true;
     showNote(tr("AI Tune on — shaping every band to this song, live."));
 }

@@ -186,7 +186,7 @@ ViewEnvironmentValues MainWindowModel::environmentValues() const {
 QList<QObject*> MainWindowModel::liveMeters() const {
     QList<QObject*> meters;
     if (!store_) return meters;
-    for (const auto& id : store_->liveEngines()) meters << store_->meterModel(id);
+    for (const auto& id : store_->liveEngines()) meters << store_->meters().model(id);
     return meters;
 }
 

@@ -112,7 +112,7 @@ QVariantMap RouteListColumnModel::meters() const {
     if (!store_) return byRoute;
     for (const AppRoute& record : store_->routes())
         byRoute.insert(QString::fromStdString(record.id.toString()),
-                       QVariant::fromValue<QObject*>(store_->meterModel(record.id)));
+                       QVariant::fromValue<QObject*>(store_->meters().model(record.id)));
     return byRoute;
 }
 

@@ -125,7 +125,7 @@ void StorageBannerModel::setStore(RouteStore* store) {
     const QPointer<RouteStore> live = store;
     records_ = [live] { return live ? std::optional(live->recordLosses()) : std::nullopt; };
     setSources([live] { return live ? std::optional(storedFileStateOf(live->defaults())) : std::nullopt; },
-               [live] { return live ? std::optional(storedFileStateOf(live->songMemories())) : std::nullopt; },
+               [live] { return live ? std::optional(storedFileStateOf(live->aiTune().songMemories())) : std::nullopt; },
                [live] { return live ? std::optional(live->retention().analyticsQueueFileState()) : std::nullopt; });
 }
 

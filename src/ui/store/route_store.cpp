@@ -55,23 +55,21 @@ RouteStore::RouteStore(RouteStoreEnvironment environment, bool startServices,
                                                            env_.runningApplication)),
       outputDevices_(std::make_unique<AudioOutputDeviceService>(env_.hardware, env_.onMain)),
       routePersistence_(defaults_),
-      layoutStore_(std::make_unique<LayoutStore>(defaults_, env_.now)),
-      locationLayouts_(std::make_unique<LocationLayoutController>(defaults_, nullptr, true, env_.locationServices)),
-      retention_(env_.makeRetention(defaults_, this)),
-      beatPeaksScratch_(BandBeatMeter::bandCount, 0.0) {
+      deskLayouts_(std::make_unique<DeskLayouts>(defaults_, env_.now, env_.locationServices, deskForLayouts())),
+      retention_(env_.makeRetention(defaults_, this)) {
     aiGate_->refresh();
     connect(updateChecker_.get(), &UpdateChecker::availableUpdateChanged, this, &RouteStore::availableUpdateChanged);
     viewMode_ = storedViewMode(defaults_);
     for (QObject* shown : std::initializer_list<QObject*>{&routeList_, playerModel_.get(), languagePreference_.get(),
-                                                          updateChecker_.get(), locationLayouts_.get(),
-                                                          presetLibrary_.get(), &retention_})
+                                                          updateChecker_.get(), presetLibrary_.get(), &retention_})
         cppOwned(shown);
     restorePersistedState();
     retention_.recordRestoredRoutes(static_cast<std::int64_t>(routes_.size()));
     retention_.migrateLegacyOnboarding(settings::onboardingCompleted.read(defaults_), !routes_.empty());
     seedBundledGiftPlaylist(bundledGiftTrack);
     installCallbacks();
-    observeSavedLayouts();
+    connect(deskLayouts_.get(), &DeskLayouts::activeLayoutIDChanged, this, &RouteStore::activeLayoutIDChanged);
+    connect(deskLayouts_.get(), &DeskLayouts::savedLayoutsChanged, this, &RouteStore::savedLayoutsChanged);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RouteStore::prepareForQuit);
     if (startServices_) runStartUp();
 }
@@ -93,11 +91,11 @@ RouteStore* RouteStore::current() {
 }
 
 void RouteStore::installCallbacks() {
-    locationLayouts_->onPlaceRemoved = lifetime_.guard([](RouteStore& store, const SavedPlace& place) {
-        if (place.autoDefaultLayoutID) store.deleteLayout(*place.autoDefaultLayoutID);
+    deskLayouts_->locations()->onPlaceRemoved = lifetime_.guard([](RouteStore& store, const SavedPlace& place) {
+        if (place.autoDefaultLayoutID) store.deskLayouts_->remove(*place.autoDefaultLayoutID);
     });
-    locationLayouts_->onApplyLayout =
-        lifetime_.guard([](RouteStore& store, const support::Uuid& layoutID) { store.applyLayout(layoutID); });
+    deskLayouts_->locations()->onApplyLayout =
+        lifetime_.guard([](RouteStore& store, const support::Uuid& layoutID) { store.deskLayouts_->apply(layoutID); });
     nowPlaying_->onTrackChange =
         lifetime_.guard([](RouteStore& store, const std::optional<NowPlayingTrack>& old, const NowPlayingTrack& next) {
             store.handleNowPlayingChange(old, next);
@@ -114,7 +112,7 @@ void RouteStore::runStartUp() {
     handleDiscoveryChange();
     handleOutputDeviceChange();
     updateAutoPolling();
-    playerModel_->onPlaybackStarted = lifetime_.guard([](RouteStore& store) { store.handlePlaybackStarted(); });
+    playerModel_->onPlaybackStarted = lifetime_.guard([](RouteStore& store) { store.aiTune_.handlePlaybackStarted(); });
     nowPlaying_->start();
     ZephraExternalUpdater::onUpdateFound =
         [checker = QPointer<UpdateChecker>(updateChecker_.get())](const AppUpdate& update) {
@@ -166,7 +164,7 @@ void RouteStore::setRoutes(std::vector<AppRoute> routes) {
     const bool changed = routes != routes_;
     routes_ = std::move(routes);
     headphonePresenceDirty_ = true;
-    if (syncMeterModels()) emit meterModelsChanged();
+    if (meters_.sync(routes_)) emit meterModelsChanged();
     if (changed) {
         refreshRouteList();
         emit routesChanged();
@@ -258,55 +256,7 @@ void RouteStore::refreshRouteList() {
     routeList_.setRows(std::move(rows));
 }
 
-// Every route in the list has its meter model before the list is announced, so no view asks for
-// one that does not exist yet. The model of a route that is gone is retired: views still bound to
-// it let go when meterModelsChanged is announced and the views of the removed route are deleted
-// on the event loop; the retired models follow only after those deletions.
-bool RouteStore::syncMeterModels() {
-    bool changed = false;
-    for (auto model = meterModels_.begin(); model != meterModels_.end();) {
-        const bool kept = std::any_of(routes_.begin(), routes_.end(),
-                                      [&](const AppRoute& record) { return record.id == model->first; });
-        if (kept) {
-            ++model;
-            continue;
-        }
-        retireMeterModel(model->second);
-        model = meterModels_.erase(model);
-        changed = true;
-    }
-    for (const AppRoute& record : routes_) {
-        if (meterModels_.contains(record.id)) continue;
-        meterModels_[record.id] = cppOwned(new RouteMeterModel(this));
-        changed = true;
-    }
-    return changed;
-}
-
-void RouteStore::retireMeterModel(RouteMeterModel* model) {
-    model->reset();
-    if (retiredMeterModels_.empty()) {
-        // The zero timer runs after the deletions already posted, and the models' own deletion is
-        // posted after that, behind every view deleted in the same pass.
-        QTimer::singleShot(0, this, [this] {
-            for (RouteMeterModel* retired : std::exchange(retiredMeterModels_, {})) retired->deleteLater();
-        });
-    }
-    retiredMeterModels_.push_back(model);
-}
-
-void RouteStore::resetMeterModels() {
-    for (auto& [id, model] : meterModels_) model->reset();
-}
-
 // --- Reads ---------------------------------------------------------------------------------------
-
-SongMemoryStore& RouteStore::songMemories() {
-    if (!songMemories_) {
-        songMemories_ = std::make_unique<SongMemoryStore>(env_.songMemoryFolder, SongMemoryStore::defaultMaxEntries());
-    }
-    return *songMemories_;
-}
 
 const AppRoute* RouteStore::findRoute(const support::Uuid& id) const {
     const auto found = std::find_if(routes_.begin(), routes_.end(), [&](const AppRoute& r) { return r.id == id; });
@@ -322,16 +272,6 @@ std::optional<std::string> RouteStore::lastStartError(const support::Uuid& id) c
     const auto found = lastStartError_.find(id);
     if (found == lastStartError_.end()) return std::nullopt;
     return found->second;
-}
-
-RouteMeterModel* RouteStore::meterModel(const support::Uuid& id) const {
-    const auto found = meterModels_.find(id);
-    return found == meterModels_.end() ? &RouteMeterModel::silent() : found->second;
-}
-
-RouteMeterModel* RouteStore::meterModel(const QString& routeID) const {
-    const auto id = uuidFromText(routeID);
-    return id ? meterModel(*id) : &RouteMeterModel::silent();
 }
 
 std::shared_ptr<RouteDSPChain> RouteStore::dspChain(const support::Uuid& id) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The application's single state on the main thread: every route record, and per route its render
-// chain, engine, analyser, meter model and capture watchdog; the discovery services and the stores
-// the interface uses. It is the only object that creates, starts and stops audio objects, and it
-// writes every change into the route record and the route's chain.
+// chain, engine and capture watchdog; the discovery services and the stores the interface uses. It
+// is the only object that creates, starts and stops audio objects, and it writes every change into
+// the route record and the route's chain. AI Tune with its song memory (RouteAITune), the saved
+// layouts (DeskLayouts) and the meters (RouteMeters) are collaborators it owns.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,24 +32,15 @@
 #include "core/audio/route_audio_format.h"
 #include "core/dsp/route_dsp_chain.h"
 #include "core/engagement/retention_enumerations.h"
-#include "core/layouts/layout_store.h"
 #include "core/models/app_route.h"
-#include "core/models/desk_layout.h"
 #include "core/models/main_view_mode.h"
-#include "core/recommendation/band_prominence_analyzer.h"
-#include "core/recommendation/listening_taste.h"
-#include "core/recommendation/song_memory_store.h"
-#include "core/store/ai_tune_engine.h"
 #include "core/store/band_habit.h"
 #include "core/store/band_trim_glides.h"
 #include "core/store/capture_watchdog.h"
 #include "core/store/correction_coefficients_cache.h"
-#include "core/store/headphone_traits_cache.h"
-#include "core/store/learned_genre_fits.h"
 #include "core/store/route_signal_snapshot.h"
 #include "core/store/route_state_persistence.h"
 #include "core/store/shortcut_shaping.h"
-#include "core/store/song_memory_status.h"
 #include "core/support/lifetime_token.h"
 #include "core/support/stored_record_losses.h"
 #include "core/updates/distribution_channel.h"
@@ -57,11 +49,13 @@
 #include "ui/analysis/on_device_model_gate.h"
 #include "ui/analysis/route_store_optimization.h"
 #include "ui/language/language_preference.h"
-#include "ui/layouts/location_layout_controller.h"
 #include "ui/playback/local_player_model.h"
+#include "ui/store/desk_layouts.h"
 #include "ui/store/preset_library.h"
+#include "ui/store/route_ai_tune.h"
 #include "ui/store/route_list_model.h"
 #include "ui/store/route_meter_model.h"
+#include "ui/store/route_meters.h"
 #include "ui/store/route_store_environment.h"
 #include "ui/system/update_checker.h"
 
@@ -137,17 +131,16 @@ public:
     bool isUIVisible() const { return isUIVisible_; }
     Q_INVOKABLE void setUIVisible(bool visible);
     Q_INVOKABLE void setLowPowerMode(bool lowPower);
-    // The meter model of a route, or the shared silent one. Views reach them through their models'
-    // properties, never by a call in a binding.
-    RouteMeterModel* meterModel(const QString& routeID) const;
-    RouteMeterModel* meterModel(const support::Uuid& id) const;
+    // Each route's meter model, announced by meterModelsChanged.
+    const RouteMeters& meters() const { return meters_; }
 
     RouteListModel* routeList() { return &routeList_; }
     LocalPlayerModel* playerModel() { return playerModel_.get(); }
     LanguagePreference* languagePreference() { return languagePreference_.get(); }
     UpdateChecker* updateChecker() { return updateChecker_.get(); }
-    LocationLayoutController* locationLayouts() { return locationLayouts_.get(); }
-    LayoutStore& layoutStore() { return *layoutStore_; }
+    LocationLayoutController* locationLayouts() { return deskLayouts_->locations(); }
+    // The saved layouts and the places that apply them.
+    DeskLayouts& layouts() { return *deskLayouts_; }
     RetentionController& retention() { return retention_; }
     // The settings every window view reads and writes, and the build's distribution channel.
     support::UserDefaults& defaults() const { return defaults_; }
@@ -277,18 +270,6 @@ public:
     std::vector<BiquadCoefficients> correctionCoefficients(const support::Uuid& routeID);
     Q_INVOKABLE QVariantMap signalSnapshot(const QString& routeID) const;
 
-    // --- Song memory ----------------------------------------------------------------------------
-    // The song whose memory a route is recording.
-    struct ActiveSongContext {
-        std::string key;
-        std::optional<std::string> genre;
-        bool timelineAligned = false;
-        std::optional<double> expectedDurationSeconds;
-    };
-    // Made on first use.
-    SongMemoryStore& songMemories();
-    const std::map<support::Uuid, ActiveSongContext>& activeSongContexts() const { return activeSongContexts_; }
-
     // --- Meter timer ---------------------------------------------------------------------------
     double desiredMeterInterval() const;
     bool hasMeterTimer() const { return meterTimer_ != nullptr; }
@@ -312,37 +293,15 @@ public:
     // so each application plays on its own output again. Runs once; also on aboutToQuit.
     void prepareForQuit();
 
-    // --- Desk layouts and optimization ------------------------------------------------------------
-    // Saves the desk (every route idle, the selection) as a new user layout under the trimmed name and
-    // makes it the active one; none for a blank name or an empty desk.
-    std::optional<DeskLayout> saveCurrentDeskAsLayout(const std::string& name);
-    // Stops every live route and puts the saved layout in place of the desk; an unknown id does nothing.
-    void applyLayout(const support::Uuid& layoutID);
-    // Deletes the layout and every place link to it; clears the active layout when it was this one.
-    void deleteLayout(const support::Uuid& layoutID);
-    // The new layout's id, or an empty text when nothing was saved.
-    Q_INVOKABLE QString saveCurrentDeskAsLayoutFromView(const QString& name);
+    // --- Desk layouts (the layout bar's calls, passed on to layouts()) and optimization -----------------
     Q_INVOKABLE void applyLayout(const QString& layoutID);
     Q_INVOKABLE void deleteLayout(const QString& layoutID);
-    // The saved layouts no place owns, newest first.
-    std::vector<DeskLayout> userLayouts() const;
-    // The layout last saved or applied; none at start-up and after it was deleted or swept away.
-    const std::optional<support::Uuid>& activeLayoutID() const { return activeLayoutID_; }
+    Q_INVOKABLE QString saveLayoutForPlace(const QString& name, const QString& placeID);
     OptimizationReport runOptimizationSweep(std::optional<support::Date> incompleteIdleCutoff) override;
     OptimizationSummary optimizationSummary() override;
 
-    // --- AI Tune, now playing and shortcuts ------------------------------------------------------
-    // Switches AI Tune on in `scope` (restarting it at settling) or off (the bands keep their gains).
-    void setAITuneScope(std::optional<RecommendationScope> scope, const support::Uuid& routeID);
-    void setAIGenrePreference(std::optional<GenrePreset> genre, const support::Uuid& routeID);
-    // The user's edit of a band while AI Tune runs, kept as an offset from the recommendation.
-    void setAITweak(double requestedGainDb, std::int64_t bandID, const support::Uuid& routeID);
-    void setBandAILocked(bool locked, std::int64_t bandID, const support::Uuid& routeID);
-    // Empty while AI Tune is off or the route is gone.
-    std::vector<BandRecommendation> aiRecommendations(const support::Uuid& routeID);
-    std::optional<QString> aiStatusLine(const support::Uuid& routeID);
-    SongMemoryStatus songMemoryStatus(const AppRoute& route);
-    std::optional<AIApplyPhase> aiApplyPhase(const support::Uuid& routeID) const { return aiTune_.phase(routeID); }
+    // --- AI Tune with its song memory, and shortcuts ---------------------------------------------------
+    RouteAITune& aiTune() { return aiTune_; }
     // What a shortcut asked of a route's sound, carried out; the answer is the sentence for the user.
     QString shortcutShapeBands(const support::Uuid& routeID, const std::map<int, double>& changesDb);
     QString shortcutAdjustLoudness(const support::Uuid& routeID, bool up);
@@ -353,18 +312,13 @@ public:
     void previewOutputTrim(double trimDb, const support::Uuid& routeID);
 
     // --- The layout bar and the engagement views ------------------------------------------------------
-    // Every saved layout, newest first: `id`, `name` and `ownerPlaceID` (empty on user layouts).
+    // Every saved layout, as layouts() lists them for the view.
     Q_PROPERTY(QVariantList savedLayouts READ savedLayoutsForView NOTIFY savedLayoutsChanged)
     // The engagement controller, whose questions the consent sheet answers.
     Q_PROPERTY(QObject* retention READ retentionForView CONSTANT)
-    QVariantList savedLayoutsForView() const;
+    QVariantList savedLayoutsForView() const { return deskLayouts_->savedLayoutsForView(); }
     QObject* retentionForView();
-    // Saves the desk as a layout and, when one was saved and a place id is given, ties the layout to
-    // that place; the new layout's id, or an empty text when nothing was saved.
-    Q_INVOKABLE QString saveLayoutForPlace(const QString& name, const QString& placeID);
     Q_SIGNAL void savedLayoutsChanged();
-    // Made once by the constructor: announces every change of the saved layouts.
-    void observeSavedLayouts();
 
     // --- The tour, the permission row and the community view ------------------------------------
     // Probes the capture permission, remembers the answer and shows it on the desk; records nothing.
@@ -408,7 +362,6 @@ private:
     void installCallbacks();
     void runStartUp();
     void observeApplicationActivation();
-    void handlePlaybackStarted();
 
     // Writes of the observable state (each announces only a real change).
     void setRoutes(std::vector<AppRoute> routes);
@@ -421,9 +374,6 @@ private:
     void setAvailableProcesses(std::vector<ProcessDiscoveryService::Entry> entries);
     void setAvailableOutputDevices(std::vector<OutputDeviceInfo> devices);
     void refreshRouteList();
-    bool syncMeterModels();
-    void retireMeterModel(RouteMeterModel* model);
-    void resetMeterModels();
 
     // Process and device changes.
     void handleDiscoveryChange();
@@ -442,7 +392,6 @@ private:
     std::shared_ptr<RouteDSPChain> makeDSPChain(const AppRoute& route, std::optional<std::int64_t> channelCount) const;
     std::shared_ptr<RouteDSPChain> ensureDSPChain(const support::Uuid& routeID,
                                                   std::optional<std::int64_t> channelCount);
-    BandProminenceAnalyzer& ensureAnalyzer(const support::Uuid& routeID);
     void startRoute(const support::Uuid& routeID, bool forceRestart);
     void startAppRoute(const AppRoute& route, bool forceRestart);
     void startPlayerAudio(const AppRoute& route, bool forceRestart);
@@ -471,10 +420,7 @@ private:
     void meterRoute(const support::Uuid& id, RouteDSPChain& chain, double decay, double step, bool& appSignal,
                     bool& playerSignal, std::vector<support::Uuid>& recoveries);
     bool computeHeadphonePresence() const;
-    // Hooks for the glide stepper, AI Tune and song tracking: each does the least the tick needs until then.
     void advanceGlides(const support::Uuid& routeID, RouteDSPChain& chain, double step);
-    void runAITuneStep();
-    void finalizeSongMemory(const support::Uuid& routeID);
 
     // Glides, edits, presets and readouts.
     void recordBandHabit(double gainDb, std::int64_t bandID);
@@ -490,7 +436,6 @@ private:
     // Persistence.
     void scheduleStatePersist();
     void persistStateNow();
-    void captureCurrentPlaceDefault();
 
     // View adapters.
     QString selectedRouteIDForView() const;
@@ -503,38 +448,18 @@ private:
     QVariantMap lastStartErrorForView() const;
     QString audioPermissionStatusForView() const;
 
-    // Desk layouts and optimization.
-    void setActiveLayoutID(std::optional<support::Uuid> id);
-    void forgetLayout(const support::Uuid& layoutID);
-    QString activeLayoutIDForView() const;
+    // Desk layouts.
+    DeskLayouts::Desk deskForLayouts();
+    void putDeskInPlace(DeskLayoutOperations::AppliedDesk desk);
+    QString activeLayoutIDForView() const { return deskLayouts_->activeLayoutIDForView(); }
 
     // --- AI Tune, now playing and shortcuts ------------------------------------------------------
-    void applyAIRecommendationsIfNeeded(const support::Uuid& routeID, bool force);
-    // Switches AI Tune off and forgets its phase and last gains; the bands stay where they are.
-    void disableAITune(const support::Uuid& routeID);
-    void clearRefinement(const support::Uuid& routeID);
-    // The route stopped: its AI phase and armed playback go.
-    void dropAIPlaybackState(const support::Uuid& routeID);
-    std::optional<AITuneEngine::RouteNow> aiRouteNow(const support::Uuid& routeID);
-    void applyPolish(const AITuneEngine::PolishOutcome& outcome);
-    RecommendationInput aiInput(const AppRoute& route);
-    std::optional<AnalyzerReading> analyzerReading(const support::Uuid& routeID) const;
-    ListeningTaste tasteInput(const AppRoute& route) const;
-    void recordLearnedFit(const support::Uuid& routeID, const std::vector<double>& curveDb);
-    std::optional<std::pair<std::vector<double>, std::string>> learnedWarmup(const AppRoute& route) const;
-    double analysisSampleRate(const AppRoute& route) const;
+    RouteAITune::Desk deskForAITune();
     void noteShortcutActivity(const QString& label);
     void handleNowPlayingChange(const std::optional<NowPlayingTrack>& old, const NowPlayingTrack& next);
     void updateBroadcastPaused(const NowPlayingTrack& next);
-    void beginNewSongCycle(const support::Uuid& routeID);
-    void armDeckSongCycleIfNeeded(const support::Uuid& routeID);
-    void startLearnOnlyAnalysis(const support::Uuid& routeID, std::optional<double> sampleRate);
-    void concludeLearnOnlyAnalyses();
-    std::optional<std::string> songMemoryKey(const AppRoute& route) const;
-    void beginSongMemoryTracking(const support::Uuid& routeID, bool songAligned);
     ShortcutShaping::RouteState shortcutRouteState(const AppRoute& route) const;
     void applyShortcutBandChange(const ShortcutShaping::BandChange& change, const AppRoute& route);
-    BandProminenceAnalyzer* analyzer(const support::Uuid& routeID) const;
 
     RouteStoreEnvironment env_;
     support::UserDefaults& defaults_;
@@ -552,8 +477,7 @@ private:
     std::unique_ptr<ProcessDiscoveryService> discovery_;
     std::unique_ptr<AudioOutputDeviceService> outputDevices_;
     RouteStatePersistence routePersistence_;
-    std::unique_ptr<LayoutStore> layoutStore_;
-    std::unique_ptr<LocationLayoutController> locationLayouts_;
+    std::unique_ptr<DeskLayouts> deskLayouts_;
     RetentionController& retention_;
     RouteListModel routeList_;
 
@@ -564,9 +488,7 @@ private:
     std::vector<OutputDeviceInfo> availableOutputDevices_;
     MainViewMode viewMode_ = MainViewMode::eq;
     bool isCorrectionPickerRequested_ = false;
-    std::map<support::Uuid, RouteMeterModel*> meterModels_;
-    // Models of removed routes, deleted once the views of the change have been deleted.
-    std::vector<RouteMeterModel*> retiredMeterModels_;
+    RouteMeters meters_{*this};
     std::map<support::Uuid, std::string> lastStartError_;
     std::set<support::Uuid> liveEngines_;
     int shortcutPulseCount_ = 0;
@@ -583,17 +505,10 @@ private:
     std::uint64_t lastEngineGeneration_ = 0;
     std::map<support::Uuid, std::shared_ptr<LocalFilePlayerEngine>> playerEngines_;
     std::map<support::Uuid, AudioObjectId> processObjectIDByRoute_;
-    std::map<support::Uuid, std::unique_ptr<BandProminenceAnalyzer>> prominenceAnalyzers_;
-    std::set<support::Uuid> learnOnlyAnalyzing_;
     std::map<support::Uuid, CaptureWatchdog> captureWatchdogs_;
-    std::map<support::Uuid, std::pair<double, double>> displayedMeterLevels_;
     // Application routes whose output device went away while they played and that could not start
     // on the default output yet: they start as soon as the output devices change.
     std::set<support::Uuid> awaitingDefaultOutput_;
-
-    // Song memory.
-    std::unique_ptr<SongMemoryStore> songMemories_;
-    std::map<support::Uuid, ActiveSongContext> activeSongContexts_;
 
     // Auto activation.
     std::optional<support::Uuid> lastSoleAutoRouteID_;
@@ -605,7 +520,6 @@ private:
     double meterTimerInterval_ = 0;
     std::optional<double> lastMeterTickUptime_;
     std::optional<support::Date> lastAITickDate_;
-    std::vector<double> beatPeaksScratch_;
     std::uint64_t meterUITick_ = 0;
     bool cachedHeadphonePresence_ = false;
     bool headphonePresenceDirty_ = true;
@@ -627,15 +541,8 @@ private:
     std::unique_ptr<PresetLibrary> presetLibrary_ = std::make_unique<PresetLibrary>(defaults_);
     CorrectionCoefficientsCache correctionCoefficientsCache_;
 
-    // Desk layouts.
-    std::optional<support::Uuid> activeLayoutID_;
-
-    // AI Tune, song memory and shortcuts.
-    HeadphoneTraitsCache headphoneTraits_;
-    LearnedGenreFits learnedFits_{defaults_};
-    AITuneEngine aiTune_{env_.refinerFetch, env_.onMain, [this](const support::Uuid& id) { return aiRouteNow(id); },
-                         [this](const AITuneEngine::PolishOutcome& outcome) { applyPolish(outcome); }};
-    std::map<support::Uuid, int> lastPlaybackGeneration_;
+    // AI Tune with its song memory.
+    RouteAITune aiTune_{env_, *playerModel_, *nowPlaying_, *musicObserver_, deskForAITune()};
 
     // Last: ended first, so no delayed work reaches a store being destroyed.
     support::LifetimeToken<RouteStore> lifetime_{*this};

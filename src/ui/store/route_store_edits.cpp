@@ -95,7 +95,7 @@ void RouteStore::toggleCustomEQBypass(const support::Uuid& routeID) {
 void RouteStore::resetCustomEQ(const support::Uuid& routeID) {
     const auto record = route(routeID);
     if (!record) return;
-    disableAITune(routeID);
+    aiTune_.disableAITune(routeID);
     for (const EQBandState& band : record->customEQBands) requestBandGain(0, band.id, routeID, true);
 }
 

@@ -47,8 +47,7 @@ void RouteStore::updateMeterPolling() {
     meterTimer_.reset();
     meterTimerInterval_ = 0;
     lastMeterTickUptime_.reset();
-    displayedMeterLevels_.clear();
-    for (auto& [id, model] : meterModels_) model->reset();
+    meters_.rest();
 }
 
 void RouteStore::retimeMeterTimerIfNeeded() {
@@ -91,7 +90,7 @@ void RouteStore::meterTickBody() {
     for (const support::Uuid& id : recoveries) startAudio(id, true);
     if (!lastAITickDate_ || now.secondsSince2001() - lastAITickDate_->secondsSince2001() >= aiStepSeconds) {
         lastAITickDate_ = now;
-        runAITuneStep();
+        aiTune_.runAITuneStep();
     }
     if (glideWasPending && !glidePending()) scheduleStatePersist();
     retimeMeterTimerIfNeeded();
@@ -105,14 +104,7 @@ void RouteStore::meterRoute(const support::Uuid& id, RouteDSPChain& chain, doubl
         const AppRoute* record = findRoute(id);
         (record && record->kind == RouteKind::localPlayer ? playerSignal : appSignal) = true;
     }
-    if (isUIVisible_) {
-        auto& shown = displayedMeterLevels_[id];
-        shown.first = std::max(inputPeak, shown.first * decay);
-        shown.second = std::max(chain.outputMeter().currentPeak(), shown.second * decay);
-        chain.beatMeter().readPeaks(beatPeaksScratch_);
-        if (const auto model = meterModels_.find(id); model != meterModels_.end())
-            model->second->update(shown.first, shown.second, beatPeaksScratch_);
-    }
+    if (isUIVisible_) meters_.show(id, chain, inputPeak, decay);
     advanceGlides(id, chain, step);
     const auto engine = audioEngines_.find(id);
     if (engine == audioEngines_.end()) return;

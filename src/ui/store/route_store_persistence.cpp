@@ -1,8 +1,7 @@
 // Saving and restoring the desk: the debounced save with its skip rules, the immediate write, the
-// restore with every route idle, and the current place's automatic default layout.
+// restore with every route idle, and the current place's automatic default layout after each write.
 #include "core/models/app_route_operations.h"
 #include "ui/store/route_store.h"
-#include "ui/store/route_store_texts.h"
 
 namespace sorvane {
 
@@ -23,7 +22,7 @@ void RouteStore::persistStateNow() {
     if (!bytes || bytes == lastPersistedStateData_) return;
     if (!routePersistence_.write(*bytes)) return;
     lastPersistedStateData_ = bytes;
-    captureCurrentPlaceDefault();
+    deskLayouts_->captureCurrentPlaceDefault();
 }
 
 void RouteStore::flushPendingSave() {
@@ -53,28 +52,7 @@ void RouteStore::restorePersistedState() {
 
 support::StoredRecordLosses RouteStore::recordLosses() const {
     return {routePersistence_.unreadableBackupKey(), routePersistence_.lostRouteNames(),
-            presetLibrary_->unreadableBackupKey(), layoutStore_->unreadableBackupKey()};
-}
-
-void RouteStore::captureCurrentPlaceDefault() {
-    if (!locationLayouts_->isEnabled() || routes_.empty()) return;
-    const auto placeID = locationLayouts_->currentPlaceID();
-    if (!placeID) return;
-    const auto& places = locationLayouts_->places();
-    const auto place =
-        std::find_if(places.begin(), places.end(), [&](const SavedPlace& saved) { return saved.id == *placeID; });
-    if (place == places.end()) return;
-    DeskLayout layout;
-    layout.id = place->autoDefaultLayoutID.value_or(support::Uuid::random());
-    layout.name = route_store_texts::placeDefaultName(place->name);
-    layout.createdAt = env_.now();
-    for (const AppRoute& record : routes_) layout.routes.push_back(restoredForCurrentSession(record));
-    layout.selectedRouteID = selectedRouteID_;
-    layout.ownerPlaceID = place->id;
-    const support::Uuid layoutID = layout.id;
-    const support::Uuid owner = place->id;
-    layoutStore_->save(layout);
-    locationLayouts_->setAutoDefault(layoutID, owner);
+            presetLibrary_->unreadableBackupKey(), deskLayouts_->layoutStore().unreadableBackupKey()};
 }
 
 }  // namespace sorvane

@@ -23,7 +23,7 @@ void RouteStore::applyPreset(const EQPreset& preset, const support::Uuid& routeI
     if (!route(routeID)) return;
     const auto chain = ensureDSPChain(routeID, std::nullopt);
     if (!chain) return;
-    disableAITune(routeID);
+    aiTune_.disableAITune(routeID);
     mutateRoute(routeID, [&](AppRoute& record) { record.selectedGenre = preset.selectedGenre; });
     applyPresetCorrection(preset, routeID, *chain);
     setTrimAtOnce(preset.outputTrimDb, routeID);

@@ -214,7 +214,7 @@ void RouteStore::startAppEngine(const support::Uuid& routeID, const ProcessDisco
     }
     auto engine = std::make_unique<RouteAudioEngine>(env_.hardware, record->bundleID, process.objectID, format, chain,
                                                      ringFrames, frames);
-    engine->setAnalysisTap(ensureAnalyzer(routeID).tap());
+    engine->setAnalysisTap(aiTune_.ensureAnalyzer(routeID).tap());
     const std::uint64_t generation = ++lastEngineGeneration_;
     engine->setFailureHandler([post = env_.onMain, routeID, generation,
                                failed = lifetime_.guard([](RouteStore& store, const support::Uuid& id,
@@ -224,7 +224,8 @@ void RouteStore::startAppEngine(const support::Uuid& routeID, const ProcessDisco
         post([failed, routeID, generation, text = error.description()] { failed(routeID, generation, text); });
     });
     engine->start();
-    if (record->aiTuneScope) ensureAnalyzer(routeID).start(engine->captureSampleRate().value_or(chainSampleRate));
+    if (record->aiTuneScope)
+        aiTune_.ensureAnalyzer(routeID).start(engine->captureSampleRate().value_or(chainSampleRate));
     audioEngines_[routeID] = std::move(engine);
     audioEngineGenerations_[routeID] = generation;
     markStarted(routeID, format, RetentionRouteKind::app);
@@ -234,10 +235,10 @@ void RouteStore::startPlayerEngine(const support::Uuid& routeID, const RouteAudi
     const auto chain = ensureDSPChain(routeID, format.channelCount);
     if (!chain) return;
     auto engine = std::make_shared<LocalFilePlayerEngine>(env_.hardware, format, chain, ringFrames, env_.onMain);
-    engine->analysisTap = ensureAnalyzer(routeID).tap();
+    engine->analysisTap = aiTune_.ensureAnalyzer(routeID).tap();
     engine->start();
     const auto record = route(routeID);
-    if (record && record->aiTuneScope) ensureAnalyzer(routeID).start(chainSampleRate);
+    if (record && record->aiTuneScope) aiTune_.ensureAnalyzer(routeID).start(chainSampleRate);
     playerEngines_[routeID] = engine;
     playerModel_->attach(std::make_shared<LocalFilePlayerEngineAdapter>(engine));
     markStarted(routeID, format, RetentionRouteKind::player);
@@ -301,15 +302,12 @@ void RouteStore::stopAudio(const support::Uuid& routeID) {
         engine.mapped()->stop();
         wasRunning = true;
     }
-    finalizeSongMemory(routeID);
-    dropAIPlaybackState(routeID);
-    if (auto analyzer = prominenceAnalyzers_.extract(routeID)) analyzer.mapped()->stop();
-    learnOnlyAnalyzing_.erase(routeID);
+    aiTune_.routeStopped(routeID);
     landPendingGlides(routeID);
     auto live = liveEngines_;
     live.erase(routeID);
     setLiveEngines(std::move(live));
-    if (const auto model = meterModels_.find(routeID); model != meterModels_.end()) model->second->reset();
+    meters_.reset(routeID);
     updateMeterPolling();
     if (wasRunning) runningRouteStoppedInScope_ = true;
     const AppRoute* record = findRoute(routeID);
@@ -345,16 +343,11 @@ void RouteStore::forgetRouteState(const support::Uuid& routeID) {
     processObjectIDByRoute_.erase(routeID);
     setLastStartError(routeID, std::nullopt);
     captureWatchdogs_.erase(routeID);
-    prominenceAnalyzers_.erase(routeID);
-    learnOnlyAnalyzing_.erase(routeID);
     glides_.dropRoute(routeID);
     correctionCoefficientsCache_.forget(routeID);
-    displayedMeterLevels_.erase(routeID);
+    meters_.forget(routeID);
     if (lastSoleAutoRouteID_ == routeID) lastSoleAutoRouteID_.reset();
     aiTune_.forget(routeID);
-    headphoneTraits_.forget(routeID);
-    lastPlaybackGeneration_.erase(routeID);
-    activeSongContexts_.erase(routeID);
     awaitingDefaultOutput_.erase(routeID);
 }
 
@@ -373,7 +366,7 @@ void RouteStore::rebuildChainsFromRoutes() {
     playerEngines_.clear();
     setLiveEngines({});
     processObjectIDByRoute_.clear();
-    resetMeterModels();
+    meters_.resetModels();
 }
 
 // --- Chains --------------------------------------------------------------------------------------
@@ -418,12 +411,6 @@ std::shared_ptr<RouteDSPChain> RouteStore::ensureDSPChain(const support::Uuid& r
     const std::vector<EQBandState> bands = chain->customEQ().bands();
     mutateRoute(routeID, [&](AppRoute& stored) { stored.customEQBands = bands; });
     return chain;
-}
-
-BandProminenceAnalyzer& RouteStore::ensureAnalyzer(const support::Uuid& routeID) {
-    auto& analyzer = prominenceAnalyzers_[routeID];
-    if (!analyzer) analyzer = std::make_unique<BandProminenceAnalyzer>();
-    return *analyzer;
 }
 
 // --- View entry points ---------------------------------------------------------------------------

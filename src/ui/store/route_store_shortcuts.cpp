@@ -98,7 +98,7 @@ void RouteStore::applyShortcutBandChange(const ShortcutShaping::BandChange& chan
             bandHabit_.record(change.gainDb, change.band);
             return;
         case ShortcutShaping::BandChange::Kind::aiTweak:
-            setAITweak(change.gainDb, change.band, record.id);
+            aiTune_.setAITweak(change.gainDb, change.band, record.id);
             return;
         case ShortcutShaping::BandChange::Kind::counterweight:
             requestBandGain(change.gainDb, bandID, record.id, false);

@@ -20,6 +20,10 @@ QVariantMap RouteStore::availableUpdateForView() const {
     return map;
 }
 
+QObject* RouteStore::retentionForView() {
+    return &retention_;
+}
+
 void RouteStore::requestAudioPermission() {
     const auto status = AudioCapturePermission::request(
         env_.hardware, [this](const std::string& key, const std::string& value) { defaults_.set(key, value); });

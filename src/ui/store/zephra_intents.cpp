@@ -139,8 +139,8 @@ QString ZephraIntents::aiTune() {
     if (!id)
         return text(
             QT_TRANSLATE_NOOP("ZephraIntents", "No route to tune — add an app or the player deck in Zephra first."));
-    store->setAITuneScope(RecommendationScope::song, *id);
-    const QString status = store->aiStatusLine(*id).value_or(QString());
+    store->aiTune().setAITuneScope(RecommendationScope::song, *id);
+    const QString status = store->aiTune().aiStatusLine(*id).value_or(QString());
     return withKeepNotice(
         store->defaults(),
         text(QT_TRANSLATE_NOOP("ZephraIntents", "AI Tune is on — %1"))

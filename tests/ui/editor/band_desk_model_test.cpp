@@ -134,9 +134,9 @@ TEST_F(BandDeskModelTest, AITuneTweaksUnlockedBandsAndLeavesLockedOnesToTheUser)
     auto store = makeStore();
     const auto id = addRouteFor(*store, "org.example.Player");
     attach(*store, id);
-    store->setAITuneScope(RecommendationScope::taste, id);
-    store->setBandAILocked(true, 6, id);
-    const auto recommendations = store->aiRecommendations(id);
+    store->aiTune().setAITuneScope(RecommendationScope::taste, id);
+    store->aiTune().setBandAILocked(true, 6, id);
+    const auto recommendations = store->aiTune().aiRecommendations(id);
     ASSERT_EQ(recommendations.size(), 10u);
 
     const auto faders = desk.faderList();

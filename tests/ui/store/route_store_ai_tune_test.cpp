@@ -12,6 +12,7 @@
 #include "route_store_fixture.h"
 #include "support/fake_mpris_player.h"
 #include "support/private_session_bus.h"
+#include "support/table_translator.h"
 
 namespace sorvane::testing {
 namespace {
@@ -56,26 +57,26 @@ TEST_F(RouteStoreAITuneTest, SwitchingOnRampsAndSwitchingOffKeepsTheBands) {
     auto store = makeStore();
     const auto id = addRouteFor(*store, "org.example.Player");
 
-    store->setAITweak(5, 2, id);
+    store->aiTune().setAITweak(5, 2, id);
     EXPECT_EQ(store->route(id)->aiTuneTweaksDb[2], 0.0) << "a tweak while AI Tune is off";
 
-    store->setAITuneScope(RecommendationScope::taste, id);
-    ASSERT_TRUE(store->aiApplyPhase(id));
-    EXPECT_EQ(store->aiApplyPhase(id)->kind, AIApplyPhase::Kind::ramping);
-    EXPECT_EQ(store->aiApplyPhase(id)->step, 1);
-    ASSERT_EQ(store->aiRecommendations(id).size(), 10u);
+    store->aiTune().setAITuneScope(RecommendationScope::taste, id);
+    ASSERT_TRUE(store->aiTune().aiApplyPhase(id));
+    EXPECT_EQ(store->aiTune().aiApplyPhase(id)->kind, AIApplyPhase::Kind::ramping);
+    EXPECT_EQ(store->aiTune().aiApplyPhase(id)->step, 1);
+    ASSERT_EQ(store->aiTune().aiRecommendations(id).size(), 10u);
 
-    store->setAITweak(20, 2, id);
-    const double recommended = store->aiRecommendations(id)[2].gainDb;
+    store->aiTune().setAITweak(20, 2, id);
+    const double recommended = store->aiTune().aiRecommendations(id)[2].gainDb;
     EXPECT_EQ(store->route(id)->customEQBands[2].gainDb, 12.0);
     EXPECT_EQ(store->route(id)->aiTuneTweaksDb[2], 12.0 - recommended);
 
     const std::vector<double> before = gains(*store, id);
-    store->setAITuneScope(std::nullopt, id);
+    store->aiTune().setAITuneScope(std::nullopt, id);
     EXPECT_FALSE(store->route(id)->aiTuneScope);
     EXPECT_EQ(gains(*store, id), before);
-    EXPECT_TRUE(store->aiRecommendations(id).empty());
-    EXPECT_FALSE(store->aiStatusLine(id));
+    EXPECT_TRUE(store->aiTune().aiRecommendations(id).empty());
+    EXPECT_FALSE(store->aiTune().aiStatusLine(id));
     EXPECT_EQ(store->route(id)->aiTuneTweaksDb[2], 12.0 - recommended) << "tweaks outlive switching off";
 }
 
@@ -100,12 +101,12 @@ TEST_F(RouteStoreAITuneTest, StatusLineFollowsScopeTasteAndPolish) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        store->setAIGenrePreference(row.genre, id);
-        store->setAITuneScope(row.scope, id);
-        const auto line = store->aiStatusLine(id);
+        store->aiTune().setAIGenrePreference(row.genre, id);
+        store->aiTune().setAITuneScope(row.scope, id);
+        const auto line = store->aiTune().aiStatusLine(id);
         EXPECT_EQ(line ? std::optional(line->toStdString()) : std::nullopt, row.line);
     }
-    EXPECT_FALSE(store->aiStatusLine(support::Uuid::random()));
+    EXPECT_FALSE(store->aiTune().aiStatusLine(support::Uuid::random()));
 }
 
 // The model's answer reaches the bands while it is current; an answer to a request made before the
@@ -117,28 +118,43 @@ TEST_F(RouteStoreAITuneTest, ALiveRouteTakesTheModelsAnswerOnlyWhileItIsCurrent)
     store->startAudio(id, false);
     ASSERT_TRUE(store->liveEngines().count(id));
 
-    store->setAITuneScope(RecommendationScope::taste, id);
+    store->aiTune().setAITuneScope(RecommendationScope::taste, id);
     ASSERT_EQ(pendingAnswers.size(), 1u);
-    store->setAITuneScope(RecommendationScope::song, id);
+    store->aiTune().setAITuneScope(RecommendationScope::song, id);
     pendingAnswers[0].done(OnDeviceModelRefiner::Refinement{std::vector<double>(10, 1.0), "late"});
     runMain();
     EXPECT_EQ(store->shortcutPulseCount(), 0);
-    EXPECT_EQ(store->aiStatusLine(id)->toStdString().find("polish"), std::string::npos);
+    EXPECT_EQ(store->aiTune().aiStatusLine(id)->toStdString().find("polish"), std::string::npos);
 
-    store->setAITuneScope(RecommendationScope::taste, id);
+    store->aiTune().setAITuneScope(RecommendationScope::taste, id);
     ASSERT_EQ(pendingAnswers.size(), 2u);
-    const auto baseline = store->aiRecommendations(id);
+    const auto baseline = store->aiTune().aiRecommendations(id);
     pendingAnswers[1].done(OnDeviceModelRefiner::Refinement{std::vector<double>(10, -1.5), "warmer"});
     runMain();
     EXPECT_EQ(store->shortcutPulseCount(), 1);
     EXPECT_EQ(store->shortcutActivityLabel(), "AI polish applied");
-    EXPECT_NE(store->aiStatusLine(id)->toStdString().find("polish applied"), std::string::npos);
-    const auto polished = store->aiRecommendations(id);
+    EXPECT_NE(store->aiTune().aiStatusLine(id)->toStdString().find("polish applied"), std::string::npos);
+    const auto polished = store->aiTune().aiRecommendations(id);
     ASSERT_EQ(polished.size(), baseline.size());
     for (std::size_t band = 0; band < polished.size(); ++band) {
         SCOPED_TRACE(band);
         EXPECT_DOUBLE_EQ(polished[band].gainDb, baseline[band].gainDb - 1.5);
     }
+}
+
+// The label beside the activity light is read from the translation the store's texts are kept in.
+TEST_F(RouteStoreAITuneTest, ThePolishLabelIsShownInTheUsersLanguage) {
+    const TableTranslator german{
+        {"sorvane::RouteStore", "AI polish applied", QStringLiteral("KI-Feinschliff angewendet")}};
+    addApp("org.example.Player");
+    auto store = makeStoreWithRefiner();
+    const auto id = addRouteFor(*store, "org.example.Player");
+    store->startAudio(id, false);
+    store->aiTune().setAITuneScope(RecommendationScope::taste, id);
+    ASSERT_EQ(pendingAnswers.size(), 1u);
+    pendingAnswers[0].done(OnDeviceModelRefiner::Refinement{std::vector<double>(10, -1.5), "warmer"});
+    runMain();
+    EXPECT_EQ(store->shortcutActivityLabel().toStdString(), "KI-Feinschliff angewendet");
 }
 
 // The meter tick steps AI Tune every half second of wall clock: nineteen steps finish the ramp,
@@ -148,24 +164,24 @@ TEST_F(RouteStoreAITuneTest, TheMeterTickCarriesTheRampIntoTracking) {
     auto store = makeStore();
     const auto id = addRouteFor(*store, "org.example.Player");
     store->startAudio(id, false);
-    store->setAIGenrePreference(GenrePreset::rock, id);
-    store->setAITuneScope(RecommendationScope::taste, id);
-    ASSERT_EQ(store->aiApplyPhase(id)->step, 1);
+    store->aiTune().setAIGenrePreference(GenrePreset::rock, id);
+    store->aiTune().setAITuneScope(RecommendationScope::taste, id);
+    ASSERT_EQ(store->aiTune().aiApplyPhase(id)->step, 1);
 
     store->meterTickBody();
     store->meterTickBody();
-    EXPECT_EQ(store->aiApplyPhase(id)->step, 2) << "the first tick steps, the next waits half a second";
+    EXPECT_EQ(store->aiTune().aiApplyPhase(id)->step, 2) << "the first tick steps, the next waits half a second";
     const double stepped = now.secondsSince2001();
     for (const auto& [after, step] : {std::pair{0.45, 2}, std::pair{0.5, 3}}) {
         now = support::Date(stepped + after);
         store->meterTickBody();
-        EXPECT_EQ(store->aiApplyPhase(id)->step, step) << after << " s after the last step";
+        EXPECT_EQ(store->aiTune().aiApplyPhase(id)->step, step) << after << " s after the last step";
     }
     for (int tick = 0; tick < 17; ++tick) tickAfterHalfASecond(*store);
-    EXPECT_EQ(store->aiApplyPhase(id)->kind, AIApplyPhase::Kind::tracking);
+    EXPECT_EQ(store->aiTune().aiApplyPhase(id)->kind, AIApplyPhase::Kind::tracking);
     tickAfterHalfASecond(*store);
 
-    const auto targets = store->aiRecommendations(id);
+    const auto targets = store->aiTune().aiRecommendations(id);
     ASSERT_EQ(targets.size(), 10u);
     for (std::size_t band = 0; band < targets.size(); ++band) {
         SCOPED_TRACE(band);
@@ -181,8 +197,8 @@ TEST_F(RouteStoreAITuneTest, AChangedBandLockDropsTheKeptRecommendations) {
     addApp("org.example.Player");
     auto store = makeStore();
     const auto id = addRouteFor(*store, "org.example.Player");
-    store->setAIGenrePreference(GenrePreset::rock, id);
-    store->setAITuneScope(RecommendationScope::taste, id);
+    store->aiTune().setAIGenrePreference(GenrePreset::rock, id);
+    store->aiTune().setAITuneScope(RecommendationScope::taste, id);
     const auto gainsOf = [](const std::vector<BandRecommendation>& recommendations) {
         std::vector<double> values;
         for (const BandRecommendation& band : recommendations) values.push_back(band.gainDb);
@@ -203,11 +219,11 @@ TEST_F(RouteStoreAITuneTest, AChangedBandLockDropsTheKeptRecommendations) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        const std::vector<double> kept = gainsOf(store->aiRecommendations(id));
+        const std::vector<double> kept = gainsOf(store->aiTune().aiRecommendations(id));
         defaults.set(settings::bandHabit.key, std::vector<double>(10, row.habitDb));
-        ASSERT_EQ(gainsOf(store->aiRecommendations(id)), kept) << "the habit alone drops nothing";
-        store->setBandAILocked(row.locked, row.band, id);
-        EXPECT_EQ(gainsOf(store->aiRecommendations(id)) != kept, row.recomputed);
+        ASSERT_EQ(gainsOf(store->aiTune().aiRecommendations(id)), kept) << "the habit alone drops nothing";
+        store->aiTune().setBandAILocked(row.locked, row.band, id);
+        EXPECT_EQ(gainsOf(store->aiTune().aiRecommendations(id)) != kept, row.recomputed);
     }
     EXPECT_FALSE(store->route(id)->aiLockedBands[3]) << "the unlock is kept in the record";
 }
@@ -265,7 +281,7 @@ protected:
                 hw.runRenderCycle(speakers, 480);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const auto line = store->aiStatusLine(id);
+            const auto line = store->aiTune().aiStatusLine(id);
             if (line && line->startsWith("song analysis live")) return true;
         }
         return false;
@@ -280,25 +296,25 @@ protected:
 };
 
 TEST_F(RouteStoreNowPlayingTest, ANewSongStartsANewCycleAndTheFinishedSongIsRemembered) {
-    store->setAITuneScope(RecommendationScope::song, id);
-    ASSERT_TRUE(store->activeSongContexts().count(id));
-    EXPECT_EQ(store->activeSongContexts().at(id).key, SongMemoryStore::key("First", "Band"));
-    EXPECT_EQ(store->songMemoryStatus(*store->route(id)), SongMemoryStatus::learning);
+    store->aiTune().setAITuneScope(RecommendationScope::song, id);
+    ASSERT_TRUE(store->aiTune().activeSongContexts().count(id));
+    EXPECT_EQ(store->aiTune().activeSongContexts().at(id).key, SongMemoryStore::key("First", "Band"));
+    EXPECT_EQ(store->aiTune().songMemoryStatus(*store->route(id)), SongMemoryStatus::learning);
 
     announce("Second");
-    ASSERT_TRUE(store->activeSongContexts().count(id));
-    const auto& context = store->activeSongContexts().at(id);
+    ASSERT_TRUE(store->aiTune().activeSongContexts().count(id));
+    const auto& context = store->aiTune().activeSongContexts().at(id);
     EXPECT_EQ(context.key, SongMemoryStore::key("Second", "Band"));
     EXPECT_TRUE(context.timelineAligned);
     EXPECT_EQ(context.expectedDurationSeconds, 200.0);
-    EXPECT_EQ(store->aiApplyPhase(id)->kind, AIApplyPhase::Kind::settling);
+    EXPECT_EQ(store->aiTune().aiApplyPhase(id)->kind, AIApplyPhase::Kind::settling);
 
     ASSERT_TRUE(analyseUntilConfident());
     const std::string key = *SongMemoryStore::key("Second", "Band");
-    EXPECT_FALSE(store->songMemories().memory(key));
+    EXPECT_FALSE(store->aiTune().songMemories().memory(key));
     store->stopAudio(id);
-    EXPECT_FALSE(store->activeSongContexts().count(id));
-    const auto remembered = store->songMemories().memory(key);
+    EXPECT_FALSE(store->aiTune().activeSongContexts().count(id));
+    const auto remembered = store->aiTune().songMemories().memory(key);
     ASSERT_TRUE(remembered);
     EXPECT_EQ(remembered->genre, "Rock");
 }
@@ -306,13 +322,13 @@ TEST_F(RouteStoreNowPlayingTest, ANewSongStartsANewCycleAndTheFinishedSongIsReme
 TEST_F(RouteStoreNowPlayingTest, ARouteWithoutSongScopeLearnsTheSongWithoutTouchingTheBands) {
     const auto before = store->route(id)->customEQBands;
     announce("Second");
-    ASSERT_TRUE(store->activeSongContexts().count(id));
-    EXPECT_EQ(store->activeSongContexts().at(id).key, SongMemoryStore::key("Second", "Band"));
+    ASSERT_TRUE(store->aiTune().activeSongContexts().count(id));
+    EXPECT_EQ(store->aiTune().activeSongContexts().at(id).key, SongMemoryStore::key("Second", "Band"));
     EXPECT_EQ(store->route(id)->customEQBands, before);
-    EXPECT_FALSE(store->aiApplyPhase(id));
+    EXPECT_FALSE(store->aiTune().aiApplyPhase(id));
 
     announce("Second", "Paused");
-    EXPECT_EQ(store->activeSongContexts().at(id).key, SongMemoryStore::key("Second", "Band"))
+    EXPECT_EQ(store->aiTune().activeSongContexts().at(id).key, SongMemoryStore::key("Second", "Band"))
         << "a pause keeps the song";
 }
 
@@ -320,7 +336,7 @@ TEST_F(RouteStoreNowPlayingTest, ARouteWithoutSongScopeLearnsTheSongWithoutTouch
 // analysis goes on, at 660 s the song is filed and the route, still live, learns no more.
 TEST_F(RouteStoreNowPlayingTest, LearningASongEndsAfter660SecondsOfItsAudio) {
     announce("Second");
-    ASSERT_TRUE(store->activeSongContexts().count(id));
+    ASSERT_TRUE(store->aiTune().activeSongContexts().count(id));
     const auto aggregates = hw.liveAggregateDevices();
     ASSERT_EQ(aggregates.size(), 1u);
     // Stereo silence, ten seconds a cycle at most: the song clock counts frames, not what they hold.
@@ -341,11 +357,11 @@ TEST_F(RouteStoreNowPlayingTest, LearningASongEndsAfter660SecondsOfItsAudio) {
     };
 
     capture(659.9);
-    EXPECT_TRUE(store->activeSongContexts().count(id)) << "still learning at 659.9 s";
+    EXPECT_TRUE(store->aiTune().activeSongContexts().count(id)) << "still learning at 659.9 s";
     capture(0.1);
-    EXPECT_FALSE(store->activeSongContexts().count(id)) << "filed at 660 s";
+    EXPECT_FALSE(store->aiTune().activeSongContexts().count(id)) << "filed at 660 s";
     EXPECT_TRUE(store->liveEngines().count(id));
-    EXPECT_FALSE(store->aiApplyPhase(id));
+    EXPECT_FALSE(store->aiTune().aiApplyPhase(id));
 }
 
 // A player that says it is paused counts as silent for automatic activation until it plays again.

@@ -120,18 +120,18 @@ TEST_F(RouteStoreChangesTest, MeterModelsExistBeforeTheirRouteIsAnnouncedAndOutl
     auto store = makeStore();
     std::vector<RouteMeterModel*> seenOnAnnouncement;
     QObject::connect(store.get(), &RouteStore::routesChanged, [&] {
-        for (const AppRoute& record : store->routes()) seenOnAnnouncement.push_back(store->meterModel(record.id));
+        for (const AppRoute& record : store->routes()) seenOnAnnouncement.push_back(store->meters().model(record.id));
     });
     const auto app = addRouteFor(*store, "org.example.Player");
     store->addLocalPlayerRoute();
     ASSERT_FALSE(seenOnAnnouncement.empty());
     for (RouteMeterModel* model : seenOnAnnouncement) EXPECT_NE(model, &RouteMeterModel::silent());
     EXPECT_EQ(QQmlEngine::objectOwnership(&RouteMeterModel::silent()), QQmlEngine::CppOwnership);
-    EXPECT_EQ(QQmlEngine::objectOwnership(store->meterModel(app)), QQmlEngine::CppOwnership);
+    EXPECT_EQ(QQmlEngine::objectOwnership(store->meters().model(app)), QQmlEngine::CppOwnership);
 
-    const QPointer<RouteMeterModel> removed = store->meterModel(app);
+    const QPointer<RouteMeterModel> removed = store->meters().model(app);
     store->removeRoute(app);
-    EXPECT_EQ(store->meterModel(app), &RouteMeterModel::silent());
+    EXPECT_EQ(store->meters().model(app), &RouteMeterModel::silent());
     ASSERT_TRUE(removed) << "deleted while the views of the change may still hold it";
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -29,29 +29,29 @@ protected:
 TEST_F(RouteStoreLayoutsTest, SavingNeedsANameAndRoutesAndKeepsEveryRouteIdle) {
     addApp("org.example.Player");
     auto store = makeStore();
-    EXPECT_FALSE(store->saveCurrentDeskAsLayout("Evening"));
+    EXPECT_FALSE(store->layouts().saveCurrentDesk("Evening"));
     const auto id = addRouteFor(*store, "org.example.Player");
-    EXPECT_FALSE(store->saveCurrentDeskAsLayout(" \n\t "));
-    EXPECT_FALSE(store->activeLayoutID());
+    EXPECT_FALSE(store->layouts().saveCurrentDesk(" \n\t "));
+    EXPECT_FALSE(store->layouts().activeLayoutID());
 
     store->startAudio(id, false);
     ASSERT_EQ(store->route(id)->health, RouteHealth::verified);
-    const auto saved = store->saveCurrentDeskAsLayout("  Evening\n");
+    const auto saved = store->layouts().saveCurrentDesk("  Evening\n");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->name, "Evening");
     EXPECT_EQ(saved->selectedRouteID, id);
     EXPECT_FALSE(saved->ownerPlaceID);
     ASSERT_EQ(saved->routes.size(), 1u);
     EXPECT_EQ(saved->routes[0].health, RouteHealth::idle);
-    EXPECT_EQ(store->layoutStore().layout(saved->id), saved);
-    EXPECT_EQ(store->activeLayoutID(), saved->id);
+    EXPECT_EQ(store->layouts().layoutStore().layout(saved->id), saved);
+    EXPECT_EQ(store->layouts().activeLayoutID(), saved->id);
 
-    EXPECT_FALSE(store->saveCurrentDeskAsLayout(""));
-    EXPECT_EQ(store->activeLayoutID(), saved->id) << "a refused save keeps the active layout";
-    const auto again = store->saveCurrentDeskAsLayout("Evening");
+    EXPECT_FALSE(store->layouts().saveCurrentDesk(""));
+    EXPECT_EQ(store->layouts().activeLayoutID(), saved->id) << "a refused save keeps the active layout";
+    const auto again = store->layouts().saveCurrentDesk("Evening");
     ASSERT_TRUE(again);
     EXPECT_NE(again->id, saved->id);
-    EXPECT_EQ(store->userLayouts().size(), 2u);
+    EXPECT_EQ(store->layouts().userLayouts().size(), 2u);
 }
 
 TEST_F(RouteStoreLayoutsTest, ApplyingStopsTheDeskAndPutsTheLayoutInPlaceWithAValidSelection) {
@@ -67,48 +67,48 @@ TEST_F(RouteStoreLayoutsTest, ApplyingStopsTheDeskAndPutsTheLayoutInPlaceWithAVa
     AppRoute manual = record("org.example.Player", RouteHealth::lost);
     DeskLayout saved = layout("Work", {manual, automatic});
     saved.selectedRouteID = support::Uuid::random();
-    store->layoutStore().save(saved);
+    store->layouts().layoutStore().save(saved);
 
-    store->applyLayout(saved.id);
+    store->layouts().apply(saved.id);
     EXPECT_FALSE(store->route(old)) << "the desk is replaced";
     EXPECT_FALSE(store->audioEngine(old));
     ASSERT_EQ(store->routes().size(), 2u);
     EXPECT_EQ(store->routes()[0].health, RouteHealth::idle);
     EXPECT_EQ(store->selectedRouteID(), manual.id) << "a stored selection that names no route falls back";
     EXPECT_EQ(store->liveEngines(), std::set<support::Uuid>{automatic.id}) << "the automatic route of a playing app";
-    EXPECT_EQ(store->activeLayoutID(), saved.id);
+    EXPECT_EQ(store->layouts().activeLayoutID(), saved.id);
     EXPECT_EQ(playbackEndings, 0) << "playback moved to the new desk";
 
-    store->applyLayout(support::Uuid::random());
-    EXPECT_EQ(store->activeLayoutID(), saved.id) << "an unknown layout changes nothing";
+    store->layouts().apply(support::Uuid::random());
+    EXPECT_EQ(store->layouts().activeLayoutID(), saved.id) << "an unknown layout changes nothing";
     EXPECT_EQ(store->routes().size(), 2u);
 
     const DeskLayout empty = layout("Nothing", {});
-    store->layoutStore().save(empty);
-    store->applyLayout(empty.id);
+    store->layouts().layoutStore().save(empty);
+    store->layouts().apply(empty.id);
     EXPECT_TRUE(store->routes().empty());
     EXPECT_FALSE(store->selectedRouteID());
     EXPECT_TRUE(store->liveEngines().empty());
     EXPECT_EQ(playbackEndings, 1);
-    EXPECT_EQ(store->activeLayoutID(), empty.id);
+    EXPECT_EQ(store->layouts().activeLayoutID(), empty.id);
 }
 
 TEST_F(RouteStoreLayoutsTest, DeletingForgetsTheLayoutEverywhere) {
     addApp("org.example.Player");
     auto store = makeStore();
     addRouteFor(*store, "org.example.Player");
-    const DeskLayout first = *store->saveCurrentDeskAsLayout("First");
-    const DeskLayout second = *store->saveCurrentDeskAsLayout("Second");
+    const DeskLayout first = *store->layouts().saveCurrentDesk("First");
+    const DeskLayout second = *store->layouts().saveCurrentDesk("Second");
     const SavedPlace office = placeAt(*store, "Office");
     store->locationLayouts()->linkLayout(first.id, office.id);
 
-    store->deleteLayout(first.id);
-    EXPECT_FALSE(store->layoutStore().layout(first.id));
+    store->layouts().remove(first.id);
+    EXPECT_FALSE(store->layouts().layoutStore().layout(first.id));
     EXPECT_FALSE(store->locationLayouts()->places().back().linkedLayoutID);
-    EXPECT_EQ(store->activeLayoutID(), second.id) << "another layout stays active";
+    EXPECT_EQ(store->layouts().activeLayoutID(), second.id) << "another layout stays active";
 
-    store->deleteLayout(second.id);
-    EXPECT_FALSE(store->activeLayoutID());
+    store->layouts().remove(second.id);
+    EXPECT_FALSE(store->layouts().activeLayoutID());
 }
 
 TEST_F(RouteStoreLayoutsTest, PlacesApplyTheirLayoutOnArrivalAndTakeTheirDefaultAlongWhenRemoved) {
@@ -116,21 +116,21 @@ TEST_F(RouteStoreLayoutsTest, PlacesApplyTheirLayoutOnArrivalAndTakeTheirDefault
     auto store = makeStore();
     addRouteFor(*store, "org.example.Player");
     const DeskLayout away = layout("Away", {record("org.example.Player")});
-    store->layoutStore().save(away);
+    store->layouts().layoutStore().save(away);
     const SavedPlace office = placeAt(*store, "Office");
     store->locationLayouts()->linkLayout(away.id, office.id);
 
     store->locationLayouts()->handleArrival(office.id);
-    EXPECT_EQ(store->activeLayoutID(), away.id);
+    EXPECT_EQ(store->layouts().activeLayoutID(), away.id);
     EXPECT_EQ(store->routes()[0].id, away.routes[0].id);
 
     store->flushPendingSave();
     const auto placeDefault = store->locationLayouts()->places().back().autoDefaultLayoutID;
     ASSERT_TRUE(placeDefault) << "the save at a place records its default layout";
-    EXPECT_TRUE(store->userLayouts().size() == 1u) << "a place's default is not the user's own";
+    EXPECT_TRUE(store->layouts().userLayouts().size() == 1u) << "a place's default is not the user's own";
     store->locationLayouts()->removePlace(office.id);
-    EXPECT_FALSE(store->layoutStore().layout(*placeDefault));
-    EXPECT_TRUE(store->layoutStore().layout(away.id));
+    EXPECT_FALSE(store->layouts().layoutStore().layout(*placeDefault));
+    EXPECT_TRUE(store->layouts().layoutStore().layout(away.id));
 }
 
 }  // namespace

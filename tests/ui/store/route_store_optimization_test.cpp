@@ -23,18 +23,18 @@ TEST_F(RouteStoreOptimizationTest, TheSweepLeavesNoPlaceOrLayoutBarPointingAtARe
     EXPECT_EQ(optimizer.optimizationSummary(), OptimizationSummary{});
 
     addRouteFor(*store, "org.example.Player");
-    const DeskLayout kept = *store->saveCurrentDeskAsLayout("Gym");
+    const DeskLayout kept = *store->layouts().saveCurrentDesk("Gym");
     const DeskLayout blank = layout(" \n", 1);
     const DeskLayout empty = layout("Empty", 0);
     LocationLayoutController& places = *store->locationLayouts();
     places.addPlace("Office", 48.1, 11.5);
     const support::Uuid office = places.places().back().id;
     const DeskLayout placeDefault = layout("Office default", 0, office);
-    for (const DeskLayout& saved : {blank, empty, placeDefault}) store->layoutStore().save(saved);
+    for (const DeskLayout& saved : {blank, empty, placeDefault}) store->layouts().layoutStore().save(saved);
     places.linkLayout(blank.id, office);
-    store->songMemories().record("song", std::vector<double>(10, 0.0), std::vector<double>(10, 0.0), std::nullopt,
-                                 std::nullopt, 200.0, support::Date(100.0));
-    store->applyLayout(empty.id);
+    store->aiTune().songMemories().record("song", std::vector<double>(10, 0.0), std::vector<double>(10, 0.0),
+                                          std::nullopt, std::nullopt, 200.0, support::Date(100.0));
+    store->layouts().apply(empty.id);
 
     const OptimizationSummary summary = optimizer.optimizationSummary();
     EXPECT_EQ(summary.brokenLayouts, 2);
@@ -49,9 +49,9 @@ TEST_F(RouteStoreOptimizationTest, TheSweepLeavesNoPlaceOrLayoutBarPointingAtARe
     EXPECT_EQ(report.totalRemoved(), 3);
     EXPECT_EQ(report.finishedAt, now);
     EXPECT_FALSE(places.places().back().linkedLayoutID);
-    EXPECT_FALSE(store->activeLayoutID());
-    EXPECT_TRUE(store->layoutStore().layout(kept.id));
-    EXPECT_TRUE(store->layoutStore().layout(placeDefault.id));
+    EXPECT_FALSE(store->layouts().activeLayoutID());
+    EXPECT_TRUE(store->layouts().layoutStore().layout(kept.id));
+    EXPECT_TRUE(store->layouts().layoutStore().layout(placeDefault.id));
     EXPECT_FALSE(optimizer.optimizationSummary().hasWorkToDo());
 }
 

@@ -90,8 +90,8 @@ TEST_F(RouteStoreShortcutsTest, TheAnswersLeaveTheActivityLightAlone) {
 }
 
 TEST_F(RouteStoreShortcutsTest, WithAITuneOnTheBandsBecomeTweaksAndTheLevelStays) {
-    store->setAITuneScope(RecommendationScope::taste, id);
-    const double recommended = store->aiRecommendations(id)[1].gainDb;
+    store->aiTune().setAITuneScope(RecommendationScope::taste, id);
+    const double recommended = store->aiTune().aiRecommendations(id)[1].gainDb;
     const double before = band(1);
     const QString answer = store->shortcutShapeBands(id, {{1, 30}});
     EXPECT_TRUE(answer.contains("kept inside AI Tune's window")) << answer.toStdString();

@@ -141,7 +141,7 @@ TEST_F(RouteStoreStateTest, RestoreBringsBackTheDeskWithEveryRouteIdle) {
         EXPECT_TRUE(store->liveEngines().empty());
         for (const AppRoute& restored : store->routes()) {
             EXPECT_EQ(restored.health, RouteHealth::idle);
-            EXPECT_NE(store->meterModel(restored.id), &RouteMeterModel::silent());
+            EXPECT_NE(store->meters().model(restored.id), &RouteMeterModel::silent());
         }
         EXPECT_TRUE(delayed.empty()) << "restoring schedules no save";
         delayed.clear();
