@@ -2635,6 +2635,34 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
         <source>No parametric EQ filters were found in the file.</source>
         <translation>In der Datei wurden keine parametrischen EQ-Filter gefunden.</translation>
     </message>
+    <message>
+        <source>song analysis live</source>
+        <translation>Song-Analyse läuft</translation>
+    </message>
+    <message>
+        <source>listening to the song…</source>
+        <translation>hört den Song…</translation>
+    </message>
+    <message>
+        <source>your taste: %1%2</source>
+        <translation>dein Geschmack: %1%2</translation>
+    </message>
+    <message>
+        <source>no listening history yet</source>
+        <translation>noch kein Hörverlauf</translation>
+    </message>
+    <message>
+        <source>compensating %1</source>
+        <translation>gleicht %1 aus</translation>
+    </message>
+    <message>
+        <source>on-device model polish applied</source>
+        <translation>Feinschliff des Modells auf dem Gerät angewendet</translation>
+    </message>
+    <message>
+        <source>full ±12 dB tweak range on every band</source>
+        <translation>voller Bereich von ±12 dB auf jedem Band</translation>
+    </message>
 </context>
 <context>
     <name>sorvane::SaveLayoutSheetModel</name>

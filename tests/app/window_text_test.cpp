@@ -22,6 +22,7 @@
 
 #include "core/models/about_app_content.h"
 #include "core/profiles/profile_browser.h"
+#include "core/store/ai_status_line.h"
 #include "core/updates/app_release_notes.h"
 #include "demo_desk.h"
 #include "main_window_loader.h"
@@ -569,6 +570,31 @@ TEST(WindowText, ThePickersEmptyNoticeAndTheReleaseNotesNameNoOtherDesktopsPlaye
             << qPrintable(otherPlatformWordsIn(reading.text).join(QStringLiteral(", "))) << " in \""
             << qPrintable(reading.text) << '"';
     }
+}
+
+// AI Tune's status line is put together in the core from English texts and translated part by part
+// in the route store's context: each part it can show has its German text in the shipped table.
+TEST(WindowText, EveryPartOfTheAITuneStatusLineReadsInGerman) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(kTranslations + QStringLiteral("/zephra_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    QStringList untranslated;
+    const AIStatusLine::Localizer localize = [&](const std::string& key, const std::vector<std::string>& arguments) {
+        const QString text = QCoreApplication::translate("sorvane::RouteStore", key.c_str());
+        if (text == QString::fromStdString(key)) untranslated << text;
+        return AIStatusLine::substitute(text.toStdString(), arguments);
+    };
+    RecommendationInput known;
+    known.taste.dominantGenre = "Rock";
+    known.headphone.profileName = "Studio One";
+    for (const bool confident : {false, true}) {
+        known.prominenceConfident = confident;
+        EXPECT_TRUE(AIStatusLine::make(RecommendationScope::song, known, true, localize));
+    }
+    EXPECT_TRUE(AIStatusLine::make(RecommendationScope::taste, known, false, localize));
+    EXPECT_TRUE(AIStatusLine::make(RecommendationScope::taste, RecommendationInput{}, false, localize));
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_TRUE(untranslated.isEmpty()) << "still English: " << qPrintable(untranslated.join(QStringLiteral(" | ")));
 }
 
 }  // namespace

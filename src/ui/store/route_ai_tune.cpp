@@ -21,6 +21,18 @@ namespace {
 constexpr double defaultAnalysisSampleRate = 48000;
 constexpr double learnOnlySongSeconds = 660;
 
+// The status line's parts, which the core names by their English text; listed here so the
+// translation tools collect them under the context the line is translated in.
+[[maybe_unused]] constexpr const char* statusLineTexts[] = {
+    QT_TRANSLATE_NOOP("sorvane::RouteStore", "song analysis live"),
+    QT_TRANSLATE_NOOP("sorvane::RouteStore", "listening to the song…"),
+    QT_TRANSLATE_NOOP("sorvane::RouteStore", "your taste: %1%2"),
+    QT_TRANSLATE_NOOP("sorvane::RouteStore", "no listening history yet"),
+    QT_TRANSLATE_NOOP("sorvane::RouteStore", "compensating %1"),
+    QT_TRANSLATE_NOOP("sorvane::RouteStore", "on-device model polish applied"),
+    QT_TRANSLATE_NOOP("sorvane::RouteStore", "full ±12 dB tweak range on every band"),
+};
+
 // The texts keep the translation context they were written in, the store's.
 QString fitSongCount(std::int64_t songs) {
     return songs == 1 ? QCoreApplication::translate("sorvane::RouteStore", "1 song")
