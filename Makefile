@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Entry points: make run (the desk), make test (everything CI checks), make bench, make fuzz,
 # make check (quick), make package (a .deb).
 JOBS ?= $(shell nproc)

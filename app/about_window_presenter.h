@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the about window on request: made on first use in the application's QML engine, then
 // brought forward each time, so asking twice never opens a second one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_button_press.h"
 
 #include <QMetaObject>

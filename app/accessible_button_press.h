@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lets an assistive technology press the window's buttons. Qt Quick's buttons of this Qt version
 // offer a "Press" action to screen readers but carry nothing out, a checkable one flips its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's own icon for its windows, so a dock or task switcher shows Zephra's mark even
 // before (or without) matching the window to the installed desktop entry.

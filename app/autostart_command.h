@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command the login item starts Zephra with: the installed name ("zephra") when the running
 // binary is the one the session finds under that name on its search path, so the entry survives

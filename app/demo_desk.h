@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A desk over simulated audio hardware for the screenshots and the benchmarks: speakers, a few
 // playing applications with steady tones, settings in memory, no network and no session bus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A short generated track for the screenshots: a few seconds of a beating tone as a WAV file with
 // title and artist tags, and its synced lyrics as a .lrc file of the same name beside it.

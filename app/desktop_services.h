@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the route store takes from this desktop: the PipeWire audio hardware, the settings file
 // $XDG_CONFIG_HOME/Zephra/defaults.json, the network, the session bus, GeoClue and the contact

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "discarding_analytics_delivery.h"
 
 namespace sorvane {

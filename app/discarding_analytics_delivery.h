@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Analytics delivery of the demo desk: keeps and sends nothing.
 #include "ui/engagement/analytics_delivery.h"

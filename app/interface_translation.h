@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The translation the interface is shown in: chosen once at start-up, from the stored language
 // choice or the desktop's languages, and installed before any view is made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ends the launch of the main window: shows and raises it unless the login item started the
 // application hidden, moves it back onto the main screen when it lies on none (at once, after

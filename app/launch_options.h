@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command line asks of this start of zephra: run the desk (shown, or hidden as a login
 // item), print the version or the help, render the screenshots, run a shortcut in the running

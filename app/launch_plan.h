@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pure rules of the end of a launch: whether the window stays hidden, when the chrome passes
 // run, and where a window that lies on no screen is moved to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephra: the sound desk. Reads the command line, keeps one instance per session, builds the one
 // route store over this machine's services and shows its main window; offers the shortcuts and the
 // deck's MPRIS player on the session bus; or runs one shortcut in the running desk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_thread_executors.h"
 
 #include <QCoreApplication>

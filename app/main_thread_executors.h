@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The route store's executors and clock in a running application: queued calls and timers on the
 // main thread's event loop, and the steady clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window_loader.h"
 
 #include "ui/store/route_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loads the main window into a QML engine with every Zephra module available.
 #include <QQmlApplicationEngine>

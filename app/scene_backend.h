@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chooses how Qt Quick draws the windows on this machine. Without a graphics device (no DRM render
 // node, no NVIDIA device: virtual machines, virtual displays, servers) OpenGL can only be a

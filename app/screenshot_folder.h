@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder `zephra --screenshot` writes into: made when missing, refused when the path names
 // something that is not a folder. Files go only directly into it, under the fixed state names.

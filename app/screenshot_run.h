@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `zephra --screenshot DIR`: renders the main window over a demo desk in each view state to
 // DIR/<state>.png, in the language a start of the desk would choose. Returns the exit code: 0 when

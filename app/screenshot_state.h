@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One view state `zephra --screenshot` renders: its file name, the demo desk it shows and what is
 // done to the desk and the window before the capture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's screenshot states: the live route's editor with a shaped tone desk.
 #include "demo_desk.h"
 #include "screenshot_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot states of the editor's preset controls, correction lane and profile picker.
 #include "demo_desk.h"
 #include "screenshot_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engagement's screenshot states: the consent question after a first listening session, the
 // nudge card after activation, and the activation checklist for a user who finished the old
 // onboarding without a route.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout's screenshot states: the save-layout sheet over a desk with routes, a saved layout and
 // two saved places.
 #include <QCoreApplication>

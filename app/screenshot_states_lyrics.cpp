@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lyrics panels' screenshot states.
 #include <QTemporaryDir>
 

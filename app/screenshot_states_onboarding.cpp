@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot states of the tour, the community view and feedback.
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's screenshot states: the empty desk, routes, the process picker, the banner, about and
 // the update banner.
 #include "demo_desk.h"

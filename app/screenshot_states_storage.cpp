@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storage banner's screenshot states: a settings file, a song memory file and an analytics queue
 // that were damaged (read value by value, originals kept aside), and all unreadable (changes not kept).
 #include <QNetworkAccessManager>

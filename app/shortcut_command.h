@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // zephra --shortcut NAME [ARG…]: turns the shortcut's words into a call of the running desk's
 // com.sorvane.Zephra.Shortcuts method, and its answer or error into what the command prints and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps one zephra per session: the first start owns the bus name com.sorvane.Zephra and answers
 // org.freedesktop.Application.Activate and ActivateAction on /com/sorvane/Zephra; a later start asks

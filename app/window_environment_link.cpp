@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_environment_link.h"
 
 #include "ui/playback/lyrics_provider.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Feeds the main window what it learns from the desktop: the reduce-motion and reduce-transparency
 // settings, the power profile, and the first remote lyrics look-up, which the window answers with

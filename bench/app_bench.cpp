@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's start and running costs on the demo desk's simulated hardware: time from exec
 // of the zephra binary and from creating the store to the main window's first frame; the process's
 // CPU (every thread) and frames per second over 10 s with four live routes metering, with normal

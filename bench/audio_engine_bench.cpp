@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the audio engine's per-cycle work: the ring hand-over, the analysis fold and the
 // capture IO procedure with a route's render chain.
 #include <benchmark/benchmark.h>

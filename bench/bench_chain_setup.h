@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the route chain benchmarks share: one second of test material and the loop that renders it
 // through a chain block by block, reporting realtime_x (seconds of audio rendered per second of CPU).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correction-profile picker's global search over the shipped catalog, as one keystroke costs it:
 // the browser's search, limited to the rows the picker shows, and those rows' texts.
 #include "core/profiles/bundled_profile_catalog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's response curve as a fader move recomputes it: the route's ten band sections designed
 // again with the moved band's new gain, then the 200-point curve of those sections and ten correction
 // filters through the curve views' shared cache. Also the same curve with nothing cached.

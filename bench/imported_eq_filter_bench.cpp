@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Render cost of a route's chain by the number of imported parametric filters it runs: stereo and
 // eight channels at 48 kHz in 512-frame blocks, ten bands active, the filters spread over the
 // audible range. The per-import filter cap is chosen from "realtime_x" (seconds of audio rendered per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a long synced-lyrics file, and finding the current line at a play position: the lookup
 // runs on every position poll and may run on every frame of a lyrics view.
 #include <benchmark/benchmark.h>

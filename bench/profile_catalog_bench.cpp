@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cold look-up of one profile through the shipped catalog's index, and the profile browser's full load.
 #include "core/profiles/bundled_profile_catalog.h"
 #include "core/profiles/profile_browser.h"

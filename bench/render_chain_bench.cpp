@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of a route's full render chain: ten bands with per-channel deltas, a ten-filter
 // correction profile, soft clip and meters, at 48 kHz, per instruction set, channel count and block
 // length. realtime_x is seconds of audio rendered per second of CPU time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a live route costs on a real PipeWire session (run inside scripts/pipewire-session.sh):
 // the latency it adds to an application's sound, in graph quanta, and the CPU time a whole route
 // (capture, render chain with an active EQ, renderer) takes per second of audio, counted on the

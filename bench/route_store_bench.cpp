@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route store's main-thread costs: one meter tick over a desk of live routes, and one save of a
 // large desk. Runs inside a QCoreApplication, on the simulated audio hardware of the store tests.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start of the zephra binary as a user meets it: from exec to the main window's first frame,
 // told by the scene graph's render-loop log, the CPU time the main thread and the whole process
 // spent (read from /proc the moment the frame is logged, with the process stopped), and the wall time.

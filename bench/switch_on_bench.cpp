@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switching a live route on and off on a real PipeWire session (run inside
 // scripts/pipewire-session.sh): how long after switch-on the processed sound reaches the speakers
 // (percentiles over every switch-on, where one that never reached processed sound within its

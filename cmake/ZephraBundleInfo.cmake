@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bundle information keys: build-time constants. An empty value means the key is absent.
 set(ZephraDistributionChannel "" CACHE STRING "Distribution channel: direct or appstore (empty: absent, read as direct)")
 set(ZephraUpdateFeedURL "" CACHE STRING "Update feed address, https only (empty: absent, no feed check)")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`: a Debian package of the installed application. dpkg-shlibdeps derives the
 # libraries the binary links; the Depends list below adds what it loads without linking (QML
 # modules, Qt plugins) and the audio server it talks to. scripts/check-package.sh checks the result.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Precompiled headers for the heavy headers most sources of a target include: the standard library
 # and nlohmann/json for the core, Qt's object, QML and container headers for the Qt libraries,
 # GoogleTest for the test programs. They pay on a clean build (CI); with a compiler cache in front

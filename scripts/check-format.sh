@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a tracked C++ file differs from the tree's .clang-format style; --fix rewrites them.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes a layer it must not depend on, and lists every such include.
 #   src/core/          never includes ui/ or platform/pipewire/ (the core builds without Qt and PipeWire)
 #   src/core/models/   never includes core/profiles/ (records stay free of the catalog)

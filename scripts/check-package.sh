@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the built Debian package as a clean system meets it: lintian reports no error; the binary
 # is stripped; every library it loads belongs to a package in the closure of its Depends; every
 # Qt Quick module the views import that this machine has as a module folder comes from such a

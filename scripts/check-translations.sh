@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a translation source still has entries without a finished translation, or when the
 # sources ask for a text (in the context they look it up in) that the translation source does not
 # hold yet, and lists their English texts. What the views show at run time is checked by the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every system package Zephra needs to build, test and run (Debian 12).
 # Idempotent: packages already present are left alone. This is the only place that names packages.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures where `make test` spends its time: runs it on a clean clone of a commit with every recipe
 # command timed (wall, user and system CPU), then prints one line per command and the estimated
 # wall time on a machine with two cores. CPU time is the figure to trust on a shared machine.

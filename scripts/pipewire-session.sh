@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command inside a private, headless PipeWire session: a session D-Bus, pipewire,
 # wireplumber and the PulseAudio compatibility server (pipewire-pulse) in a fresh
 # XDG_RUNTIME_DIR, with two null sinks as speakers ("Speakers A" is the default, "Speakers B" the

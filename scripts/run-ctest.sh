@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs CTest over a build folder inside a private, headless PipeWire session
 # (scripts/pipewire-session.sh): first every test but those labelled "pipewire", with the arguments
 # given (e.g. -j 4), then the "pipewire" tests one at a time, so their real-time threads never share

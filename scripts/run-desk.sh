@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts zephra on this desktop. Without a reachable PipeWire server it starts a private PipeWire
 # session (pipewire-session.sh) with a demo player playing a tone, so the desk has something to route.
 #   run-desk.sh ZEPHRA DEMO_TONE

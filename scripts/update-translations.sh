@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Refreshes the translation sources: collects every translatable text of src/ and app/ into
 # resources/translations/zephra_<code>.ts (new texts arrive unfinished, texts that are gone are
 # dropped). Translate the unfinished entries afterwards; the build compiles the .ts files to .qm.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of every core test program: GoogleTest under a fixed ICU locale.
 #include <gmock/gmock.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sorting and folding follow ICU's default locale, which ICU takes from LC_ALL, LC_MESSAGES or LANG.
 // Every test program fixes it to US English before its first test, so expectations written for that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio hardware layer: processes, output devices, process taps, aggregate devices, IO
 // procedures and output units, as the audio engine uses them. Implemented on PipeWire and simulated in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window as the user meets it: it names the version this build announces, and Escape or
 // Ctrl+W closes it; shown again, it comes back.
 #include "about_window_presenter.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real window as a screen reader meets it: over the AT-SPI bus the desk's top bar, its route
 rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
 lock is a toggle that an assistive technology can press, Bypass is a check box, no control lists

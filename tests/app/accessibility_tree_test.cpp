@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desk window as an assistive technology reads it through Qt's accessibility interfaces: the
 // window is the application's child, the top bar's buttons, the route rows and the band faders are
 // there by name, every value control reads what it shows within its real range, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The login item's command: the installed name when the running binary is the one the search path
 // finds as "zephra", the binary's absolute path for a build that is not installed.
 #include "autostart_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services the application builds around its route store, over simulated audio hardware and
 // private XDG folders: where a data folder that cannot be made leaves the usage data and the song
 // memory, and which distribution channel the lyrics look-up answers for.

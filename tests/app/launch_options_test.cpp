@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of zephra: what each start does, and that a bad command line is refused with
 // exit code 2 instead of starting the desk.
 #include <gtest/gtest.h>

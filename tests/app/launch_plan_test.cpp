@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a launch: a login-item start stays hidden, windows are moved only where the platform
 // lets them place themselves, and only a window lying on no screen is re-centred.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that each PNG file named on the command line exists and shows a picture: more than a
 // few distinct colours, not one flat colour. Prints what is wrong and exits 1 if any file fails.
 #include <QImage>

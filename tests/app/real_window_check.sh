@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real zephra on a virtual X display with an accessibility bus, as a screen reader's
 # desktop has it, and checks the window as the desktop meets it: its accessibility tree
 # (accessibility_tree_check.py), the class and icon a dock ties to the desktop entry, and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs `zephra --screenshot` into a fresh folder and checks every PNG it wrote with the checker;
 # zephra exits non-zero when any state could not be written.
 # -DZEPHRA=<zephra> -DCHECKER=<png_content_check> -DFOLDER=<folder>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot folder: made when missing, a path that names a file is refused, and the state
 // names land directly inside it.
 #include <gtest/gtest.h>

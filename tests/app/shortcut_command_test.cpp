@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephra --shortcut: the words of each shortcut made into a method call, and a second zephra
 // process that asks the running instance on a private session bus and prints its answer or error.
 #include "core/support/settings_registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One zephra per session: on a private session bus the first start owns the name and the next
 // asks it to come forward, in this process and from a second zephra process.
 #include <gtest/gtest.h>

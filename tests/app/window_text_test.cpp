@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a German or English user sees and hears it: every view state rendered over the demo
 // desk, its text items and accessible names read back and compared with the English window, and the
 // top bar's text measured on rendered frames while the beat light is at its brightest.

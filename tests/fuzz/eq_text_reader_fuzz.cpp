@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes through the parametric-EQ text reader. Whatever it accepts must
 // be a non-empty list of at most the capped number of finite filters with positive frequency and Q,
 // with gains and preamp inside the bound.

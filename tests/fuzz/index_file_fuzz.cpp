@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the catalog index reader's fast path for the builder's layout must read any
 // bytes exactly as the general JSON reader does.
 #include "core/profiles/index_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes through the lyrics readers and the current-line lookup. Timed
 // lines must come back numbered from 0, sorted and within 0 ... one day; plain lines untimed and
 // never ending blank; a lookup at any position must name a line of the list.

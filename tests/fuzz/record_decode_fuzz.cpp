@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes as JSON to every record decoder and re-encodes whatever decodes: nothing may
 // crash, no exception but JsonError may leave a decoder, and a decoded record must re-encode and
 // decode to an equal record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes as the language model's answer: a parsed answer holds exactly ten finite
 // numbers and a trimmed note, and what the refiner returns for it is always within the safe limits
 // (0.5 dB steps, at most 1.5 dB per band and in total, no boost of a hot band, no band over its cap).

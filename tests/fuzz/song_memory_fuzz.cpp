@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes as a song memory file: every member that decodes must re-encode to an equal
 // record, and reading its timeline, coverage and health, and blending a play into it, must not fault.
 #include <cstddef>

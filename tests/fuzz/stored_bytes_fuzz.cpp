@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the decoders of what the desk reads from disk and the network: the
 // settings document (value by value, and through the store and back), the engagement record, the
 // analytics queue, the update feed and the lyrics replies. Nothing may crash; the value-by-value

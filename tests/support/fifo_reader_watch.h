@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs code that must refuse a FIFO without opening it, so that a missing refusal fails the test at
 // once instead of hanging it: while the code runs on another thread, this one stands by as the FIFO's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes writes beyond a size fail with EFBIG while it lives, the way a full disk fails them, by
 // lowering this process's file-size limit; restores the limit when it goes.

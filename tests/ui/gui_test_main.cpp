@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the ui test programs that need a QGuiApplication: GoogleTest on the offscreen
 // platform, so windows, screens, painted items and QML components can be made and drawn, under a
 // fixed ICU locale.

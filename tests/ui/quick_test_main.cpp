@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of every view test program: Qt Quick Test over the QML files of one folder, with
 // every Zephra module imported. A QML warning or error anywhere in the run fails the program.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of every ui test program: GoogleTest inside a QCoreApplication, so queued calls,
 // timers and D-Bus replies have an event loop to run on, under a fixed ICU locale.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One line of an AutoEq results listing (index.tsv): who measured which model, how it is worn and
 // where its parametric-EQ text lies.

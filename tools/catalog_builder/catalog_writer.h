@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lays profiles out as the shipped catalog (one JSON array, each profile's object on its own line)
 // and its byte-range index, so that every index range is exactly one profile's object.

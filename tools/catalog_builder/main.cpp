@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // catalog_builder <autoeq-data-folder> <resources-folder> <count-header>
 // Reads every parametric EQ listed in <autoeq-data-folder>/index.tsv with the application's own EQ
 // text reader and writes the shipped catalog, its index, the data notice and the count header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile_identifier.h"
 
 #include "core/support/uuid.h"

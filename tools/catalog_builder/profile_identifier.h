@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stable identifiers of catalog profiles: a name-based UUID (version 8, SHA-256) of the measurement
 // provider and the model name, so a profile keeps its identifier across catalog rebuilds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a gentle stereo tone as raw 32-bit float samples at 48 kHz to standard output until the
 // reader goes away: the demo player stream of `make run` (pw-cat plays it).
 #include <array>

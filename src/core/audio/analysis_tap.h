@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands a route's unprocessed source audio, folded to mono, from the producing thread to the
 // band analyser without locks, and counts the frames it was given (the song clock).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/audio/audio_capture_permission.h"
 #include "core/support/settings_registry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether this program may capture other applications' audio, found by creating and destroying
 // a throw-away process tap; the last answer is remembered in the user defaults.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads an audio file (FLAC, AAC and ALAC in M4A, MP3, WAV, AIFF, ADTS AAC, CAF) with FFmpeg as
 // interleaved 32-bit float frames at the file's own rate and channel count, from any frame position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the live list of the system's output devices with their usable output streams, rebuilt on
 // the main thread whenever the device list or the default output device changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/audio/audio_output_renderer.h"
 
 #include <algorithm>

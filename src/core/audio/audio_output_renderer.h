@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays one route's ring on one output device through an output unit, smoothing underruns
 // (hold-and-decay, then a resume ramp) and every start and stop (5 ms master fade).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lock-free single-writer, single-reader ring of interleaved 32-bit float frames that carries
 // audio between threads; a full ring drops the newest frames, an empty one reads as silence.

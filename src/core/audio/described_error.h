@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the audio engines' errors: an exception that carries the text shown for it.
 #include <exception>

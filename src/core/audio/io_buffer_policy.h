@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chooses how many frames per IO cycle a route asks of the audio hardware, and asks a device for it.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/audio/local_file_player_engine.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays local audio files through a route's chain and output device: decodes on its serial feeder
 // queue, keeps the ring ahead of the output renderer, and publishes track, playing state and position.

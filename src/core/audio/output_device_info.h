@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One output device as listed for routes and the user interface: object id, UID, name, whether it
 // was the default output, and its usable output streams.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/audio/output_device_lookup.h"
 
 #include "core/audio/output_device_info.h"

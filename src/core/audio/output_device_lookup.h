@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stateless output-device queries: resolves what a route stores about its output (a device UID or
 // nothing, an optional stream index) and the multichannel preference into a RouteAudioFormat.

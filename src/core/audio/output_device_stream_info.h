@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One usable output stream of an output device: its position among the device's output streams,
 // its channel count and the layout name shown for that count.

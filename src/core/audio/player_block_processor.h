@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local-file player's per-block work on its feeder thread: maps a decoded block's channels onto
 // the route's, hands it to the analysis tap, runs the route's chain and the volume ramp, and queues

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells from an application's bundle identifier and name what kind of audio source it is
 // (entertainment, video, a browser-made web app and what that plays).

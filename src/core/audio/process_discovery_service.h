@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the live list of the processes the audio hardware knows as clients (bundle identifier,
 // shown name, whether each is producing output), rebuilt on the main thread at most every 0.3 s.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Captures one application's audio through a private, muted process tap inside a private
 // aggregate device, and moves it chunk by chunk through analysis and the render chain into a ring.

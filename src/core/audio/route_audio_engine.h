@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real-time assembly of one live application route: a ring, the capture engine that fills it
 // and the output renderer that plays it, started and stopped as a unit in a fixed order.

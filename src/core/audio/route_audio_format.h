@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exact output a route captures for and renders to: device, optional stream, channel count,
 // layout name and capture mode.

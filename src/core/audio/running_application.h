@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An application the desktop reports as running: its process, bundle identifier and shown name.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the browser web app behind a shared WebKit GPU process among the applications the desktop
 // reports as running. A scan of them is reused for 5 s. One owner uses it on one thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The description of the track the local-file player has loaded: what the player deck shows and
 // what the route store takes as the deck's current song.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ten slowly decaying band levels of a route's rendered audio (first channel only), for the
 // beat-reactive visuals; nothing here feeds back into the audio.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands immutable filter banks to the render side through one atomic pointer and frees a replaced
 // bank only once it is old enough and no render block can still hold it.
 #pragma once

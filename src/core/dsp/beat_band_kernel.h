@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beat meter's sections written once over an instruction set's vector operations L: all bands
 // side by side in double-precision lanes, each band's arithmetic the scalar transposed-direct-form
 // step. Included only by the per-instruction-set kernel files.

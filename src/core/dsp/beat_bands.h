@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beat meter's band-pass sections as the kernels read them: coefficients, memories and the
 // block's peak per band, padded with silent bands to a whole number of vectors.
 #pragma once

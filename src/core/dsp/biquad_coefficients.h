@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Normalised coefficients (a0 = 1) of one second-order section, designed in double precision.
 #pragma once
 

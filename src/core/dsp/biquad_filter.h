@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One second-order section shared by several channels: coefficients published lock-free through a
 // sequence lock, direct-form-I state kept per channel, filtering in single precision.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single-precision copy of a section's coefficients: the form the audio thread filters with.
 #pragma once
 

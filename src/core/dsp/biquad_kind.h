@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design kinds of a second-order filter section.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pass of the section cascade as the vector kernels see it: every section of every channel of
 // the pass in its own lane, section-major and channel-minor (lane = section × channels + channel).
 #pragma once

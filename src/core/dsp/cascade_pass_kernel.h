@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cascade pass written once over an instruction set's vector operations L: V vectors of lanes,
 // G adjacent channels per pass. Each lane runs the scalar block step's operations in the same order,
 // so every sample and every memory is bit for bit what one section after another gives.

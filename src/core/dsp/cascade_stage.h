@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One equaliser's sections as a block runs them: the filters in order, the preamp in front of them
 // and the coefficients each channel filters with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A non-owning view of one channel of an interleaved block: the channel's first sample, how many
 // frames it spans, how many samples apart its frames lie and which channel of the block it is (the
 // index per-channel state is kept under). Trivially copyable; real-time safe.

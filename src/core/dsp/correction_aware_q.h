@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten band Qs of a route's ten-band EQ: the genre's Q vector, damped toward a baseline Q when
 // the route has a headphone correction.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bank of parametric sections with a preamp (a headphone correction or an imported parametric
 // EQ), rebuilt on the control side and handed to the render side as an immutable bank.
 #pragma once

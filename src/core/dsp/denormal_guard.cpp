@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/dsp/denormal_guard.h"
 
 #if defined(__x86_64__) || defined(_M_X64) || defined(__SSE2__)

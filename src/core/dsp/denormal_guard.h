@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switches the calling thread's floating-point unit to flush subnormal numbers to zero; every
 // real-time callback calls it on entry.
 #pragma once

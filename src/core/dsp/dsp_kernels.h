@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render kernels of one instruction set. Each gives bit for bit the results of the portable
 // arithmetic; a table is picked once when a chain is set up and only for a path the CPU runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render kernels built for AVX-512 (F, VL, DQ, BW); only ever called on a CPU that has them.
 // No fused multiply-add: the products are rounded on their own, as in the portable arithmetic.
 #if defined(__x86_64__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render kernels built for SSE2, the x86-64 baseline.
 #if defined(__x86_64__)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The final stage written once over an instruction set's vector operations L: trim, headroom gain,
 // soft clip, mute gain and the finite check per sample, with the scalar stage's operations in the
 // same order. Included only by the per-instruction-set kernel files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the final stage of a block needs and what it reports: the steady gains it applies, the
 // largest magnitude before the soft clip, and whether the soft clip bent any sample.
 #pragma once

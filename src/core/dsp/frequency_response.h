@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Evaluates designed sections without running them: magnitudes, cascade levels, log-spaced grids,
 // and the gain of any per-sample process measured with a sine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A non-owning view of an interleaved block of audio: frameCount frames of channelCount samples
 // each, frame after frame. Trivially copyable and free of allocation, so it crosses the real-time
 // threads by value; the writable form converts to the read-only one that meters and taps take.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memoryless soft-knee saturator at the end of a route's chain, with a clipping flag for the UI.
 #pragma once
 

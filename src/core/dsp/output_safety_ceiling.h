@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Worst-case peak gain of a route's chain over the audible band, and the fixed attenuation that
 // would bring it back to 0 dB. Runs off the audio path (it allocates).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a route chain's block may take the passthrough path: one function that both the chain and
 // its tests ask, so no stage and no level can be left out of the decision.
 #pragma once

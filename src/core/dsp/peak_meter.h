@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exponential-decay peak follower fed on the render thread and read lock-free from any thread.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol every equaliser stage of a route's chain follows, as a concept: the chain prepares,
 // feeds, bypasses and resets its stages only through these members, so a type that satisfies it can
 // join the chain's stage list (RenderStages) and takes part in every step of a block.

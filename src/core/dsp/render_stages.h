@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A route chain's equaliser stages in the order a block runs them, named once: every block takes
 // each stage's bank, asks each whether it is bypassed, runs each as part of one cascade and resets
 // each silent channel in each, so a stage added to the list takes part in every one of those steps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One route's render chain (gain, EQs, trim, ceiling, governor, soft clip, mute ramp, meters):
 // set on the main thread, run over interleaved blocks on the render thread without locks. Its
 // equalisers follow the RenderStage protocol and are listed once, in `Stages`: a stage added there is

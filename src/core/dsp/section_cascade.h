@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the sections of several equalisers in series over the channels of an interleaved block, in
 // place, with exactly the arithmetic of running each section's block step one after another.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instruction sets the render kernels are built for, and which of them this machine can run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route's ten-band graphic EQ (ten peaking sections, optional per-channel gain offsets), edited
 // on the main thread and read lock-free by the render side.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The durable queue of usage events waiting for upload: its limits, its file form (read event by
 // event, so one damaged event never loses the others) and the back-off between failed uploads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analytics service's request bodies and answers: credentials, the registration answer and
 // the event batch, with UUIDs written in upper case and read in either case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folds one meter tick of heard audio into the engagement record: first signal, activation and
 // value days (calendar days with at least five minutes of listening).

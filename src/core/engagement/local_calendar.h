@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's calendar for day keys: the Gregorian calendar in one time zone (the system's by
 // default), so tests can pin a zone. It keeps its calendar between calls, as the listening tick asks

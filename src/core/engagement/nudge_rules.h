@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules that pick the suggestion card to show, and the rolling window of shown cards.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engagement/retention_enumerations.h"
 
 #include "core/support/translatable_text.h"

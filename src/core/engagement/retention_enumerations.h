@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The closed enumerations of the engagement records; each is written as its case name and read back
 // by exact match.

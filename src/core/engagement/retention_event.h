@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One usage event: built by the engagement controller, kept in the pre-consent backlog and sent in
 // batches to the analytics service, always in the same JSON form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engagement/retention_state_v1.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The persisted engagement record of an installation: onboarding flags, listening totals, value
 // days, the usage-data answer and its pre-consent backlog, nudge history and the experiment arm.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbers of the settings screen's recap line: listening days of the last week, tuned
 // minutes, restored routes and features used.

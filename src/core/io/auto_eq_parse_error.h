@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way reading parametric-EQ text can fail: the text holds no usable filter line.
 #include <exception>

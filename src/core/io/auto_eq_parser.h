@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads AutoEq and EqualizerAPO parametric-EQ text ("Preamp: -6.7 dB",
 // "Filter 1: ON LSC Fc 105 Hz Gain 12.2 dB Q 0.70") into an ImportedEQ. Touches no file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A parametric EQ read from AutoEq or EqualizerAPO text: model name, preamp and filters.
 #include "core/models/parametric_filter.h"

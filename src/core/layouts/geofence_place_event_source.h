@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The place event source of the machine: one circle per saved place watched over the position feed,
 // each set-up guarded by the monitor crash recovery. Set-ups never overlap: a request that comes in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns position fixes into arrivals at and departures from circular places. A place is entered when
 // a fix falls inside its circle and left only when a fix lies beyond the circle by a margin (the

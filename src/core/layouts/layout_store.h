@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved desk layouts, newest first, kept in one settings entry: look-up, insert-or-replace and
 // delete, with change observers. Main thread only.

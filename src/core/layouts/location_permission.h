@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's answer to whether this application may know the machine's location.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/layouts/monitor_crash_recovery.h"
 
 #include <limits>

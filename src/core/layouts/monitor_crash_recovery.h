@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a place monitor whose set-up keeps crashing the process from failing forever. A marker file
 // is written before each set-up and removed when it finishes; a marker found at the next set-up means

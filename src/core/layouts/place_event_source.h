@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where arrivals at and departures from saved places come from, so the location layout controller can
 // run on any source: the geofence source on the machine, a scripted one in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One reading of the machine's position: degrees on the globe and, when the source knows it, the
 // horizontal accuracy in metres.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stream of position fixes of this machine (on Linux, GeoClue through Qt Positioning).
 #include <functional>

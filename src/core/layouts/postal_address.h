@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A postal address from a contact card, with the card's label for it.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/layouts/vcard_postal_addresses.h"
 
 #include <algorithm>

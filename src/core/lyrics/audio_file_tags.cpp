@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/lyrics/audio_file_tags.h"
 
 #include "core/support/unicode_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The metadata items of an audio file as FFmpeg reports them (container, then each stream), in
 // their order, and the few lookups the lyrics need: title, artist, album and embedded lyrics.

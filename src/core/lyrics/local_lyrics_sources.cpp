@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/lyrics/local_lyrics_sources.h"
 
 #include "core/lyrics/lyrics_text_reader.h"

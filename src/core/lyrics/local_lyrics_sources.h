@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lyrics that sit on this machine next to or inside an audio file: the sidecar ".lrc" file
 // beside it and the lyrics items of its tags.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One line of lyrics: its place in the list, an optional start time and its words.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the lyric line that belongs to a play position: for timed lines the last one that has
 // started, for untimed lines an even share of the track. Built once per list, asked on every poll.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The downloaded-lyrics cache: one UTF-8 file per audio file, named only by the SHA-256 of the audio
 // file's path (64 lower-case hex digits + ".lrc"), so no tag or network text ever shapes a path.

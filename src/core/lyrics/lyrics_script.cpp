@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/lyrics/lyrics_script.h"
 
 #include <unicode/uchar.h>

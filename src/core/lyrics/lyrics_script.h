@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dominant writing system of a list of lyric lines, which chooses the typography of the lyrics views.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The online lyrics service's two requests and their replies, without any transport: the encoded
 // query of the exact-match and the search request, and the choice of one lyrics text from a reply.

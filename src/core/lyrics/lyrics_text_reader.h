@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two lyrics readers: timed LRC text ("[mm:ss.xx]words") and untimed plain text. Both are pure
 // functions of a string and never fail; text without anything usable gives an empty list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's stored answer to whether lyrics may be looked up online for their music. Only a
 // stored Boolean true opens the online step; any other stored value counts as never answered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/lyrics/track_query.h"
 
 #include <unicode/regex.h>

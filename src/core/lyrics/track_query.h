@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a lyrics look-up sends to the online service: title, artist, album and length of a track,
 // taken from the file's tags when they carry a title, otherwise guessed from the file name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed texts of the about window: the correction library's attribution, privacy highlights and notices.
 #include <string>

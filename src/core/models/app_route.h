@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The persisted record of one route: a captured application (or the player deck) with everything the
 // user set for it and what the system last learned about its output.

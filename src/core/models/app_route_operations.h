@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Operations every user of a route record relies on instead of its raw fields: the correction profile,
 // AI Tune locks, per-channel band deltas and gains, and the copy a new session starts from.

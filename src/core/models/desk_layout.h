@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A named snapshot of the whole desk: every route with its full tuning and the selected route. A
 // layout that names an owner place is that place's automatic default.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of one band of the ten-band EQ: its index in the layout, frequency, gain and Q.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One saved sound setting under a user-chosen name: ten band gains, genre, optional correction
 // profile, output trim and an optional parametric EQ.

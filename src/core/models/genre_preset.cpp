@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/models/genre_preset.h"
 
 #include "core/models/ten_band_layout.h"

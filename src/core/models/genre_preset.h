@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The listening style chosen for a route: its stored raw value, the names shown to the user and the
 // per-band Q vector that shapes the ten-band EQ for that style.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One correction for one headphone model: a preamp and parametric filters, with the model's name,
 // the source of the measurement and how the headphone is worn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a headphone is worn; files store the raw value, views show the display label.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small persisted record of the user's listening taste: tracks seen in music players, how often each
 // genre and artist occurred, and the genre preset suggested from them.

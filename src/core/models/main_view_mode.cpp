@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/models/main_view_mode.h"
 
 #include "core/support/translatable_text.h"

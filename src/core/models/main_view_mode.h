@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two modes of the main window: the EQ desk and the community articles.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One filter of a parametric EQ: its shape, frequency, gain and Q.
 #include <optional>

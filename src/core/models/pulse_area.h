@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three places of the interface that carry a beat-driven pulse border, the beat bands that
 // drive each, and the set of every band they show (the bands the beat meter measures).

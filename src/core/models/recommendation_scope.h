@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What AI Tune shapes a route for: the song playing now, or the listener's taste.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/models/route_activation_mode.h"
 
 namespace sorvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A route's activation switch as the user set it: off, automatic or on. `automatic` stands for the
 // case whose raw value is "auto" (a C++ keyword).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When a route pauses itself because its application went silent, and when it resumes because the
 // application plays again. Pure and stateless: the paused state it resumes from is the route's health.

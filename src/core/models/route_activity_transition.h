@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the activity policy tells the route store to do with a route whose application fell silent
 // or plays again.

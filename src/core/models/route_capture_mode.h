@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a route's output was last opened: the device's multichannel stream or the stereo fallback.
 #include <array>

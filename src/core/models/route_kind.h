@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a route captures: an application's output, or the built-in player deck.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A place the user saved: a named circle on the map, optionally tied to a desk layout the user chose
 // and to the place's automatic default layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed layout of the ten-band graphic EQ: centre frequencies, default Q and gain range.
 // Every ten-value band array (gains, tweaks, deltas) is indexed like centerFrequenciesHz.

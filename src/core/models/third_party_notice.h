@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Credit and licence of one third-party work that the application ships, for the about window.
 #include <string>

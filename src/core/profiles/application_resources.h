@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the application's own read-only resources (the headphone catalog) live.
 #include <filesystem>

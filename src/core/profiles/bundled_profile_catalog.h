@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The read-only headphone-correction catalog shipped with the application (BundledProfiles.json and
 // its byte-range index BundledProfilesIndex.json), and the process-wide look-up by identifier.

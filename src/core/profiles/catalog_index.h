@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A usable catalog index: the entries in file order and the catalog bytes they point into.
 #include "core/models/headphone_profile.h"

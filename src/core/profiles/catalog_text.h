@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unicode text services of the catalog (ICU): grapheme clusters, case-insensitive equality, case- and
 // diacritic-insensitive folding and localized case-insensitive ordering.

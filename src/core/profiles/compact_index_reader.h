@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fast reader of the catalog index in the layout the catalog builder writes (fixed key order, strings
 // without escapes, integers without fraction or exponent).

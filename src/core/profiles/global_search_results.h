@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The answer of a search over every catalog model: the first profiles in model order and the number
 // of all matches.

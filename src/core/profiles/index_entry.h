@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One profile of the catalog index: identifier, model name, provider, wear text and the byte range
 // of the profile's JSON object inside the catalog file.

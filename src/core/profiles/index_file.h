@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decoded catalog index file: the catalog's length in bytes, the entry count and the entries.
 #include "core/profiles/index_entry.h"

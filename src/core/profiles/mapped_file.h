@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The read-only bytes of a whole file, memory-mapped (or read into memory when mapping fails).
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One model of the catalog as listed without decoding its profile.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Derives a headphone's brand from its model name, the brand's two-letter monogram, and the fixed
 // ranking of well-known brands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One brand of the correction catalog as the profile picker shows it: name, badge monogram,
 // number of profiles and its place among the popular brands.

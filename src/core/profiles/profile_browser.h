@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Read model of the correction-profile picker: the catalog grouped by brand (popular brands by rank,
 // the others A to Z), one brand's profiles with a text filter, and a search over every model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resolves a route's headphone-correction profile: its own snapshot first, then the catalog.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measures how prominent each of the ten EQ bands is in a route's source audio: drains the route's
 // analysis tap every 500 ms on its own queue, analyses 4096-frame windows with a Hann-windowed FFT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One AI Tune result for one band: the recommended gain and the reasons the rules gave for it.
 #include <string>

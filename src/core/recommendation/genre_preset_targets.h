@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tonal target and the characteristic lean of each genre preset, ten gains in dB in band order.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recommendation/headphone_traits.h"
 
 #include "core/dsp/biquad_coefficients.h"

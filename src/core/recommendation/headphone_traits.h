@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a headphone colours each of the ten EQ bands, derived from its correction profile: where the
 // correction cuts, the headphone over-delivers; where it boosts, the headphone under-delivers.

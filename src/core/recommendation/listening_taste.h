@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What AI Tune knows of the listener's taste on one route: a dominant genre preset, the genre and
 // artist it came from, how sure it is, and an optional curve that replaces the preset's own.

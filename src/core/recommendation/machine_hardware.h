@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the running machine reports about its processor and model, and the tests on those texts
 // that size the song memory.

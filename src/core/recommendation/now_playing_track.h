@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The song another music player reports: which player, what it plays, and where it stands.
 #include <optional>

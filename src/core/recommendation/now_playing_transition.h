@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kind of change between two reports of another player: new song, restart, more of the same,
 // or nothing playing.

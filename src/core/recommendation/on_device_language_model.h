@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The platform's on-device language model as the refiner uses it: whether it can be used, and one
 // request per prompt that answers once and can be cancelled. Linux has no such model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks an on-device language model to polish the rule engine's ten gains by at most 1.5 dB per
 // band; the answer is parsed strictly and made safe before it is returned. Any failure gives none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How often the optimizer sweeps by itself: never, daily, every two or every three days.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How prominent each of the ten EQ bands is in what a route plays, relative to the median band.
 #include <vector>

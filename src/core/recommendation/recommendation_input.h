@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the AI Tune rule engine reads for one route. Every list holds one value per band.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recommendation/recommendation_rule_engine.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The deterministic heart of AI Tune: fixed rules turn a song's prominence, the headphone's
 // deviation, the listener's taste and habits into one gain per band, each with coded reasons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The refinements the route store asks for, one request counter per route: starting a request
 // supersedes the route's earlier one, and an answer (a refinement or none) reaches the route only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What is remembered about one song for AI Tune: its band profile, the curve applied to it, a
 // per-second timeline of band levels, its genre, play count, last play and expected duration.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One line of the song memory audit: a remembered song's key, what is known of it and its health.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recommendation/song_memory_capacity.h"
 
 #include "core/recommendation/machine_hardware.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How many songs the song memory keeps on this machine: three tiers chosen from the processor
 // brand and the model identifier, or, on machines whose brand says nothing about the tier (every

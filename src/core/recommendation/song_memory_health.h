@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How usable one remembered song is: sound and learned, still being learned, or damaged.
 namespace sorvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maintenance of the song memory: each record's health, the audit list and the sweep.
 #include <algorithm>
 #include <cmath>

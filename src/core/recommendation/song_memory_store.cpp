@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recommendation/song_memory_store.h"
 
 #include <openssl/evp.h>

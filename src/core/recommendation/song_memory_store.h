@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Remembers songs over repeated plays: one record per song key, blended play by play, capped in
 // number, and saved as "SongMemories.json" in the application data folder by an atomic write on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one sweep of the song memory kept and removed, by health.
 #include <cstdint>

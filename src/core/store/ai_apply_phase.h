@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where AI Tune stands on one route: applying its targets directly while the song analysis gathers
 // evidence, moving towards them in a fixed number of steps, or following them with a threshold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the route store knows of one route that the AI Tune rule engine reads, gathered as
 // plain values, and the rule engine's input made from it.

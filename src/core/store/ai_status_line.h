@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one-line AI Tune status of a route, shown in the EQ editor and spoken by the AI Tune shortcut:
 // what the song analysis or the taste is doing, the headphone being compensated, the model's polish

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // AI Tune on each route: the phase machine the route store steps from its meter tick and from the
 // AI Tune controls (settling, a 20-step ramp, tracking with a 2 dB threshold), the target gains with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's hand edit of one band while AI Tune runs: the band is set to the wanted gain at once,
 // and the offset from the recommendation is kept as the band's tweak, so AI Tune keeps following

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One band gain AI Tune asks the route store to set, addressed by the band's identifier.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's habit per EQ band: an exponential average of the gains set by hand on each band, shared
 // by all routes and kept in the settings, which AI Tune reads back as a small per-band bias.

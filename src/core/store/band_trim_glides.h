@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pending band and trim glides of every route: which band gains and output trims are moving
 // towards a target, and where each one stands in the render chain. It decides whether a gain request

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Watches one live application capture between meter ticks and asks for a restart when the
 // application reports output but the capture's ring stops advancing, or its input stays below

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sections of a route's headphone correction and imported parametric EQ, for the editor's
 // curve, designed once per change of either EQ and otherwise taken from a per-route cache.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ten sections of a route's band EQ as one output channel hears them, for the editor's curve.
 #include <vector>

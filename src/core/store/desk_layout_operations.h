@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pure side of saving the desk as a layout and of putting a saved layout in place of the desk.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns an AutoEq or EqualizerAPO parametric-EQ text file the user picked into a new EQ preset.
 #include <cstddef>

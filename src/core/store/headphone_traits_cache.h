@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headphone deviation of each route, computed from its correction profile once and again only
 // when the route's profile identifier or its bypass changes.

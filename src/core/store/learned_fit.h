@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What AI Tune has settled on for one pairing of correction profile and genre: the running average of
 // its curves and how many songs went into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The learned genre fits: per correction profile and genre, the running average of the curves AI Tune
 // settled on, kept in the settings as one JSON object from fit key to fit, at most `capacity` fits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The meter timer's rules: which period it runs at for what the user can see, when a running timer
 // must be replaced, and how far one tick advances meters, glides and the watchdog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outcome of one optimization sweep of the route store: the song memory sweep, the broken
 // desk layouts removed and when it finished.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the optimizer would find now: song records by health and the user's desk layouts.
 #include <cstdint>

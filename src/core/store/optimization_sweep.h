@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the song memory and the user's desk layouts tidy: counts what there is, and removes broken
 // songs, songs left incomplete and idle since a cutoff, and broken user layouts. A place's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved EQ presets, newest first after every save, kept as one JSON array in the settings.
 // Presets are read one by one, so a damaged one costs only itself, and a stored value that could not

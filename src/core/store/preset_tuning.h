@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a preset and a route's tuning turn into each other: the profile a preset's parametric EQ is
 // loaded as, and the preset that keeps a route's current tuning.

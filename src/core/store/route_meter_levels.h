@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display values of one route's meters: input and output levels and ten beat levels, each
 // quantised to steps of 1/256, readings at or below 0.0001 shown as 0, and every beat band scaled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The signal format readout of the EQ editor for one route: what comes in (channels, rate and, for
 // the player deck, the file's bit depth, codec and bit rate) and what goes out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved desk: the selected route and every route record, as one JSON document in the settings
 // entry "Sorvane.routesState.v1". Routes are read one by one, so a damaged record loses only itself;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The listening taste AI Tune assumes for a route, from the first source that speaks: the route's own
 // genre preference, the music history for the player deck, the genre of the song the route's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a voice or automation shortcut does to a route's sound, worked out from the route's current
 // state: the band gains to set, the output trim to request and the sentence that answers the user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/song_memory_status.h"
 
 namespace sorvane {

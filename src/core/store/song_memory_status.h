@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the song a route plays is remembered: nothing in play, still being learned, or remembered
 // well enough for AI Tune to lean on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's own folders: application data under the XDG data home, settings under the
 // XDG config home. Never a shared temporary folder.

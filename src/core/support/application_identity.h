@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Works out an application's bundle identifier (its reverse-DNS id) from the properties its audio
 // client announces; discovery, classification and the PipeWire layer all use this one rule.

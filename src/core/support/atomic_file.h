@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and atomic whole-file writes: readers see the old file or the new one, never a mix.
 #include <sys/types.h>

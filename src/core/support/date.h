@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An instant as seconds since 2001-01-01 00:00:00 UTC (the form every record stores), with
 // conversions to and from Unix seconds and the system clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How Qt-free code reaches the main thread and tells time: the application passes queued calls onto
 // the Qt main thread and a steady clock; tests pass a queue they drain and a clock they move.

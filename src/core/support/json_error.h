@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error every record decoder and encoder throws: a malformed document or a value JSON cannot hold.
 #include <stdexcept>

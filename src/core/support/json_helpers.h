@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readers and writers shared by the record decoders and encoders.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the members of a JSON object or the elements of a JSON array one by one, so that a value the
 // strict parser refuses (an invalid UTF-8 byte, a number out of range, a cut-off record) costs only that

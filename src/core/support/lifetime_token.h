@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lets work handed to another turn of the main thread reach its owner only while the owner lives:
 // the owner keeps the token as a member, hands out guarded callables, and they do nothing once the

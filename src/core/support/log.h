@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place diagnostic lines go: standard error by default, or the sink a test or the
 // application installs. Real-time code never calls it (it formats, allocates and locks).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Locale-independent number formatting: the same text whatever the user's locale.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text raw values of the enumerations that files store: each enumeration specialises fromRawValue
 // (exact, case-sensitive match of the whole text) and overloads rawValue(E) in its own namespace.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial work queue: one thread runs submitted tasks and timers one at a time, in order.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry of the settings file, declared once: its key, the type its value is stored as, what a
 // missing or unreadable value reads as, and what it is for; read and written through these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every entry the settings file holds, declared once with its key, stored type, default and purpose.
 // Keys are read from users' files: never change one that has shipped. A new entry is also listed in

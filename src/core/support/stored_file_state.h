@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the user must be told about a file a store keeps: where it is, why it is left as it is, the
 // save that last failed and where the original of a damaged file was kept; nothing is set while all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/support/stored_record_list.h"
 
 #include "core/support/lenient_json.h"

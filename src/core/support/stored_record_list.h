@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A list of records kept as one JSON array in a settings entry. It is read element by element, so one
 // damaged record never loses the others, and a stored value that could not be read whole is copied to

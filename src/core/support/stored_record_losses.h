@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the user must be told about records left out of the settings because they could not be read:
 // for the routes, the presets and the layouts, the settings entry that keeps what was stored, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Locale-independent Unicode text services over UTF-8 strings (case mapping, normalisation, trimming),
 // built on ICU. Invalid UTF-8 is treated as U+FFFD.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a settings value that could not be read until its entry is first overwritten, and then copies
 // it to a free backup entry ("<key>.unreadable", or with ".2", ".3", … appended when that entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's settings store: typed values under string keys, kept in one JSON file that is
 // rewritten atomically (mode 0600) on every change, with per-key change callbacks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 128-bit universally unique identifier: random version-4 generation, parsing of the hyphenated
 // 36-character text in either letter case, and writing in upper case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The version and highlight lines of the release this build belongs to, shown without network access.
 #include <string>

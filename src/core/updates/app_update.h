@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An available update as the interface shows it, whichever source found it.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The build's bundle information keys (version, channel, service addresses); a key that is not set
 // has no value. `main()` gives the values this build was configured with.

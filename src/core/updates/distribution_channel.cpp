@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/updates/distribution_channel.h"
 
 #include "core/support/unicode_text.h"

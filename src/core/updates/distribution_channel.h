@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How this copy of the application was distributed: directly from its maker, or through a store.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JSON update feed: its strict decoding and the selection of the highlight lines shown with an
 // offered update.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ordering of dotted version texts and the "is the feed's build newer than mine" test.
 #include <cstdint>

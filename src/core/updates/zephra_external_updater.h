@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hooks through which an in-application software updater would reach the interface. On Linux the
 // package manager installs updates, so nothing sets the updater's hooks and every caller takes its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pipewire/pipewire_audio_hardware.h"
 
 #include <pipewire/pipewire.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio hardware layer on PipeWire: processes are clients with output streams, devices are
 // sinks, a tap is a private null sink that the process's streams are moved into, an aggregate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One connection to the PipeWire server on its own thread loop, with a live model of the nodes,
 // clients, ports, links and the "default" and "settings" metadata that the audio hardware layer

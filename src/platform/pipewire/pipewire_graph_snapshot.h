@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the PipeWire layer knows of the graph at one moment (processes, output devices, the default
 // device), and the notifications that tell listeners how one moment differs from the next.

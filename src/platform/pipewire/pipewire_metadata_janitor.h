@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Takes back the streams' target.object entries that this process set in the "default" metadata
 // when the process dies without doing it (a crash, SIGKILL): the metadata outlives its writer, and

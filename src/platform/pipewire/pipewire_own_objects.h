@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the PipeWire layer makes and names itself: the ids it hands out for hardware objects, and
 // the names and properties of the nodes its client creates on the server.

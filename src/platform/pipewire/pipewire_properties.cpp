@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pipewire/pipewire_properties.h"
 
 #include <pipewire/keys.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading PipeWire object properties. One rule everywhere: a key whose value is empty counts as
 // absent (clients leave keys empty rather than remove them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The streams of the PipeWire layer's routes: aggregate devices, each a monitor capture stream on a
 // tap sink whose process callback runs an IO procedure, and output units, each a playback stream

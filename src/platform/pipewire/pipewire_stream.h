@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One PipeWire stream of F32 interleaved audio, for capture (a tap sink's monitor) or playback
 // (an output device), whose real-time process callback runs an IO procedure or a render callback.

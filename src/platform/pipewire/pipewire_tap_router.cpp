@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pipewire/pipewire_tap_router.h"
 
 #include <pipewire/pipewire.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process taps of the PipeWire layer: each one a tap sink (a private null sink of our client),
 // and the routing of every output stream of the tapped processes into it, including streams they

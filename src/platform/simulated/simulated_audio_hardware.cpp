@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/simulated/simulated_audio_hardware.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated audio hardware layer for tests: processes that produce known signals, output devices
 // that record what they are sent, listeners fired on demand, real IO threads and fault injection.

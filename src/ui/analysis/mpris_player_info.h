@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Translation of an MPRIS player's D-Bus properties (Metadata, PlaybackStatus, Position) into the
 // player-info dictionary that the now-playing observer reads, and the player's identity.

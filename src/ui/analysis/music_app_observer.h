@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the user's listening history from other music players (tracks by genre and artist, and the
 // genre suggestions dismissed) and stores it in the user defaults after every change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/analysis/now_playing_observer.h"
 
 #include <QDBusConnectionInterface>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Follows the songs other music players play, through MPRIS on the D-Bus session bus, keeps the
 // last report as `current` (a player that is not playing never takes over from one that is) and

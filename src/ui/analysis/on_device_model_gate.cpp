@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/analysis/on_device_model_gate.h"
 
 namespace sorvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the on-device language model can be used, as one observable verdict made at construction.
 // Linux has no such model, so the platform answer here is always "device not eligible".

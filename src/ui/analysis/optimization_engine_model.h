@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The optimizer's schedule and state: how often the route store's optimization sweep runs by
 // itself, when it last ran, what that run removed, and whether a restart is recommended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Binds the on-device model refiner to this desktop: the platform's model (none on Linux), a timer
 // on the main thread's event loop, and the localized note for an answer that gave none.

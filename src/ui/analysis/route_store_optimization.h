@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The route store's optimization services that the optimizer uses; the route store implements it.
 // Both run synchronously on the main thread and never fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tone desk's ten faders and channel selector for one route: what each fader is given to show
 // (master gain, AI Tune tweak or one output channel's delta), where its values go in the route

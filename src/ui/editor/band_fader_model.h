@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one band fader shows and reports: its labels, the positions on its track, the drag, the arrow
 // keys and the accessibility steps. It owns no gain: it reports live values during a drag and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor/correction_lane_model.h"
 
 #include <QCoreApplication>

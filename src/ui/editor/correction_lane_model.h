@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The correction lane of one route: whether a headphone correction profile is set, the texts and
 // symbol of its row, the TRIM and Q MODE stats, its bypass, when the beat border shows, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The correction-profile picker: its pages (loading, brand home, global results, one brand's
 // models), the brand filter, the searches, the texts it shows and the choice of a profile. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor/editor_formats.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The number texts of the EQ editor: the signal readout's rate, bit rate and layout, the meter
 // chips' dBFS level, the band fader's gain, Q and frequency labels and the trim readout. Their digits

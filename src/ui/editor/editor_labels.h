@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules and texts of the EQ editor panel that its views show: the route's status accent, its
 // glyph, the output and multichannel labels, the AI Tune chip and summary, and the shortened names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor/editor_panel_model.h"
 
 #include "core/support/settings_registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The EQ editor panel of one route: the header card (identity, status accent, output target,
 // multichannel switch), the player deck's place, the genre suggestion and the hand-over of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor/optimizer_console_model.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The optimizer console of the route list: the song memory's counts as its readout, status dot,
 // statistics bar and popover show them, the schedule menu, the run button, the restart notice and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor/preset_controls_model.h"
 
 #include <QVariantMap>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tone desk's preset controls: the saved presets as the SAVED menu lists them, the name a new
 // preset is offered, and saving, loading, deleting and importing presets for one route.

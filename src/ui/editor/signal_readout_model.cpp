@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor/signal_readout_model.h"
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor header's signal readout (what a route receives and sends, as channel layout or as
 // signal quality, the mode remembered for every route) and the texts of its live meter chips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tone desk of one route apart from its faders: the response curve's sections, the CEILING and
 // IMPORTED chips, the AI Tune menu, song-memory badge and status line, the theme menu, the EQ

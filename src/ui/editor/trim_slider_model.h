@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the output-trim slider shows and reports: the horizontal twin of the band fader, over the
 // range its owner gives (the editor passes −12…+12 dB), with the trim readout beside it.

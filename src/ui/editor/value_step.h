@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key and accessibility steps of the editor's value controls, and the drag mapping they share.
 namespace sorvane::value_step {

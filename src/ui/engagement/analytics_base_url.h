@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analytics service's base address: the build's ZephraAnalyticsBaseURL when it is an address
 // the network policy allows (https), otherwise the built-in default.

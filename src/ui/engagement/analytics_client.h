@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The only component that talks to the analytics service: a durable queue of shareable events
 // (a file in the application's data folder), registration, uploads in batches of 50 with

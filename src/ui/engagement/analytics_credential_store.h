@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the analytics client keeps the installation's credentials; the application's store is the
 // desktop's Secret Service, never the settings file.

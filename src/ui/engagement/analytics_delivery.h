@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the engagement controller asks of analytics delivery: queue consented events, wipe the
 // history, and whether uploads may happen at all; and what the window shows of its queue's file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/engagement/boot_clock_retry_timer.h"
 
 #include <sys/timerfd.h>

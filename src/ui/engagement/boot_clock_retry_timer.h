@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The retry timer of the application: a timerfd on CLOCK_BOOTTIME, so time spent in system
 // sleep counts toward the delay; it fires on the thread that owns it.

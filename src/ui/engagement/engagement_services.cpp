@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/engagement/engagement_services.h"
 
 #include "ui/engagement/analytics_base_url.h"

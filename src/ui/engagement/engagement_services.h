@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the route store builds once for engagement and telemetry in the application: the
 // engagement controller with its analytics client (Secret Service credentials, a queue file in

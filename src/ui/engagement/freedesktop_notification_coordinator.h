@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Return reminders through org.freedesktop.Notifications. The service cannot schedule, so the
 // pending reminder is kept in the settings and shown by a timer while Zephra runs; one that fell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The coordinator for a run without a notification service: never authorized, schedules nothing.
 #include "ui/engagement/notification_coordinating.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/engagement/install_launch_beacon.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells the analytics service once per user account that a directly distributed copy was
 // launched, and which version: one anonymous request per launch until the service accepts one.

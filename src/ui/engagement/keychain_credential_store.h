@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analytics credentials as one item of the desktop's Secret Service (through QtKeychain), with
 // no plain-text fallback: without a Secret Service nothing is stored.

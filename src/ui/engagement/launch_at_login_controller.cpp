@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/engagement/launch_at_login_controller.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Switches the login item: the XDG autostart entry com.sorvane.Zephra.desktop, which starts this
 // executable with --login-item. The entry on disk is the only truth; the controller mirrors it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engagement controller's view of desktop notifications: authorization, the one return
 // reminder, and the destination of a clicked reminder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the nudge card shows for a nudge named by its raw value: the title, the detail and the
 // symbol. An unknown name shows nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hub of engagement and telemetry: owns the persisted engagement record, builds every usage
 // event and routes it by the user's usage-data answer, folds listening into milestones, picks

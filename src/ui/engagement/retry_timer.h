@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single re-armable timer for the analytics client's back-off; starting it again replaces the
 // pending expiry, so at most one retry is ever waiting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common ground of the beat-driven overlays: the meter models they follow, their colour, and
 // the environment's reduceDecorativeMotion, under which they draw nothing. They take no clicks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One layer of a beat-driven overlay: it paints only when its look changes and follows the beat
 // through its opacity, which the scene graph applies without a repaint. The layer is made of

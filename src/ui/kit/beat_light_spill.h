@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A soft coloured light that spills in from the window's edges with the beat: the middle stays
 // untouched, the edges brighten with the loudest brightness band of the pulse areas.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a beat-driven overlay follows: one route's ten beat levels and the signal of their change.
 // The route store's meter models are beat sources; the kit never needs to know more of them.

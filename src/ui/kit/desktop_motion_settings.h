@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's reduce-motion and reduce-transparency wishes, read from the settings portal
 // (org.freedesktop.portal.Settings) and followed while the application runs. Reduce motion is

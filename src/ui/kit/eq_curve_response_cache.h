@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frequency response curves of an EQ drawing, computed through two levels of cache: the last
 // whole response with the inputs it came from, and the dB curve of every single section (emptied

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frequency response of a route's equalisation: the combined curve of the ten-band EQ and the
 // correction filters, the correction alone dashed, and a faint 0 dB line, over ±18 dB and 20 Hz…20 kHz.

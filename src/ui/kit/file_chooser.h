@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks the user for files or a folder through the desktop's file chooser (the portal's where one
 // runs). The dialog is not modal to the event loop: the answer arrives as `chosen` or `cancelled`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's "dim flashing lights" accessibility setting. Linux desktops have no such setting, so
 // it reads false and never changes; the main window still feeds it into reduceDecorativeMotion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which still line art a painted genre theme draws over its glows, for C++ and, through the QML
 // enumeration GenreMotif (GenreMotif.Skulls, ...), for the views.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The still line art of a genre theme as a view: it fills its parent, takes no clicks and is hidden
 // from assistive technologies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desk's look for a music genre: glass or a painted ground lit by soft glows, with line art and
 // an accent colour. Ten fixed themes, one per GenrePreset; `flat` is the only glass one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The background of a card (banners and the like): a faint primary fill, a top light and a
 // gradient rim, all inside a rounded rectangle of `cornerRadius`.

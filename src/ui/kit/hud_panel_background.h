@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The full-window panel behind a window's content, rounded at 16 points: for a glass theme the
 // solid dark base with a silver sheen and rim (behind-window blur does not exist portably, so glass

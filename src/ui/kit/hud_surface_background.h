@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The background of a layered surface (a bar, a panel, a row): fill and rim by its depth, a top
 // light, and, when `accent` is not fully transparent, a second coloured rim, stronger while active.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The depth levels of layered surfaces (bars, panels, rows) with their fill and rim strengths, for
 // C++ and, through the QML enumeration HUDSurfaceDepth (HUDSurfaceDepth.Row, ...), for the views.

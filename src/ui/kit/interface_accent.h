@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status accents of the interface and their colours, for C++ models and, through the QML
 // enumeration InterfaceAccent (InterfaceAccent.Live, ...), for the views.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kit's values for QML views: accent colours, genre themes, surface depths and the bypass
 // toggle's tooltip (`Kit.accentColor(InterfaceAccent.Live)`, `Kit.theme("rock")`, `Kit.flatTheme`).

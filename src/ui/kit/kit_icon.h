@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tinted symbol of the project's own icon set: `KitIcon { name: "power"; size: 14; color: "white" }`.
 //

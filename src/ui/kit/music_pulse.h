@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the beat-driven decoration: the knee curve from a band's beat level to a drive, the
 // drive of a band over several routes, and what a pulse border and the window light spill draw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A glowing rounded border around a panel that follows the music: its rim brightens with one beat
 // band of the routes and its soft halo widens with another (the bands of its PulseArea).

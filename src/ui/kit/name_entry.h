@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A name the user types into a sheet: the text as typed, the name it stands for (trimmed of white
 // space and line breaks at both ends, inner spaces kept) and whether that name may be saved.

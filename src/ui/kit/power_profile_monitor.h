@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine's low-power mode: power-profiles-daemon's active profile is "power-saver". Read over
 // the system bus and followed through its property changes; false while the daemon is absent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers as the interface's language writes them. Texts are formatted locale-independently and
 // stored that way; only the text a view shows takes the decimal mark of the language the interface

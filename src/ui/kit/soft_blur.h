@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A cheap soft blur for small premultiplied images: three box passes each way, close to a Gaussian.
 #include <QImage>

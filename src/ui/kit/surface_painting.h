@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Painting steps shared by the kit's surfaces: gradients laid out by unit points of a rectangle
 // and 1-point gradient rims drawn inside a rounded rectangle's edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A symbol of the project's icon set, read from its SVG file by Qt SVG and drawn in one colour (the
 // icon's tint): what the file draws in currentColor takes the tint, any other colour the matching

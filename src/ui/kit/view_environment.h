@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The motion, transparency, power and visibility values and the genre theme that a window hands to
 // every view below it. A window installs one on its root item (`ViewEnvironment.values: env`); any

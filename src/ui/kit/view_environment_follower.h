@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a C++ item on the view environment in effect for it (the nearest installed values, followed
 // through reparenting and later installations) and tells the item when one value it watches changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The root computation of the main window's environment values from the desktop's accessibility
 // settings, the user's two settings and the store's state, as one pure function.

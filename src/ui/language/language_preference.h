@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-application language choice: one of the shipped languages (English, the source, and every
 // compiled translation "zephra_<code>.qm" in the translations folder) or the system's choice. It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a row of chips lands when it flows left to right and wraps like words in a paragraph: every
 // chip keeps its ideal size, and a chip that would pass the right edge starts the next row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's own contact card from Evolution Data Server: the self contact named in its settings,
 // read from the system address book over D-Bus. Without the service or a self contact the card has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A container that sets its visible children as flowing chips (see chip_flow.h) at their implicit
 // sizes across its width, and takes the height of the rows as its implicit height.

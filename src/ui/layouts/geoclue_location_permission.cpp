@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layouts/geoclue_location_permission.h"
 
 #include <QDBusConnection>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The location permission as GeoClue answers it: a fix means allowed, an access error means refused,
 // and no positioning service at all means unavailable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layouts/layout_bar_model.h"
 
 #include <QVariantMap>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the layout bar shows of the saved layouts: the user's layouts (place defaults left out) with
 // the active one marked, the menu's title and the name suggested for the next layout.

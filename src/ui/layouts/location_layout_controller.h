@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's saved places and switching desk layouts by place: links places to layouts, learns of
 // arrivals and departures from its place event source and asks for the place's layout on arrival.

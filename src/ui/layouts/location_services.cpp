@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layouts/location_services.h"
 
 #include "ui/layouts/evolution_contact_card_source.h"

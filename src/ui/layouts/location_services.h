@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine services the location layout controller uses: position fixes, the location permission,
 // the user's own contact card and a geocoder. system() gives this machine's; tests give fakes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layouts/qt_position_source.h"
 
 #include <QGeoPositionInfo>

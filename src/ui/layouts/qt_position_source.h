@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Position fixes from Qt Positioning's GeoClue 2 backend (any other backend when GeoClue is absent).
 #include "core/layouts/position_source.h"

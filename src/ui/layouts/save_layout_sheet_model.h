@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the save-layout sheet shows and hands back: the desk's first five route names with a count of
 // the rest, the saved places to tie the layout to, the chosen place, and the warning shown while a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns files and folders the user chose into the ordered list of audio files the deck queues:
 // folders are walked recursively (hidden entries skipped), files qualify by their extension alone.

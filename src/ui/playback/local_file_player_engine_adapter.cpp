@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/playback/local_file_player_engine_adapter.h"
 
 #include "core/audio/local_file_player_engine.h"

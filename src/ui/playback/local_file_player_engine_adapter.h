@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Presents a started LocalFilePlayerEngine as the player model's PlayerEngine. The engine's own
 // end-of-track callback is installed once, here, and forwards on the main thread to whichever

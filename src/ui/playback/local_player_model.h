@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player deck's state and transport: the play queue, the current track, play/pause, repeat and
 // shuffle, the deck volume, the polled play position, the resume snapshot across route restarts,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the lyrics of one audio file for the player deck, trying in order: the sidecar ".lrc" file,
 // the file's lyrics tags, the downloaded-lyrics cache, and last the online service, which is asked

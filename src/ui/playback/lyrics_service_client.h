@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The client of the online lyrics service: an exact-match request by title, artist, album and
 // length, then a free-text search, over Qt Network. https only with certificate checks, a time

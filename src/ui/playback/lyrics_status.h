@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State of the lyrics look-up of the player deck's current file.
 namespace sorvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player deck as an MPRIS player: org.mpris.MediaPlayer2.Zephra with the MediaPlayer2 and
 // MediaPlayer2.Player interfaces at /org/mpris/MediaPlayer2, so media keys and the desktop's

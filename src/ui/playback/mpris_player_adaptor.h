@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The org.mpris.MediaPlayer2.Player interface of the deck's MPRIS player: transport, position,
 // volume, repeat and shuffle, and what plays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // org.freedesktop.DBus.Properties of the deck's MPRIS object, answered here rather than by Qt's own
 // handler so that a write the player refuses (a LoopStatus that is none of the three) reaches the

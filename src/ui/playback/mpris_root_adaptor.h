@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The org.mpris.MediaPlayer2 interface of the deck's MPRIS player: who it is, what it opens, and
 // raising the window or quitting the application where the player was given those actions.

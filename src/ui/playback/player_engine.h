@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player model needs of a file-player engine: transport, volume, the loaded track and
 // the end-of-track signal. The route store hands the model its LocalFilePlayerEngine through

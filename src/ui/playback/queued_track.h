@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry of the player deck's play queue: a fresh identifier and the file it plays.
 #include <QUuid>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player deck's repeat setting, with the help text and symbol its button shows.
 #include <string_view>

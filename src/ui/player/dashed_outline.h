@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A rounded rectangle's dashed rim (2 points wide, 6 on and 4 off), drawn inside the item's edge:
 // the deck's drop highlight.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The short notice under the deck's header after an import: shown at once, cleared by its own
 // timer only while it is still the notice on show (a newer one, even with the same words, stays).

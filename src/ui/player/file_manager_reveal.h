@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a file in the desktop's file manager with the file selected (the FileManager1 D-Bus
 // service), or, where no file manager answers, opens the folder that holds it. Never runs a shell.

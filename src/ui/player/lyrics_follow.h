@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Auto-follow of the lyrics list: the list glides to the sung line, except while the pointer is over
 // it and for a short while after it left; a resume action follows again at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The typography of the lyrics views that depends on the writing system: the font family of each
 // line, the extra spacing of tall scripts and the trailing alignment of right-to-left lyrics.

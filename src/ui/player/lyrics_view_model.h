@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the lyrics panels show of the player deck: the lines or a status message, the current
 // track's title and whether the "unsynced" note applies. Follows one LocalPlayerModel.

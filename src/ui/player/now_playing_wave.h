@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The deck's now-playing strip: thirty rounded bars rippling with the player route's output level.
 // It asks for frames (20 a second, 12 in low-power mode) only while the deck plays, the window is

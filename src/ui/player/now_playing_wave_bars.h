@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic of the now-playing wave: thirty bars whose heights ripple with the player route's
 // output level, graded in colour from platinum at the left to steel at the right.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts and symbols of the deck's transport and queue that follow from the player's state.
 #include <QString>

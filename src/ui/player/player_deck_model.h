@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player deck's view model: binds the deck to the store's player, the player route's meter and
 // liveness, the two lyrics settings, the texts of its controls, and imports dropped or chosen files

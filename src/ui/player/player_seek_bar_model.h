@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The deck's seek bar: how much of the current track it shows as played, and a drag (a plain click
 // included) that follows the pointer on its own and seeks the player once, on release.

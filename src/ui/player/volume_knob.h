@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The deck's rotary volume control: shows a gain of 0 … 1.5 and reports the gains the user asks
 // for (drag up or down, arrow keys, assistive steps) through changeRequested; it never sets its

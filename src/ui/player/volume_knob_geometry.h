@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The volume knob's arithmetic: what it shows for a gain of 0 … 1.5 and the gains its drags and
 // steps produce.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the about window shows: the privacy statements, each with its icon, and the licence notices
 // of the works the application ships. Fixed content; nothing here changes while the process runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings/audio_permission_control_model.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The capture-permission row: the last known answer as an icon, a label and a colour, and the one
 // action that fits it (ask, or check again). It starts from the remembered answer and then

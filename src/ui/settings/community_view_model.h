@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The community view's state and rules: the built-in articles and the one shown, and the import of
 // an EQ file as a saved preset, applied to the selected route, with the notice or alert it ends in.

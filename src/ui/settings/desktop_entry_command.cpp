@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings/desktop_entry_command.h"
 
 namespace sorvane {

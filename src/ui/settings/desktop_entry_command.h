@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the Exec line of a desktop file into the argument vector that starts the application with
 // no files: quoting and escapes as desktop files define them, field codes removed.

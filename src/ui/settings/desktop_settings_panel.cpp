@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings/desktop_settings_panel.h"
 
 #include <QProcess>

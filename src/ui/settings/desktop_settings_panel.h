@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens a page of the desktop's own settings application, for the settings rows that send the user
 // there. Only desktops whose settings program and page are known have one; the row hides otherwise.

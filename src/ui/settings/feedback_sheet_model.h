@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The feedback sheet's state and rules: the category, the message and reply-to address as typed,
 // the mail text they make, and handing it to the mail application or the clipboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the installed applications by desktop file id in the desktop's application folders
 // (the user's first, then the system's and the Flatpak exports), and starts one without a shell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The LANGUAGE card of the settings panel: the menu's label and items with their check mark, the
 // choice, and the relaunch that applies it, with a word beforehand when it drops the deck's queue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music and video players the tour offers to open when no supported application runs: a
 // fixed table, kept to the players installed on this machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The LOCATION card of the settings panel: the switch for changing layouts by place, the location
 // permission's badge and button, the saved places with their layout menus, saving the current

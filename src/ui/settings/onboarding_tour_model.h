@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guided setup's state and rules: its three stages, the chosen path, the supported players it
 // lists and connects, the player deck, the wait for the first live signal, the one-press tunings of

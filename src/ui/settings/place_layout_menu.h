@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout menu of one saved place in the LOCATION card: its label, whether a link is recorded
 // (which draws the label brighter) and its items, "Automatic default" first and then the layouts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings/privacy_settings_model.h"
 
 #include "ui/engagement/retention_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PRIVACY & CONTINUITY card of the settings panel: anonymous usage data and its deletion, the
 // local return reminder, the login item and the weekly recap, all read from and written through the

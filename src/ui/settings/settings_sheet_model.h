@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings panel's frame: which cards it shows, in which order, and the three comfort switches
 // of its ACCESSIBILITY card, stored in the settings that the main window and the kit read.

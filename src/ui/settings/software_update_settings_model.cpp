@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings/software_update_settings_model.h"
 
 #include "core/updates/app_release_notes.h"

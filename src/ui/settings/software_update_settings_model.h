@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SOFTWARE UPDATE card of the settings panel: the check button, which prefers an installed
 // updater's own check and otherwise runs the feed checker, the status line, the updater's

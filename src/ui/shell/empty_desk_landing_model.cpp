@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/empty_desk_landing_model.h"
 
 #include <QVariantMap>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed steps and the three figures of the landing shown when no route is selected.
 #include <QObject>

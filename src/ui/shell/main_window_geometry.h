@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's size rules: the minimum size its columns need, whether the lyrics column fits
 // the width offered to the content, and the growth of a frame that is smaller than it must be.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the main window: what its columns, banners, sheets and cards show, the theme and the
 // motion environment it hands its views, the engagement destinations it routes, and the minimum

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One level bar of a route row: a track and a bottom-to-top gradient, revealed from the bottom as
 // far as the level reaches; the only item that changes at each meter tick. Its pixels are computed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/permission_banner_model.h"
 
 #include "core/audio/audio_capture_permission.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the window shows the reminder that audio capture is refused: only while the last probe
 // answered "denied"; an unanswered or granted permission shows nothing.

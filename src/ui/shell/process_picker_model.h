@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process picker's lists: the discovered processes that may become routes (players known by
 // their application id and browser-made web apps, never browsers), split into those playing now

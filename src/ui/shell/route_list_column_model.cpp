@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/route_list_column_model.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The patchbay column's rules over the route store: the header texts, which route the arrow keys
 // select, what a row's start/stop, activation and remove controls do, and the optimizer's sweep

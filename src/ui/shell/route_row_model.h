@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one route row shows, worked out from the route's record and its live state: the state
 // accent, the chips, the subtitle, the state rail and the Off / Auto / On control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/shortcut_activity_light_model.h"
 
 #include <QTimer>

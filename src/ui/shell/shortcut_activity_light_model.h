@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of the top bar's activity light, which lights up and shows the last shortcut action
 // for a while. Timed steps carry a generation token: a step does nothing when the token moved on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/storage_banner_model.h"
 
 #include "core/recommendation/song_memory_store.h"

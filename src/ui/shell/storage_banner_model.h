@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The banner that tells the user when saved data could not be read or changes are not being kept:
 // for the settings file, the song memory file and the analytics queue, what went wrong, whether

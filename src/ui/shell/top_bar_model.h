@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window's top bar shows: the Capture pill for the number of live routes, and the
 // segments of the EQ/community switch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The update banner's texts and its two ways out to the web: the download address, unless an
 // in-application updater takes over, and the release notes. Both addresses come from the feed and

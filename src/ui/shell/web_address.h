@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one rule for addresses that come from outside (the update feed): only an absolute https
 // address with a host is ever handed to the desktop to open.

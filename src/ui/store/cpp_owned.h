@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Marks an object a model hands to the views as owned by C++, so QML's garbage collector never
 // deletes it, whichever way (property, invokable's result, list) a view reaches it.

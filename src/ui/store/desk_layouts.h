@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desk's saved layouts, owned by the route store: saving the desk as a layout, putting a saved
 // layout in place of the desk, deleting one with every place link to it, the places whose arrival

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved EQ presets as the editor and the community view see them: the route store's preset
 // store, announcing every save and removal so their menus follow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // AI Tune on the store's routes, owned by the route store: its controls, the step the meter tick
 // runs, the rule engine's input for a route, the on-device model's polish and the learned genre

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The route list as the interface shows it: one row per route in display order, with the record's
 // shown fields, whether the route is live and its status text. The route store refreshes it after

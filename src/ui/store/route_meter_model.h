@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The observable meter readings of one route for the interface: input and output level and ten
 // beat levels, quantised and scaled by RouteMeterLevels, announced only when a shown value changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The meters the views show, owned by the route store: one observable meter model per route, made
 // before the route is announced and retired after the views of a removed route are gone, and the

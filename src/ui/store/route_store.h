@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's single state on the main thread: every route record, and per route its render
 // chain, engine and capture watchdog; the discovery services and the stores the interface uses. It

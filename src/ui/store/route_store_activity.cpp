@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping routes in step with the world: activation modes, the Auto winner and its poll, and the
 // reactions to changes of the process list and the output devices.
 #include <algorithm>

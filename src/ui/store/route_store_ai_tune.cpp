@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What AI Tune reads from the store's desk and asks of it, and the activity light it and the
 // shortcuts mark.
 #include "ui/engagement/retention_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor panel asks of the store beyond the edits every view shares.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's and the tour's edits of one route's tuning: genre, band gains and per-channel deltas,
 // bypasses, reset, mute, trim and the headphone correction. Each writes the record, then the chain.
 #include <algorithm>

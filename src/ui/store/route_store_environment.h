@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the route store takes from the machine, so every rule runs headless in tests: the
 // audio hardware, the settings, the main-thread executors and clocks, the network and session bus,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Band and trim requests and the glides the meter tick steps, the user's band habit, and the band Qs
 // that follow the genre and the correction profile.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desk as layouts() puts a saved layout in its place, and the layout bar's calls passed on to it.
 #include "ui/store/route_store.h"
 #include "ui/store/uuid_text.h"

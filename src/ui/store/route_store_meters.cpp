@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter timer and its tick: smoothed meters, glides, the capture watchdog, the listening report,
 // forced restarts of stalled captures and the AI Tune step.
 #include <QString>

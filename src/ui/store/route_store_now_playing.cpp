@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the store does when another player announces a song, starts or pauses: AI Tune's song cycles,
 // and automatic activation, which counts a paused application as silent.
 #include "ui/store/route_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route store's part in the guided setup and the permission row.
 #include "ui/store/route_store.h"
 

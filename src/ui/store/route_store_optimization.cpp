@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optimizer's view of the store: counts of the song memory and the user's layouts, and the sweep
 // that removes broken songs, stale incomplete ones and broken layouts.
 #include "core/store/optimization_sweep.h"

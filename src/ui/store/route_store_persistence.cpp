@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and restoring the desk: the debounced save with its skip rules, the immediate write, the
 // restore with every route idle, and the current place's automatic default layout after each write.
 #include "core/models/app_route_operations.h"

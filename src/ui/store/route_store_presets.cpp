@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets on routes: applying a saved preset, keeping a route's tuning as one, and importing a
 // parametric-EQ text file as a new preset.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor reads of a route: the signal format, and the sections of its response curve.
 #include "core/store/custom_eq_coefficients.h"
 #include "ui/store/route_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routes and their engines: adding, starting with the stereo-fallback retry, stopping, removing,
 // and building each route's render chain from its record.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Voice and automation shortcuts that change a route's sound in plain words, answered with a
 // sentence for the user. The shortcut that calls them has already lit the activity light with its
 // own text.

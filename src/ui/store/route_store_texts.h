@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The route store's short status texts, translated once with their English text as the key; the
 // store recognises them again by equality.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route store's operations behind the window's top bar, banners and landing.
 #include <QVariantList>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shortcuts as the D-Bus interface com.sorvane.Zephra.Shortcuts, added to the application's
 // object: one method per shortcut, answering with the sentence for the user. A bad argument (an

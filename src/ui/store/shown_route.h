@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The route one view shows, followed by its identifier: a copy of its record and whether it is live,
 // read again whenever the store's routes or live engines change, and empty once no route carries the

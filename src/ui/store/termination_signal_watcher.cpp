@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/store/termination_signal_watcher.h"
 
 #include <QSocketNotifier>

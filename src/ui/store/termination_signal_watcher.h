@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns SIGTERM and SIGINT into a Qt signal on the main thread: the handler only writes the signal
 // number into a socket pair, and a socket notifier reads it in the event loop, where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Identifiers as the views hand them over: the text of a UUID, read in either case.
 #include <optional>

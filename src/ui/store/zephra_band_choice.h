@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The EQ bands a shortcut may nudge by name: bass, balance, mids and treble, each with its raw
 // value (the word a caller passes) and its index in the ten-band layout.

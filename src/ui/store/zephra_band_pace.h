@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How fast EQ band changes glide, as a shortcut names it: four paces, each with its raw value (the
 // word a caller passes) and the glide rate it stores.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/store/zephra_intent_bridge.h"
 
 #include "ui/store/route_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seam between the shortcuts and the running application: the live route store, reached only
 // once it has started its services, with each shortcut's action marked on it.

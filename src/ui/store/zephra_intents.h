@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ten shortcuts of the desk: five drive the player deck (play or pause, next, previous, arm,
 // toggle lyrics) and five shape the sound of the route being listened to (AI Tune, band pace,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starts Zephra again and quits this instance, but only once the new process has started: a start
 // that fails leaves the running desk as it was. The running instance gives up its single-instance

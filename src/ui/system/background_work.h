@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The threads that run the window's own slow work (loading the headphone catalog, walking a folder
 // of songs, looking up lyrics). They are not Qt's global pool: the raster engine splits large fills

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One HTTP request and its answer over Qt Network, with the rules every client here follows:
 // addresses checked by the address policy (redirects too), certificate checks left on, a time-out,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which addresses the network clients may contact: https only; plain http to the loopback host
 // only under the allowance that tests ask for and the application never does.

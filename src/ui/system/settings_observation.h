@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Calls a function on the receiver's thread whenever one of a few settings changes, whoever wrote it,
 // for as long as the observation and the object the settings are reached through both live.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells the interface whether a newer build exists: its own check of the JSON update feed, or an
 // update handed over through `present`. On Linux this is how new versions are announced; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test audio files encoded at test time with FFmpeg: any container and encoder, a chosen rate,
 // channel count and length, and samples from a function of (frame, channel).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/audio/io_buffer_policy.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/audio/process_discovery_service.h"
 
 #include <gtest/gtest.h>

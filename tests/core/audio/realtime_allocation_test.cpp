@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Proves that the capture IO procedure and the render callback allocate nothing once running:
 // this test program counts allocations per thread (a replaced operator new, or the sanitizer
 // runtime's allocation hook in sanitizer builds).

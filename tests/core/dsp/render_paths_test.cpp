@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render chain on every instruction set this machine runs gives, sample for sample and reading
 // for reading, exactly what the portable arithmetic gives.
 #include <gtest/gtest.h>

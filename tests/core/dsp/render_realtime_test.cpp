@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real-time behaviour of the render pass: no allocation on the render thread, and parameter
 // changes from another thread while a render thread runs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/dsp/ten_band_eq.h"
 
 #include <gtest/gtest.h>

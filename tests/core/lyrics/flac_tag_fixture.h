@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A FLAC file that holds only its stream description and a Vorbis comment block: enough for
 // FFmpeg to open it and report its tags, with any keys and any (also malformed) bytes as values.

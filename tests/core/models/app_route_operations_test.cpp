@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/models/app_route_operations.h"
 
 #include "core/profiles/catalog_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/profiles/bundled_profile_catalog.h"
 
 #include "core/profiles/catalog_fixture.h"

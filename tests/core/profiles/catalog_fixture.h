@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small catalogs on disk for the catalog and browser tests: profiles written in the shipped layout
 // (one object per line inside the array) with an index of their byte ranges, in a temporary folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/profiles/profile_brand.h"
 
 #include "core/profiles/profile_brand_group.h"

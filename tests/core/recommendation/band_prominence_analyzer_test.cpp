@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recommendation/band_prominence_analyzer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recommendation/now_playing_transition.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recommendation/on_device_model_refiner.h"
 
 #include <gtest/gtest.h>

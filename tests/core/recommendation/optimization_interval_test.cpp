@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recommendation/optimization_interval.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recommendation/route_refinement_requests.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/headphone_traits_cache.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's entries keep the keys, types and defaults users' files were written with, and
 // a setting reads its default for a missing value or one of another type.
 #include "core/support/settings_registry.h"

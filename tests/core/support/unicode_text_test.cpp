@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text that enters from outside as bytes: ill-formed UTF-8 becomes U+FFFD, well-formed text stays.
 #include "core/support/unicode_text.h"
 

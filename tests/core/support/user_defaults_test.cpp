@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/support/user_defaults.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio hardware layer's contract, run against the simulated layer the engines are tested
 // with and against the PipeWire layer: the same status for the same mistake, the same order of
 // life, and no IO procedure or render callback running once its stop call has returned.

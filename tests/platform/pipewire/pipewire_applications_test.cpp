@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applications as the layer sees them: clients of the PulseAudio compatibility server are
 // separate processes with their own pids and names, a route takes only its own application, and
 // a client that closes its stream stays listed (paused) while it is connected.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several live routes in one process, and routes started and stopped in quick succession: the
 // server and this process keep running, and each route plays at its own gain throughout.
 #include <gtest/gtest.h>

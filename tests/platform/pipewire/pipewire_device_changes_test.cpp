@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output devices coming and going under live routes, as an owner that follows the default output
 // does it: the default output goes and the routes restart on the other; that one goes too, so no
 // output is left, and the routes restart on a fresh one. The desk survives, each output loss is

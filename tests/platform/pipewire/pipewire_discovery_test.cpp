@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processes, devices, listeners and buffer sizes as the PipeWire layer reports them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared fixture of the PipeWire layer tests: a connected layer, a main-thread queue for its
 // listeners, and look-ups that wait (bounded) for the graph to show something.

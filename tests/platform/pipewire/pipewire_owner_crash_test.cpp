@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routes of applications speaking either protocol end, by a kill of their owner with one, three or
 // six routes live or by six routes to another output stopping: every application, all of them on one
 // shared output and each known by its own tone, is back there at full level.

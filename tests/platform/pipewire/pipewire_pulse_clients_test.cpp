@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applications that speak the PulseAudio protocol: a routed player that closes and reopens its
 // stream on the same connection, or opens another one, is heard through its route at once, and
 // plays on its own output again when the route stops.

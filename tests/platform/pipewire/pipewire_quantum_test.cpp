@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routes next to players on one shared output never change the quantum the players run at: while
 // routes start, stop (handing their players back) and die with their owner, every player runs at
 // the quantum it asked for in each of its cycles, stays alive and is heard at its own level.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Live routes on a real session: the tap takes the application off its sink, the route's output
 // reaches the speakers at its gain, and every way a route ends gives the application back.
 #include <gtest/gtest.h>

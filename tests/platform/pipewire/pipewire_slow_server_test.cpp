@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A server that is slow to answer is no failure: a route started while the server stalls for
 // longer than the layer's timeout waits for the server's real answer and plays.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switching a route on and off while its application plays, at a small and a large quantum: the
 // application is always linked somewhere (never to nothing), once handed over it plays only into its
 // route or only to its output, processed audio reaches the speakers after every switch-on and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's server goes away under a live route and comes back: listeners hear the lists
 // empty, the route fails at once, no call hangs meanwhile, and the layer lists the session again.
 // Restarting stops every daemon of the session, so this test runs on its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An "application" inside the test process: its own PipeWire client with playback streams that
 // play a sine and can be paused (as a player corks its stream), resumed and closed.

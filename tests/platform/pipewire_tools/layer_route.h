@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A minimal live route built straight on the audio hardware layer (tap, aggregate device, IO
 // procedure, output unit) with a fixed gain; used by the PipeWire integration tests and tools.

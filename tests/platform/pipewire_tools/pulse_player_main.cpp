@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PulseAudio-protocol player on one connection, driven by lines on standard input: "reopen"
 // closes its streams and opens a new one (as players do at a track change or a seek), "second"
 // opens one more stream (at 1.5 times the frequency), "quit" ends. It prints "ready <n>" each time a stream becomes ready (n =

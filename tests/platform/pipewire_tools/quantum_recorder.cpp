@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pipewire_tools/quantum_recorder.h"
 
 #include <pipewire/impl-module.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records, through the server's profiler, the quantum of every cycle of every driver and of each node
 // it drives, and keeps each node's changes of quantum between the cycles it ran in: a test sees

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts one route for each process with the given pids to the given device, prints "ready" and
 // waits to be killed. Usage: sorvane_pipewire_route_holder [--frames N] <device node name> <gain> <pid>...
 // where N is the IO buffer size the routes ask for (none by default).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for tests against a real PipeWire session: child processes (pw-cat, pw-cli), private
 // null sinks, recordings of a sink's monitor, and bounded waits.

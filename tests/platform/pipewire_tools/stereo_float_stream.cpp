@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pipewire_tools/stereo_float_stream.h"
 
 #include <spa/param/audio/format-utils.h>

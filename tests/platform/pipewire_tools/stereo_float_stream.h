@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Connects a tool's own PipeWire stream as interleaved stereo 32-bit float, linked by the session
 // manager, with buffers mapped and the process callback on the data thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metadata janitor's records: values pass whole whatever bytes they hold, records survive any
 // split into pieces, and a damaged record costs only itself.
 #include "platform/pipewire/janitor/metadata_janitor_ledger.h"

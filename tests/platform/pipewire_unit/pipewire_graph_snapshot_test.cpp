@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notifications the PipeWire layer derives from two moments of the graph, without a server.
 #include "platform/pipewire/pipewire_graph_snapshot.h"
 

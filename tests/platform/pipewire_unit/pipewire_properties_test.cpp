@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property look-ups: an empty value is no value, and numbers are whole decimal integers only.
 #include "platform/pipewire/pipewire_properties.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a playback stream accepts and the channel positions it asks for, without a server.
 #include "platform/pipewire/pipewire_route_streams.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tap sink node names, without a server: stable per application, unique among our taps.
 #include "platform/pipewire/pipewire_tap_router.h"
 

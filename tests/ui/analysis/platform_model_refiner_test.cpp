@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/analysis/platform_model_refiner.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone desk's faders against a route store over the simulated hardware: which value each fader
 // shows, where its values go, the channel selector and the AI Tune facts it hands on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correction lane against a route store over the simulated hardware: the profile row's texts
 // and symbol, the TRIM and Q MODE stats, the three states of the lane and when its beat border
 // shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correction-profile picker over small catalogs on disk: pages, filters, searches, texts and
 // the choice of a profile.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's number texts: the readout's rates, bit rates and layouts, the meter level, the
 // fader's labels and the trim readout.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor panel's rules and texts, and its panel and tone desk models against a route store over
 // the simulated hardware: the status accent, the labels of the header and the AI Tune menu, the
 // picker request, the multichannel switch, the suggestion, the theme menu and the trim.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optimizer console's texts and states: the readout lines and statistic rows with their
 // colours, the coverage note, the schedule menu, the run button and restart notice around a sweep,
 // and a relaunch that could not start.

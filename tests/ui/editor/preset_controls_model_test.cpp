@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone desk's preset controls against a route store over the simulated hardware: the name a
 // new preset is offered, the SAVED menu's list and badge, importing a file onto the route, and the
 // name the preset name sheet hands over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signal readout's IN and OUT values, tints and icons in both modes, the remembered mode, and
 // the meter chips' tooltip.
 #include <gtest/gtest.h>

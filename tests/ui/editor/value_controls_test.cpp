@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band fader and the trim slider: drag mapping, key and accessibility steps, what they report
 // and the texts they show.
 #include <gtest/gtest.h>

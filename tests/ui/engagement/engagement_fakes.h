@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test doubles for the engagement tests: an in-memory credential store, a retry timer fired by
 // hand, analytics delivery that records calls and completes them on request, and a notification

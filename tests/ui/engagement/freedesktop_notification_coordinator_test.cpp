@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/engagement/freedesktop_notification_coordinator.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/engagement/keychain_credential_store.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The login item as an XDG autostart entry in a test folder: what switching it on writes, that
 // switching it off removes it, that the state is read back from the file, and that a failed write
 // is reported.

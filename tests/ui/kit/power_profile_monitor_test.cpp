@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/kit/power_profile_monitor.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/playback/audio_file_expansion.h"
 
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transport's time labels, the seek bar's mapping and the volume knob's arithmetic.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spins the current thread's event loop until a condition holds or a time limit passes.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted PlayerEngine: records every call, fails to open chosen files, reports a set position
 // and lets a test fire the end-of-track notice.

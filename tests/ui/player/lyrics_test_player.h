@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A player model for the lyrics view tests, as the QML singleton LyricsTestPlayer of the module
 // Zephra.LyricsTest: one track on a scripted engine whose lyrics look-up the test answers.

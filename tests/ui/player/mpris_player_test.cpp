@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deck as an MPRIS player on a private session bus: a controller on another connection reads
 // what plays, drives the transport and hears each change; the interfaces hold every method,
 // property and signal of MPRIS 2.2's root and Player interfaces.

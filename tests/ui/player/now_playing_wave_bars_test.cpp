@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/player/now_playing_wave_bars.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The landing's figures: the route count as it changes, the catalog size, the fixed trim range.
 #include <gtest/gtest.h>
 

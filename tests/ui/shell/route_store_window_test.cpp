@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route store's operations behind the top bar and the banners: the permission re-check, the
 // feedback record, and withdrawing or skipping an offered update.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity light's cycle: steps on a hand-driven clock, voided by a newer generation.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storage banner: what it says for a settings, song-memory or analytics queue file that could not
 // be read, could not be saved, or was damaged and copied aside, and that a loss of changes is never
 // dismissed; and the routes, presets and layouts left out because they could not be read.

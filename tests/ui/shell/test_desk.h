@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A route store over the simulated hardware for the shell's view tests, as the QML singleton
 // TestDesk of the module Zephra.ShellTest: the tests add running applications and routes, play a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top bar's Capture pill, the banners' visibility and texts, and which feed addresses open.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A route store over the simulated audio hardware with in-memory settings, a main queue and delayed
 // work the test runs by hand, a clock the test moves, and an engagement controller with fakes.

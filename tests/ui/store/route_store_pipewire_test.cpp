@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route store on a real PipeWire session: routes switched on, automatic and ended by their
 // application, two live at once, and the desk restored by the next store.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The route store's environment for tests: the machine's pieces the test chooses (audio hardware,
 // settings, executors, clocks), and the same stand-ins for everything else — no lyrics, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcuts' D-Bus interface on a private session bus: each method answers with the shortcut's
 // sentence, and a bad argument is the InvalidArgument error with the desk left as it was.
 #include "core/support/settings_registry.h"

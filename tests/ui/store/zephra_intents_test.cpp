@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten shortcuts against a running store over the simulated hardware: what each answers in each
 // state of the desk, which route it acts on, what it marks, and what it leaves alone.
 #include "core/support/settings_registry.h"

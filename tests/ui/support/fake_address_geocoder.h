@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A geocoder that answers from a table keyed by street; an unknown street finds nothing. Answers come
 // later from the event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's own contact card as the test sets it; every answer comes later from the event loop.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The address book service of Evolution Data Server on a test bus: its factory opens one book, which
 // serves the contacts the test gives as vCard text by identifier.

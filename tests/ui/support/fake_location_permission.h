@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A location permission whose answer the test gives.
 #include "core/layouts/location_permission.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small MPRIS player for tests: answers property reads of org.mpris.MediaPlayer2 and its Player
 // interface on its own bus connection, and emits PropertiesChanged and Seeked on request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A desktop notification server for tests: org.freedesktop.Notifications on its own bus
 // connection, recording every notification shown or closed, and sending ActionInvoked on request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A place event source that records what it was asked to watch; the test reports arrivals itself
 // through onArrive and onLeave.

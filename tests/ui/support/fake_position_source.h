@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A position source driven by the test: it keeps the handlers of the feed it started last, and the
 // test finishes its set-up, delivers fixes or ends it.

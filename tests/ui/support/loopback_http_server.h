@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests of network clients: it records every request and
 // answers each with what a test's handler returns (status, headers, body, a delay, or no answer).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private D-Bus session bus for one test: its own dbus-daemon, DBUS_SESSION_BUS_ADDRESS pointing
 // at it while it lives, and named client connections that are closed before the daemon stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real Secret Service for one test: gnome-keyring-daemon on a private session bus, with a
 // throwaway home, data and runtime folder, its login keyring created and unlocked by a throwaway

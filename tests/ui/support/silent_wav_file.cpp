@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/silent_wav_file.h"
 
 #include <gtest/gtest.h>

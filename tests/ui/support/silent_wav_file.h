@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a short 16-bit stereo PCM file of silence, a track the deck's engine can play.
 #include <QtGlobal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A translation held in a table, installed for as long as it lives: (context, English) → text.
 // Lets a model test read its texts as a user of another language meets them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The relaunch: the running instance quits only once the new process has started, and gives its
 // single-instance name up around the start so the new process can own the session.
 #include <gtest/gtest.h>

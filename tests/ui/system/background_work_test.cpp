@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's slow work never holds up a frame: with Qt's global pool kept to the one thread the
 // raster engine splits its fills across, a large fill finishes while background work is busy.
 #include <gtest/gtest.h>

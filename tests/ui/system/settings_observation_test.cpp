@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A view model follows settings written by anyone else: the callback runs on the receiver's thread
 // for the observed keys only, and never once the observation is stopped or the receiver is gone.
 #include "ui/system/settings_observation.h"

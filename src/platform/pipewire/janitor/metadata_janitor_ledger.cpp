@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pipewire/janitor/metadata_janitor_ledger.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records the PipeWire layer sends its metadata janitor over a socket, and the janitor's
 // ledger of them: which stream node's target.object holds which value that the layer set. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephra-metadata-janitor: started by the desk's PipeWire layer with one end of a socket as its
 // standard input. It keeps the ledger of the target.object entries the desk set in the "default"
 // metadata; when the socket closes (the desk ended, however it ended) it deletes each entry that

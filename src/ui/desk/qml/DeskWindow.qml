@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the views of every part of Zephra placed in its slots.
 import QtQuick
 import Zephra.Editor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One band's vertical fader: gain and Q above the track, the frequency below, the AI Tune marker
 // and, when the desk gives a lock action, the AI/YOU lock button (a toggle reachable by Tab). It
 // reports drags and key steps; the desk decides where they go and hands the band back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title row of an editor card: a symbol and a small upper-case title in the secondary colour.
 import QtQuick
 import Zephra.Kit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One chip of the channel selector: ALL or an output channel, lit while chosen, with a small mark
 // when that channel carries deltas of its own.
 import QtQuick

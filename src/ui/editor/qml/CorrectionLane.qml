@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correction lane of one route: the headphone correction profile with its bypass, swap and
 // remove, or one wide button that adds a profile; the beat border while the correction plays. The
 // correction profile picker opens over the window from either button and from `openPicker()`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correction profile picker: a header, then the loading page, the brand home (popular brands
 // and a filterable list of the others) under a search over all headphones, that search's results,
 // or one brand's models. Clicking a profile reports it and asks to be dismissed; "Close" only asks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capsule label of the tone desk's menus and buttons: an optional accent dot, a symbol, the
 // text, an optional badge and an optional chevron. It has no action of its own.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pull-down menu of the tone desk on the dark HUD surface; its items show a checkmark on the
 // current choice and submenus open to the side.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tone desk chip that opens its pull-down menu below itself, by click or by Space and Return.
 import QtQuick
 import QtQuick.Controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One entry of a desk menu: its text, a checkmark when it is the current choice, or an arrow when it
 // opens a submenu. With `isTitle` it is a section heading that cannot be chosen.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's header card: who the route is, where it plays, the multichannel switch, and its
 // signal readout and live meters, on a frame surface rimmed with the route's accent.
 import QtQuick

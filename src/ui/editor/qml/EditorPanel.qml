@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EQ editor of one route: a scrolling column of the header card, the player deck (player route
 // only), the genre suggestion, the tone desk and the correction lane. Views of other areas arrive
 // as components and are left out while they are null.

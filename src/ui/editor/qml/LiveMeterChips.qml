@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route's input and output levels in dBFS, as two capsules tinted with the route's accent.
 pragma ComponentBehavior: Bound
 import QtQuick

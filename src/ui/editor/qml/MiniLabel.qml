@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small capsule status label: the text in the accent's colour (white for a neutral accent) on a
 // faint capsule of the same colour.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small boxed statistic: a tiny title over its value, right-aligned.
 import QtQuick
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song-memory optimizer at the foot of the route list: a status dot and the schedule menu, the
 // counts as console lines, the run button or, after a sweep that removed something, the restart
 // notice with RELAUNCH and LATER, and a bar that opens the statistics popover.

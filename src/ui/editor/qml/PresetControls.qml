@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone desk's preset controls: the SAVE chip with its name sheet, and the SAVED menu that
 // imports an EQ file, loads saved presets and deletes them. A file that cannot be imported brings
 // up an alert and changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet that names a new EQ preset: a field that starts with the suggested name and has the
 // focus, "Cancel", and "Save", which hands over the name without blanks at its ends and is
 // disabled while there is no name. Return in the field saves as "Save" does.

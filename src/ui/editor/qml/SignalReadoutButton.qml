@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header's signal readout: what reaches the route (IN) and what it sends out (OUT), as channel
 // layout or as signal quality; a click switches the mode for every route's readout.
 pragma ComponentBehavior: Bound

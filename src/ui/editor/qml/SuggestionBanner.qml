@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Proposes the genre preset of the user's listening in other players for this route: Apply sets it,
 // the cross dismisses the suggestion for every route.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone desk: its title row with the chips and tools, the channel selector, the response curve
 // behind the ten band faders, the AI Tune status line and the rack with trim and mute. Every control
 // calls the route store through the desk's models.

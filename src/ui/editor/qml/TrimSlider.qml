@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output trim slider: a thin track with a fill from its middle to the thumb. It reports drags
 // and arrow-key steps; the desk hands back the committed value.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slim banner that invites a new user to finish the first listening setup: as wide as offered
 // up to 520 points. Each press reports once; the banner stays until the controller's state ends it.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-time question whether anonymous usage milestones may be shared. Its two buttons (Return
 // shares, Escape keeps it local) are the only way out; each hands the answer to the retention
 // controller, whose state then ends the sheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plate behind the nudge card: a rim that fades from white at the top to faint at the bottom,
 // and inside it a solid dark fill (no blur behind windows here), a dimming layer and a light from
 // the top.

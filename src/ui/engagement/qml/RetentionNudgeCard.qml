@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floating card of the current nudge: its symbol, title and detail, and three answers. Each
 // press reports once; the card stays until the retention controller's state removes it.
 pragma ComponentBehavior: Bound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared text button: a capsule of tinted glass in the primary colour that brightens while
 // hovered, shrinks slightly while pressed and fades when disabled.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capsule switch of a stage ("Bypass"): a dot and the label, brighter while on. It shows the
 // `isOn` its owner binds; clicking or pressing space asks for the other state through toggled() and
 // leaves `isOn` to the owner, so the binding stays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared round icon button: a circle of `size` with a symbol of the icon set, stronger while
 // `isActive` (an open panel, for example). Callers give it an accessible name.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip over the route list: the layouts menu, which applies or deletes a saved layout, and the
 // button that saves the desk as a new layout through the save-layout sheet.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One chip of the save-layout sheet's desk snapshot: a route's name behind a small live dot, or the
 // count of routes left out, on a row surface. Route names are shown as they are.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pill of the save-layout sheet's place picker: a place (or "None") that lights in the live accent
 // while it is the chosen one. Place names are shown as they are.
 import QtQuick

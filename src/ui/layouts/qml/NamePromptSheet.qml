@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small sheet that asks for one name: a caption, the field, Cancel and Save. It hands the trimmed
 // name to `saveRequested` and never closes itself; the presenter closes it.
 import QtQuick

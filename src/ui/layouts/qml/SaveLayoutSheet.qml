@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet in which the user names the desk before it is saved as a layout: what the layout will
 // hold, the name, and an optional place at which it is applied on arrival. It reports the decision
 // through `saveRequested` and `cancelRequested`; the presenter saves and closes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line name field of the naming sheets: plain text on a faint rounded plate, with a
 // placeholder while empty. Return submits through `accepted`.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A header button of the deck that brings music in: a symbol and a small-caps label on tinted glass.
 import QtQuick
 import QtQuick.Controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small controls of the deck's header: shuffle, repeat, the lyrics switch and the volume knob.
 import QtQuick
 import QtQuick.Controls

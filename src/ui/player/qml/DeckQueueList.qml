@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deck's play queue: one row per entry that starts it when clicked, marks the current entry,
 // offers a remove button and a context menu with play, show in the file manager and remove.
 pragma ComponentBehavior: Bound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deck's transport: previous, play/pause and next while the player route runs, otherwise the
 // button that arms it; then the elapsed time, the seek bar and the time left.
 import QtQuick

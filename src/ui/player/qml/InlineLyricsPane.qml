@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lyrics block inside the player deck: a compact header with an expand button over a list of
 // fixed height, or a status message. Expanding moves the lyrics into the window's side panel.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One lyric line of the lyrics list: drawn in the pale highlight while it is sung; a timed line
 // jumps playback to itself when clicked (or activated from the keyboard).
 import QtQuick

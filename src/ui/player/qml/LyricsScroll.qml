@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The auto-following lyrics list of both lyrics views: every line of the current track, the sung
 // one held at `anchorY` of the visible height. The pointer over the list pauses following until it
 // has been away for two seconds, or until the resume button is pressed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lyrics of the deck's current track as a tall column beside the editor: a header with the
 // track title and a collapse button over the auto-following list, or a status message. The window
 // decides when it shows; the collapse button only asks it to close.

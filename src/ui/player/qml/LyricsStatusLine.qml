@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line message shown instead of the lyrics: a look-up under way, or no lyrics found.
 // Give it a width; the message wraps inside it.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player deck: its title with the library controls and the import buttons, the error line and
 // the import notice, then the empty hint or the now-playing block with the wave, the transport and
 // the queue, and the inline lyrics. Audio files and folders dropped anywhere on it are queued.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrub bar of the deck's transport row: the played part of the current track, a thumb that
 // grows while hovered or dragged, and a click or drag that seeks once, on release.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window's page: a hero card that names the application, the privacy and security
 // statements, and one card per licence notice with its full licence text.
 pragma ComponentBehavior: Bound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window: "About Zephra", never smaller than 620 × 520, always dark; Escape or Ctrl+W
 // closes it.
 import QtQuick

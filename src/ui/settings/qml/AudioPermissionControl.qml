@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system-audio-recording permission row: the last known answer and the one action that fits
 // it. `probed` reports every answer of its own probes.
 import QtQuick

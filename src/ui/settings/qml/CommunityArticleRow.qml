@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One article of the community sidebar: topic, title and summary beside an accent bar that grows
 // while the row is selected; the whole card takes the press.
 import QtQuick

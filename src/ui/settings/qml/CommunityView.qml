@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The community view: the built-in articles in a sidebar headed "CRATE" with the EQ-file import
 // under them, and the selected article beside it.
 pragma ComponentBehavior: Bound

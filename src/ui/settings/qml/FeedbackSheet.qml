@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feedback sheet: a category, a message and an optional reply-to address, handed to the mail
 // application or copied. `categorySelected` and `closeRequested` go to the window.
 pragma ComponentBehavior: Bound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LANGUAGE card's controls: the language menu and, when the choice needs a new start, the hint
 // and the button that relaunches Zephra.
 import QtQuick

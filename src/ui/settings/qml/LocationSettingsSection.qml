@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LOCATION card: switching layouts by place, the location permission, the saved places with
 // the layout each applies, saving the current place and importing Home and Work from the contacts.
 pragma ComponentBehavior: Bound

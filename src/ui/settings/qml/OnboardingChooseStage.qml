@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first stage of the guided setup: route a playing app or open the player deck.
 import QtQuick
 import QtQuick.Layouts

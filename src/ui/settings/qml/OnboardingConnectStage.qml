@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second stage of the guided setup: the supported running applications with the permission
 // row, or the player deck, turned into a route.
 pragma ComponentBehavior: Bound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last stage of the guided setup: wait for the first live signal, offer three one-press ways to
 // hear a difference, and confirm that the desk keeps it.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guided setup: a fixed dark panel with a progress header, the current stage, a footer with
 // "Back" and the finish button, and "SKIP" in its corner. It never closes itself: `finished`
 // hands the window the place to open. It is a focus scope that takes the keyboard when shown, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presents the shared name prompt to name the current location before it is saved as a place: a
 // fresh sheet, filled with the suggested name, each time it opens. It never closes itself: the
 // caller closes it from `saved` and `cancelled`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PRIVACY & CONTINUITY card: anonymous usage data and its deletion, the local reminder, the
 // login item, the weekly recap, the desktop's notification settings and the login item's last error.
 import QtQuick

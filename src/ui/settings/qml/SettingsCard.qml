@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One card of the settings panel: a column of rows on the kit's card background.
 import QtQuick
 import QtQuick.Layouts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drop-down list of choices for the settings panel. `entries` holds {title, checked} maps, or
 // {divider: true} for a separating line; `chosen` reports the index of the entry picked.
 import QtQuick

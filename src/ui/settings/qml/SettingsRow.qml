@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A switch row of the settings panel: a title with its detail below, and the switch on the right.
 import QtQuick
 import QtQuick.Layouts

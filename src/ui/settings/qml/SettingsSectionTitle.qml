@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heading of a settings card: a small symbol and the card's title in spaced capitals.
 import QtQuick
 import QtQuick.Layouts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel laid over the main window: a title, a close button and a scrolling column of
 // cards. Every choice applies at once; there is no save or cancel step.
 import QtQuick

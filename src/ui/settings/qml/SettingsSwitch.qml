@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small switch in the desk's colours. It shows `checked` from its owner and reports the user's
 // flip through `flipped`; it never keeps a value of its own.
 import QtQuick

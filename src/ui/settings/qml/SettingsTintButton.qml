@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel's text button: the kit's tinted capsule with a small symbol before its text.
 import QtQuick
 import Zephra.Kit

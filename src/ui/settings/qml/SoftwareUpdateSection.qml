@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SOFTWARE UPDATE card: the check button with the last check's status, the updater's
 // automatic-install switch where an updater offers one, and what is new in the running release.
 pragma ComponentBehavior: Bound

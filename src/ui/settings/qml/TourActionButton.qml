@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A glass button of the guided setup with a symbol before its title; it expands to the width it is
 // offered unless told otherwise.
 import QtQuick

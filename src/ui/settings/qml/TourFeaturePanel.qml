@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An information panel of the guided setup: a teal symbol beside a bold title and a wrapping detail,
 // on a card.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One choice of the guided setup's first stage: a large symbol, a title, a detail and "CHOOSE" on a
 // rounded card; the whole card takes the press.
 import QtQuick

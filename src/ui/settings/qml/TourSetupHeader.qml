@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heading of every stage of the guided setup: a kicker in the teal accent, a large title and a
 // detail paragraph, all wrapping as far as they need.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Off / Auto / On control of an application route. It moves only when the route it is given
 // changes; a release over another segment than the shown one reports that mode.
 pragma ComponentBehavior: Bound

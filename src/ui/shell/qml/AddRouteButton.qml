@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "+" button that asks for the process picker: pressed, it makes itself the picker's anchor and
 // asks through toggleRequested(); whoever owns the picker's state opens or closes it.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor column's page when no route is selected: three steps, three figures about the desk,
 // and the add-route button, so the first route can be added from here.
 pragma ComponentBehavior: Bound

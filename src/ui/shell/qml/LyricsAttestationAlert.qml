@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question asked before lyrics are first looked up online: whether the user owns the music.
 import QtQuick
 import QtQuick.Controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the top bar, the banners, the desk (route list, editor column, lyrics column) or
 // the community view, and the window's sheets, overlays, alert and engagement cards.
 pragma ComponentBehavior: Bound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One level meter of a route row: a thin bar with its label under it. Only the bar follows the
 // meter model, so a level change repaints nothing else of the row.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder shown while audio capture is refused, with a way to check again.
 import QtQuick
 import Zephra.Kit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process picker: the running players and web apps that may become routes, those playing now
 // first. It opens under the add-route button pressed last; a pick adds (or selects) the route and
 // reports `picked`, after which the owner closes it.

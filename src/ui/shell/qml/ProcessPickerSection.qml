@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One section of the process picker: its header and a row per process; nothing when it is empty.
 pragma ComponentBehavior: Bound
 import QtQuick

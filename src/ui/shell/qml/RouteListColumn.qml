@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The patchbay: the desk-layout bar, the header with the route count and the add buttons, the
 // route rows, and the song-memory optimizer panel. Clicks and the arrow keys select routes; the
 // one process picker opens at the add-route button pressed last.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One route of the patchbay: state rail, badge, name, subtitle and chips, the last start error,
 // the input and output meters, and the route's controls. It changes nothing itself: the list
 // decides what its signals do and selects the route when the row is clicked.

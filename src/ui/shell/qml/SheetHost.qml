@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A modal sheet over the main window, open while it is presented and has content to show. A sheet
 // that is not dismissible closes only when its presentation ends. An open sheet has the keyboard.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain button drawn as an underlined text link.
 import QtQuick
 import QtQuick.Controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity light of the top bar: it lights up and shows what a shortcut just did, then
 // glows as a dot, then goes dark. It sits in a fixed 128 × 24 slot and opens leftwards.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small capsule with a dot and an upper-case word: a route's state, "fallback" or "ceil".
 import QtQuick
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells the user that saved data could not be read or that changes are not being kept, and where the
 // original of a damaged file was kept.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first row of the main window: the capture status in the middle of the free space, then the
 // activity light, the feedback and settings buttons, and the EQ/community switch.
 pragma ComponentBehavior: Bound

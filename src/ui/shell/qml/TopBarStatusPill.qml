@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One status pill of the top bar: an icon over a label line and a value line, lit in its accent
 // while on.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Announces an available update: download it, read its release notes, or skip that version.
 pragma ComponentBehavior: Bound
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One segment of the EQ/community switch: the mode's icon and label on a capsule lit when selected.
 import QtQuick
 import Zephra.Kit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole desk window as a user drives it: routes added (the player deck among them) while
 // others play, the selection moved, routes removed, with the garbage collector forced between
 // the steps (nothing a view holds may be deleted under it); and every control keeps showing the

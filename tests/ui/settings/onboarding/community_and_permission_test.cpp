@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The community view's article selection and EQ-file import outcomes, and the permission row's
 // states and probes.
 #include <QSignalSpy>

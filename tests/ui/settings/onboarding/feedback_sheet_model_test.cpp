@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feedback mail: its body, the mailto address it is sent through, the copy fallback and the
 // category reports.
 #include <gtest/gtest.h>

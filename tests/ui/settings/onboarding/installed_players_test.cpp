@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which players count as installed in the desktop's application folders, how their Exec lines
 // become argument vectors, and that a launch runs exactly that vector without a shell.
 #include <gtest/gtest.h>

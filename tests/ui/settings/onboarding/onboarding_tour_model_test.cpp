@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guided setup's stage machine, the players it lists and connects, the player deck, the wait
 // for the first signal, the one-press tunings and what it records when it ends.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel's models over a route store: the comfort switches' stored settings, the
 // privacy card's retention operations and login rule, the update card's dispatch between an
 // updater and the feed checker, and the language card's choice and relaunch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel's pure rules: which cards show, the texts chosen by a state, the place layout
 // menus, the location permission badge and the desktop settings pages.
 #include <gtest/gtest.h>
