@@ -3,7 +3,8 @@
 rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
 lock is a toggle that an assistive technology can press, Bypass is a check box, no control lists
 an action twice, the layouts menu's rows are menu items, the trim and the deck volume read within
-their real ranges, and the settings switches store what a Toggle asks for.
+their real ranges, the settings switches store what a Toggle asks for, and the process picker reads
+its heading and the running player, which a Press routes and whose routing mode steps to On.
 
 Run by real_window_check.sh, which starts the window on an accessibility bus."""
 import os
@@ -80,6 +81,10 @@ NAMES = {
         "Layouts": "Layouts",
         "Layout 1": "Layout 1",
         "Delete a layout": "Delete a layout",
+        "Add a route": "Add a route for a running app",
+        "picker heading": "ROUTE A MUSIC / VIDEO APP",
+        "Routing mode": "Routing mode",
+        "On": "On — always routed",
         "band": " hertz band",
         "lock": "Manual control of the {} hertz band",
     },
@@ -97,11 +102,17 @@ NAMES = {
         "Layouts": "Layouts",
         "Layout 1": "Pult-Layout 1",
         "Delete a layout": "Layout löschen",
+        "Add a route": "Route für eine laufende App hinzufügen",
+        "picker heading": "MUSIK- / VIDEO-APP UMLEITEN",
+        "Routing mode": "Routing-Modus",
+        "On": "Ein — immer umgeleitet",
         "band": "-Hertz-Band",
         "lock": "Manuelle Steuerung des {}-Hertz-Bands",
     },
 }
 T = NAMES[os.environ.get("ZEPHRA_A11Y_LANGUAGE", "en")]
+# The player real_window_check.sh starts, by the name its stream gives.
+PLAYER = "Rhythmbox"
 
 
 def main():
@@ -110,6 +121,8 @@ def main():
     for name in (T["Open settings"], T["Review and send feedback"]):
         if not wait_for(f"the top bar's '{name}' button", lambda: named(app, pyatspi.ROLE_PUSH_BUTTON, name)):
             return 1
+
+    check_route_through_picker(app)
 
     add_deck = wait_for("the add-the-player-deck button", lambda: next(
         (b for b in by_role(app, pyatspi.ROLE_PUSH_BUTTON) if b.name.startswith(T["Add the player deck"])), None))
@@ -214,6 +227,27 @@ def check_layouts_menu(app):
         sys.exit(f"accessibility check: '{delete_row.name}', which opens a menu, is a {delete_row.getRoleName()}")
     press(rows[-1], "Press")
     wait_for("the layout to be deleted", lambda: not controls(app, T["Layout 1"]))
+
+
+def check_route_through_picker(app):
+    """The add-a-route button opens the process picker, which reads its heading and offers the running
+    player as a button; a Press on it adds the player's route, whose routing mode steps up to On."""
+    add = wait_for("the add-a-route button", lambda: next(
+        (b for b in by_role(app, pyatspi.ROLE_PUSH_BUTTON) if b.name.startswith(T["Add a route"])
+         and b.getState().contains(pyatspi.STATE_SHOWING)), None))
+    press(add, "Press")
+    wait_for("the picker's heading", lambda: named(app, pyatspi.ROLE_LABEL, T["picker heading"]))
+    row = wait_for(f"the picker's row for {PLAYER}", lambda: named(app, pyatspi.ROLE_PUSH_BUTTON, PLAYER))
+    press(row, "Press")
+    mode = wait_for(f"the routing mode of {PLAYER}'s route", lambda: named(app, pyatspi.ROLE_SLIDER, T["Routing mode"]))
+    value = mode.queryValue()
+    while value.currentValue < value.maximumValue:
+        before = value.currentValue
+        press(mode, "Increase")
+        wait_for("the routing mode to step", lambda: value.currentValue > before)
+    wait_for("the route to read On", lambda: mode.description.startswith(T["On"]))
+    print("route through the picker:", [row.name for row in by_role(app, pyatspi.ROLE_LIST_ITEM) if row.name],
+          mode.description)
 
 
 def check_actions_once(app):

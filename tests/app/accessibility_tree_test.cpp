@@ -8,12 +8,15 @@
 #include <QAccessible>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -86,10 +89,13 @@ protected:
         return found.empty() ? nullptr : found.front();
     }
 
-    // The visible control of this name, whatever its role; null when there is none (yet).
+    // The visible control of this name, whatever its role (a text that reads the same is no
+    // control); null when there is none (yet).
     QAccessibleInterface* named(const QString& name) const {
         for (QAccessibleInterface* node : tree(root()))
-            if (node->text(QAccessible::Name) == name && !node->state().invisible) return node;
+            if (node->text(QAccessible::Name) == name && node->role() != QAccessible::StaticText &&
+                !node->state().invisible)
+                return node;
         return nullptr;
     }
 
@@ -249,6 +255,54 @@ TEST_F(AccessibilityTreeTest, NoControlListsAnActionTwiceAndEveryScrollBarHasANa
     openSettings();
     ASSERT_NE(waitForNamed(QStringLiteral("Share anonymous usage data")), nullptr);
     check();
+}
+
+// Every text the window shows reaches a screen reader: as a text of its own, or inside the named
+// control it labels. A lone glyph (an arrow, an app's initial) is decoration and needs neither.
+TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReader) {
+    screenReaderConnects();
+    const auto unheardTexts = [this] {
+        QHash<QObject*, QString> reached;
+        for (QAccessibleInterface* node : tree(root())) reached.insert(node->object(), node->text(QAccessible::Name));
+        QStringList unheard;
+        const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (!item->isVisible() || qFuzzyIsNull(item->opacity())) return;
+            const QString shown =
+                item->inherits("QQuickText") ? item->property("text").toString().simplified() : QString();
+            if (shown.size() > 1 && !reached.contains(item)) {
+                QQuickItem* holder = item->parentItem();
+                while (holder && !reached.contains(holder)) holder = holder->parentItem();
+                if (!holder || reached.value(holder).isEmpty()) {
+                    const QQmlContext* context = qmlContext(item);
+                    unheard << (context ? context->baseUrl().fileName() : QString()) + QStringLiteral(": ") + shown;
+                }
+            }
+            for (QQuickItem* child : item->childItems()) visit(child);
+        };
+        visit(window->contentItem());
+        return unheard;
+    };
+    const auto expectAllHeard = [&](const char* view) {
+        QCoreApplication::processEvents();
+        const QStringList unheard = unheardTexts();
+        EXPECT_TRUE(unheard.isEmpty()) << view << ":\n" << unheard.join(QLatin1Char('\n')).toStdString();
+    };
+
+    expectAllHeard("the desk and the route's editor");
+    QMetaObject::invokeMethod(windowModel(), "openProcessPicker");
+    ASSERT_NE(waitForNamed(QStringLiteral("Spotify")), nullptr);
+    expectAllHeard("the process picker");
+    QMetaObject::invokeMethod(windowModel(), "closeProcessPicker");
+    openSettings();
+    ASSERT_NE(waitForNamed(QStringLiteral("Share anonymous usage data")), nullptr);
+    expectAllHeard("the settings");
+    closeSettings();
+    RouteStore& store = desk.store();
+    store.addLocalPlayerRoute();
+    for (const AppRoute& route : store.routes())
+        if (route.kind == RouteKind::localPlayer) store.setSelectedRouteID(route.id);
+    ASSERT_NE(waitForNamed(QStringLiteral("Local Library volume")), nullptr);
+    expectAllHeard("the player deck");
 }
 
 // The settings switches store what a Toggle or a Press asks for, exactly as a click does: the

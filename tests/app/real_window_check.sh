@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real zephra on a virtual X display with an accessibility bus, as a screen reader's
-# desktop has it, and checks the window as the desktop meets it: its accessibility tree
-# (accessibility_tree_check.py), the class and icon a dock ties to the desktop entry, and the
-# entry's Quit action ending the desk.
-# Runs in a session bus of its own, so the instance it starts meets no other zephra; audio comes
-# from the PipeWire session around it, when there is one.
+# desktop has it, beside a player in the PipeWire session around it, and checks the window as the
+# desktop meets it: its accessibility tree (accessibility_tree_check.py), the class and icon a dock
+# ties to the desktop entry, and the entry's Quit action ending the desk.
+# Runs in a session bus of its own, so the instance it starts meets no other zephra.
 #   real_window_check.sh ZEPHRA DESKTOP_FILE [LANGUAGE]   (en, the default, or de)
 set -uo pipefail
 
@@ -72,6 +71,16 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ $enabled = 1 ] || { echo "accessibility check: no accessibility bus" >&2; cat "$work/bus.log" >&2; exit 1; }
+
+# A music player at work, for the process picker to offer: a stream that names itself Rhythmbox and
+# asks for 100 ms, as desktop players do, playing five minutes of silence.
+python3 -c 'import sys, wave
+with wave.open(sys.argv[1], "wb") as out:
+    out.setnchannels(1); out.setsampwidth(2); out.setframerate(8000); out.writeframes(bytes(2 * 8000 * 300))' \
+  "$work/silence.wav"
+pw-play --latency=100ms -P '{ application.id = "org.gnome.Rhythmbox3" application.name = "Rhythmbox" }' \
+  "$work/silence.wav" >"$work/player.log" 2>&1 &
+pids+=($!)
 
 "$1" >"$work/zephra.log" 2>&1 &
 zephra=$!

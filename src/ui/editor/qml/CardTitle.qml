@@ -17,7 +17,7 @@ Row {
         size: 11
         color: Qt.rgba(1, 1, 1, 0.55)
     }
-    Text {
+    KitText {
         anchors.verticalCenter: parent.verticalCenter
         text: title.text
         textFormat: Text.PlainText

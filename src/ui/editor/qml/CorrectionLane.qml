@@ -57,7 +57,7 @@ Item {
                 size: 12
                 color: Qt.rgba(1, 1, 1, 0.6)
             }
-            Text {
+            KitText {
                 text: qsTr("CORRECTION LANE")
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
@@ -110,7 +110,7 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Text {
+                KitText {
                     objectName: "correctionModelName"
                     Layout.fillWidth: true
                     text: lane.modelName
@@ -121,7 +121,7 @@ Item {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }
-                Text {
+                KitText {
                     objectName: "correctionDetailLine"
                     Layout.fillWidth: true
                     text: lane.detailLine
@@ -202,14 +202,14 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 3
-                        Text {
+                        KitText {
                             text: qsTr("Add correction profile")
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 14
                             font.weight: Font.Black
                         }
-                        Text {
+                        KitText {
                             Layout.fillWidth: true
                             text: qsTr("Load a bundled AutoEq profile for your headphone, earphone, or IEM.")
                             textFormat: Text.PlainText
@@ -258,7 +258,7 @@ Item {
         Column {
             anchors.centerIn: parent
             spacing: 2
-            Text {
+            KitText {
                 id: statTitle
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: stat.title
@@ -269,7 +269,7 @@ Item {
                 font.family: "monospace"
                 font.letterSpacing: 0.8
             }
-            Text {
+            KitText {
                 id: statValue
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: stat.value

@@ -169,7 +169,7 @@ Item {
         }
     }
 
-    component SectionLabel: Text {
+    component SectionLabel: KitText {
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.45)
         font.pixelSize: 9
@@ -178,7 +178,7 @@ Item {
         font.letterSpacing: 1.2
     }
 
-    component NoMatchText: Text {
+    component NoMatchText: KitText {
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.55)
         font.pixelSize: 12

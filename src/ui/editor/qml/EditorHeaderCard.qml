@@ -63,7 +63,7 @@ Item {
                 Layout.maximumWidth: 340
                 spacing: 1
 
-                Text {
+                KitText {
                     objectName: "routeName"
                     Layout.fillWidth: true
                     text: card.panel.displayName
@@ -76,7 +76,7 @@ Item {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }
-                Text {
+                KitText {
                     objectName: "routeSubtitle"
                     Layout.fillWidth: true
                     text: card.panel.subtitle
@@ -119,7 +119,7 @@ Item {
                         size: 12
                         color: Qt.rgba(1, 1, 1, 0.86)
                     }
-                    Text {
+                    KitText {
                         text: qsTr("OUTPUT")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.86)
@@ -129,7 +129,7 @@ Item {
                         font.letterSpacing: 1
                     }
                 }
-                Text {
+                KitText {
                     objectName: "outputName"
                     Layout.fillWidth: true
                     text: card.panel.outputName
@@ -175,7 +175,7 @@ Item {
                         size: 12
                         color: Qt.rgba(1, 1, 1, 0.86)
                     }
-                    Text {
+                    KitText {
                         text: qsTr("MULTICHANNEL")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.86)

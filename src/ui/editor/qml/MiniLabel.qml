@@ -17,7 +17,7 @@ Rectangle {
     radius: height / 2
     color: Qt.alpha(tone, accent === InterfaceAccent.Neutral ? 0.055 : 0.12)
 
-    Text {
+    KitText {
         id: content
         anchors.centerIn: parent
         text: label.text

@@ -44,7 +44,7 @@ Item {
     Component.onCompleted: consoleModel.refresh()
     onStoreChanged: consoleModel.refresh()
 
-    component ConsoleText: Text {
+    component ConsoleText: KitText {
         textFormat: Text.PlainText
         font.family: "monospace"
         font.pixelSize: 9
@@ -446,7 +446,7 @@ Item {
                             spacing: 8
                             RowLayout {
                                 Layout.fillWidth: true
-                                Text {
+                                KitText {
                                     text: statRow.modelData.label
                                     textFormat: Text.PlainText
                                     color: Qt.rgba(1, 1, 1, 0.75)
@@ -471,7 +471,7 @@ Item {
                             }
                         }
                     }
-                    Text {
+                    KitText {
                         objectName: "optimizerCoverageNote"
                         Layout.preferredWidth: 220
                         Layout.topMargin: 2

@@ -109,7 +109,7 @@ Item {
                         size: 10
                         color: Qt.alpha(Kit.accentColor(InterfaceAccent.Ceiling), 0.92)
                     }
-                    Text {
+                    KitText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("CEILING")
                         textFormat: Text.PlainText
@@ -138,7 +138,7 @@ Item {
                         size: 10
                         color: Qt.rgba(1, 1, 1, 0.85)
                     }
-                    Text {
+                    KitText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("IMPORTED")
                         textFormat: Text.PlainText
@@ -148,7 +148,7 @@ Item {
                         font.weight: Font.Black
                         font.letterSpacing: 0.8
                     }
-                    Text {
+                    KitText {
                         objectName: "importedName"
                         anchors.verticalCenter: parent.verticalCenter
                         text: rules.importedProfileName
@@ -260,7 +260,7 @@ Item {
                                 NumberAnimation { to: 1; duration: 700; easing.type: Easing.InOutSine }
                             }
                         }
-                        Text {
+                        KitText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: rules.songMemoryText
                             textFormat: Text.PlainText
@@ -347,7 +347,7 @@ Item {
             Layout.fillWidth: true
             spacing: 5
 
-            Text {
+            KitText {
                 text: qsTr("CHANNELS")
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.4)
@@ -397,7 +397,7 @@ Item {
             Item {
                 Layout.fillWidth: true
             }
-            Text {
+            KitText {
                 visible: bandDesk.editingChannel >= 0
                 text: qsTr("editing one channel — AI and presets drive ALL")
                 textFormat: Text.PlainText
@@ -504,7 +504,7 @@ Item {
                 size: 10
                 color: Qt.rgba(0.80, 0.83, 0.88, 0.85)
             }
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: rules.aiStatusLine
                 textFormat: Text.PlainText
@@ -533,7 +533,7 @@ Item {
                     anchors.centerIn: parent
                     spacing: 8
 
-                    Text {
+                    KitText {
                         text: qsTr("TRIM")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.55)
@@ -554,7 +554,7 @@ Item {
                         onLiveChange: value => rules.previewTrim(value)
                         onCommit: value => rules.commitTrim(value)
                     }
-                    Text {
+                    KitText {
                         objectName: "trimReadout"
                         Layout.preferredWidth: 56
                         horizontalAlignment: Text.AlignRight

@@ -41,7 +41,7 @@ FocusScope {
         locationLayouts: sheet.locationLayouts
     }
 
-    component FieldLabel: Text {
+    component FieldLabel: KitText {
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.55)
         font.family: "monospace"

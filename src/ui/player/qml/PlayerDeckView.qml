@@ -74,7 +74,7 @@ Item {
                     size: 11
                     color: Qt.rgba(deck.silver.r, deck.silver.g, deck.silver.b, 0.85)
                 }
-                Text {
+                KitText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("PLAYER DECK")
                     textFormat: Text.PlainText
@@ -111,7 +111,7 @@ Item {
             }
         }
 
-        Text {
+        KitText {
             objectName: "errorLine"
             Layout.fillWidth: true
             visible: deck.player !== null && deck.player.lastError !== ""
@@ -137,7 +137,7 @@ Item {
                 size: 11
                 color: Kit.accentColor(InterfaceAccent.Live)
             }
-            Text {
+            KitText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: deckModel.importNotice
                 textFormat: Text.PlainText
@@ -163,7 +163,7 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: qsTr("Drag songs here, or use Add Music")
                     textFormat: Text.PlainText
@@ -172,7 +172,7 @@ Item {
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: qsTr("Everything plays through this route's tone desk and correction lane — multichannel FLAC included.")
                     textFormat: Text.PlainText
@@ -190,7 +190,7 @@ Item {
             visible: deckModel.hasQueue
             spacing: 2
 
-            Text {
+            KitText {
                 objectName: "nowPlayingTitle"
                 Layout.fillWidth: true
                 text: deckModel.nowPlayingTitle
@@ -201,7 +201,7 @@ Item {
                 font.pixelSize: 21
                 font.weight: Font.DemiBold
             }
-            Text {
+            KitText {
                 objectName: "idleLine"
                 visible: !deckModel.isRouteLive
                 text: qsTr("Deck is idle — arm the route to hear it.")
@@ -314,7 +314,7 @@ Item {
                     size: 13
                     color: Qt.rgba(deck.silver.r, deck.silver.g, deck.silver.b, 0.95)
                 }
-                Text {
+                KitText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Drop audio files to add")
                     textFormat: Text.PlainText

@@ -44,7 +44,7 @@ SettingsCard {
             horizontalPadding: 11
             onClicked: privacy.deleteAnalyticsHistory()
         }
-        Text {
+        KitText {
             objectName: "deletedLabel"
             visible: privacy.historyDeleted
             text: qsTr("Deleted")
@@ -61,14 +61,14 @@ SettingsCard {
         visible: !privacy.remindersAvailable
         Layout.fillWidth: true
         spacing: 2
-        Text {
+        KitText {
             text: qsTr("Helpful reminders")
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 13
             font.weight: Font.DemiBold
         }
-        Text {
+        KitText {
             Layout.fillWidth: true
             text: qsTr("Available after your first five-minute listening day. Zephra asks only when the benefit is clear.")
             textFormat: Text.PlainText
@@ -104,7 +104,7 @@ SettingsCard {
         padding: 10
         spacing: 3
         cornerRadius: 9
-        Text {
+        KitText {
             text: qsTr("YOUR ZEPHRA WEEK")
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.55)
@@ -113,7 +113,7 @@ SettingsCard {
             font.weight: Font.Black
             font.letterSpacing: 0.8
         }
-        Text {
+        KitText {
             Layout.fillWidth: true
             objectName: "weeklySummary"
             text: privacy.weeklySummary
@@ -123,7 +123,7 @@ SettingsCard {
             font.pixelSize: 12
             font.weight: Font.DemiBold
         }
-        Text {
+        KitText {
             text: qsTr("This detailed recap stays on this computer.")
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.55)
@@ -142,7 +142,7 @@ SettingsCard {
         onClicked: privacy.openNotificationSettings()
     }
 
-    Text {
+    KitText {
         objectName: "loginError"
         Layout.fillWidth: true
         readonly property string message: root.launchAtLogin !== null && root.launchAtLogin.errorMessage // qmllint disable type

@@ -2,6 +2,7 @@
 // A switch row of the settings panel: a title with its detail below, and the switch on the right.
 import QtQuick
 import QtQuick.Layouts
+import Zephra.Kit
 
 RowLayout {
     id: row
@@ -19,7 +20,7 @@ RowLayout {
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignTop
         spacing: 2
-        Text {
+        KitText {
             Layout.fillWidth: true
             text: row.title
             textFormat: Text.PlainText
@@ -28,7 +29,7 @@ RowLayout {
             font.pixelSize: 13
             font.weight: Font.DemiBold
         }
-        Text {
+        KitText {
             Layout.fillWidth: true
             text: row.detail
             textFormat: Text.PlainText

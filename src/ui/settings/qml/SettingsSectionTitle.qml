@@ -17,7 +17,7 @@ RowLayout {
         size: 11
         color: Qt.rgba(1, 1, 1, 0.55)
     }
-    Text {
+    KitText {
         text: root.title
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.55)

@@ -56,7 +56,7 @@ Item {
             Layout.rightMargin: 24
             Layout.topMargin: 22
             spacing: 4
-            Text {
+            KitText {
                 text: qsTr("Settings")
                 textFormat: Text.PlainText
                 color: "white"
@@ -64,7 +64,7 @@ Item {
                 font.pixelSize: 24
                 font.weight: Font.Black
             }
-            Text {
+            KitText {
                 text: qsTr("Comfort and access — every choice applies instantly.")
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.55)
@@ -178,14 +178,14 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                KitText {
                     text: qsTr("System Audio Recording")
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: qsTr("Lets Zephra tap the audio of apps you route — the app's entire purpose. Processed live, never saved, never sent anywhere.")
                     textFormat: Text.PlainText
@@ -204,14 +204,14 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                KitText {
                     text: qsTr("Music folder")
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: qsTr("The deck reads only the files you pick in the file chooser; it needs no access to your whole Music folder.")
                     textFormat: Text.PlainText

@@ -4,6 +4,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import Zephra.Kit
 import Zephra.Settings
 
 SettingsCard {
@@ -32,7 +33,7 @@ SettingsCard {
             enabled: updates.canCheck
             onClicked: updates.checkForUpdates()
         }
-        Text {
+        KitText {
             objectName: "updateStatus"
             Layout.fillWidth: true
             text: updates.statusLabel
@@ -55,7 +56,7 @@ SettingsCard {
             Accessible.name: qsTr("Automatically download and install updates")
             onFlipped: on => updates.automaticInstallEnabled = on
         }
-        Text {
+        KitText {
             text: qsTr("Automatically download and install updates")
             textFormat: Text.PlainText
             color: "white"
@@ -70,7 +71,7 @@ SettingsCard {
         Layout.fillWidth: true
         Layout.topMargin: 2
         spacing: 4
-        Text {
+        KitText {
             text: updates.whatsNewHeading
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.55)
@@ -94,7 +95,7 @@ SettingsCard {
                     font.pixelSize: 10
                     font.weight: Font.Bold
                 }
-                Text {
+                KitText {
                     objectName: "highlight"
                     Layout.fillWidth: true
                     text: highlightRow.modelData

@@ -4,6 +4,7 @@
 // reports `picked`, after which the owner closes it.
 import QtQuick
 import QtQuick.Controls
+import Zephra.Kit
 import Zephra.Shell
 import Zephra.Store
 
@@ -40,7 +41,7 @@ Popup {
     contentItem: Column {
         spacing: 8
 
-        Text {
+        KitText {
             leftPadding: 12
             rightPadding: 12
             topPadding: 10
@@ -76,7 +77,7 @@ Popup {
                     rows: processes.ready
                     onPicked: objectID => processes.pick(objectID)
                 }
-                Text {
+                KitText {
                     objectName: "emptyNotice"
                     visible: processes.offersNothing
                     width: parent.width

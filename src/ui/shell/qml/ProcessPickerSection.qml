@@ -3,6 +3,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Zephra.Kit
 
 Column {
     id: section
@@ -16,7 +17,7 @@ Column {
     visible: rows.length > 0
     spacing: 12
 
-    Text {
+    KitText {
         leftPadding: 12
         rightPadding: 12
         topPadding: 2
@@ -68,7 +69,7 @@ Column {
                 Column {
                     width: entry.width - 24 - 14
                     spacing: 1
-                    Text {
+                    KitText {
                         width: parent.width
                         text: entry.modelData.displayName
                         textFormat: Text.PlainText
@@ -77,7 +78,7 @@ Column {
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                     }
-                    Text {
+                    KitText {
                         width: parent.width
                         text: entry.modelData.detail
                         textFormat: Text.PlainText

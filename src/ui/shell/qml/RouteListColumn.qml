@@ -73,7 +73,7 @@ Item {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 1
-                Text {
+                KitText {
                     text: qsTr("PATCHBAY")
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.6)
@@ -82,7 +82,7 @@ Item {
                     font.family: "monospace"
                     font.letterSpacing: 1.4
                 }
-                Text {
+                KitText {
                     objectName: "routeCount"
                     text: column.countText
                     textFormat: Text.PlainText
@@ -154,7 +154,7 @@ Item {
                         size: 22
                         color: Qt.rgba(1, 1, 1, 0.35)
                     }
-                    Text {
+                    KitText {
                         width: parent.width - 28
                         horizontalAlignment: Text.AlignHCenter
                         text: qsTr("Add a music or video app")
@@ -164,7 +164,7 @@ Item {
                         font.weight: Font.DemiBold
                         font.family: "monospace"
                     }
-                    Text {
+                    KitText {
                         width: parent.width - 28
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
