@@ -289,6 +289,14 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReader) {
     };
 
     expectAllHeard("the desk and the route's editor");
+    QAccessibleInterface* addCorrection = named(QStringLiteral("Add correction profile"));
+    ASSERT_NE(addCorrection, nullptr);
+    addCorrection->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* closePicker = waitForNamed(QStringLiteral("Close"));
+    ASSERT_NE(closePicker, nullptr);
+    expectAllHeard("the correction picker");
+    closePicker->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return named(QStringLiteral("Close")) == nullptr; }));
     QMetaObject::invokeMethod(windowModel(), "openProcessPicker");
     ASSERT_NE(waitForNamed(QStringLiteral("Spotify")), nullptr);
     expectAllHeard("the process picker");
@@ -303,6 +311,13 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReader) {
         if (route.kind == RouteKind::localPlayer) store.setSelectedRouteID(route.id);
     ASSERT_NE(waitForNamed(QStringLiteral("Local Library volume")), nullptr);
     expectAllHeard("the player deck");
+    QMetaObject::invokeMethod(windowModel(), "openFeedback");
+    ASSERT_NE(waitForNamed(QStringLiteral("Feedback message")), nullptr);
+    expectAllHeard("the feedback sheet");
+    QMetaObject::invokeMethod(windowModel(), "closeFeedback");
+    QMetaObject::invokeMethod(windowModel(), "replayTourFromSettings");
+    ASSERT_NE(waitForNamed(QStringLiteral("Skip guided setup")), nullptr);
+    expectAllHeard("the guided setup");
 }
 
 // The settings switches store what a Toggle or a Press asks for, exactly as a click does: the

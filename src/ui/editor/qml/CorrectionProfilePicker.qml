@@ -126,7 +126,7 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
-                    Text {
+                    KitText {
                         Layout.fillWidth: true
                         text: row.modelData.modelName
                         textFormat: Text.PlainText
@@ -135,7 +135,7 @@ Item {
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
-                    Text {
+                    KitText {
                         Layout.fillWidth: true
                         text: row.modelData.detail
                         textFormat: Text.PlainText
@@ -153,7 +153,7 @@ Item {
                     implicitHeight: 18
                     radius: height / 2
                     color: Qt.rgba(1, 1, 1, 0.055)
-                    Text {
+                    KitText {
                         id: badgeText
                         anchors.centerIn: parent
                         text: row.modelData.badge
@@ -230,7 +230,7 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 3
-                    Text {
+                    KitText {
                         objectName: "pickerTitle"
                         Layout.fillWidth: true
                         text: picker.headerTitle
@@ -241,7 +241,7 @@ Item {
                         font.family: "monospace"
                         elide: Text.ElideRight
                     }
-                    Text {
+                    KitText {
                         Layout.fillWidth: true
                         text: picker.headerSubtitle
                         textFormat: Text.PlainText
@@ -279,7 +279,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 running: parent.visible
             }
-            Text {
+            KitText {
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Loading profiles\u2026")
                 textFormat: Text.PlainText
@@ -373,7 +373,7 @@ Item {
                                         color: Qt.rgba(1, 1, 1, 0.07)
                                         border.width: 0.5
                                         border.color: Qt.rgba(1, 1, 1, 0.09)
-                                        Text {
+                                        KitText {
                                             anchors.centerIn: parent
                                             text: tile.modelData.monogram
                                             textFormat: Text.PlainText
@@ -383,7 +383,7 @@ Item {
                                             font.family: "monospace"
                                         }
                                     }
-                                    Text {
+                                    KitText {
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignHCenter
                                         text: tile.modelData.name
@@ -393,7 +393,7 @@ Item {
                                         font.weight: Font.Bold
                                         elide: Text.ElideRight
                                     }
-                                    Text {
+                                    KitText {
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignHCenter
                                         text: String(tile.modelData.profileCount)
@@ -470,7 +470,7 @@ Item {
                             implicitHeight: 30
                             radius: 8
                             color: Qt.rgba(1, 1, 1, 0.06)
-                            Text {
+                            KitText {
                                 anchors.centerIn: parent
                                 text: brandRow.modelData.monogram
                                 textFormat: Text.PlainText
@@ -480,7 +480,7 @@ Item {
                                 font.family: "monospace"
                             }
                         }
-                        Text {
+                        KitText {
                             Layout.fillWidth: true
                             text: brandRow.modelData.name
                             textFormat: Text.PlainText
@@ -489,7 +489,7 @@ Item {
                             font.weight: Font.DemiBold
                             elide: Text.ElideRight
                         }
-                        Text {
+                        KitText {
                             text: String(brandRow.modelData.profileCount)
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.55)

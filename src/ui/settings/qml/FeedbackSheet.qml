@@ -45,7 +45,7 @@ Item {
             Layout.fillWidth: true
             Layout.rightMargin: 28
             spacing: 4
-            Text {
+            KitText {
                 text: qsTr("Review & feedback")
                 textFormat: Text.PlainText
                 color: "white"
@@ -53,7 +53,7 @@ Item {
                 font.pixelSize: 22
                 font.weight: Font.Black
             }
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: qsTr("Grievances land straight in the developer's inbox. Nothing is sent until your mail app says so.")
                 textFormat: Text.PlainText
@@ -101,7 +101,7 @@ Item {
                                 size: 9
                                 color: Qt.rgba(1, 1, 1, chip.isSelected ? 0.95 : 0.55)
                             }
-                            Text {
+                            KitText {
                                 text: chip.modelData.label
                                 textFormat: Text.PlainText
                                 color: Qt.rgba(1, 1, 1, chip.isSelected ? 0.95 : 0.55)
@@ -144,7 +144,7 @@ Item {
                     KeyNavigation.tab: replyField
                 }
             }
-            Text {
+            KitText {
                 objectName: "messagePlaceholder"
                 visible: sheetModel.showsPlaceholder
                 x: 13
@@ -195,7 +195,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 10
                 spacing: 4
-                Text {
+                KitText {
                     text: qsTr("DIAGNOSTICS INCLUDED")
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.6)
@@ -204,7 +204,7 @@ Item {
                     font.weight: Font.Black
                     font.letterSpacing: 0.8
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: root.diagnosticSummary
                     textFormat: Text.PlainText
@@ -216,7 +216,7 @@ Item {
             }
         }
 
-        Text {
+        KitText {
             objectName: "confirmationLine"
             visible: sheetModel.confirmation !== ""
             Layout.fillWidth: true

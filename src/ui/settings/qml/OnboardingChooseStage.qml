@@ -52,7 +52,7 @@ ColumnLayout {
             size: 11
             color: Qt.rgba(1, 1, 1, 0.6)
         }
-        Text {
+        KitText {
             text: qsTr("No tracking. Optional anonymous usage data.")
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)

@@ -33,7 +33,7 @@ ColumnLayout {
             Layout.preferredHeight: 16
             running: parent.visible
         }
-        Text {
+        KitText {
             text: qsTr("Waiting for non-silent audio…")
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.75)
@@ -91,7 +91,7 @@ ColumnLayout {
             size: 11
             color: Kit.accentColor(InterfaceAccent.Live)
         }
-        Text {
+        KitText {
             objectName: "personalizeNote"
             text: root.tour.personalizeNote
             textFormat: Text.PlainText

@@ -41,7 +41,7 @@ Item {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             spacing: 3
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
@@ -50,7 +50,7 @@ Item {
                 font.pixelSize: 13
                 font.weight: Font.Bold
             }
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: root.detail
                 textFormat: Text.PlainText

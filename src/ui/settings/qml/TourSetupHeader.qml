@@ -3,6 +3,7 @@
 // detail paragraph, all wrapping as far as they need.
 import QtQuick
 import QtQuick.Layouts
+import Zephra.Kit
 
 ColumnLayout {
     id: root
@@ -13,7 +14,7 @@ ColumnLayout {
 
     spacing: 7
 
-    Text {
+    KitText {
         Layout.fillWidth: true
         text: root.kicker
         textFormat: Text.PlainText
@@ -23,7 +24,7 @@ ColumnLayout {
         font.weight: Font.Black
         font.letterSpacing: 1.3
     }
-    Text {
+    KitText {
         Layout.fillWidth: true
         text: root.title
         textFormat: Text.PlainText
@@ -33,7 +34,7 @@ ColumnLayout {
         font.pixelSize: 25
         font.weight: Font.Black
     }
-    Text {
+    KitText {
         Layout.fillWidth: true
         text: root.detail
         textFormat: Text.PlainText
