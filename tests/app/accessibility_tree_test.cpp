@@ -318,6 +318,13 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReader) {
     QMetaObject::invokeMethod(windowModel(), "replayTourFromSettings");
     ASSERT_NE(waitForNamed(QStringLiteral("Skip guided setup")), nullptr);
     expectAllHeard("the guided setup");
+    named(QStringLiteral("Skip guided setup"))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    while (!store.routes().empty()) {
+        const support::Uuid id = store.routes().front().id;
+        store.removeRoute(id);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return named(QStringLiteral("Local Library volume")) == nullptr; }));
+    expectAllHeard("the empty desk");
 }
 
 // The settings switches store what a Toggle or a Press asks for, exactly as a click does: the

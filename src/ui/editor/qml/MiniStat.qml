@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small boxed statistic: a tiny title over its value, right-aligned.
 import QtQuick
+import Zephra.Kit
 
 Rectangle {
     id: stat
@@ -19,7 +20,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
-        Text {
+        KitText {
             id: titleText
             anchors.right: parent.right
             text: stat.title
@@ -30,7 +31,7 @@ Rectangle {
             font.weight: Font.Black
             font.letterSpacing: 0.8
         }
-        Text {
+        KitText {
             id: valueText
             anchors.right: parent.right
             text: stat.value

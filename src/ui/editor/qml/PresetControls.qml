@@ -78,7 +78,7 @@ Row {
                     size: 10
                     color: Qt.rgba(1, 1, 1, 0.8)
                 }
-                Text {
+                KitText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: chip.text
                     textFormat: Text.PlainText
@@ -95,7 +95,7 @@ Row {
                     height: 13
                     radius: height / 2
                     color: Qt.rgba(1, 1, 1, 0.14)
-                    Text {
+                    KitText {
                         id: badgeText
                         anchors.centerIn: parent
                         text: chip.badge
@@ -152,7 +152,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 7
 
-                Text {
+                KitText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: menuLine.text
                     textFormat: Text.PlainText
@@ -247,7 +247,7 @@ Row {
                     color: Qt.rgba(1, 1, 1, 0.1)
                 }
 
-                Text {
+                KitText {
                     objectName: "noPresetsText"
                     visible: presets.presets.length === 0
                     leftPadding: 10
@@ -259,7 +259,7 @@ Row {
                     font.pixelSize: 12
                 }
 
-                Text {
+                KitText {
                     visible: presets.presets.length > 0
                     leftPadding: 10
                     topPadding: 4
@@ -393,12 +393,12 @@ Row {
 
             RowLayout {
                 spacing: 8
-                Text {
+                KitText {
                     text: "\u26A0"
                     color: "#ffb340"
                     font.pixelSize: 16
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: qsTr("Couldn't import EQ")
                     textFormat: Text.PlainText
@@ -410,7 +410,7 @@ Row {
                 }
             }
 
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: qsTr("This file isn't a recognisable AutoEq / EqualizerAPO parametric EQ. Export a parametric .txt (a list of \"Filter: ON PK Fc \u2026 Gain \u2026 Q \u2026\" lines) and try again.")
                 textFormat: Text.PlainText

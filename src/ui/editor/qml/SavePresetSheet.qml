@@ -34,7 +34,7 @@ Item {
         anchors.margins: 18
         spacing: 14
 
-        Text {
+        KitText {
             text: qsTr("SAVE EQ PRESET")
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.55)

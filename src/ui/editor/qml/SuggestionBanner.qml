@@ -42,7 +42,7 @@ Item {
             Layout.fillWidth: true
             spacing: 1
 
-            Text {
+            KitText {
                 text: qsTr("Based on your music player listening")
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.55)
@@ -55,14 +55,14 @@ Item {
             Row {
                 objectName: "suggestionSentence"
                 Layout.fillWidth: true
-                Text {
+                KitText {
                     text: qsTr("Try the ")
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 12
                     font.weight: Font.Medium
                 }
-                Text {
+                KitText {
                     objectName: "suggestedPreset"
                     text: banner.panel.suggestedPresetName
                     textFormat: Text.PlainText
@@ -70,7 +70,7 @@ Item {
                     font.pixelSize: 12
                     font.weight: Font.Bold
                 }
-                Text {
+                KitText {
                     objectName: "suggestionSource"
                     text: qsTr(" preset — your top genre is \"%1\".").arg(banner.panel.suggestionSource)
                     textFormat: Text.PlainText

@@ -46,7 +46,7 @@ Item {
             Layout.fillWidth: true
             spacing: 3
 
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: qsTr("Finish your first listening setup")
                 color: "white"
@@ -54,7 +54,7 @@ Item {
                 font.weight: Font.Bold
                 wrapMode: Text.WordWrap
             }
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: qsTr("Choose an app route or the player deck, hear live signal, and save one tuning choice.")
                 color: Qt.rgba(1, 1, 1, 0.6)

@@ -44,7 +44,7 @@ FocusScope {
             size: 10
             color: sheet.accent
         }
-        Text {
+        KitText {
             id: lineText
             Layout.fillWidth: true
             textFormat: Text.PlainText
@@ -72,7 +72,7 @@ FocusScope {
             size: 30
             color: sheet.accent
         }
-        Text {
+        KitText {
             Layout.fillWidth: true
             text: qsTr("Help improve Zephra — anonymously")
             color: "white"
@@ -81,7 +81,7 @@ FocusScope {
             font.weight: Font.Black
             wrapMode: Text.WordWrap
         }
-        Text {
+        KitText {
             Layout.fillWidth: true
             text: qsTr("You have already reached live audio. If you choose to share, Zephra sends only coarse milestones such as whether a route started and whether a five-minute listening day happened.")
             color: Qt.rgba(1, 1, 1, 0.6)
@@ -129,7 +129,7 @@ FocusScope {
                         size: 14
                         color: "white"
                     }
-                    Text {
+                    KitText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: shareButton.text
                         color: "white"
@@ -154,7 +154,7 @@ FocusScope {
                         size: 14
                         color: "white"
                     }
-                    Text {
+                    KitText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: keepButton.text
                         color: "white"

@@ -76,7 +76,7 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 spacing: 3
 
-                Text {
+                KitText {
                     objectName: "nudgeTitle"
                     Layout.fillWidth: true
                     text: cardModel.title
@@ -86,7 +86,7 @@ Item {
                     font.weight: Font.Black
                     wrapMode: Text.WordWrap
                 }
-                Text {
+                KitText {
                     objectName: "nudgeDetail"
                     Layout.fillWidth: true
                     text: cardModel.detail

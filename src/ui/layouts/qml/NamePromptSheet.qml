@@ -37,7 +37,7 @@ FocusScope {
         width: sheet.width - 36
         spacing: 14
 
-        Text {
+        KitText {
             Layout.fillWidth: true
             text: sheet.title
             textFormat: Text.PlainText

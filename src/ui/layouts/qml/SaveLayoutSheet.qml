@@ -81,7 +81,7 @@ FocusScope {
                 Layout.fillWidth: true
                 spacing: 3
 
-                Text {
+                KitText {
                     text: qsTr("SAVE DESK LAYOUT")
                     color: "white"
                     font.family: "monospace"
@@ -89,7 +89,7 @@ FocusScope {
                     font.weight: Font.Black
                     font.letterSpacing: 1.2
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: qsTr("Every loaded app and its full tuning, captured as one desk.")
                     color: Qt.rgba(1, 1, 1, 0.55)
@@ -158,7 +158,7 @@ FocusScope {
             FieldLabel {
                 text: qsTr("AUTO-APPLY AT A PLACE")
             }
-            Text {
+            KitText {
                 objectName: "noPlacesText"
                 Layout.fillWidth: true
                 visible: sheetModel.places.length === 0
@@ -194,7 +194,7 @@ FocusScope {
                     }
                 }
             }
-            Text {
+            KitText {
                 objectName: "switchingOffHint"
                 Layout.fillWidth: true
                 visible: sheetModel.showsSwitchingOffHint

@@ -95,7 +95,7 @@ Rectangle {
                     }
                 }
 
-                Text {
+                KitText {
                     objectName: "queueRowTitle"
                     Layout.fillWidth: true
                     text: entry.modelData.title

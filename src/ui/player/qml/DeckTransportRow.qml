@@ -87,7 +87,7 @@ RowLayout {
                 size: 11
                 color: "white"
             }
-            Text {
+            KitText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: armButton.text
                 textFormat: Text.PlainText
@@ -100,7 +100,7 @@ RowLayout {
         }
     }
 
-    Text {
+    KitText {
         objectName: "elapsedLabel"
         Layout.preferredWidth: 42
         horizontalAlignment: Text.AlignRight
@@ -119,7 +119,7 @@ RowLayout {
         minimalMotion: row.minimalMotion
     }
 
-    Text {
+    KitText {
         objectName: "remainingLabel"
         Layout.preferredWidth: 48
         horizontalAlignment: Text.AlignLeft

@@ -52,7 +52,7 @@ Item {
                 size: 10
                 color: Qt.rgba(1, 1, 1, 0.55)
             }
-            Text {
+            KitText {
                 text: qsTr("LYRICS")
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.55)
@@ -61,7 +61,7 @@ Item {
                 font.weight: Font.Black
                 font.letterSpacing: 1.2
             }
-            Text {
+            KitText {
                 objectName: "lyricsUnsyncedNote"
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth

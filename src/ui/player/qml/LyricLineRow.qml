@@ -70,7 +70,7 @@ Item {
         font: words.font
     }
 
-    Text {
+    KitText {
         id: words
         objectName: "lyricLineText"
         x: row.horizontalPadding

@@ -184,7 +184,7 @@ Item {
                 size: 10
                 color: Qt.alpha(scroll.paleHighlight, 0.95)
             }
-            Text {
+            KitText {
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Follow paused — resume")

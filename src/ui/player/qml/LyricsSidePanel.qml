@@ -54,7 +54,7 @@ Item {
                     size: 10
                     color: Qt.rgba(1, 1, 1, 0.55)
                 }
-                Text {
+                KitText {
                     text: qsTr("LYRICS")
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.55)
@@ -79,7 +79,7 @@ Item {
                 }
             }
 
-            Text {
+            KitText {
                 objectName: "lyricsTrackTitle"
                 Layout.fillWidth: true
                 text: viewModel.title
@@ -91,7 +91,7 @@ Item {
                 font.weight: Font.DemiBold
             }
 
-            Text {
+            KitText {
                 objectName: "lyricsUnsyncedNote"
                 Layout.fillWidth: true
                 visible: viewModel.showsUnsyncedNote

@@ -3,6 +3,7 @@
 // Give it a width; the message wraps inside it.
 import QtQuick
 import QtQuick.Controls
+import Zephra.Kit
 
 Item {
     id: statusLine
@@ -24,7 +25,7 @@ Item {
         padding: 0
     }
 
-    Text {
+    KitText {
         id: message
         objectName: "lyricsStatusText"
         x: statusLine.searching ? indicator.width + 7 : 0

@@ -21,7 +21,7 @@ Item {
         implicitHeight: 19
         radius: height / 2
         color: Qt.rgba(1, 1, 1, 0.055)
-        Text {
+        KitText {
             id: capsuleLabel
             anchors.centerIn: parent
             text: parent.text.toUpperCase()
@@ -43,7 +43,7 @@ Item {
             size: 12
             color: Qt.rgba(1, 1, 1, 0.55)
         }
-        Text {
+        KitText {
             text: parent.title
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.55)
@@ -124,7 +124,7 @@ Item {
                                 size: 24
                                 color: Qt.rgba(1, 1, 1, 0.86)
                             }
-                            Text {
+                            KitText {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: "Zephra"
                                 textFormat: Text.PlainText
@@ -141,7 +141,7 @@ Item {
                         Layout.alignment: Qt.AlignTop
                         Layout.fillWidth: true
                         spacing: 6
-                        Text {
+                        KitText {
                             text: qsTr("About Zephra")
                             textFormat: Text.PlainText
                             color: "white"
@@ -150,7 +150,7 @@ Item {
                             font.weight: Font.Black
                             font.letterSpacing: 0.6
                         }
-                        Text {
+                        KitText {
                             objectName: "versionLine"
                             text: content.versionLine
                             textFormat: Text.PlainText
@@ -159,7 +159,7 @@ Item {
                             font.pixelSize: 11
                             font.weight: Font.Bold
                         }
-                        Text {
+                        KitText {
                             Layout.fillWidth: true
                             text: qsTr("A local-first per-app sound desk for custom EQ, output targeting, and bundled headphone correction.")
                             textFormat: Text.PlainText
@@ -224,7 +224,7 @@ Item {
                                         color: Qt.rgba(1, 1, 1, 0.74)
                                     }
                                 }
-                                Text {
+                                KitText {
                                     id: statement
                                     Layout.fillWidth: true
                                     text: privacyCard.modelData.text
@@ -268,7 +268,7 @@ Item {
                             spacing: 10
                             RowLayout {
                                 spacing: 8
-                                Text {
+                                KitText {
                                     text: noticeCard.modelData.name
                                     textFormat: Text.PlainText
                                     color: "white"
@@ -277,7 +277,7 @@ Item {
                                 }
                                 Capsule { text: noticeCard.modelData.licenseName }
                             }
-                            Text {
+                            KitText {
                                 text: noticeCard.modelData.author
                                 textFormat: Text.PlainText
                                 color: Qt.rgba(1, 1, 1, 0.55)
@@ -286,7 +286,7 @@ Item {
                                 font.weight: Font.Black
                                 font.letterSpacing: 0.6
                             }
-                            Text {
+                            KitText {
                                 Layout.fillWidth: true
                                 text: noticeCard.modelData.summary
                                 textFormat: Text.PlainText

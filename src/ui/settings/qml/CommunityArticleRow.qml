@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import Zephra.Kit
 
 T.AbstractButton {
     id: row
@@ -69,7 +70,7 @@ T.AbstractButton {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 4
-                Text {
+                KitText {
                     text: row.article.topicLabel
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.55)
@@ -78,7 +79,7 @@ T.AbstractButton {
                     font.weight: Font.Black
                     font.letterSpacing: 0.6
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: row.article.title
                     textFormat: Text.PlainText
@@ -89,7 +90,7 @@ T.AbstractButton {
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: row.article.summary
                     textFormat: Text.PlainText

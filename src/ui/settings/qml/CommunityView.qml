@@ -65,7 +65,7 @@ Item {
                     Layout.rightMargin: 12
                     Layout.topMargin: 12
                     spacing: 4
-                    Text {
+                    KitText {
                         text: qsTr("CRATE")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
@@ -74,7 +74,7 @@ Item {
                         font.weight: Font.Black
                         font.letterSpacing: 1.2
                     }
-                    Text {
+                    KitText {
                         Layout.fillWidth: true
                         text: qsTr("Community EQ imports and short listening notes.")
                         textFormat: Text.PlainText
@@ -150,14 +150,14 @@ Item {
                             }
                             ColumnLayout {
                                 spacing: 1
-                                Text {
+                                KitText {
                                     text: qsTr("Import EQ")
                                     textFormat: Text.PlainText
                                     color: "white"
                                     font.pixelSize: 12
                                     font.weight: Font.Black
                                 }
-                                Text {
+                                KitText {
                                     text: qsTr("AutoEq / EqualizerAPO .txt")
                                     textFormat: Text.PlainText
                                     color: Qt.rgba(1, 1, 1, 0.52)
@@ -193,7 +193,7 @@ Item {
                             size: 10
                             color: Qt.rgba(0.47, 0.78, 0.70, 1)
                         }
-                        Text {
+                        KitText {
                             objectName: "importNoticeText"
                             Layout.fillWidth: true
                             text: viewModel.importNotice
@@ -276,7 +276,7 @@ Item {
                                 spacing: 7
                                 RowLayout {
                                     spacing: 7
-                                    Text {
+                                    KitText {
                                         objectName: "articleTopic"
                                         text: viewModel.selectedArticle.topicLabel ?? "" // qmllint disable type
                                         textFormat: Text.PlainText
@@ -292,7 +292,7 @@ Item {
                                         height: 10
                                         color: Qt.rgba(1, 1, 1, 0.15)
                                     }
-                                    Text {
+                                    KitText {
                                         objectName: "articleByline"
                                         visible: viewModel.selectedArticle.hasAuthor === true // qmllint disable type
                                         text: viewModel.selectedArticle.byline ?? "" // qmllint disable type
@@ -302,7 +302,7 @@ Item {
                                         font.weight: Font.Medium
                                     }
                                 }
-                                Text {
+                                KitText {
                                     objectName: "articleTitle"
                                     Layout.fillWidth: true
                                     text: viewModel.selectedArticle.title ?? "" // qmllint disable type
@@ -383,7 +383,7 @@ Item {
                     size: 30
                     color: Qt.rgba(1, 1, 1, 0.6)
                 }
-                Text {
+                KitText {
                     text: qsTr("Select an article")
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.6)

@@ -44,14 +44,14 @@ SettingsCard {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             spacing: 2
-            Text {
+            KitText {
                 text: qsTr("Location access")
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: qsTr("Used only to notice arrival at your saved places. Revoke anytime in your desktop's privacy settings.")
                 textFormat: Text.PlainText
@@ -75,7 +75,7 @@ SettingsCard {
                     size: 11
                     color: locations.statusColor
                 }
-                Text {
+                KitText {
                     objectName: "locationStatusLabel"
                     text: locations.statusLabel
                     textFormat: Text.PlainText
@@ -132,7 +132,7 @@ SettingsCard {
                     size: 12
                     color: Kit.accentColor(InterfaceAccent.Silver)
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: placeRow.modelData.name
                     textFormat: Text.PlainText
@@ -214,7 +214,7 @@ SettingsCard {
         }
     }
 
-    Text {
+    KitText {
         objectName: "importError"
         visible: locations.isEnabled && locations.lastImportError !== ""
         Layout.fillWidth: true

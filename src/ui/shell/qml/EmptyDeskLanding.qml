@@ -51,7 +51,7 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 spacing: 5
 
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: qsTr("Build your listening desk")
                     color: "white"
@@ -61,7 +61,7 @@ Item {
                     font.weight: Font.Black
                     font.letterSpacing: 0.4
                 }
-                Text {
+                KitText {
                     Layout.fillWidth: true
                     text: qsTr("Pick a supported music or entertainment app, give it its own EQ, then pin the output and correction profile you actually listen with.")
                     color: Qt.rgba(1, 1, 1, 0.6)
@@ -116,7 +116,7 @@ Item {
                                 implicitHeight: 22
                                 radius: 11
                                 color: Qt.rgba(1, 1, 1, 0.09)
-                                Text {
+                                KitText {
                                     anchors.centerIn: parent
                                     text: stepCard.modelData.number
                                     color: Qt.rgba(1, 1, 1, 0.86)
@@ -131,14 +131,14 @@ Item {
                                 color: Qt.rgba(1, 1, 1, 0.72)
                             }
                         }
-                        Text {
+                        KitText {
                             Layout.fillWidth: true
                             text: stepCard.modelData.title
                             color: "white"
                             font.pixelSize: 13
                             font.weight: Font.Black
                         }
-                        Text {
+                        KitText {
                             Layout.fillWidth: true
                             text: stepCard.modelData.detail
                             color: Qt.rgba(1, 1, 1, 0.6)
@@ -181,7 +181,7 @@ Item {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 1
-                            Text {
+                            KitText {
                                 text: statCard.modelData.title
                                 color: Qt.rgba(1, 1, 1, 0.44)
                                 font.family: "monospace"
@@ -189,7 +189,7 @@ Item {
                                 font.weight: Font.Black
                                 font.letterSpacing: 0.8
                             }
-                            Text {
+                            KitText {
                                 Layout.fillWidth: true
                                 text: statCard.modelData.note
                                 color: Qt.rgba(1, 1, 1, 0.6)
@@ -199,7 +199,7 @@ Item {
                                 font.weight: Font.Medium
                             }
                         }
-                        Text {
+                        KitText {
                             objectName: "figureValue"
                             text: statCard.modelData.value
                             textFormat: Text.PlainText

@@ -46,7 +46,7 @@ Item {
             Layout.fillWidth: true
             spacing: 1
 
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: qsTr("Zephra can't hear your apps — PipeWire refused audio capture")
                 color: "white"
@@ -56,7 +56,7 @@ Item {
                 font.weight: Font.Black
                 font.letterSpacing: 0.4
             }
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: qsTr("Routes can't capture audio until PipeWire lets Zephra add its capture streams — check that PipeWire and WirePlumber run in your session. Only the player deck keeps working.")
                 color: Qt.rgba(1, 1, 1, 0.6)

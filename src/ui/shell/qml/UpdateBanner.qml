@@ -56,7 +56,7 @@ Item {
             Layout.fillWidth: true
             spacing: 1
 
-            Text {
+            KitText {
                 objectName: "updateTitle"
                 Layout.fillWidth: true
                 text: bannerModel.title
@@ -68,7 +68,7 @@ Item {
                 font.weight: Font.Black
                 font.letterSpacing: 0.4
             }
-            Text {
+            KitText {
                 Layout.fillWidth: true
                 text: bannerModel.statusLine
                 textFormat: Text.PlainText
@@ -93,13 +93,13 @@ Item {
                         width: parent.width
                         spacing: 4
 
-                        Text {
+                        KitText {
                             text: "\u2022"
                             color: Qt.rgba(root.silver.r, root.silver.g, root.silver.b, 0.85)
                             font.pixelSize: 10
                             font.bold: true
                         }
-                        Text {
+                        KitText {
                             width: parent.width - 12
                             text: highlightRow.modelData
                             textFormat: Text.PlainText
@@ -139,7 +139,7 @@ Item {
                     size: 10
                     color: "white"
                 }
-                Text {
+                KitText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: downloadButton.text
                     color: "white"
