@@ -257,9 +257,10 @@ TEST_F(AccessibilityTreeTest, NoControlListsAnActionTwiceAndEveryScrollBarHasANa
     check();
 }
 
-// Every text the window shows reaches a screen reader: as a text of its own, or inside the named
-// control it labels. A lone glyph (an arrow, an app's initial) is decoration and needs neither.
-TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReader) {
+// Every text the window shows reaches a screen reader once: as a text of its own, or inside the
+// named control it labels, which then does not read it again. A lone glyph (an arrow, an app's
+// initial) is decoration and needs neither.
+TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
     screenReaderConnects();
     const auto unheardTexts = [this] {
         QHash<QObject*, QString> reached;
@@ -282,10 +283,28 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReader) {
         visit(window->contentItem());
         return unheard;
     };
+    // The texts read as texts of their own that say nothing, or what the control around them says.
+    const auto textsReadTwice = [this] {
+        QStringList twice;
+        for (QAccessibleInterface* node : tree(root())) {
+            if (node->role() != QAccessible::StaticText || node->state().invisible) continue;
+            const QString name = node->text(QAccessible::Name).simplified();
+            QAccessibleInterface* holder = node->parent();
+            const QString said =
+                holder && holder->object() != window
+                    ? holder->text(QAccessible::Name) + QLatin1Char(' ') + holder->text(QAccessible::Description)
+                    : QString();
+            if (name.isEmpty() || said.contains(name, Qt::CaseInsensitive))
+                twice << QStringLiteral("'%1' in '%2'").arg(name, said.simplified());
+        }
+        return twice;
+    };
     const auto expectAllHeard = [&](const char* view) {
         QCoreApplication::processEvents();
         const QStringList unheard = unheardTexts();
-        EXPECT_TRUE(unheard.isEmpty()) << view << ":\n" << unheard.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(unheard.isEmpty()) << view << ", not read:\n" << unheard.join(QLatin1Char('\n')).toStdString();
+        const QStringList twice = textsReadTwice();
+        EXPECT_TRUE(twice.isEmpty()) << view << ", read twice:\n" << twice.join(QLatin1Char('\n')).toStdString();
     };
 
     expectAllHeard("the desk and the route's editor");

@@ -202,7 +202,7 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 3
-                        KitText {
+                        Text {
                             text: qsTr("Add correction profile")
                             textFormat: Text.PlainText
                             color: "white"
@@ -258,7 +258,7 @@ Item {
         Column {
             anchors.centerIn: parent
             spacing: 2
-            KitText {
+            Text {
                 id: statTitle
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: stat.title
@@ -269,7 +269,7 @@ Item {
                 font.family: "monospace"
                 font.letterSpacing: 0.8
             }
-            KitText {
+            Text {
                 id: statValue
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: stat.value

@@ -41,7 +41,7 @@ Rectangle {
             size: 10
             color: Qt.rgba(1, 1, 1, 0.95)
         }
-        KitText {
+        Text {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             textFormat: Text.PlainText
@@ -52,7 +52,7 @@ Rectangle {
             font.letterSpacing: 0.8
             maximumLineCount: 1
         }
-        KitText {
+        Text {
             anchors.verticalCenter: parent.verticalCenter
             visible: chip.badge.length > 0
             text: chip.badge

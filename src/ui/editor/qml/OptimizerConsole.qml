@@ -139,6 +139,7 @@ Item {
                             color: Qt.alpha(root.accent, 0.85)
                         }
                         ConsoleText {
+                            Accessible.ignored: true
                             anchors.verticalCenter: parent.verticalCenter
                             text: consoleModel.intervalLabel
                             color: Qt.alpha(root.accent, 0.85)
@@ -190,6 +191,7 @@ Item {
                                 }
                                 contentItem: Item {
                                     ConsoleText {
+                                        Accessible.ignored: true
                                         anchors.left: parent.left
                                         anchors.leftMargin: 8
                                         anchors.verticalCenter: parent.verticalCenter
@@ -228,6 +230,7 @@ Item {
                     required property var modelData
                     spacing: 5
                     ConsoleText {
+                        Accessible.ignored: true
                         text: "\u203A"
                         color: Qt.alpha(root.accent, 0.7)
                         font.pixelSize: 9
@@ -274,6 +277,7 @@ Item {
                         color: root.accent
                     }
                     ConsoleText {
+                        Accessible.ignored: true
                         anchors.verticalCenter: parent.verticalCenter
                         text: consoleModel.runLabel
                         color: root.accent
@@ -335,6 +339,7 @@ Item {
                             border.color: Qt.alpha(root.accent, relaunchButton.visualFocus ? 0.9 : 0.55)
                         }
                         contentItem: ConsoleText {
+                            Accessible.ignored: true
                             id: relaunchText
                             text: qsTr("RELAUNCH")
                             color: root.accent
@@ -359,6 +364,7 @@ Item {
                             border.color: Qt.rgba(1, 1, 1, 0.5)
                         }
                         contentItem: ConsoleText {
+                            Accessible.ignored: true
                             id: laterText
                             text: qsTr("LATER")
                             color: Qt.rgba(1, 1, 1, 0.5)
@@ -407,6 +413,7 @@ Item {
                         color: Qt.alpha(root.accent, 0.75)
                     }
                     ConsoleText {
+                        Accessible.ignored: true
                         anchors.verticalCenter: parent.verticalCenter
                         text: consoleModel.statsBarText
                         color: Qt.alpha(root.accent, 0.75)

@@ -78,7 +78,7 @@ Row {
                     size: 10
                     color: Qt.rgba(1, 1, 1, 0.8)
                 }
-                KitText {
+                Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: chip.text
                     textFormat: Text.PlainText
@@ -95,7 +95,7 @@ Row {
                     height: 13
                     radius: height / 2
                     color: Qt.rgba(1, 1, 1, 0.14)
-                    KitText {
+                    Text {
                         id: badgeText
                         anchors.centerIn: parent
                         text: chip.badge
@@ -152,7 +152,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 7
 
-                KitText {
+                Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: menuLine.text
                     textFormat: Text.PlainText
@@ -393,7 +393,7 @@ Row {
 
             RowLayout {
                 spacing: 8
-                KitText {
+                Text {
                     text: "\u26A0"
                     color: "#ffb340"
                     font.pixelSize: 16

@@ -87,7 +87,7 @@ RowLayout {
                 size: 11
                 color: "white"
             }
-            KitText {
+            Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: armButton.text
                 textFormat: Text.PlainText

@@ -101,7 +101,7 @@ Item {
                                 size: 9
                                 color: Qt.rgba(1, 1, 1, chip.isSelected ? 0.95 : 0.55)
                             }
-                            KitText {
+                            Text {
                                 text: chip.modelData.label
                                 textFormat: Text.PlainText
                                 color: Qt.rgba(1, 1, 1, chip.isSelected ? 0.95 : 0.55)

@@ -116,7 +116,7 @@ Item {
                                 implicitHeight: 22
                                 radius: 11
                                 color: Qt.rgba(1, 1, 1, 0.09)
-                                KitText {
+                                Text {
                                     anchors.centerIn: parent
                                     text: stepCard.modelData.number
                                     color: Qt.rgba(1, 1, 1, 0.86)
@@ -181,7 +181,7 @@ Item {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 1
-                            KitText {
+                            Text {
                                 text: statCard.modelData.title
                                 color: Qt.rgba(1, 1, 1, 0.44)
                                 font.family: "monospace"
@@ -189,7 +189,7 @@ Item {
                                 font.weight: Font.Black
                                 font.letterSpacing: 0.8
                             }
-                            KitText {
+                            Text {
                                 Layout.fillWidth: true
                                 text: statCard.modelData.note
                                 color: Qt.rgba(1, 1, 1, 0.6)
@@ -199,7 +199,7 @@ Item {
                                 font.weight: Font.Medium
                             }
                         }
-                        KitText {
+                        Text {
                             objectName: "figureValue"
                             text: statCard.modelData.value
                             textFormat: Text.PlainText

@@ -69,7 +69,7 @@ Column {
                 Column {
                     width: entry.width - 24 - 14
                     spacing: 1
-                    KitText {
+                    Text {
                         width: parent.width
                         text: entry.modelData.displayName
                         textFormat: Text.PlainText
@@ -78,7 +78,7 @@ Column {
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                     }
-                    KitText {
+                    Text {
                         width: parent.width
                         text: entry.modelData.detail
                         textFormat: Text.PlainText

@@ -50,7 +50,7 @@ Item {
             Layout.fillWidth: true
             spacing: 2
 
-            KitText {
+            Text {
                 objectName: "storageTitle"
                 Layout.fillWidth: true
                 text: bannerModel.title

@@ -36,7 +36,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: -1
 
-            KitText {
+            Text {
                 text: pill.label
                 color: Qt.rgba(1, 1, 1, 0.55)
                 font.family: "monospace"
@@ -44,7 +44,7 @@ Rectangle {
                 font.weight: Font.Black
                 font.letterSpacing: 0.6
             }
-            KitText {
+            Text {
                 text: pill.value
                 textFormat: Text.PlainText
                 color: pill.isOn ? Qt.rgba(pill.accent.r, pill.accent.g, pill.accent.b, 0.92) : Qt.rgba(1, 1, 1, 0.62)

@@ -93,7 +93,7 @@ Item {
                         width: parent.width
                         spacing: 4
 
-                        KitText {
+                        Text {
                             text: "\u2022"
                             color: Qt.rgba(root.silver.r, root.silver.g, root.silver.b, 0.85)
                             font.pixelSize: 10
@@ -139,7 +139,7 @@ Item {
                     size: 10
                     color: "white"
                 }
-                KitText {
+                Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: downloadButton.text
                     color: "white"
