@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The real window as a screen reader meets it: over the AT-SPI bus the desk's top bar, its route
 rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
-lock is a toggle that an assistive technology can press, Bypass is a check box, no control lists
-an action twice, the layouts menu's rows are menu items, the trim and the deck volume read within
+lock is a toggle that an assistive technology can press, Bypass is a check box, every control has a
+name and lists no action twice, the layouts menu's rows are menu items, the trim and the deck volume read within
 their real ranges, the settings switches store what a Toggle asks for, and the process picker reads
 its heading and the running player, which a Press routes and whose routing mode steps to On.
 
@@ -239,7 +239,8 @@ def check_route_through_picker(app):
     wait_for("the picker's heading", lambda: named(app, pyatspi.ROLE_LABEL, T["picker heading"]))
     row = wait_for(f"the picker's row for {PLAYER}", lambda: named(app, pyatspi.ROLE_PUSH_BUTTON, PLAYER))
     press(row, "Press")
-    mode = wait_for(f"the routing mode of {PLAYER}'s route", lambda: named(app, pyatspi.ROLE_SLIDER, T["Routing mode"]))
+    mode = wait_for(f"the routing mode of {PLAYER}'s route",
+                    lambda: named(app, pyatspi.ROLE_SLIDER, T["Routing mode"]))
     value = mode.queryValue()
     while value.currentValue < value.maximumValue:
         before = value.currentValue
@@ -250,8 +251,15 @@ def check_route_through_picker(app):
           mode.description)
 
 
+# The roles of what a screen reader user operates or moves through; each needs a name.
+CONTROL_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+                 pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_DIAL, pyatspi.ROLE_MENU_ITEM,
+                 pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT,
+                 pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_LIST_ITEM}
+
+
 def check_actions_once(app):
-    """No control lists an action twice, and every scroll bar has a name."""
+    """No control lists an action twice, and every control a screen reader can reach has a name."""
     for node in nodes(app):
         try:
             action = node.queryAction()
@@ -261,8 +269,9 @@ def check_actions_once(app):
             names = [action.getName(index) for index in range(action.nActions)]
             if len(names) != len(set(names)):
                 sys.exit(f"accessibility check: '{node.name}' lists its actions twice: {names}")
-        if node.getRole() == pyatspi.ROLE_SCROLL_BAR and not node.name:
-            sys.exit("accessibility check: a scroll bar without a name")
+        if node.getRole() in CONTROL_ROLES and not node.name and node.getState().contains(pyatspi.STATE_SHOWING):
+            parent = node.parent.name if node.parent else ""
+            sys.exit(f"accessibility check: a {node.getRoleName()} without a name (in '{parent}')")
 
 
 if __name__ == "__main__":
