@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The real window as a screen reader meets it: over the AT-SPI bus the desk's top bar, its route
 rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
-lock is a toggle that an assistive technology can press, Bypass is a check box, every control has a
-name and lists no action twice, the layouts menu's rows are menu items, the trim and the deck volume read within
-their real ranges, the settings switches store what a Toggle asks for, and the process picker reads
-its heading and the running player, which a Press routes and whose routing mode steps to On.
+lock is a toggle that an assistive technology can press, Bypass is a check box, every control has
+a name and lists no action twice, the layouts menu's rows are menu items, the trim and the deck
+volume read within their real ranges, the settings switches store what a Toggle asks for, and the
+process picker reads its heading and the running player, which a Press routes and whose routing
+mode steps to On.
 
 Run by real_window_check.sh, which starts the window on an accessibility bus."""
 import os
