@@ -3,7 +3,7 @@
 rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
 lock is a toggle that an assistive technology can press, Bypass is a check box, every control has
 a name and lists no action twice, the layouts menu's rows are menu items, the trim and the deck
-volume read within their real ranges, the settings switches store what a Toggle asks for, and the
+volume read within their real ranges and step on request, the settings switches store what a Toggle asks for, and the
 process picker reads its heading and the running player, which a Press routes and whose routing
 mode steps to On.
 
@@ -171,6 +171,10 @@ def main():
             sys.exit(f"accessibility check: '{name}' ranges {value.minimumValue}..{value.maximumValue}")
         if not value.minimumValue <= value.currentValue <= value.maximumValue:
             sys.exit(f"accessibility check: '{name}' reads {value.currentValue}")
+        before = value.currentValue
+        step = "Decrease" if before > value.minimumValue else "Increase"
+        press(control, step)
+        wait_for(f"'{name}' to move on {step}", lambda: value.currentValue != before)
 
     press(named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"]), "Press")
     entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "com.sorvane.Zephra.desktop")
