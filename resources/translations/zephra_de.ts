@@ -345,6 +345,10 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
         <translatorcomment>Product word kept in English: the desk calls the switch Bypass in every language.</translatorcomment>
         <translation>Bypass</translation>
     </message>
+    <message>
+        <source>Correction profiles</source>
+        <translation>Korrekturprofile</translation>
+    </message>
 </context>
 <context>
     <name>CorrectionProfilePicker</name>
@@ -856,6 +860,18 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
         <source>Close settings</source>
         <translation>Einstellungen schließen</translation>
     </message>
+    <message>
+        <source>Guided setup</source>
+        <translation>Geführte Einrichtung</translation>
+    </message>
+    <message>
+        <source>Review &amp; feedback</source>
+        <translation>Bewertung &amp; Feedback</translation>
+    </message>
+    <message>
+        <source>Help improve Zephra</source>
+        <translation>Hilf mit, Zephra zu verbessern</translation>
+    </message>
 </context>
 <context>
     <name>MeterColumn</name>
@@ -1225,6 +1241,14 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
         <translatorcomment>Same word in German.</translatorcomment>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Preset speichern</translation>
+    </message>
+    <message>
+        <source>Saved presets</source>
+        <translation>Gespeicherte Presets</translation>
+    </message>
 </context>
 <context>
     <name>PrivacySettingsSection</name>
@@ -1306,6 +1330,10 @@ Supported: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp, and others. Browse
         <translation>Keine unterstützten Musik- oder Video-Apps laufen.
 
 Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Browser werden nicht unterstützt – das System kann den Ton ihrer einzelnen Tabs nicht trennen.</translation>
+    </message>
+    <message>
+        <source>Route a music or video app</source>
+        <translation>Musik- oder Video-App umleiten</translation>
     </message>
 </context>
 <context>

@@ -84,6 +84,7 @@ NAMES = {
         "Delete a layout": "Delete a layout",
         "Add a route": "Add a route for a running app",
         "picker heading": "ROUTE A MUSIC / VIDEO APP",
+        "picker": "Route a music or video app",
         "Routing mode": "Routing mode",
         "On": "On — always routed",
         "band": " hertz band",
@@ -105,6 +106,7 @@ NAMES = {
         "Delete a layout": "Layout löschen",
         "Add a route": "Route für eine laufende App hinzufügen",
         "picker heading": "MUSIK- / VIDEO-APP UMLEITEN",
+        "picker": "Musik- oder Video-App umleiten",
         "Routing mode": "Routing-Modus",
         "On": "Ein — immer umgeleitet",
         "band": "-Hertz-Band",
@@ -235,12 +237,13 @@ def check_layouts_menu(app):
 
 
 def check_route_through_picker(app):
-    """The add-a-route button opens the process picker, which reads its heading and offers the running
-    player as a button; a Press on it adds the player's route, whose routing mode steps up to On."""
+    """The add-a-route button opens the process picker, announced by its name, which reads its heading
+    and offers the running player as a button; a Press on it adds the player's route, whose routing mode steps up to On."""
     add = wait_for("the add-a-route button", lambda: next(
         (b for b in by_role(app, pyatspi.ROLE_PUSH_BUTTON) if b.name.startswith(T["Add a route"])
          and b.getState().contains(pyatspi.STATE_SHOWING)), None))
     press(add, "Press")
+    wait_for("the picker, announced by its name", lambda: named(app, pyatspi.ROLE_DIALOG, T["picker"]))
     wait_for("the picker's heading", lambda: named(app, pyatspi.ROLE_LABEL, T["picker heading"]))
     row = wait_for(f"the picker's row for {PLAYER}", lambda: named(app, pyatspi.ROLE_PUSH_BUTTON, PLAYER))
     press(row, "Press")

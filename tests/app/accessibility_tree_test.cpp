@@ -259,7 +259,8 @@ TEST_F(AccessibilityTreeTest, NoControlListsAnActionTwiceAndEveryScrollBarHasANa
 
 // Every text the window shows reaches a screen reader once: as a text of its own, or inside the
 // named control it labels, which then does not read it again. A lone glyph (an arrow, an app's
-// initial) is decoration and needs neither.
+// initial) is decoration and needs neither. Every open sheet, picker and menu has a name to be
+// announced by.
 TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
     screenReaderConnects();
     const auto unheardTexts = [this] {
@@ -283,7 +284,8 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
         visit(window->contentItem());
         return unheard;
     };
-    // The texts read as texts of their own that say nothing, or what the control around them says.
+    // The texts read as texts of their own that say nothing, or what the control around them says. A
+    // sheet's heading may say the name the sheet is announced by.
     const auto textsReadTwice = [this] {
         QStringList twice;
         for (QAccessibleInterface* node : tree(root())) {
@@ -291,7 +293,7 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
             const QString name = node->text(QAccessible::Name).simplified();
             QAccessibleInterface* holder = node->parent();
             const QString said =
-                holder && holder->object() != window
+                holder && holder->object() != window && holder->role() != QAccessible::Dialog
                     ? holder->text(QAccessible::Name) + QLatin1Char(' ') + holder->text(QAccessible::Description)
                     : QString();
             if (name.isEmpty() || said.contains(name, Qt::CaseInsensitive))
@@ -305,6 +307,11 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
         EXPECT_TRUE(unheard.isEmpty()) << view << ", not read:\n" << unheard.join(QLatin1Char('\n')).toStdString();
         const QStringList twice = textsReadTwice();
         EXPECT_TRUE(twice.isEmpty()) << view << ", read twice:\n" << twice.join(QLatin1Char('\n')).toStdString();
+        for (QAccessibleInterface* node : tree(root()))
+            if (node->role() == QAccessible::Dialog && !node->state().invisible) {
+                EXPECT_FALSE(node->text(QAccessible::Name).isEmpty())
+                    << view << ": a sheet or menu announced without a name";
+            }
     };
 
     expectAllHeard("the desk and the route's editor");

@@ -283,8 +283,9 @@ Item {
     }
 
     // The picker, over the whole window; every presentation starts with a fresh catalog browser.
-    Popup {
+    KitPopup {
         id: pickerSheet
+        accessibleName: qsTr("Correction profiles")
         objectName: "correctionPickerSheet"
 
         anchors.centerIn: Overlay.overlay

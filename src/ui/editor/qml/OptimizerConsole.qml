@@ -148,8 +148,9 @@ Item {
                     }
                 }
 
-                Popup {
+                KitPopup {
                     id: scheduleMenu
+                    accessibleName: qsTr("Run the optimizer automatically at launch, this often")
                     objectName: "optimizerScheduleMenu"
                     y: scheduleButton.height + 4
                     x: scheduleButton.width - width
@@ -422,8 +423,9 @@ Item {
                 }
             }
 
-            Popup {
+            KitPopup {
                 id: statsPopover
+                accessibleName: qsTr("SONG MEMORY")
                 objectName: "optimizerStatsPopover"
                 y: -height - 6
                 width: 250

@@ -215,8 +215,9 @@ Row {
         ToolTip.text: qsTr("Load, delete, or import saved EQ presets. Imports accept AutoEq / EqualizerAPO parametric .txt files.")
         onClicked: savedMenu.visible ? savedMenu.close() : savedMenu.open()
 
-        Popup {
+        KitPopup {
             id: savedMenu
+            accessibleName: qsTr("Saved presets")
             objectName: "savedMenu"
             y: savedChip.height + 4
             x: Math.min(0, savedChip.width - width)
@@ -295,8 +296,9 @@ Row {
                     onClicked: deleteMenu.visible ? deleteMenu.close() : deleteMenu.open()
                     Keys.onRightPressed: deleteMenu.open()
 
-                    Popup {
+                    KitPopup {
                         id: deleteMenu
+                        accessibleName: qsTr("Delete")
                         objectName: "deleteMenu"
                         x: deleteLine.width + 4
                         y: -4
@@ -330,8 +332,9 @@ Row {
     }
 
     // The name sheet, over the whole window; it closes only through its own buttons.
-    Popup {
+    KitPopup {
         id: nameSheet
+        accessibleName: qsTr("Save preset")
         objectName: "presetNameSheet"
 
         property string suggestedName
@@ -368,8 +371,9 @@ Row {
     }
 
     // The alert of a file that is not a parametric EQ.
-    Popup {
+    KitPopup {
         id: importAlert
+        accessibleName: qsTr("Couldn't import EQ")
         objectName: "importAlert"
 
         anchors.centerIn: Overlay.overlay

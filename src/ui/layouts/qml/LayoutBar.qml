@@ -127,7 +127,7 @@ Item {
         }
     }
 
-    component MenuPanel: Popup {
+    component MenuPanel: KitPopup {
         padding: 5
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
@@ -238,6 +238,7 @@ Item {
     MenuPanel {
         id: layoutsMenu
         objectName: "layoutsMenu"
+        accessibleName: qsTr("Layouts")
         parent: menuButton
         y: menuButton.height + 4
 
@@ -300,6 +301,7 @@ Item {
     MenuPanel {
         id: deleteMenu
         objectName: "deleteMenu"
+        accessibleName: qsTr("Delete a layout")
         parent: deleteRow
         x: deleteRow.width + 4
         y: -5
@@ -327,8 +329,9 @@ Item {
         }
     }
 
-    Popup {
+    KitPopup {
         id: saveSheetPopup
+        accessibleName: qsTr("Save layout")
         objectName: "saveLayoutSheetPopup"
         parent: Overlay.overlay
         anchors.centerIn: parent

@@ -285,6 +285,7 @@ Window {
     SheetHost {
         id: onboardingSheet
         objectName: "onboardingSheet"
+        accessibleName: qsTr("Guided setup")
         presented: windowModel.isPresentingOnboarding
         dismissible: false
     }
@@ -292,6 +293,7 @@ Window {
     SheetHost {
         id: feedbackSheet
         objectName: "feedbackSheet"
+        accessibleName: qsTr("Review & feedback")
         presented: windowModel.isPresentingFeedback
         onDismissed: windowModel.closeFeedback()
     }
@@ -299,6 +301,7 @@ Window {
     SheetHost {
         id: consentSheet
         objectName: "consentSheet"
+        accessibleName: qsTr("Help improve Zephra")
         presented: windowModel.showsAnalyticsConsent
         dismissible: false
     }

@@ -8,8 +8,10 @@ import Zephra.Kit
 import Zephra.Shell
 import Zephra.Store
 
-Popup {
+KitPopup {
     id: picker
+
+    accessibleName: qsTr("Route a music or video app")
 
     property RouteStore store
 

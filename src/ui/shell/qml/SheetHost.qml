@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A modal sheet over the main window, open while it is presented and has content to show. A sheet
-// that is not dismissible closes only when its presentation ends. An open sheet has the keyboard.
+// that is not dismissible closes only when its presentation ends. An open sheet has the keyboard, and
+// a screen reader announces it by its `accessibleName`.
 import QtQuick
 import QtQuick.Controls
+import Zephra.Kit
 
-Popup {
+KitPopup {
     id: sheet
     property bool presented: false
     property bool dismissible: true
