@@ -139,7 +139,7 @@ protected:
     QQuickWindow* window = nullptr;
 };
 
-TEST_F(AccessibilityTreeTest, TheWindowIsTheApplicationsChildWithTheTopBarAndTheRouteRowsByName) {
+TEST_F(AccessibilityTreeTest, TheWindowIsTheApplicationsChildWithTheTopBarAndTheRouteRowsByNameAndState) {
     QAccessibleInterface* application = QAccessible::queryAccessibleInterface(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     ASSERT_EQ(application->childCount(), 1) << "the desk window is what a screen reader enters";
@@ -153,6 +153,13 @@ TEST_F(AccessibilityTreeTest, TheWindowIsTheApplicationsChildWithTheTopBarAndThe
     EXPECT_EQ(rows.size(), desk.store().routes().size());
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](QAccessibleInterface* row) { return row->state().selected; }),
               1);
+    for (QAccessibleInterface* row : rows) {
+        const auto* stateChip = row->object()->findChild<QObject*>(QStringLiteral("stateChip"));
+        ASSERT_NE(stateChip, nullptr);
+        EXPECT_TRUE(
+            row->text(QAccessible::Description).contains(stateChip->property("text").toString(), Qt::CaseInsensitive))
+            << "the row reads the state it shows: " << row->text(QAccessible::Description).toStdString();
+    }
 }
 
 TEST_F(AccessibilityTreeTest, AFaderIsASliderWhoseValueIsTheGainAndWhichStepsOnRequest) {
@@ -258,14 +265,27 @@ TEST_F(AccessibilityTreeTest, NoControlListsAnActionTwiceAndEveryScrollBarHasANa
 }
 
 // Every text the window shows reaches a screen reader once: as a text of its own, or inside the
-// named control it labels, which then does not read it again. A lone glyph (an arrow, an app's
+// named control it labels, which it then does not repeat. A lone glyph (an arrow, an app's
 // initial) is decoration and needs neither. Every open sheet, picker and menu has a name to be
 // announced by.
+// The controls (and composed texts) whose name stands for the texts inside them; a pane, group or
+// sheet does not.
+bool labelsItsTexts(QAccessible::Role role) {
+    static const QSet<QAccessible::Role> controls = {
+        QAccessible::Button,   QAccessible::CheckBox,     QAccessible::RadioButton,  QAccessible::ButtonMenu,
+        QAccessible::ListItem, QAccessible::MenuItem,     QAccessible::Slider,       QAccessible::Dial,
+        QAccessible::ComboBox, QAccessible::SpinBox,      QAccessible::EditableText, QAccessible::PageTab,
+        QAccessible::Link,     QAccessible::AlertMessage, QAccessible::StaticText};
+    return controls.contains(role);
+}
+
 TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
     screenReaderConnects();
     const auto unheardTexts = [this] {
-        QHash<QObject*, QString> reached;
-        for (QAccessibleInterface* node : tree(root())) reached.insert(node->object(), node->text(QAccessible::Name));
+        // What a screen reader reaches, and whether it is a named control that says the texts it holds.
+        QHash<QObject*, bool> reached;
+        for (QAccessibleInterface* node : tree(root()))
+            reached.insert(node->object(), labelsItsTexts(node->role()) && !node->text(QAccessible::Name).isEmpty());
         QStringList unheard;
         const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
             if (!item->isVisible() || qFuzzyIsNull(item->opacity())) return;
@@ -274,7 +294,7 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
             if (shown.size() > 1 && !reached.contains(item)) {
                 QQuickItem* holder = item->parentItem();
                 while (holder && !reached.contains(holder)) holder = holder->parentItem();
-                if (!holder || reached.value(holder).isEmpty()) {
+                if (!holder || !reached.value(holder)) {
                     const QQmlContext* context = qmlContext(item);
                     unheard << (context ? context->baseUrl().fileName() : QString()) + QStringLiteral(": ") + shown;
                 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/shell/route_row_model.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -142,7 +145,11 @@ int RouteRowModel::stateAccentValue() const {
 }
 
 QString RouteRowModel::stateChipText() const {
-    return (isRunning_ ? tr("live") : healthLabel(health_)).toUpper();
+    return stateLabel().toUpper();
+}
+
+QString RouteRowModel::stateLabel() const {
+    return isRunning_ ? tr("live") : healthLabel(health_);
 }
 
 bool RouteRowModel::stateChipEmphasized() const {
@@ -165,6 +172,16 @@ QString RouteRowModel::badgeText() const {
 
 QString RouteRowModel::errorLine() const {
     return errorMessage_.toUpper();
+}
+
+// The chips' words are the ones the row's view shows.
+QString RouteRowModel::accessibleDescription() const {
+    QStringList parts{subtitle(), stateLabel()};
+    if (showsFallbackChip()) parts << QCoreApplication::translate("RouteRow", "fallback");
+    if (isCeilingActive_) parts << QCoreApplication::translate("RouteRow", "ceil");
+    parts << errorMessage_;
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
 }
 
 double RouteRowModel::railHeight() const {

@@ -40,6 +40,9 @@ class RouteRowModel : public QObject {
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY inputsChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY inputsChanged)
     Q_PROPERTY(QString errorLine READ errorLine NOTIFY inputsChanged)
+    // What a screen reader reads after the row's name: the app, its state, the chips it shows and
+    // its error, in plain words.
+    Q_PROPERTY(QString accessibleDescription READ accessibleDescription NOTIFY inputsChanged)
     Q_PROPERTY(double railHeight READ railHeight NOTIFY inputsChanged)
     Q_PROPERTY(double railOpacity READ railOpacity NOTIFY inputsChanged)
     Q_PROPERTY(int activationIndex READ activationIndex NOTIFY inputsChanged)
@@ -90,6 +93,7 @@ public:
     QString subtitle() const;
     QString badgeText() const;
     QString errorLine() const;
+    QString accessibleDescription() const;
     double railHeight() const;
     double railOpacity() const;
     int activationIndex() const;
@@ -102,6 +106,8 @@ signals:
 
 private:
     Facts facts() const;
+    // The state chip's word: live while running, else the health.
+    QString stateLabel() const;
 
     QString bundleID_;
     QString displayName_;

@@ -100,6 +100,35 @@ TEST(RouteRowModelTest, RunningRouteWithAnErrorShowsLiveInTheErrorColourAndTheEr
     EXPECT_EQ(row.errorLine(), QStringLiteral("SOURCE APP STOPPED"));
 }
 
+// A screen reader hears after the row's name what the row shows under it, in plain words.
+TEST(RouteRowModelTest, AccessibleDescriptionReadsTheAppTheStateTheChipsAndTheError) {
+    struct Case {
+        const char* name;
+        bool running;
+        const char* captureMode;
+        bool ceiling;
+        const char* error;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"idle", false, "multichannelStream", false, "", QStringLiteral("org.videolan.VLC, idle")},
+        {"live on the stereo fallback", true, "stereoFallback", false, "",
+         QStringLiteral("org.videolan.VLC, live, fallback")},
+        {"ceiling and error", true, "multichannelStream", true, "source app stopped",
+         QStringLiteral("org.videolan.VLC, live, ceil, source app stopped")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteRowModel row;
+        row.setProperty("bundleID", QStringLiteral("org.videolan.VLC"));
+        row.setProperty("isRunning", c.running);
+        row.setCaptureModeRaw(QString::fromLatin1(c.captureMode));
+        row.setProperty("isCeilingActive", c.ceiling);
+        row.setProperty("errorMessage", QString::fromLatin1(c.error));
+        EXPECT_EQ(row.accessibleDescription(), c.expected);
+    }
+}
+
 TEST(RouteRowModelTest, FallbackChipFollowsTheCaptureModeWhateverTheChannelCount) {
     RouteRowModel row;
     row.setCaptureModeRaw(QStringLiteral("stereoFallback"));

@@ -52,10 +52,11 @@ Item {
     implicitWidth: 286
     implicitHeight: layout.implicitHeight + 16
 
-    // A screen reader meets the row as one item of the patchbay, named after its application.
+    // A screen reader meets the row as one item of the patchbay, named after its application; its
+    // description reads what the row shows under the name: the app, its state chips and its error.
     Accessible.role: Accessible.ListItem
     Accessible.name: row.displayName
-    Accessible.description: rules.subtitle
+    Accessible.description: rules.accessibleDescription
     Accessible.selectable: true
     Accessible.selected: row.isSelected
     scale: hovered && !isSelected ? 1.006 : 1
