@@ -201,8 +201,8 @@ def main():
         if not switch.getState().contains(pyatspi.STATE_CHECKED):
             sys.exit(f"accessibility check: '{name}' lost its toggle when Settings opened again")
     check_actions_once(app)
-    print("accessibility check: top bar, route rows, faders, locks, Bypass, the layouts menu and the settings"
-          " switches reach the screen reader")
+    print("accessibility check: top bar, process picker, route rows, faders, locks, Bypass, trim, deck volume,"
+          " the layouts menu and the settings switches reach the screen reader")
     return 0
 
 
