@@ -264,10 +264,6 @@ TEST_F(AccessibilityTreeTest, NoControlListsAnActionTwiceAndEveryScrollBarHasANa
     check();
 }
 
-// Every text the window shows reaches a screen reader once: as a text of its own, or inside the
-// named control it labels, which it then does not repeat. A lone glyph (an arrow, an app's
-// initial) is decoration and needs neither. Every open sheet, picker and menu has a name to be
-// announced by.
 // The controls (and composed texts) whose name stands for the texts inside them; a pane, group or
 // sheet does not.
 bool labelsItsTexts(QAccessible::Role role) {
@@ -279,6 +275,10 @@ bool labelsItsTexts(QAccessible::Role role) {
     return controls.contains(role);
 }
 
+// Every text the window shows reaches a screen reader once: as a text of its own, or inside the
+// named control it labels, which it then does not repeat. A lone glyph (an arrow, an app's
+// initial) is decoration and needs neither. Every open sheet, picker and menu has a name to be
+// announced by.
 TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
     screenReaderConnects();
     const auto unheardTexts = [this] {
