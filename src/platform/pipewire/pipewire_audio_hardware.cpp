@@ -16,6 +16,7 @@ namespace {
 using Properties = PipeWireGraph::Properties;
 using pipewire_properties::clientPid;
 using pipewire_properties::jsonName;
+using pipewire_properties::kDefaultSinkKey;
 using pipewire_properties::lookup;
 using pipewire_properties::parseInteger;
 
@@ -242,7 +243,7 @@ PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
     }
 
     std::optional<std::string> defaultName;
-    if (auto value = graph_->defaultMetadata(0, "default.audio.sink")) defaultName = jsonName(*value);
+    if (auto value = graph_->defaultMetadata(0, kDefaultSinkKey)) defaultName = jsonName(*value);
     for (const auto& [id, node] : graph_->nodes()) {
         if (node->mediaClass != "Audio/Sink") continue;
         auto name = lookup(node->props, PW_KEY_NODE_NAME);

@@ -23,6 +23,11 @@ std::optional<std::int64_t> parseInteger(const std::optional<std::string>& text)
 // only. None when missing or not a positive 32-bit number.
 std::optional<std::int32_t> clientPid(const Properties& client);
 
+// The "default" metadata's keys for the output the session manager chose and the one the user chose;
+// their values name a node as {"name":"alsa_output.pci"}.
+inline constexpr const char* kDefaultSinkKey = "default.audio.sink";
+inline constexpr const char* kConfiguredSinkKey = "default.configured.audio.sink";
+
 // The "name" member of a JSON object such as {"name":"alsa_output.pci"}, as the "default" metadata
 // names nodes; none when the text holds no such member.
 std::optional<std::string> jsonName(const std::string& text);

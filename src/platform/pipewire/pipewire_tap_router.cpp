@@ -25,12 +25,11 @@ constexpr const char* kTapMediaClass = "Audio/Sink";
 constexpr const char* kTapSessionPriority = "-1000000";
 // How often a hand-over waiting for the route's cycles looks at them.
 constexpr std::chrono::milliseconds kCycleLook{2};
-// The session manager's choice of default output, and the user's.
-constexpr const char* kDefaultSinkKey = "default.audio.sink";
-constexpr const char* kConfiguredSinkKey = "default.configured.audio.sink";
 
 using pipewire_properties::clientPid;
 using pipewire_properties::jsonName;
+using pipewire_properties::kConfiguredSinkKey;
+using pipewire_properties::kDefaultSinkKey;
 
 std::string joinPositions(const std::vector<std::string>& names) {
     std::string text = "[ ";

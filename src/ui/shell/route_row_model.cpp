@@ -174,11 +174,19 @@ QString RouteRowModel::errorLine() const {
     return errorMessage_.toUpper();
 }
 
-// The chips' words are the ones the row's view shows.
+// The chips' words keep the context the row's view first gave them, so their translations stay.
+QString RouteRowModel::fallbackChipText() {
+    return QCoreApplication::translate("RouteRow", "fallback");
+}
+
+QString RouteRowModel::ceilingChipText() {
+    return QCoreApplication::translate("RouteRow", "ceil");
+}
+
 QString RouteRowModel::accessibleDescription() const {
     QStringList parts{subtitle(), stateLabel()};
-    if (showsFallbackChip()) parts << QCoreApplication::translate("RouteRow", "fallback");
-    if (isCeilingActive_) parts << QCoreApplication::translate("RouteRow", "ceil");
+    if (showsFallbackChip()) parts << fallbackChipText();
+    if (isCeilingActive_) parts << ceilingChipText();
     parts << errorMessage_;
     parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));

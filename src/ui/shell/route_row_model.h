@@ -37,6 +37,9 @@ class RouteRowModel : public QObject {
     Q_PROPERTY(QString stateChipText READ stateChipText NOTIFY inputsChanged)
     Q_PROPERTY(bool stateChipEmphasized READ stateChipEmphasized NOTIFY inputsChanged)
     Q_PROPERTY(bool showsFallbackChip READ showsFallbackChip NOTIFY inputsChanged)
+    // The words of the fallback and ceiling chips, as shown and as read.
+    Q_PROPERTY(QString fallbackChipText READ fallbackChipText CONSTANT)
+    Q_PROPERTY(QString ceilingChipText READ ceilingChipText CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY inputsChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY inputsChanged)
     Q_PROPERTY(QString errorLine READ errorLine NOTIFY inputsChanged)
@@ -90,6 +93,8 @@ public:
     QString stateChipText() const;
     bool stateChipEmphasized() const;
     bool showsFallbackChip() const;
+    static QString fallbackChipText();
+    static QString ceilingChipText();
     QString subtitle() const;
     QString badgeText() const;
     QString errorLine() const;

@@ -161,7 +161,7 @@ Item {
                     objectName: "ceilChip"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: row.isCeilingActive
-                    text: qsTr("ceil")
+                    text: rules.ceilingChipText
                     accentColor: Kit.accentColor(InterfaceAccent.Neutral)
                     emphasized: true
                 }
@@ -189,7 +189,7 @@ Item {
                 }
                 StatusChip {
                     visible: rules.showsFallbackChip
-                    text: qsTr("fallback")
+                    text: rules.fallbackChipText
                     accentColor: Kit.accentColor(InterfaceAccent.Fallback)
                     emphasized: true
                 }
