@@ -238,7 +238,8 @@ def check_layouts_menu(app):
 
 def check_route_through_picker(app):
     """The add-a-route button opens the process picker, announced by its name, which reads its heading
-    and offers the running player as a button; a Press on it adds the player's route, whose routing mode steps up to On."""
+    and offers the running player as a button; a Press on it adds the player's route, whose routing
+    mode steps up to On and which then reads live."""
     add = wait_for("the add-a-route button", lambda: next(
         (b for b in by_role(app, pyatspi.ROLE_PUSH_BUTTON) if b.name.startswith(T["Add a route"])
          and b.getState().contains(pyatspi.STATE_SHOWING)), None))
@@ -255,6 +256,10 @@ def check_route_through_picker(app):
         press(mode, "Increase")
         wait_for("the routing mode to step", lambda: value.currentValue > before)
     wait_for("the route to read On", lambda: mode.description.startswith(T["On"]))
+    # The player is playing, so the route goes live, and its row says so after its name.
+    wait_for(f"{PLAYER}'s route to read live", lambda: next(
+        (row for row in by_role(app, pyatspi.ROLE_LIST_ITEM) if row.name == PLAYER and "live" in row.description),
+        None))
     print("route through the picker:", [row.name for row in by_role(app, pyatspi.ROLE_LIST_ITEM) if row.name],
           mode.description)
 
