@@ -3,12 +3,14 @@
 rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
 lock is a toggle that an assistive technology can press, Bypass is a check box, every control has
 a name and lists no action twice, the layouts menu's rows are menu items, the trim and the deck
-volume read within their real ranges and step on request, the settings switches store what a Toggle asks for, and the
-process picker reads its heading and the running player, which a Press routes and whose routing
-mode steps to On.
+volume read within their real ranges and step on request, the deck's transport plays, pauses and
+seeks a file opened in it, the settings switches store what a Toggle asks for, and the process
+picker reads its heading and the running player, which a Press routes and whose routing mode steps
+to On.
 
 Run by real_window_check.sh, which starts the window on an accessibility bus."""
 import os
+import subprocess
 import sys
 import time
 
@@ -89,6 +91,11 @@ NAMES = {
         "On": "On — always routed",
         "band": " hertz band",
         "lock": "Manual control of the {} hertz band",
+        "Playback position": "Playback position",
+        "Play": "Play",
+        "Pause": "Pause",
+        "Previous track": "Previous track",
+        "Next track": "Next track",
     },
     "de": {
         "Open settings": "Einstellungen öffnen",
@@ -111,6 +118,11 @@ NAMES = {
         "On": "Ein — immer umgeleitet",
         "band": "-Hertz-Band",
         "lock": "Manuelle Steuerung des {}-Hertz-Bands",
+        "Playback position": "Wiedergabeposition",
+        "Play": "Abspielen",
+        "Pause": "Pause",
+        "Previous track": "Vorheriger Titel",
+        "Next track": "Nächster Titel",
     },
 }
 T = NAMES[os.environ.get("ZEPHRA_A11Y_LANGUAGE", "en")]
@@ -178,6 +190,8 @@ def main():
         press(control, step)
         wait_for(f"'{name}' to move on {step}", lambda: value.currentValue != before)
 
+    check_deck_transport(app)
+
     press(named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"]), "Press")
     entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "com.sorvane.Zephra.desktop")
     switches = {
@@ -202,7 +216,7 @@ def main():
             sys.exit(f"accessibility check: '{name}' lost its toggle when Settings opened again")
     check_actions_once(app)
     print("accessibility check: top bar, process picker, route rows, faders, locks, Bypass, trim, deck volume,"
-          " the layouts menu and the settings switches reach the screen reader")
+          " the deck's transport, the layouts menu and the settings switches reach the screen reader")
     return 0
 
 
@@ -262,6 +276,43 @@ def check_route_through_picker(app):
         None))
     print("route through the picker:", [row.name for row in by_role(app, pyatspi.ROLE_LIST_ITEM) if row.name],
           mode.description)
+
+
+def check_deck_transport(app):
+    """A file opened in the deck (through its MPRIS OpenUri, as a file manager opens it) arms the deck:
+    its transport reads Pause while it plays, a Press pauses it and the position stops, the position
+    reads within the track's length and steps five seconds on Increase, and a Press on Play plays on."""
+    uri = "file://" + os.environ["ZEPHRA_A11Y_TRACK"]
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.Zephra",
+                    "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.OpenUri", f"string:{uri}"],
+                   check=True, stdout=subprocess.DEVNULL)
+    button = lambda name: next(
+        (node for node in controls(app, T[name]) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
+    for name in ("Previous track", "Next track"):
+        wait_for(f"the deck's '{name}' button", lambda: button(name))
+    seek = wait_for("the deck's position slider", lambda: named(app, pyatspi.ROLE_SLIDER, T["Playback position"]))
+    position = seek.queryValue()
+    wait_for("the position to read the track's length", lambda: position.maximumValue > 60)
+    start = position.currentValue
+    wait_for("the position to move while the deck plays", lambda: position.currentValue > start)
+
+    press(wait_for("the Pause button", lambda: button("Pause")), "Press")
+    wait_for("the Play button once paused", lambda: button("Play"))
+    paused_at = position.currentValue
+    time.sleep(1.0)
+    if position.currentValue != paused_at:
+        sys.exit(f"accessibility check: the paused position moved from {paused_at} to {position.currentValue}")
+    press(seek, "Increase")
+    wait_for("the position to step five seconds", lambda: abs(position.currentValue - paused_at - 5) < 0.5)
+    if not 0 <= position.currentValue <= position.maximumValue:
+        sys.exit(f"accessibility check: the position reads {position.currentValue} of {position.maximumValue}")
+
+    press(button("Play"), "Press")
+    wait_for("the Pause button once playing", lambda: button("Pause"))
+    stepped_to = position.currentValue
+    wait_for("the position to move on", lambda: position.currentValue > stepped_to)
+    print("deck transport:", [T[name] for name in ("Previous track", "Pause", "Next track")],
+          f"{position.currentValue:.1f} of {position.maximumValue:.1f} s")
 
 
 # The roles of what a screen reader user operates or moves through; each needs a name.

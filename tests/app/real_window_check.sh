@@ -81,6 +81,8 @@ with wave.open(sys.argv[1], "wb") as out:
 pw-play --latency=100ms -P '{ application.id = "org.gnome.Rhythmbox3" application.name = "Rhythmbox" }' \
   "$work/silence.wav" >"$work/player.log" 2>&1 &
 pids+=($!)
+# The walk opens the same file in the deck, to play, pause and seek it.
+export ZEPHRA_A11Y_TRACK=$work/silence.wav
 
 "$1" >"$work/zephra.log" 2>&1 &
 zephra=$!
