@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The real window as a screen reader meets it: over the AT-SPI bus the desk's top bar, its route
-rows and the band faders are there by name, the faders carry their gain as a value, the AI/YOU
-lock is a toggle that an assistive technology can press, Bypass is a check box, every control has
-a name and lists no action twice, the layouts menu's rows are menu items, the trim and the deck
+"""The real window as a screen reader meets it: over the AT-SPI bus the desk's top bar, its route rows
+and the band faders are there by name, the faders carry their gain as a value and say their Q, the
+AI/YOU lock is a toggle that an assistive technology can press, Bypass is a check box, every control
+has a name and lists no action twice, the layouts menu's rows are menu items, the trim and the deck
 volume read within their real ranges and step on request, the deck's transport plays, pauses and
 seeks a file opened in it, the settings switches store what a Toggle asks for, and the process
 picker reads its heading and the running player, which a Press routes and whose routing mode steps
@@ -155,6 +155,8 @@ def main():
             sys.exit(f"accessibility check: '{fader.name}' ranges {value.minimumValue}..{value.maximumValue}")
         if not value.minimumValue <= value.currentValue <= value.maximumValue:
             sys.exit(f"accessibility check: '{fader.name}' reads {value.currentValue}")
+        if not fader.description.startswith("Q "):
+            sys.exit(f"accessibility check: '{fader.name}' says '{fader.description}', not its Q")
 
     first = faders[0]
     before = first.queryValue().currentValue

@@ -172,7 +172,8 @@ TEST_F(AccessibilityTreeTest, AFaderIsASliderWhoseValueIsTheGainAndWhichStepsOnR
         EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), -12);
         EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 12);
         EXPECT_GT(value->minimumStepSize().toDouble(), 0);
-        EXPECT_TRUE(fader->text(QAccessible::Description).isEmpty()) << "the gain is a value, not a description";
+        EXPECT_TRUE(fader->text(QAccessible::Description).startsWith(QLatin1String("Q ")))
+            << "the gain is the value; the description adds the band's Q";
     }
 
     QAccessibleInterface* first = bands.front();

@@ -135,6 +135,9 @@ double BandFaderModel::thumbScale() const {
 QString BandFaderModel::accessibleName() const {
     return frequencyLabel() + tr(" hertz band");
 }
+QString BandFaderModel::accessibleDescription() const {
+    return QStringLiteral("Q ") + editor_formats::spokenQ(q_);
+}
 double BandFaderModel::stepSize() const {
     return wholeDecibelSteps_ ? 1.0 : value_step::halfStep;
 }

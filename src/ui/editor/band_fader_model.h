@@ -38,6 +38,8 @@ class BandFaderModel : public QObject {
     Q_PROPERTY(bool isFocusable READ isFocusable NOTIFY inputsChanged)
     Q_PROPERTY(double thumbScale READ thumbScale NOTIFY stateChanged)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY inputsChanged)
+    // The band's Q, read after its name and its gain (which is the slider's value): "Q 1.4".
+    Q_PROPERTY(QString accessibleDescription READ accessibleDescription NOTIFY inputsChanged)
     // The range and step an assistive technology reads with the gain, all in decibels.
     Q_PROPERTY(double minimumGain READ minimumGain CONSTANT)
     Q_PROPERTY(double maximumGain READ maximumGain CONSTANT)
@@ -97,6 +99,7 @@ public:
     bool isFocusable() const { return !isDisabled_; }
     double thumbScale() const;
     QString accessibleName() const;
+    QString accessibleDescription() const;
     static double minimumGain() { return minGainDb; }
     static double maximumGain() { return maxGainDb; }
     double stepSize() const;

@@ -83,4 +83,8 @@ QString trimReadout(double trimDb) {
     return (trimDb >= 0 ? QStringLiteral("+") : QString()) + shownFixed(trimDb, 1) + QStringLiteral(" dB");
 }
 
+QString spokenQ(double q) {
+    return q < 10 ? shownFixed(q, 1) : fixed(q, 0);
+}
+
 }  // namespace sorvane::editor_formats

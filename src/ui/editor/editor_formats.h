@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The number texts of the EQ editor: the signal readout's rate, bit rate and layout, the meter
-// chips' dBFS level, the band fader's gain, Q and frequency labels and the trim readout. Their digits
-// are locale-independent; a decimal point is written as the interface's decimal mark (a comma in
-// German), as these texts are only shown, never stored.
+// chips' dBFS level, the band fader's gain, Q and frequency labels, the trim readout and the Q read
+// to a screen reader. Their digits are locale-independent; a decimal point is written as the
+// interface's decimal mark (a comma in German), as these texts are only shown, never stored.
 #include <QString>
 
 #include <cstdint>
@@ -28,5 +28,8 @@ QString qLabel(double q);
 QString frequencyLabel(double frequencyHz);
 // The output trim beside the trim slider: "+0.0 dB", "-3.0 dB". Negative zero reads as zero.
 QString trimReadout(double trimDb);
+
+// A band Q as a screen reader reads it, whole: one decimal below 10, else none ("0.7", "1.4", "12").
+QString spokenQ(double q);
 
 }  // namespace sorvane::editor_formats

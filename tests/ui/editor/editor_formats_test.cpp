@@ -71,6 +71,7 @@ TEST(EditorFormats, ShownNumbersTakeTheDecimalMarkOfTheInterfaceLanguage) {
                {qLabel(1.414), "Q1,4"},
                {gainLabel(-3), "-3"},
                {trimReadout(0), "+0,0 dB"},
+               {spokenQ(0.7), "0,7"},
                {channels(6), "5.1"}});
 }
 
@@ -106,6 +107,8 @@ TEST(EditorFormats, FaderLabels) {
         {frequencyLabel(2000), "2k"},
         {frequencyLabel(16000), "16k"},
     });
+    // A screen reader reads the Q whole: the leading zero the label drops is spoken.
+    expectAll({{spokenQ(0.7), "0.7"}, {spokenQ(std::sqrt(2.0)), "1.4"}, {spokenQ(12.3), "12"}});
 }
 
 TEST(EditorFormats, TrimReadoutCarriesOneSign) {

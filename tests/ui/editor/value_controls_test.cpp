@@ -126,6 +126,8 @@ TEST_F(BandFaderTest, PositionsLabelsAndLock) {
     fader.setFrequencyHz(1000);
     fader.setGainDb(-3);
     EXPECT_EQ(fader.accessibleName(), "1k hertz band");
+    fader.setQ(0.7);
+    EXPECT_EQ(fader.accessibleDescription(), "Q 0.7");
     EXPECT_EQ(fader.lockAccessibleName(), "Manual control of the 1k hertz band");
     EXPECT_DOUBLE_EQ(fader.stepSize(), 0.5);
     fader.setWholeDecibelSteps(true);

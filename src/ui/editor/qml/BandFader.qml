@@ -37,6 +37,7 @@ FocusScope {
 
     Accessible.role: Accessible.Slider
     Accessible.name: rules.accessibleName
+    Accessible.description: rules.accessibleDescription
     Accessible.focusable: rules.isFocusable
     Accessible.onIncreaseAction: rules.accessibilityStep(1)
     Accessible.onDecreaseAction: rules.accessibilityStep(-1)
