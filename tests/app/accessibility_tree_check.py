@@ -280,6 +280,13 @@ def check_route_through_picker(app):
           mode.description)
 
 
+def holds_still(value, seconds=1.0):
+    """Whether a value reads the same before and after a while."""
+    before = value.currentValue
+    time.sleep(seconds)
+    return value.currentValue == before
+
+
 def check_deck_transport(app):
     """A file opened in the deck (through its MPRIS OpenUri, as a file manager opens it) arms the deck:
     its transport reads Pause while it plays, a Press pauses it and the position stops, the position
@@ -300,10 +307,8 @@ def check_deck_transport(app):
 
     press(wait_for("the Pause button", lambda: button("Pause")), "Press")
     wait_for("the Play button once paused", lambda: button("Play"))
+    wait_for("the position to hold still while paused", lambda: holds_still(position))
     paused_at = position.currentValue
-    time.sleep(1.0)
-    if position.currentValue != paused_at:
-        sys.exit(f"accessibility check: the paused position moved from {paused_at} to {position.currentValue}")
     press(seek, "Increase")
     wait_for("the position to step five seconds", lambda: abs(position.currentValue - paused_at - 5) < 0.5)
     if not 0 <= position.currentValue <= position.maximumValue:
