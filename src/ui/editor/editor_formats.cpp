@@ -68,8 +68,7 @@ QString qLabel(double q) {
     if (q < 1)
         return QStringLiteral("Q") +
                shown_number::shown(fixed(q, 1).replace(QStringLiteral("0."), QStringLiteral(".")));
-    if (q < 10) return QStringLiteral("Q") + shownFixed(q, 1);
-    return QStringLiteral("Q") + fixed(q, 0);
+    return QStringLiteral("Q") + spokenQ(q);
 }
 
 QString frequencyLabel(double frequencyHz) {
