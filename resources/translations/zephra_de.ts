@@ -1558,19 +1558,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
 </context>
 <context>
-    <name>SettingsSheet</name>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <source>Comfort and access — every choice applies instantly.</source>
-        <translation>Komfort und Zugänglichkeit — jede Wahl gilt sofort.</translation>
-    </message>
-    <message>
-        <source>Close settings</source>
-        <translation>Einstellungen schließen</translation>
-    </message>
+    <name>SettingsAccessibilityCard</name>
     <message>
         <source>ACCESSIBILITY</source>
         <translation>BEDIENUNGSHILFEN</translation>
@@ -1603,6 +1591,39 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
         <source>Themes change the desk appearance</source>
         <translation>Themen ändern das Aussehen des Pults</translation>
     </message>
+</context>
+<context>
+    <name>SettingsHelpCard</name>
+    <message>
+        <source>HELP</source>
+        <translation>HILFE</translation>
+    </message>
+    <message>
+        <source>Replay welcome tour</source>
+        <translation>Willkommenstour wiederholen</translation>
+    </message>
+    <message>
+        <source>Replay the welcome tour</source>
+        <translation>Die Willkommenstour wiederholen</translation>
+    </message>
+    <message>
+        <source>Review &amp; feedback</source>
+        <translation>Bewertung &amp; Feedback</translation>
+    </message>
+    <message>
+        <source>Review the app and send feedback</source>
+        <translation>Die App bewerten und Feedback senden</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsLanguageCard</name>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>SPRACHE</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPermissionsCard</name>
     <message>
         <source>PERMISSIONS</source>
         <translation>BERECHTIGUNGEN</translation>
@@ -1623,29 +1644,20 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
         <source>The deck reads only the files you pick in the file chooser; it needs no access to your whole Music folder.</source>
         <translation>Das Deck liest nur die Dateien, die du im Dateidialog auswählst; Zugriff auf deinen ganzen Musikordner braucht es nicht.</translation>
     </message>
+</context>
+<context>
+    <name>SettingsSheet</name>
     <message>
-        <source>LANGUAGE</source>
-        <translation>SPRACHE</translation>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
     </message>
     <message>
-        <source>HELP</source>
-        <translation>HILFE</translation>
+        <source>Comfort and access — every choice applies instantly.</source>
+        <translation>Komfort und Zugänglichkeit — jede Wahl gilt sofort.</translation>
     </message>
     <message>
-        <source>Replay welcome tour</source>
-        <translation>Willkommenstour wiederholen</translation>
-    </message>
-    <message>
-        <source>Replay the welcome tour</source>
-        <translation>Die Willkommenstour wiederholen</translation>
-    </message>
-    <message>
-        <source>Review &amp; feedback</source>
-        <translation>Bewertung &amp; Feedback</translation>
-    </message>
-    <message>
-        <source>Review the app and send feedback</source>
-        <translation>Die App bewerten und Feedback senden</translation>
+        <source>Close settings</source>
+        <translation>Einstellungen schließen</translation>
     </message>
 </context>
 <context>

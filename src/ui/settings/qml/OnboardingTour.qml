@@ -3,14 +3,12 @@
 // "Back" and the finish button, and "SKIP" in its corner. It never closes itself: `finished`
 // hands the window the place to open. It is a focus scope that takes the keyboard when shown, so
 // Tab moves through its cards, buttons and SKIP.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zephra.Kit
 import Zephra.Settings
 
-// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
-// so this file's components stay unbound and find its ids through their context, which the
-// linter does not follow: the qmllint directives below mark them.
 FocusScope {
     id: root
     objectName: "onboardingTour"
@@ -103,8 +101,25 @@ FocusScope {
             objectName: "stageArea"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: tourModel.stage === OnboardingTourModel.Choose ? chooseStage
-                           : tourModel.stage === OnboardingTourModel.Connect ? connectStage : personalizeStage
+            // Each stage is a file of its own, given the tour when it is made: Qt 6.4's Loader
+            // cannot create a component declared in this file, which is bound to it.
+            function showStage() {
+                switch (tourModel.stage) {
+                case OnboardingTourModel.Choose:
+                    setSource("OnboardingChooseStage.qml", { tour: tourModel })
+                    break
+                case OnboardingTourModel.Connect:
+                    setSource("OnboardingConnectStage.qml", { tour: tourModel, store: root.store })
+                    break
+                default:
+                    setSource("OnboardingPersonalizeStage.qml", { tour: tourModel })
+                }
+            }
+            Component.onCompleted: showStage()
+            Connections {
+                target: tourModel
+                function onStageChanged() { stageArea.showStage() }
+            }
             onLoaded: {
                 if (root.minimalMotion)
                     return
@@ -184,26 +199,4 @@ FocusScope {
         sequences: ["Return", "Enter"]
         onActivated: tourModel.finish()
     }
-
-    // qmllint disable unqualified
-    Component {
-        id: chooseStage
-        OnboardingChooseStage {
-            tour: tourModel
-        }
-    }
-    Component {
-        id: connectStage
-        OnboardingConnectStage {
-            tour: tourModel
-            store: root.store
-        }
-    }
-    Component {
-        id: personalizeStage
-        OnboardingPersonalizeStage {
-            tour: tourModel
-        }
-    }
-    // qmllint enable unqualified
 }
