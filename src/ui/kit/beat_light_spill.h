@@ -10,7 +10,7 @@
 
 namespace sorvane {
 
-class BeatLightSpill : public BeatDrivenItem {
+class BeatLightSpill : public sorvane::BeatDrivenItem {
     Q_OBJECT
     QML_ELEMENT
 

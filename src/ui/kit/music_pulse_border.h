@@ -31,7 +31,7 @@ Q_ENUM_NS(Value)
 // its widest span, at unit strength, and the rim above them at full opacity. The beat only moves
 // their opacities: the two halos share the halo's strength, cross-faded by where its span lies
 // between the narrowest and the widest, and the rim takes the rim's opacity.
-class MusicPulseBorder : public BeatDrivenItem {
+class MusicPulseBorder : public sorvane::BeatDrivenItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int area READ areaForView WRITE setAreaFromView NOTIFY areaChanged)

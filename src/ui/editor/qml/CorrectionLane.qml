@@ -224,21 +224,19 @@ Item {
         }
     }
 
-    // The linter knows no base type for the beat-driven items (their C++ base class is named
-    // without its namespace), so none of their Item properties; the view tests check them.
-    // qmllint disable type property unqualified
+    // Qt 6.4's qmllint has no type for a list of objects (QList<QObject*>), which the meter lines
+    // below read and write; the view tests check them.
     MusicPulseBorder {
         objectName: "correctionPulseBorder"
         // The halo keeps to the rim: the card's text stays readable at the loudest beat.
         quietAreas: [Qt.rect(6, 6, width - 12, height - 12)]
         anchors.fill: parent
         visible: lane.showsPulse
-        meters: lane.meterModel ? [lane.meterModel] : []
+        meters: lane.meterModel ? [lane.meterModel] : [] // qmllint disable type
         accent: root.genreTheme.beatAccent
         area: PulseArea.CorrectionLane
         cornerRadius: 16
     }
-    // qmllint enable type property unqualified
 
     // A small boxed statistic of the profile row.
     component MiniStat: Rectangle {

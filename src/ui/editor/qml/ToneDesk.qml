@@ -54,21 +54,19 @@ Item {
         accent: desk.themeAccent
         isActive: !rules.isBypassed
     }
-    // The linter knows no base type for the beat-driven items (their C++ base class is named
-    // without its namespace), so none of their Item properties; the view tests check them.
-    // qmllint disable type property unqualified
+    // Qt 6.4's qmllint has no type for a list of objects (QList<QObject*>), which the meter lines
+    // below read and write; the view tests check them.
     MusicPulseBorder {
         objectName: "toneDeskPulseBorder"
         // The halo keeps to the rim: the card's text stays readable at the loudest beat.
         quietAreas: [Qt.rect(6, 6, width - 12, height - 12)]
         anchors.fill: parent
         visible: rules.isLive && !rules.isBypassed && desk.meter !== null
-        meters: desk.meter ? [desk.meter] : []
+        meters: desk.meter ? [desk.meter] : [] // qmllint disable type
         accent: desk.beatAccent
         area: PulseArea.ToneDesk
         cornerRadius: 18
     }
-    // qmllint enable type property unqualified
 
     ColumnLayout {
         id: column

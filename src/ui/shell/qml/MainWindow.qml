@@ -218,28 +218,27 @@ Window {
         // The light the beat spills over the desk, and the window's pulse border, while routes play.
         // Their light stays out of the top bar, the banners and the route column, where it would
         // wash out the text.
-        // The linter knows no base type for the beat-driven items (their C++ base class is named
-        // without its namespace), so none of their Item properties; the view tests check them.
-        // qmllint disable type property unqualified
+        // Qt 6.4's qmllint has no type for a list of objects (QList<QObject*>), which the meter lines
+        // below read and write; the view tests check them.
         BeatLightSpill {
             objectName: "beatLightSpill"
             anchors.fill: parent
             quietAreas: root.beatQuietAreas
-            visible: windowModel.liveMeters.length > 0
-            meters: windowModel.liveMeters
+            visible: windowModel.liveMeters.length > 0 // qmllint disable type
+            meters: windowModel.liveMeters // qmllint disable type
             accent: environment.genreTheme.beatAccent
         }
         MusicPulseBorder {
             objectName: "windowPulseBorder"
             anchors.fill: parent
-            visible: windowModel.liveMeters.length > 0
-            meters: windowModel.liveMeters
+            visible: windowModel.liveMeters.length > 0 // qmllint disable type
+            meters: windowModel.liveMeters // qmllint disable type
             accent: environment.genreTheme.beatAccent
             quietAreas: root.beatQuietAreas
-            area: PulseArea.Window
+            // Qt 6.4's qmllint takes the enum value Window for the Window attached type.
+            area: PulseArea.Window // qmllint disable type
             cornerRadius: 16
         }
-        // qmllint enable type property unqualified
 
         // The settings panel over a dimmed window; a click on the dimming closes it.
         Item {
