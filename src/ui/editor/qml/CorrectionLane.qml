@@ -2,6 +2,7 @@
 // The correction lane of one route: the headphone correction profile with its bypass, swap and
 // remove, or one wide button that adds a profile; the beat border while the correction plays. The
 // correction profile picker opens over the window from either button and from `openPicker()`.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,9 +10,6 @@ import Zephra.Editor
 import Zephra.Kit
 import Zephra.Store
 
-// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
-// so this file's components stay unbound and find its ids through their context, which the
-// linter does not follow: the qmllint directives below mark them.
 Item {
     id: root
 
@@ -306,12 +304,14 @@ Item {
         contentItem: Loader {
             active: pickerSheet.visible
             focus: true
-            // qmllint disable unqualified
-            sourceComponent: CorrectionProfilePicker {
-                onProfileChosen: profileID => lane.choose(profileID)
-                onDismissRequested: pickerSheet.close()
+            // The picker is a file of its own: Qt 6.4's Loader cannot create a component declared
+            // in this file, which is bound to it.
+            source: "CorrectionProfilePicker.qml"
+            onLoaded: {
+                const picker = item as CorrectionProfilePicker
+                picker.profileChosen.connect(lane.choose)
+                picker.dismissRequested.connect(pickerSheet.close)
             }
-            // qmllint enable unqualified
         }
     }
 }
