@@ -2,6 +2,7 @@
 // The tone desk's preset controls: the SAVE chip with its name sheet, and the SAVED menu that
 // imports an EQ file, loads saved presets and deletes them. A file that cannot be imported brings
 // up an alert and changes nothing.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,9 +11,6 @@ import Zephra.Editor
 import Zephra.Kit
 import Zephra.Store
 
-// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
-// so this file's components stay unbound and find its ids through their context, which the
-// linter does not follow: the qmllint directives below mark them.
 Row {
     id: root
 
@@ -274,7 +272,6 @@ Row {
                 Repeater {
                     objectName: "loadLines"
                     model: presets.presets
-                    // qmllint disable unqualified
                     delegate: MenuLine {
                         required property var modelData
                         text: modelData.name
@@ -284,7 +281,6 @@ Row {
                             savedMenu.close()
                         }
                     }
-                    // qmllint enable unqualified
                 }
 
                 MenuLine {
@@ -313,7 +309,6 @@ Row {
                             Repeater {
                                 objectName: "deleteLines"
                                 model: presets.presets
-                                // qmllint disable unqualified
                                 delegate: MenuLine {
                                     required property var modelData
                                     required property int index
@@ -322,7 +317,6 @@ Row {
                                     destructive: true
                                     onClicked: presets.remove(modelData.id)
                                 }
-                                // qmllint enable unqualified
                             }
                         }
                     }
@@ -338,6 +332,15 @@ Row {
         objectName: "presetNameSheet"
 
         property string suggestedName
+
+        // The sheet is a file of its own, made afresh with the suggested name each time this opens:
+        // Qt 6.4's Loader cannot create a component declared in this file, which is bound to it.
+        onAboutToShow: nameSheetLoader.setSource("SavePresetSheet.qml",
+                                                 { suggestedName: nameSheet.suggestedName })
+        function saveAs(name) {
+            presets.save(name)
+            nameSheet.close()
+        }
 
         anchors.centerIn: Overlay.overlay
         modal: true
@@ -355,18 +358,14 @@ Row {
         }
 
         contentItem: Loader {
+            id: nameSheetLoader
             active: nameSheet.visible
             focus: true
-            // qmllint disable unqualified
-            sourceComponent: SavePresetSheet {
-                suggestedName: nameSheet.suggestedName
-                onSaved: name => {
-                    presets.save(name)
-                    nameSheet.close()
-                }
-                onCancelled: nameSheet.close()
+            onLoaded: {
+                const sheet = item as SavePresetSheet
+                sheet.saved.connect(nameSheet.saveAs)
+                sheet.cancelled.connect(nameSheet.close)
             }
-            // qmllint enable unqualified
         }
     }
 
