@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The strip over the route list: the layouts menu, which applies or deletes a saved layout, and the
 // button that saves the desk as a new layout through the save-layout sheet.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,9 +9,6 @@ import QtQuick.Templates as T
 import Zephra.Kit
 import Zephra.Layouts
 
-// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
-// so this file's components stay unbound and find its ids through their context, which the
-// linter does not follow: the qmllint directives below mark them.
 Item {
     id: bar
 
@@ -263,7 +261,6 @@ Item {
             Repeater {
                 model: barModel.userLayouts
 
-                // qmllint disable unqualified
                 MenuRow {
                     required property var modelData
                     objectName: "layoutEntry"
@@ -271,7 +268,6 @@ Item {
                     showsCheck: modelData.isActive
                     onClicked: bar.applyLayout(modelData.id)
                 }
-                // qmllint enable unqualified
             }
             Rectangle {
                 visible: barModel.hasUserLayouts
@@ -315,7 +311,6 @@ Item {
             Repeater {
                 model: barModel.userLayouts
 
-                // qmllint disable unqualified
                 MenuRow {
                     required property var modelData
                     objectName: "deleteEntry"
@@ -324,7 +319,6 @@ Item {
                     Keys.onLeftPressed: deleteMenu.close()
                     onClicked: bar.deleteLayout(modelData.id)
                 }
-                // qmllint enable unqualified
             }
         }
     }
@@ -340,7 +334,20 @@ Item {
         padding: 0
         visible: bar.showSaveSheet
         closePolicy: Popup.CloseOnEscape
-        onClosed: bar.showSaveSheet = false
+        // The sheet is a file of its own, made afresh with the routes, places and suggested name as
+        // they are each time this opens: Qt 6.4's Loader cannot create a component declared in this
+        // file, which is bound to it.
+        onAboutToShow: sheetLoader.setSource("SaveLayoutSheet.qml", {
+            objectName: "saveLayoutSheet",
+            focus: true,
+            routes: bar.store ? bar.store.routeList : null,
+            locationLayouts: bar.store ? bar.store.locationLayouts : null,
+            suggestedName: barModel.suggestedName
+        })
+        onClosed: {
+            bar.showSaveSheet = false
+            sheetLoader.source = ""
+        }
         background: Rectangle {
             radius: 18
             color: "#15181d"
@@ -352,17 +359,11 @@ Item {
             id: sheetLoader
             active: bar.showSaveSheet
             focus: true
-            // qmllint disable unqualified
-            sourceComponent: SaveLayoutSheet {
-                objectName: "saveLayoutSheet"
-                focus: true
-                routes: bar.store ? bar.store.routeList : null
-                locationLayouts: bar.store ? bar.store.locationLayouts : null
-                suggestedName: barModel.suggestedName
-                onSaveRequested: (name, placeID) => bar.saveLayout(name, placeID)
-                onCancelRequested: bar.showSaveSheet = false
+            onLoaded: {
+                const sheet = item as SaveLayoutSheet
+                sheet.saveRequested.connect(bar.saveLayout)
+                sheet.cancelRequested.connect(saveSheetPopup.close)
             }
-            // qmllint enable unqualified
         }
     }
 }
