@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A drop-down list of choices for the settings panel. `entries` holds {title, checked} maps, or
 // {divider: true} for a separating line; `chosen` reports the index of the entry picked.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Zephra.Kit
 
-// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
-// so this file's components stay unbound and find its ids through their context, which the
-// linter does not follow: the qmllint directives below mark them.
 T.Popup {
     id: popup
 
@@ -38,65 +35,23 @@ T.Popup {
                 required property var modelData
                 required property int index
                 Layout.fillWidth: true
-                sourceComponent: modelData.divider ? dividerComponent : choiceComponent
-
-                Component {
-                    id: dividerComponent
-                    Rectangle {
-                        implicitHeight: 1
-                        color: Qt.rgba(1, 1, 1, 0.12)
-                    }
+                // The divider and the choice are files of their own: Qt 6.4's Loader cannot
+                // create a component declared in this file, which is bound to it.
+                Component.onCompleted: {
+                    if (modelData.divider)
+                        setSource("SettingsMenuDivider.qml")
+                    else
+                        setSource("SettingsMenuChoice.qml", { modelData: modelData })
                 }
-
-                // qmllint disable unqualified
-                Component {
-                    id: choiceComponent
-                    T.ItemDelegate {
-                        id: choice
-                        objectName: "menuChoice"
-                        text: entry.modelData.title
-                        implicitWidth: choiceRow.implicitWidth + 20
-                        implicitHeight: 26
-                        hoverEnabled: true
-                        focusPolicy: Qt.StrongFocus
-                        activeFocusOnTab: true
-                        Accessible.name: text
-                        Accessible.checkable: true
-                        Accessible.checked: entry.modelData.checked === true
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
-                        onClicked: {
-                            popup.close()
-                            popup.chosen(entry.index)
-                        }
-                        background: Rectangle {
-                            radius: 6
-                            color: choice.hovered || choice.activeFocus ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
-                        }
-                        contentItem: RowLayout {
-                            id: choiceRow
-                            spacing: 8
-                            Text {
-                                Layout.leftMargin: 10
-                                Layout.fillWidth: true
-                                text: choice.text
-                                textFormat: Text.PlainText
-                                color: "white"
-                                maximumLineCount: 1
-                                font.pixelSize: 12
-                                font.weight: Font.Medium
-                            }
-                            KitIcon {
-                                Layout.rightMargin: 10
-                                name: "checkmark"
-                                size: 11
-                                color: "white"
-                                opacity: entry.modelData.checked === true ? 1 : 0
-                            }
-                        }
-                    }
+                onLoaded: {
+                    const choice = item as SettingsMenuChoice
+                    if (choice)
+                        choice.clicked.connect(entry.choose)
                 }
-                // qmllint enable unqualified
+                function choose() {
+                    popup.close()
+                    popup.chosen(entry.index)
+                }
             }
         }
     }
