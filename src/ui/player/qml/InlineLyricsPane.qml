@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lyrics block inside the player deck: a compact header with an expand button over a list of
 // fixed height, or a status message. Expanding moves the lyrics into the window's side panel.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,9 +9,6 @@ import Zephra.Kit
 import Zephra.Playback
 import Zephra.Player
 
-// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
-// so this file's components stay unbound and find its ids through their context, which the
-// linter does not follow: the qmllint directives below mark them.
 Item {
     id: pane
 
@@ -92,34 +90,46 @@ Item {
         }
 
         Loader {
+            id: lyricsContent
             objectName: "lyricsContent"
             Layout.fillWidth: true
             Layout.preferredHeight: viewModel.showsLines ? pane.listHeight : (item ? (item as Item).implicitHeight : 0)
-            sourceComponent: viewModel.showsLines ? lyricsList : statusLine
+            // The list and the status line are files of their own, made with the player and the
+            // search state and kept bound to them: Qt 6.4's Loader cannot create a component
+            // declared in this file, which is bound to it.
+            property bool showingLines
+            function show() {
+                if (item && showingLines === viewModel.showsLines)
+                    return
+                showingLines = viewModel.showsLines
+                if (showingLines)
+                    setSource("LyricsScroll.qml", {
+                        player: pane.player,
+                        fontSize: 17,
+                        weight: Font.Bold,
+                        lineGap: 16,
+                        topInset: 60,
+                        bottomInset: 90,
+                        anchorY: 0.32
+                    })
+                else
+                    setSource("LyricsStatusLine.qml", { searching: viewModel.isSearching })
+            }
+            Component.onCompleted: show()
+            Connections {
+                target: viewModel
+                function onChanged() { lyricsContent.show() }
+            }
+            Binding {
+                target: lyricsContent.item as LyricsScroll
+                property: "player"
+                value: pane.player
+            }
+            Binding {
+                target: lyricsContent.item as LyricsStatusLine
+                property: "searching"
+                value: viewModel.isSearching
+            }
         }
     }
-
-    // qmllint disable unqualified
-    Component {
-        id: lyricsList
-        LyricsScroll {
-            player: pane.player
-            fontSize: 17
-            weight: Font.Bold
-            lineGap: 16
-            topInset: 60
-            bottomInset: 90
-            anchorY: 0.32
-        }
-    }
-    // qmllint enable unqualified
-
-    // qmllint disable unqualified
-    Component {
-        id: statusLine
-        LyricsStatusLine {
-            searching: viewModel.isSearching
-        }
-    }
-    // qmllint enable unqualified
 }

@@ -2,6 +2,7 @@
 // The lyrics of the deck's current track as a tall column beside the editor: a header with the
 // track title and a collapse button over the auto-following list, or a status message. The window
 // decides when it shows; the collapse button only asks it to close.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,9 +10,6 @@ import Zephra.Kit
 import Zephra.Playback
 import Zephra.Player
 
-// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
-// so this file's components stay unbound and find its ids through their context, which the
-// linter does not follow: the qmllint directives below mark them.
 Item {
     id: panel
 
@@ -107,11 +105,47 @@ Item {
         }
 
         Loader {
+            id: lyricsContent
             objectName: "lyricsContent"
             Layout.fillWidth: true
             Layout.fillHeight: viewModel.showsLines
             Layout.alignment: Qt.AlignTop
-            sourceComponent: viewModel.showsLines ? lyricsList : statusLine
+            // The list and the status line are files of their own, made with the player and the
+            // search state and kept bound to them: Qt 6.4's Loader cannot create a component
+            // declared in this file, which is bound to it.
+            property bool showingLines
+            function show() {
+                if (item && showingLines === viewModel.showsLines)
+                    return
+                showingLines = viewModel.showsLines
+                if (showingLines)
+                    setSource("LyricsScroll.qml", {
+                        player: panel.player,
+                        fontSize: 22,
+                        weight: Font.ExtraBold,
+                        lineGap: 20,
+                        topInset: 90,
+                        bottomInset: 160,
+                        anchorY: 0.35
+                    })
+                else
+                    setSource("LyricsStatusLine.qml", { searching: viewModel.isSearching })
+            }
+            Component.onCompleted: show()
+            Connections {
+                target: viewModel
+                function onChanged() { lyricsContent.show() }
+            }
+            Binding {
+                target: lyricsContent.item as LyricsScroll
+                property: "player"
+                value: panel.player
+            }
+            Binding {
+                target: lyricsContent.item as LyricsStatusLine
+                property: "searching"
+                value: viewModel.isSearching
+            }
         }
 
         // Keeps a status message at the top.
@@ -120,28 +154,4 @@ Item {
             visible: !viewModel.showsLines
         }
     }
-
-    // qmllint disable unqualified
-    Component {
-        id: lyricsList
-        LyricsScroll {
-            player: panel.player
-            fontSize: 22
-            weight: Font.ExtraBold
-            lineGap: 20
-            topInset: 90
-            bottomInset: 160
-            anchorY: 0.35
-        }
-    }
-    // qmllint enable unqualified
-
-    // qmllint disable unqualified
-    Component {
-        id: statusLine
-        LyricsStatusLine {
-            searching: viewModel.isSearching
-        }
-    }
-    // qmllint enable unqualified
 }
