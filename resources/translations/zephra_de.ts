@@ -1118,7 +1118,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     </message>
 </context>
 <context>
-    <name>PlaceNamePrompt</name>
+    <name>PlaceNameSheet</name>
     <message>
         <source>SAVE THIS PLACE</source>
         <translation>DIESEN ORT SICHERN</translation>

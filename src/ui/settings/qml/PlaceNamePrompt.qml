@@ -2,13 +2,10 @@
 // Presents the shared name prompt to name the current location before it is saved as a place: a
 // fresh sheet, filled with the suggested name, each time it opens. It never closes itself: the
 // caller closes it from `saved` and `cancelled`.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
-import Zephra.Layouts
 
-// Qt 6.4's Loader cannot create a component bound to its file (pragma ComponentBehavior: Bound),
-// so this file's components stay unbound and find its ids through their context, which the
-// linter does not follow: the qmllint directives below mark them.
 T.Popup {
     id: prompt
 
@@ -28,6 +25,10 @@ T.Popup {
         color: Qt.rgba(0, 0, 0, 0.35)
     }
 
+    // The sheet is a file of its own, made afresh with the suggested name each time this opens:
+    // Qt 6.4's Loader cannot create a component declared in this file, which is bound to it.
+    onAboutToShow: sheetLoader.setSource("PlaceNameSheet.qml", { suggestedName: prompt.suggestedName })
+
     background: Rectangle {
         radius: 14
         color: "#1b1f25"
@@ -40,16 +41,10 @@ T.Popup {
         active: prompt.visible
         focus: true
         Keys.onEscapePressed: prompt.cancelled()
-        // qmllint disable unqualified
-        sourceComponent: NamePromptSheet {
-            objectName: "placeNameSheet"
-            focus: true
-            title: qsTr("SAVE THIS PLACE")
-            placeholder: qsTr("Place name")
-            suggestedName: prompt.suggestedName
-            onSaveRequested: name => prompt.saved(name)
-            onCancelRequested: prompt.cancelled()
+        onLoaded: {
+            const sheet = item as PlaceNameSheet
+            sheet.saveRequested.connect(prompt.saved)
+            sheet.cancelRequested.connect(prompt.cancelled)
         }
-        // qmllint enable unqualified
     }
 }
