@@ -47,8 +47,7 @@ bool X11WindowOcclusion::nativeEventFilter(const QByteArray& eventType, void* me
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY) return false;
     const auto* visibility = static_cast<const xcb_visibility_notify_event_t*>(message);
-    if (visibility->window == watchedWindow_)
-        setFullyObscured(visibility->state == XCB_VISIBILITY_FULLY_OBSCURED);
+    if (visibility->window == watchedWindow_) setFullyObscured(visibility->state == XCB_VISIBILITY_FULLY_OBSCURED);
     return false;
 }
 
