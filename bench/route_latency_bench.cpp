@@ -4,7 +4,8 @@
 // (capture, render chain with an active EQ, renderer) takes per second of audio, counted on the
 // audio layer's own threads with the player in another process. For the latency, an impulse stream
 // plays to a null sink whose monitor is recorded; clicks are stamped with the driver's clock
-// position, once played straight and once through a route.
+// position, once played straight and once through a route. The route plays at half gain, so a
+// routed click is told from one that still plays straight while the route takes the stream over.
 #include <benchmark/benchmark.h>
 #include <pipewire/pipewire.h>
 #include <spa/node/io.h>
@@ -39,6 +40,18 @@ using namespace sorvane::testing_tools;
 constexpr std::uint32_t kRate = 48000;
 constexpr std::uint64_t kClickPeriod = kRate / 4;
 constexpr std::size_t kMaxClicks = 256;
+// The route's gain: its clicks arrive at half the height of the straight ones.
+constexpr float kRouteGain = 0.5f;
+
+// Which way a click came: straight from the player (full height) or through the route (half).
+enum class ClickPath {
+    straight,
+    routed
+};
+
+bool cameBy(float height, ClickPath path) {
+    return path == ClickPath::straight ? height > 0.75f : height > 0.3f && height < 0.7f;
+}
 
 // A raw stream whose process callback sees the driver's clock position. The position comes from
 // the graph's position area: pw_time.ticks is rebased per stream whenever the stream changes
@@ -53,6 +66,7 @@ struct ClockedStream {
     // Capture: the clock positions at which clicks arrived.
     std::atomic<std::uint64_t> emitted{0};
     std::uint64_t arrivals[kMaxClicks] = {};
+    float arrivalHeights[kMaxClicks] = {};
     std::atomic<std::size_t> arrivalCount{0};
     std::atomic<std::uint32_t> lastFrames{0};
     bool inClick = false;
@@ -105,6 +119,7 @@ struct ClockedStream {
                     std::size_t n = self->arrivalCount.load(std::memory_order_relaxed);
                     if (n < kMaxClicks) {
                         self->arrivals[n] = ticks + i;
+                        self->arrivalHeights[n] = samples[2 * i];
                         self->arrivalCount.store(n + 1, std::memory_order_release);
                     }
                 }
@@ -139,16 +154,28 @@ struct ClockedStream {
     }
 };
 
-// Median latency, in frames, of the clicks that arrive within `duration`.
-std::optional<double> measureLatency(ClockedStream& recorder, std::chrono::milliseconds duration) {
+// The latencies, in frames, of the clicks that arrive within `duration`, by the way they came.
+struct Clicks {
+    std::vector<double> straight;
+    std::vector<double> routed;
+};
+
+Clicks listen(ClockedStream& recorder, std::chrono::milliseconds duration) {
     recorder.arrivalCount.store(0, std::memory_order_relaxed);
     std::this_thread::sleep_for(duration);
-    std::size_t count = recorder.arrivalCount.load(std::memory_order_acquire);
-    std::vector<double> latencies;
+    const std::size_t count = recorder.arrivalCount.load(std::memory_order_acquire);
+    Clicks clicks;
     for (std::size_t i = 0; i < count; ++i) {
         // Each click was emitted at the last multiple of the period at or before its arrival.
-        latencies.push_back(static_cast<double>(recorder.arrivals[i] % kClickPeriod));
+        const auto latency = static_cast<double>(recorder.arrivals[i] % kClickPeriod);
+        if (cameBy(recorder.arrivalHeights[i], ClickPath::straight)) clicks.straight.push_back(latency);
+        if (cameBy(recorder.arrivalHeights[i], ClickPath::routed)) clicks.routed.push_back(latency);
     }
+    return clicks;
+}
+
+// The median of at least three latencies.
+std::optional<double> median(std::vector<double> latencies) {
     if (latencies.size() < 3) return std::nullopt;
     std::sort(latencies.begin(), latencies.end());
     return latencies[latencies.size() / 2];
@@ -243,18 +270,30 @@ void RouteAddedLatency(benchmark::State& state) {
     double ringFrames = 0;
     for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        auto direct = measureLatency(rig.recorder, std::chrono::milliseconds(2000));
-        LayerRoute route(*rig.hardware, rig.process, "org.example.Impulse", rig.device, 1.0f);
+        auto direct = median(listen(rig.recorder, std::chrono::milliseconds(2000)).straight);
+        if (!direct) {
+            state.SkipWithError("no clicks arrived straight from the player");
+            return;
+        }
+        LayerRoute route(*rig.hardware, rig.process, "org.example.Impulse", rig.device, kRouteGain);
         if (route.start(rig.quantum) != hardware_status::noError) {
             state.SkipWithError("the route did not start");
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        auto through = measureLatency(rig.recorder, std::chrono::milliseconds(2000));
+        // The route takes the stream over: measured once only routed clicks arrive.
+        const bool takenOver = waitUntil(
+            [&] {
+                const Clicks clicks = listen(rig.recorder, std::chrono::milliseconds(600));
+                return !clicks.routed.empty() && clicks.straight.empty();
+            },
+            std::chrono::seconds(15));
+        const Clicks routedClicks = listen(rig.recorder, std::chrono::milliseconds(2000));
+        auto through = routedClicks.straight.empty() ? median(routedClicks.routed) : std::nullopt;
         ringFrames = static_cast<double>(route.bufferedFrames());
         route.stop();
-        if (!direct || !through) {
-            state.SkipWithError("no clicks arrived");
+        if (!takenOver || !through) {
+            state.SkipWithError(takenOver ? "the route's clicks stopped, or straight ones came back"
+                                          : "the route did not take the stream over within 15 s");
             return;
         }
         straight = *direct;

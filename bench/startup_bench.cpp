@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The start of the zephra binary as a user meets it: from exec to the main window's first frame,
-// told by the scene graph's render-loop log, the CPU time the main thread and the whole process
-// spent (read from /proc the moment the frame is logged, with the process stopped), and the wall time.
-// The desk case seeds a user's settings (four routes, onboarding done) and keeps the session bus the
-// bench runs in: run it inside scripts/pipewire-session.sh. The light case starts with fresh
-// settings and no session bus. Cold runs start with an empty cache folder (compiled QML, shaders,
+// The start of the zephra binary: from exec to the main window's first frame, told by the scene
+// graph's render-loop log, the CPU time zephra's main thread and the whole zephra process spent
+// (read from /proc the moment the frame is logged, with the process stopped), and the wall time.
+//
+// Columns: zephra_main_cpu_ms_* and zephra_process_cpu_ms_* are zephra's own CPU to its first frame
+// (median and best of the runs). "Time" is the wall time to the first frame (mean). "CPU" is only
+// this bench's own polling thread and says nothing about zephra.
+//
+// The user case is the start a returning user meets: the player deck's route selected (so the editor
+// shows the deck), a Demo Player stream playing with its route in Auto, two application routes Off,
+// a saved preset, a band pace, an engagement record, and no finished tour campaign, so the tour
+// opens over the desk. It always runs on xcb: on DISPLAY when set, otherwise on an Xvfb of its own.
+// The desk case seeds four routes with the onboarding done; the light case starts with fresh
+// settings and no session bus. Both run on the platform QT_QPA_PLATFORM names (offscreen when unset).
+// The user and desk cases keep the session bus the bench runs in: run the bench inside
+// scripts/pipewire-session.sh. Cold runs start with an empty cache folder (compiled QML, shaders,
 // fonts); warm runs reuse one that an untimed start has filled.
-// Runs on the platform QT_QPA_PLATFORM names (offscreen when unset; xcb under Xvfb).
 // ZEPHRA_STARTUP_BINARY names another build of zephra to start, to set two builds side by side.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +29,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,8 +38,12 @@
 #include <string>
 #include <vector>
 
+#include "core/engagement/retention_state_v1.h"
 #include "core/models/app_route.h"
+#include "core/models/eq_preset.h"
+#include "core/store/preset_store.h"
 #include "core/store/route_state_persistence.h"
+#include "core/support/settings_registry.h"
 #include "core/support/user_defaults.h"
 #include "core/support/uuid.h"
 
@@ -87,7 +101,74 @@ void seedDesk(const std::filesystem::path& configHome) {
     defaults.set(onboardingCampaignKey, std::string(onboardingCampaign));
 }
 
+// The player deck's route, as the desk stores it.
+constexpr const char* playerBundleID = "zephra.player.local";
+// The demo player stream the user case plays, and the route that follows it in Auto.
+constexpr const char* demoPlayerID = "org.sorvane.DemoPlayer";
+
+AppRoute routeFor(const char* bundleID, const char* name, RouteActivationMode mode) {
+    AppRoute route(support::Uuid::random(), bundleID, name, std::nullopt, std::nullopt);
+    route.activationMode = mode;
+    return route;
+}
+
+// A returning user's desk: the deck selected, the current tour campaign not yet seen.
+void seedReturningUser(const std::filesystem::path& configHome) {
+    support::UserDefaults defaults(configHome / "Zephra" / "defaults.json");
+    RouteStatePersistence::State state;
+    AppRoute deck = routeFor(playerBundleID, "Local Library", RouteActivationMode::off);
+    deck.kind = RouteKind::localPlayer;
+    state.routes.push_back(deck);
+    state.routes.push_back(routeFor(demoPlayerID, "Demo Player", RouteActivationMode::automatic));
+    state.routes.push_back(routeFor("org.mozilla.firefox", "Firefox", RouteActivationMode::off));
+    state.routes.push_back(routeFor("org.videolan.VLC", "VLC", RouteActivationMode::off));
+    state.selectedRouteID = deck.id;
+    RouteStatePersistence(defaults).write(*RouteStatePersistence::encode(state));
+    PresetStore(defaults).save(EQPreset(support::Uuid::random(), "Evening", support::Date::now(),
+                                        {3, 2, 1, 0, -1, -1, 0, 1, 2, 3}, GenrePreset::flat, std::nullopt, -1.5, {},
+                                        0));
+    settings::bandSlewPace.write(defaults, 12.0);
+    RetentionStateV1 retention =
+        RetentionStateV1::fresh(support::Date::now().adding(-14 * 86'400.0), support::Uuid::random());
+    retention.analyticsConsent = AnalyticsConsent::disabled;
+    const std::string encoded = retention.encode();
+    settings::retentionState.write(defaults, support::UserDefaults::Bytes(encoded.begin(), encoded.end()));
+    defaults.set(onboardingCompletedKey, true);
+}
+
+// An X display for the user case: DISPLAY when set, otherwise an Xvfb the bench starts once and
+// ends as it exits.
+QString xDisplay() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return qEnvironmentVariable("DISPLAY");
+    static QProcess server;
+    static QString display;
+    if (server.state() != QProcess::NotRunning) return display;
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(10'000)) number += server.readAllStandardOutput();
+    display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    return display;
+}
+
+// The demo player the user case's Auto route follows: a silent stream under the demo player's name,
+// playing until the bench exits.
+void startDemoPlayer() {
+    static QProcess player;
+    if (player.state() != QProcess::NotRunning) return;
+    player.setStandardInputFile(QStringLiteral("/dev/zero"));
+    player.start(QStringLiteral("pw-cat"),
+                 {QStringLiteral("--playback"), QStringLiteral("-P"),
+                  QStringLiteral("{ application.id = \"%1\" application.name = \"Demo Player\" }")
+                      .arg(QString::fromLatin1(demoPlayerID)),
+                  QStringLiteral("--format"), QStringLiteral("f32"), QStringLiteral("--rate"), QStringLiteral("48000"),
+                  QStringLiteral("--channels"), QStringLiteral("2"), QStringLiteral("-")});
+    player.waitForStarted();
+}
+
 enum class Desk {
+    returningUser,
     seeded,
     light
 };
@@ -103,12 +184,17 @@ Start startOnce(Desk desk, const QString& cacheHome) {
     QTemporaryDir home;
     const QString configHome = home.filePath(QStringLiteral("config"));
     if (desk == Desk::seeded) seedDesk(configHome.toStdString());
+    if (desk == Desk::returningUser) seedReturningUser(configHome.toStdString());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
     if (desk == Desk::light)
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    if (desk == Desk::returningUser) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), xDisplay());
+    }
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
     QProcess zephra;
     zephra.setProcessEnvironment(environment);
@@ -140,14 +226,21 @@ enum class Cache {
     warm
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void execToFirstFrame(benchmark::State& state, Desk desk, Cache cache) {
+    if (desk == Desk::returningUser) startDemoPlayer();
     QTemporaryDir sharedCache;
     if (cache == Cache::warm && !startOnce(desk, sharedCache.path()).framed) {
         state.SkipWithError("zephra rendered no frame within 30 s");
         return;
     }
-    Cpu total;
-    int runs = 0;
+    std::vector<double> mainThreadMs;
+    std::vector<double> processMs;
     for (auto _ : state) {
         QTemporaryDir freshCache;
         const Start start = startOnce(desk, cache == Cache::warm ? sharedCache.path() : freshCache.path());
@@ -156,14 +249,24 @@ void execToFirstFrame(benchmark::State& state, Desk desk, Cache cache) {
             state.SkipWithError("zephra rendered no frame within 30 s");
             break;
         }
-        total.mainThread += start.cpu.mainThread;
-        total.process += start.cpu.process;
-        ++runs;
+        mainThreadMs.push_back(start.cpu.mainThread * 1000);
+        processMs.push_back(start.cpu.process * 1000);
     }
-    if (runs == 0) return;
-    state.counters["main_thread_cpu_ms"] = total.mainThread / runs * 1000;
-    state.counters["process_cpu_ms"] = total.process / runs * 1000;
+    if (mainThreadMs.empty()) return;
+    state.counters["zephra_main_cpu_ms_median"] = median(mainThreadMs);
+    state.counters["zephra_main_cpu_ms_best"] = *std::min_element(mainThreadMs.begin(), mainThreadMs.end());
+    state.counters["zephra_process_cpu_ms_median"] = median(processMs);
+    state.counters["zephra_process_cpu_ms_best"] = *std::min_element(processMs.begin(), processMs.end());
+    state.SetLabel("Time = wall to first frame; CPU = the bench's poller, not zephra");
 }
+BENCHMARK_CAPTURE(execToFirstFrame, user_cold, Desk::returningUser, Cache::cold)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(execToFirstFrame, user_warm, Desk::returningUser, Cache::warm)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK_CAPTURE(execToFirstFrame, desk_cold, Desk::seeded, Cache::cold)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -10,6 +10,10 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswre
 if(ZEPHRA_BUILD_PIPEWIRE)
   pkg_check_modules(PIPEWIRE REQUIRED IMPORTED_TARGET libpipewire-0.3)
 endif()
+if(ZEPHRA_BUILD_UI)
+  # The X server's own connection, to hear when the window is covered (Qt's xcb platform brings it).
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+endif()
 if(ZEPHRA_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

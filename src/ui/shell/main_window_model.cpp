@@ -404,9 +404,14 @@ void MainWindowModel::setWindow(QWindow* window) {
     for (const auto& connection : windowConnections_) disconnect(connection);
     windowConnections_.clear();
     if (window_) window_->removeEventFilter(this);
+    occlusion_.reset();
     window_ = window;
     emit windowChanged();
     if (!window_) return;
+    occlusion_ = std::make_unique<X11WindowOcclusion>(*window_);
+    occlusion_->watchNativeWindow();
+    windowConnections_ << connect(occlusion_.get(), &X11WindowOcclusion::fullyObscuredChanged, this,
+                                  &MainWindowModel::updateUIVisible);
     enforceWindowMinSize();
     updateUIVisible();
     window_->installEventFilter(this);
@@ -422,7 +427,9 @@ void MainWindowModel::setWindow(QWindow* window) {
 void MainWindowModel::updateUIVisible() {
     if (!window_) return;
     const QWindow::Visibility visibility = window_->visibility();
-    const bool visible = visibility != QWindow::Hidden && visibility != QWindow::Minimized && window_->isExposed();
+    const bool covered = occlusion_ && occlusion_->isFullyObscured();
+    const bool visible =
+        visibility != QWindow::Hidden && visibility != QWindow::Minimized && window_->isExposed() && !covered;
     if (store_) store_->setUIVisible(visible);
     if (uiVisible_ == visible) return;
     uiVisible_ = visible;
@@ -431,7 +438,11 @@ void MainWindowModel::updateUIVisible() {
 
 bool MainWindowModel::eventFilter(QObject* watched, QEvent* event) {
     // Exposure changes come as expose events only; the window has taken note before its filters run.
-    if (watched == window_ && event->type() == QEvent::Expose) updateUIVisible();
+    // A native window made anew (shown again after a hide) is watched for covering windows too.
+    if (watched == window_ && event->type() == QEvent::Expose) {
+        if (occlusion_) occlusion_->watchNativeWindow();
+        updateUIVisible();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/kit/view_environment_values.h"
 #include "ui/store/route_store.h"
 #include "ui/system/settings_observation.h"
+#include "ui/system/x11_window_occlusion.h"
 
 namespace sorvane {
 
@@ -180,8 +181,9 @@ private:
     void routeRequestedDestination();
     void handleNudge(RetentionNudge nudge);
     void setPresenting(bool& flag, bool value);
-    // The window counts as seen while it is shown, not minimised and exposed: an unmapped window
-    // (another virtual desktop, a window manager that unmaps what it covers) is seen by nobody.
+    // The window counts as seen while it is shown, not minimised, exposed and not wholly covered: an
+    // unmapped window (another virtual desktop, a window manager that unmaps what it covers) and one
+    // buried under others are seen by nobody.
     void updateUIVisible();
     bool eventFilter(QObject* watched, QEvent* event) override;
     support::UserDefaults* defaults() const { return store_ ? &store_->defaults() : nullptr; }
@@ -190,6 +192,7 @@ private:
 
     QPointer<RouteStore> store_;
     QPointer<QWindow> window_;
+    std::unique_ptr<X11WindowOcclusion> occlusion_;
     std::unique_ptr<OptimizationEngineModel> optimizer_;
     QList<QMetaObject::Connection> storeConnections_;
     QList<QMetaObject::Connection> windowConnections_;
