@@ -631,12 +631,14 @@ TEST(WindowText, AFocusedPickerRowOrMenuEntryStandsOutByThreeToOneAgainstItsUnfo
         // The item that holds the rows, and the popup to open first (empty when the state shows it).
         const char* holder;
         const char* popup;
+        // Whether the desk saves a layout first, so that the layouts menu has a row.
+        bool savesLayout = false;
     };
     const Place places[] = {
         {"process-picker.png", "processRow", ""},
         {"correction-picker.png", "brandHomeList", ""},
         {"editor.png", "importLine", "savedMenu"},
-        {"editor.png", "noLayoutsText", "layoutsMenu"},
+        {"editor.png", "noLayoutsText", "layoutsMenu", true},
     };
     int measured = 0;
     const int failures = ScreenshotRun::forEachState(
@@ -645,6 +647,15 @@ TEST(WindowText, AFocusedPickerRowOrMenuEntryStandsOutByThreeToOneAgainstItsUnfo
             for (const Place& place : places) {
                 if (state.fileName != QLatin1String(place.state)) continue;
                 SCOPED_TRACE(place.holder);
+                if (place.savesLayout) {
+                    auto* store = window.property("store").value<QObject*>();
+                    EXPECT_NE(store, nullptr);
+                    if (!store) continue;
+                    QString saved;
+                    QMetaObject::invokeMethod(store, "saveLayoutForPlace", Q_RETURN_ARG(QString, saved),
+                                              Q_ARG(QString, QStringLiteral("Focus")), Q_ARG(QString, QString()));
+                    settle(100);
+                }
                 QObject* popup = *place.popup ? window.contentItem()->findChild<QObject*>(place.popup) : nullptr;
                 if (*place.popup) {
                     EXPECT_NE(popup, nullptr) << place.popup;
