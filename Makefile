@@ -14,7 +14,7 @@ CMAKE_FLAGS ?=
 WERROR ?= OFF
 DEBUG_INFO ?= ON
 
-.PHONY: deps build check test sanitize sanitize-ui tsan fuzz bench clean format format-check layering-check qml-lint lint run package desktop-check
+.PHONY: deps build check test flaky sanitize sanitize-ui tsan fuzz bench clean format format-check layering-check qml-lint lint run package desktop-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -106,6 +106,17 @@ test: WERROR = ON
 test: DEBUG_INFO = OFF
 test: format-check layering-check qml-lint desktop-check sanitize sanitize-ui tsan build package
 	bash scripts/run-ctest.sh $(BUILD) -j $(TEST_JOBS)
+
+# The tests that fail now and then on a busy machine: every stage of the trees `make test` builds,
+# ROUNDS times beside BUSY busy loops; FLAKY_ARGS passes more options (e.g. --stages asan-window
+# --tests 'Shortcuts'), see scripts/find-flaky-tests.sh.
+ROUNDS ?= 3
+BUSY ?= 6
+FLAKY_ARGS ?=
+flaky: deps
+	bash scripts/find-flaky-tests.sh --rounds $(ROUNDS) --busy $(BUSY) --jobs $(TEST_JOBS) \
+	  --fuzz-seconds $(FUZZ_SECONDS) --build $(BUILD) --sanitize-build $(SANITIZE_BUILD) \
+	  --tsan-build $(TSAN_BUILD) $(FLAKY_ARGS)
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEPHRA_BUILD_BENCH=ON -DZEPHRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)

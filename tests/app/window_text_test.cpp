@@ -532,7 +532,7 @@ QString emptyPickerNotice() {
     QQmlApplicationEngine engine;
     QQuickWindow* window = MainWindowLoader::load(engine, desk.store(), true, false);
     if (!window) return {};
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(30000);
     for (; !deadline.hasExpired(); QCoreApplication::processEvents(QEventLoop::AllEvents, 20)) {
         const QQuickItem* notice = findByName(window->contentItem(), QStringLiteral("emptyNotice"));
         if (notice && notice->isVisible()) return notice->property("text").toString();

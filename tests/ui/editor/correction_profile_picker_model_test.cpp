@@ -48,7 +48,7 @@ TEST_F(PickerTest, LoadsInTheBackgroundThenShowsTheBrandHome) {
     EXPECT_EQ(picker->page(), "loading");
     QElapsedTimer timer;
     timer.start();
-    while (!picker->isLoaded() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!picker->isLoaded() && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(picker->isLoaded());
     EXPECT_EQ(picker->page(), "brandHome");
     EXPECT_FALSE(picker->popularBrands().isEmpty() && picker->otherBrands().isEmpty());

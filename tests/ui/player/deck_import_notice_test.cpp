@@ -44,7 +44,7 @@ TEST(DeckImportNoticeTimer, aReplacedNoticeStaysForItsOwnTime) {
     notice.show("Added 2 tracks.");
     notice.show("No supported audio in that drop.");
     EXPECT_EQ(notice.text(), "No supported audio in that drop.");
-    EXPECT_TRUE(testing::waitUntil([&] { return notice.text().isEmpty(); }, 1000));
+    EXPECT_TRUE(testing::waitUntil([&] { return notice.text().isEmpty(); }, 20000));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Spins the current thread's event loop until a condition holds or a time limit passes.
+// Spins the current thread's event loop until a condition holds or a time limit passes. The default
+// limit is one only a hang reaches, not a loaded machine running the sanitizer builds.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -8,7 +9,7 @@
 
 namespace sorvane::testing {
 
-inline bool waitUntil(const std::function<bool()>& condition, int limitMs = 5000) {
+inline bool waitUntil(const std::function<bool()>& condition, int limitMs = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {

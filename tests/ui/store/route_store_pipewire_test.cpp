@@ -127,6 +127,16 @@ protected:
         return *store.selectedRouteID();
     }
 
+    // Waits until the store's process list shows `bundleID` playing.
+    static bool seenPlaying(RouteStore& store, const std::string& bundleID) {
+        return settle([&] {
+            const auto& entries = store.availableProcesses();
+            return std::any_of(entries.begin(), entries.end(), [&](const ProcessDiscoveryService::Entry& entry) {
+                return entry.bundleID == bundleID && entry.isRunningOutput;
+            });
+        });
+    }
+
     // The speakers' level once it is within `tolerance` of `expected`, recording a second of audio at a
     // time while the store's main thread keeps running; the last level when it never gets there (a
     // bound only a wrong level reaches, not a loaded machine).
@@ -462,6 +472,9 @@ TEST_F(RouteStorePipeWireTest, TwoAutoRoutesLetOnlyTheWinnerLiveAndHandOverWhenI
     // The trim tells an application heard through its route from the application alone.
     store->requestTrim(-6, firstRoute);
     store->requestTrim(-6, otherRoute);
+    // Auto picks among the applications it sees playing; with only one seen so far, that one would win.
+    ASSERT_TRUE(seenPlaying(*store, "org.example.AutoFirst"));
+    ASSERT_TRUE(seenPlaying(*store, "org.example.AutoOther"));
     store->setActivationMode(RouteActivationMode::automatic, firstRoute);
     store->setActivationMode(RouteActivationMode::automatic, otherRoute);
     // Both play: the route switched to Auto first was the only one whose application played then.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "player/event_loop_wait.h"
 #include "route_store_fixture.h"
 #include "support/private_session_bus.h"
 
@@ -88,6 +89,9 @@ TEST_F(ShortcutsAdaptorTest, EachMethodAnswersWithTheShortcutsSentence) {
         EXPECT_TRUE(answer.startsWith(row.answerStart)) << answer.toStdString();
     }
     EXPECT_EQ(defaults.get<double>(settings::bandSlewPace.key), 24);
+    // The bands glide to their targets on the meter timer, which a loaded machine may run long after
+    // the last answer.
+    waitUntil([&] { return gains().at(8) == 3 && gains().at(6) == -2; });
     EXPECT_EQ(gains().at(8), 3);
     EXPECT_EQ(gains().at(6), -2);
 }

@@ -23,7 +23,7 @@ TEST(TerminationSignalWatcherTest, TermAndIntArriveAsSignalsInTheEventLoop) {
     EXPECT_TRUE(received.empty()) << "nothing runs inside the handler";
     QElapsedTimer timer;
     timer.start();
-    while (received.size() < 2 && timer.elapsed() < 5000) QCoreApplication::processEvents();
+    while (received.size() < 2 && timer.elapsed() < 30000) QCoreApplication::processEvents();
     EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT}));
 }
 

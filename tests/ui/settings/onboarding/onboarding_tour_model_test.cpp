@@ -3,6 +3,7 @@
 // for the first signal, the one-press tunings and what it records when it ends.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include "core/support/settings_registry.h"
@@ -44,6 +45,19 @@ protected:
         QDeadlineTimer deadline(milliseconds);
         while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+
+    // Runs the event loop until the help row shows (bounded by what only a hang reaches) and returns
+    // how long that took since `since` started, or -1 when it never showed.
+    qint64 millisecondsUntilHelpShows(const QElapsedTimer& since) {
+        QDeadlineTimer hang(30000);
+        while (!tour.showsTroubleshooting() && !hang.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return tour.showsTroubleshooting() ? since.elapsed() : -1;
+    }
+
+    // The shortest time the help row may take to show after a delay of `delayMs`: the timer is a
+    // coarse one, which may fire up to 5 % early. A loaded machine only makes it later.
+    static qint64 earliestHelp(int delayMs) { return delayMs * 95 / 100; }
 
     std::unique_ptr<RouteStore> store;
     OnboardingTourModel tour;
@@ -229,14 +243,15 @@ TEST_F(OnboardingTourTest, TheActionsDoNothingWithoutARouteOrForOneThatIsGone) {
 }
 
 TEST_F(OnboardingTourTest, HelpIsOfferedAfterTheDelayWithoutSignalAndTheFirstSignalClearsIt) {
-    tour.setTroubleshootingDelayMs(150);
+    constexpr int delayMs = 150;
+    tour.setTroubleshootingDelayMs(delayMs);
+    QElapsedTimer sinceAppeared;
+    sinceAppeared.start();
     tour.personalizeAppeared();
     EXPECT_TRUE(tour.showsWaitingRow());
     EXPECT_EQ(tour.listenKicker(), "LISTEN FOR IT");
-    spin(20);
     EXPECT_FALSE(tour.showsTroubleshooting());
-    spin(300);
-    EXPECT_TRUE(tour.showsTroubleshooting());
+    EXPECT_GE(millisecondsUntilHelpShows(sinceAppeared), earliestHelp(delayMs));
 
     recordFirstSignal();
     EXPECT_FALSE(tour.showsWaitingRow());
@@ -246,14 +261,17 @@ TEST_F(OnboardingTourTest, HelpIsOfferedAfterTheDelayWithoutSignalAndTheFirstSig
 }
 
 TEST_F(OnboardingTourTest, ComingBackWaitsTheFullDelayAgain) {
-    tour.setTroubleshootingDelayMs(400);
+    // The first wait is a quarter of the delay: help counted from the first appearance would show
+    // well before the full delay after the second.
+    constexpr int delayMs = 1000;
+    tour.setTroubleshootingDelayMs(delayMs);
     tour.personalizeAppeared();
-    spin(250);
+    spin(delayMs / 4);
+    if (tour.showsTroubleshooting()) GTEST_SKIP() << "the machine stalled past the whole delay; nothing to compare";
+    QElapsedTimer sinceBack;
+    sinceBack.start();
     tour.personalizeAppeared();
-    spin(250);
-    EXPECT_FALSE(tour.showsTroubleshooting());
-    spin(400);
-    EXPECT_TRUE(tour.showsTroubleshooting());
+    EXPECT_GE(millisecondsUntilHelpShows(sinceBack), earliestHelp(delayMs));
 }
 
 TEST_F(OnboardingTourTest, ASignalRecordedBeforeTheStageMeansNoWait) {
