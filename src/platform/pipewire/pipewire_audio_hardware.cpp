@@ -247,7 +247,7 @@ PipeWireAudioHardware::Snapshot PipeWireAudioHardware::buildSnapshot() {
     for (const auto& [id, node] : graph_->nodes()) {
         if (node->mediaClass != "Audio/Sink") continue;
         auto name = lookup(node->props, PW_KEY_NODE_NAME);
-        if (!name || taps_.isTapSink(id, *name)) continue;
+        if (!name || taps_.isTapSink(id, *name) || !pipewire_properties::isOutputDevice(node->props)) continue;
         DeviceRecord device;
         device.id = idFor(deviceIds_, node->serial != 0 ? node->serial : id);
         device.streamId = idFor(streamIds_, node->serial != 0 ? node->serial : id);

@@ -56,4 +56,9 @@ std::optional<std::string> jsonName(const std::string& text) {
     return std::nullopt;
 }
 
+bool isOutputDevice(const Properties& sink) {
+    // The name and factory module-always-sink gives its sink.
+    return !(lookup(sink, "node.name") == "auto_null" && lookup(sink, "factory.name") == "support.null-audio-sink");
+}
+
 }  // namespace sorvane::pipewire_properties

@@ -28,6 +28,11 @@ std::optional<std::int32_t> clientPid(const Properties& client);
 inline constexpr const char* kDefaultSinkKey = "default.audio.sink";
 inline constexpr const char* kConfiguredSinkKey = "default.configured.audio.sink";
 
+// Whether an Audio/Sink node with these properties is an output device: every sink but the
+// placeholder the PulseAudio compatibility server keeps while no other sink exists ("Dummy
+// Output"), which plays nowhere and goes as soon as an output comes.
+bool isOutputDevice(const Properties& sink);
+
 // The "name" member of a JSON object such as {"name":"alsa_output.pci"}, as the "default" metadata
 // names nodes; none when the text holds no such member.
 std::optional<std::string> jsonName(const std::string& text);

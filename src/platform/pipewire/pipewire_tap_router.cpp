@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include "core/support/uuid.h"
 #include "platform/pipewire/pipewire_graph.h"
@@ -56,6 +57,8 @@ PipeWireTapRouter::~PipeWireTapRouter() = default;
 void PipeWireTapRouter::attach(PipeWireGraph& graph) {
     graph_ = &graph;
     clearedDefault_.reset();
+    seenDefault_.reset();
+    deletionUnderway_ = false;
 }
 
 void PipeWireTapRouter::forgetLostTaps() {
@@ -300,18 +303,44 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
 void PipeWireTapRouter::keepTapsOutOfTheDefault() {
     if (graph_ == nullptr) return;
     const auto value = graph_->defaultMetadata(0, kDefaultSinkKey);
+    if (value != seenDefault_) {
+        const std::optional<std::string> before = std::exchange(seenDefault_, value);
+        if (!value && deletionUnderway_) {
+            deletionUnderway_ = false;
+            restoreCrossedDefault(before);
+            return;
+        }
+    }
     const auto name = value ? jsonName(*value) : std::nullopt;
     if (!name || name->rfind(pipewire_own_nodes::kTapSinkPrefix, 0) != 0) {
         clearedDefault_.reset();
         return;
     }
-    // Asked once already. Only once: should the deletion cross a newer choice on its way, it takes
-    // that one too, and the session manager would not write it again.
+    // Asked once already: the session manager does not write the same choice again.
     if (clearedDefault_ == value) return;
     const auto configured = graph_->defaultMetadata(0, kConfiguredSinkKey);
     if (configured && jsonName(*configured) == name) return;
-    if (graph_->setDefaultMetadata(0, kDefaultSinkKey, nullptr, std::nullopt) == hardware_status::noError)
+    if (graph_->setDefaultMetadata(0, kDefaultSinkKey, nullptr, std::nullopt) == hardware_status::noError) {
         clearedDefault_ = value;
+        deletionUnderway_ = true;
+    }
+}
+
+// Our deletion removed `crossed` rather than the tap it was sent for: when that names an output
+// device that is still there, it was the session manager's newer choice, and it is written back.
+void PipeWireTapRouter::restoreCrossedDefault(const std::optional<std::string>& crossed) {
+    if (!crossed || crossed == clearedDefault_) return;
+    const auto name = jsonName(*crossed);
+    if (!name || !namesOutputDevice(*name)) return;
+    static_cast<void>(graph_->setDefaultMetadata(0, kDefaultSinkKey, "Spa:String:JSON", *crossed));
+}
+
+bool PipeWireTapRouter::namesOutputDevice(const std::string& name) const {
+    return std::any_of(graph_->nodes().begin(), graph_->nodes().end(), [&](const auto& entry) {
+        const PipeWireGraph::Node& node = *entry.second;
+        return node.mediaClass == "Audio/Sink" && pipewire_properties::isOutputDevice(node.props) &&
+               pipewire_properties::lookup(node.props, PW_KEY_NODE_NAME) == name && !isTapSink(entry.first, name);
+    });
 }
 
 bool PipeWireTapRouter::playsElsewhere(std::uint32_t nodeId, const TapSink& tap) const {

@@ -114,6 +114,10 @@ public:
     // stream that follows the default would play into another application's route. Such a default
     // is deleted, as the session manager itself does when no sink is left; it names a default again
     // as soon as a real output becomes its choice. A tap the user chose as default stays.
+    // The session manager writes its choice only when the choice changes, so a deletion that
+    // crosses a newer choice on its way (a fresh output named while the deletion travels) would
+    // leave no default for as long as that output stays its choice: that choice is written back.
+    // Called after every change of the graph, and so for every change of the default.
     void keepTapsOutOfTheDefault();
 
     // A stream moved into a tap stops while the session manager relinks it; that is not its
@@ -160,9 +164,14 @@ private:
     std::chrono::milliseconds timeout_;
     PipeWireGraph* graph_ = nullptr;
     std::map<AudioObjectId, std::unique_ptr<TapSink>> taps_;
-    std::map<std::uint32_t, Move> moves_;        // stream node -> its move into a tap, while it settles
-    PipeWireMetadataJanitor janitor_;            // takes the moves back should this process die
+    std::map<std::uint32_t, Move> moves_;  // stream node -> its move into a tap, while it settles
+    PipeWireMetadataJanitor janitor_;      // takes the moves back should this process die
+    void restoreCrossedDefault(const std::optional<std::string>& crossed);
+    bool namesOutputDevice(const std::string& name) const;
+
     std::optional<std::string> clearedDefault_;  // the tap default whose deletion was sent
+    std::optional<std::string> seenDefault_;     // the default as last seen
+    bool deletionUnderway_ = false;              // sent, and its removal not seen yet
 };
 
 }  // namespace sorvane

@@ -14,6 +14,7 @@
 #include "core/audio/route_audio_engine.h"
 #include "core/dsp/route_dsp_chain.h"
 #include "pipewire_fixture.h"
+#include "pipewire_tools/default_sink_writer.h"
 
 namespace sorvane::testing_tools {
 namespace {
@@ -150,6 +151,25 @@ protected:
         return true;
     }
 
+    // What the session holds when a wait for the default output fails.
+    static std::string sessionState() {
+        return "\n" + runCommand({"pw-metadata", "-n", "default", "0"}).value_or("(no metadata)") + "\n" +
+               runCommand({"pactl", "list", "short", "sinks"}).value_or("(no sink list)") + "\nsession manager " +
+               (runCommand({"pgrep", "-x", "wireplumber"}) ? "running" : "gone");
+    }
+
+    // The default output as the layer shows it: none while no output device is left (the placeholder
+    // sink the PulseAudio compatibility server then keeps is none either).
+    bool layerShowsNoDefaultOutput() {
+        auto device = hardware_->defaultOutputDevice();
+        return !device.ok() || *device.value == 0;
+    }
+
+    bool isDefaultOutput(const std::string& nodeName) {
+        auto device = hardware_->defaultOutputDevice();
+        return device.ok() && *device.value != 0 && *device.value == deviceWithUID(nodeName);
+    }
+
     // Takes in what the watcher has reported so far and counts the changes from here on.
     void followDefaultOutputFromNow() {
         while (readDefaultOutput(std::chrono::milliseconds(0))) {}
@@ -224,15 +244,22 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
         EXPECT_TRUE(defaultOutputBecomes([&](const std::string& name) {
             return name != second.nodeName() && !isTap(name);
         })) << "default output: "
-            << defaultOutput_;
+            << defaultOutput_ << sessionState();
         stopRoutes();
+        // With no output left there is no default a route could start on, not even the placeholder
+        // sink the PulseAudio compatibility server makes once our taps are gone: an owner that
+        // follows the default waits instead of starting a route that the next output ends.
+        EXPECT_TRUE(waitUntil([&] { return layerShowsNoDefaultOutput(); }, std::chrono::seconds(5)));
+        EXPECT_EQ(deviceWithUID("auto_null"), 0u);
 
         // The fresh output is the first of the next round, and the default.
         followDefaultOutputFromNow();
         first = std::make_unique<NullSink>("zephra.test.devices.fresh." + uniqueSuffix(), "Devices Fresh");
         ASSERT_TRUE(first->created());
         EXPECT_TRUE(defaultOutputBecomes([&](const std::string& name) { return name == first->nodeName(); }))
-            << "default output: " << defaultOutput_;
+            << "default output: " << defaultOutput_ << sessionState();
+        // It stays the default: nothing that follows takes it away again.
+        EXPECT_TRUE(waitUntil([&] { return isDefaultOutput(first->nodeName()); }, std::chrono::seconds(5)));
         startRoutes(first->nodeName());
         EXPECT_NEAR(levelSettlingAt(first->nodeName(), processed, 0.02, folder_.path()), processed, 0.02);
         stopRoutes();
@@ -244,6 +271,34 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
         }
         if (HasFailure()) return;
     }
+}
+
+// When our deletion of a tap default reaches the server after the session manager has already named
+// a real output, it deletes that choice, which the session manager does not write again: the layer
+// gives it back. The two values are written back to back, so the deletion always crosses.
+using PipeWireDefaultOutputTest = PipeWireFixture;
+
+TEST_F(PipeWireDefaultOutputTest, ADeletedTapDefaultThatCrossedANewerChoiceGivesThatChoiceBack) {
+    ASSERT_NE(waitForDevice("zephra.speakers.b"), 0u);
+    ChildProcess watch({"stdbuf", "-oL", "pw-metadata", "-n", "default", "-m", "0"}, "", "", true);
+    ASSERT_TRUE(watch.readLine(kHangBound));  // bound: it reports from here on
+    ASSERT_TRUE(writeDefaultSinkInTurn({"com.sorvane.tap.crossing", "zephra.speakers.b"}));
+    // The deletion has arrived once the watcher reports it; only what follows it counts.
+    bool deleted = false;
+    while (!deleted) {
+        const auto line = watch.readLine(kHangBound);
+        ASSERT_TRUE(line) << "the tap default was never deleted";
+        deleted = line->find("remove: id:0 key:'default.audio.sink'") != std::string::npos;
+    }
+    const bool restored = waitUntil(
+        [&] {
+            auto device = hardware_->defaultOutputDevice();
+            return device.ok() && *device.value == deviceWithUID("zephra.speakers.b");
+        },
+        std::chrono::seconds(5));
+    EXPECT_TRUE(restored) << runCommand({"pw-metadata", "-n", "default", "0"}).value_or("(no metadata)");
+    // The session's own choice again, for the tests after this one.
+    EXPECT_TRUE(writeDefaultSinkInTurn({"zephra.speakers.a"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, PipeWireDeviceChangesTest,

@@ -47,5 +47,23 @@ TEST(PipeWirePropertiesTest, ClientPidIsTheApplicationsEvenBehindThePulseServer)
     EXPECT_EQ(clientPid({}), std::nullopt);
 }
 
+TEST(PipeWirePropertiesTest, OnlyThePulseServersPlaceholderSinkIsNoOutputDevice) {
+    struct Case {
+        Properties sink;
+        bool output;
+    };
+    const Case cases[] = {
+        {{{"node.name", "auto_null"}, {"factory.name", "support.null-audio-sink"}}, false},
+        // A sound card's output, a user's own null sink, and a sink that only shares the name.
+        {{{"node.name", "alsa_output.pci-0000_00_1f.3.analog-stereo"}, {"factory.name", "api.alsa.pcm.sink"}}, true},
+        {{{"node.name", "my_null"}, {"factory.name", "support.null-audio-sink"}}, true},
+        {{{"node.name", "auto_null"}, {"factory.name", "api.alsa.pcm.sink"}}, true},
+        {{}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isOutputDevice(c.sink), c.output) << lookup(c.sink, "node.name").value_or("(none)");
+    }
+}
+
 }  // namespace
 }  // namespace sorvane::pipewire_properties

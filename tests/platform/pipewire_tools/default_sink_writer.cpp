@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pipewire_tools/default_sink_writer.h"
+
+#include <pipewire/extensions/metadata.h>
+#include <pipewire/pipewire.h>
+
+#include <cstring>
+
+namespace sorvane::testing_tools {
+
+namespace {
+
+struct Writer {
+    pw_main_loop* loop = nullptr;
+    pw_core* core = nullptr;
+    pw_registry* registry = nullptr;
+    pw_metadata* metadata = nullptr;
+    spa_hook registryListener{};
+    spa_hook coreListener{};
+    pw_registry_events registryEvents{};
+    pw_core_events coreEvents{};
+    const std::vector<std::string>* names = nullptr;
+    int sync = 0;
+    bool written = false;
+
+    static void onGlobal(void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
+                         const spa_dict* props) {
+        auto* self = static_cast<Writer*>(data);
+        if (self->metadata != nullptr || std::strcmp(type, PW_TYPE_INTERFACE_Metadata) != 0) return;
+        const char* name = props != nullptr ? spa_dict_lookup(props, PW_KEY_METADATA_NAME) : nullptr;
+        if (name == nullptr || std::strcmp(name, "default") != 0) return;
+        self->metadata = static_cast<pw_metadata*>(
+            pw_registry_bind(self->registry, id, PW_TYPE_INTERFACE_Metadata, PW_VERSION_METADATA, 0));
+    }
+
+    static void onDone(void* data, std::uint32_t id, int seq) {
+        auto* self = static_cast<Writer*>(data);
+        if (id != PW_ID_CORE || seq != self->sync) return;
+        if (self->metadata == nullptr || self->written) {
+            pw_main_loop_quit(self->loop);
+            return;
+        }
+        for (const auto& name : *self->names) {
+            const std::string value = "{\"name\":\"" + name + "\"}";
+            pw_metadata_set_property(self->metadata, 0, "default.audio.sink", "Spa:String:JSON", value.c_str());
+        }
+        self->written = true;
+        self->sync = pw_core_sync(self->core, PW_ID_CORE, 0);
+    }
+
+    static void onError(void* data, std::uint32_t id, int, int, const char*) {
+        auto* self = static_cast<Writer*>(data);
+        if (id == PW_ID_CORE) pw_main_loop_quit(self->loop);
+    }
+};
+
+}  // namespace
+
+bool writeDefaultSinkInTurn(const std::vector<std::string>& nodeNames) {
+    pw_init(nullptr, nullptr);
+    Writer writer;
+    writer.names = &nodeNames;
+    writer.loop = pw_main_loop_new(nullptr);
+    pw_context* context = pw_context_new(pw_main_loop_get_loop(writer.loop), nullptr, 0);
+    writer.core = pw_context_connect(context, nullptr, 0);
+    if (writer.core != nullptr) {
+        writer.coreEvents.version = PW_VERSION_CORE_EVENTS;
+        writer.coreEvents.done = &Writer::onDone;
+        writer.coreEvents.error = &Writer::onError;
+        pw_core_add_listener(writer.core, &writer.coreListener, &writer.coreEvents, &writer);
+        writer.registry = pw_core_get_registry(writer.core, PW_VERSION_REGISTRY, 0);
+        writer.registryEvents.version = PW_VERSION_REGISTRY_EVENTS;
+        writer.registryEvents.global = &Writer::onGlobal;
+        pw_registry_add_listener(writer.registry, &writer.registryListener, &writer.registryEvents, &writer);
+        writer.sync = pw_core_sync(writer.core, PW_ID_CORE, 0);
+        pw_main_loop_run(writer.loop);
+        if (writer.metadata != nullptr) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(writer.metadata));
+        spa_hook_remove(&writer.registryListener);
+        pw_proxy_destroy(reinterpret_cast<pw_proxy*>(writer.registry));
+        spa_hook_remove(&writer.coreListener);
+        pw_core_disconnect(writer.core);
+    }
+    pw_context_destroy(context);
+    pw_main_loop_destroy(writer.loop);
+    return writer.written;
+}
+
+}  // namespace sorvane::testing_tools
