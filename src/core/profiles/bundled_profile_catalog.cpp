@@ -2,10 +2,9 @@
 #include "core/profiles/bundled_profile_catalog.h"
 
 #include "core/profiles/application_resources.h"
+#include "core/profiles/catalog_profile_reader.h"
 #include "core/profiles/catalog_text.h"
 #include "core/profiles/index_file.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <unordered_set>
@@ -75,14 +74,7 @@ std::vector<HeadphoneProfile> BundledProfileCatalog::decodeAllProfiles() const {
     std::vector<HeadphoneProfile> decoded;
     if (std::optional<std::filesystem::path> path = resolveResourceURL(kCatalogName)) {
         if (std::shared_ptr<const MappedFile> file = MappedFile::open(*path)) {
-            try {
-                const nlohmann::json array = nlohmann::json::parse(file->bytes().begin(), file->bytes().end());
-                if (!array.is_array()) throw std::invalid_argument("catalog is not an array");
-                decoded.reserve(array.size());
-                for (const nlohmann::json& element : array) decoded.push_back(HeadphoneProfile::fromJson(element));
-            } catch (const std::exception&) {
-                decoded.clear();
-            }
+            decoded = CatalogProfileReader::read(file->bytes());
         }
     }
     if (decoded.empty()) return {orivetiOD200()};

@@ -47,8 +47,9 @@ public:
     // unreadable, the index does not decode, or its byte count or entry count do not match.
     std::optional<Index> loadIndex() const;
 
-    // The whole catalog, duplicates removed (first wins), in case-insensitive model-name order; the
-    // sample profile alone when the catalog is missing, unreadable, undecodable or empty.
+    // The whole catalog, read profile by profile (a damaged profile is left out, the others kept),
+    // duplicates removed (first wins), in case-insensitive model-name order; the sample profile alone
+    // when the catalog is missing, unreadable or holds no profile that decodes.
     std::vector<HeadphoneProfile> decodeAllProfiles() const;
 
 private:

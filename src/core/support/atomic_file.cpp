@@ -38,6 +38,9 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// The most links a path may pass through before it counts as a loop, as the kernel allows (MAXSYMLINKS).
+constexpr int maxLinkHops = 40;
+
 constexpr const char* damagedInfix = ".damaged-";
 constexpr int maxDamagedCopyAttempts = 1000;
 // A temporary is "." + name + temporaryInfix + six letters or digits (mkostemp's XXXXXX), a name
@@ -92,6 +95,12 @@ int removeTemporaries(const std::filesystem::path& folder, Matches matches) {
     return removed;
 }
 
+// The temporaries of `path` and of its damaged copies, in its own folder.
+int removeTemporariesOf(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    return removeTemporaries(folderOf(path), [&](const std::string& entry) { return isTemporaryOf(entry, name); });
+}
+
 std::string utcStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -113,14 +122,21 @@ AtomicFile::ReadResult closedWith(int fd, AtomicFile::ReadResult result) {
     return result;
 }
 
+// The mkostemp pattern of a temporary of `path`, in its folder, ending in the terminating NUL.
+std::vector<char> temporaryPattern(const std::filesystem::path& path) {
+    const std::string pattern =
+        (folderOf(path) / std::string(".").append(path.filename().string()).append(temporaryInfix).append("XXXXXX"))
+            .string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return name;
+}
+
 // Writes a flushed temporary next to `path`, then renames it over `path` or, for createOnly,
 // links it to `path` (which fails when `path` exists) and drops the temporary name.
 std::error_code writeThrough(const std::filesystem::path& path, std::string_view contents, mode_t mode, Commit commit) {
     const std::filesystem::path folder = folderOf(path);
-    std::string pattern =
-        (folder / std::string(".").append(path.filename().string()).append(temporaryInfix).append("XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
+    std::vector<char> name = temporaryPattern(path);
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return lastError();
 
@@ -143,7 +159,24 @@ std::error_code writeThrough(const std::filesystem::path& path, std::string_view
 }  // namespace
 
 std::error_code AtomicFile::write(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
-    return writeThrough(path, contents, mode, Commit::replace);
+    std::error_code error;
+    const std::filesystem::path target = writeTarget(path, error);
+    if (error) return error;
+    return writeThrough(target, contents, mode, Commit::replace);
+}
+
+std::filesystem::path AtomicFile::writeTarget(const std::filesystem::path& path, std::error_code& error) {
+    error.clear();
+    std::filesystem::path target = path;
+    for (int hop = 0; hop <= maxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        const std::filesystem::path named = std::filesystem::read_symlink(target, error);
+        if (error) return path;
+        target = (named.is_absolute() ? named : folderOf(target) / named).lexically_normal();
+    }
+    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return path;
 }
 
 std::error_code AtomicFile::writeNew(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
@@ -202,8 +235,11 @@ std::optional<std::filesystem::path> AtomicFile::keepDamagedCopy(const std::file
 }
 
 int AtomicFile::removeLeftoverTemporaries(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
-    return removeTemporaries(folderOf(path), [&](const std::string& entry) { return isTemporaryOf(entry, name); });
+    int removed = removeTemporariesOf(path);
+    std::error_code error;
+    const std::filesystem::path target = writeTarget(path, error);
+    if (!error && target != path) removed += removeTemporariesOf(target);
+    return removed;
 }
 
 int AtomicFile::removeLeftoverTemporariesIn(const std::filesystem::path& folder) {

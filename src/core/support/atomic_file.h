@@ -33,9 +33,16 @@ public:
 
     // Writes `contents` to a new temporary file next to `path` (named "." + file name + ".partial-"
     // + six letters or digits), with permission bits `mode`, flushes it to disk and renames it over
-    // `path`. The folder must exist. On failure `path` is unchanged, the temporary file is removed
-    // and the error is returned; success returns an empty error.
+    // `path`. The folder must exist. A `path` that is a symbolic link is written through: the file it
+    // names is replaced (the temporary lies next to that file) and the link stays a link; see
+    // writeTarget. On failure `path` and the file it names are unchanged, the temporary file is
+    // removed and the error is returned; success returns an empty error.
     static std::error_code write(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
+
+    // Where a write of `path` lands: `path` itself, or, when it is a symbolic link (into a dotfiles
+    // repository, say), the file at the end of its chain of links, which may not exist yet. A loop of
+    // links, or a chain longer than the system itself follows, sets `error` (too many link levels).
+    static std::filesystem::path writeTarget(const std::filesystem::path& path, std::error_code& error);
 
     // Like write, but never replaces an existing file: fails with file_exists when `path` exists.
     static std::error_code writeNew(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
@@ -54,7 +61,7 @@ public:
                                                                 std::string_view contents, std::error_code& error);
 
     // Removes the temporary files that interrupted writes of `path` (and of its damaged copies)
-    // left in its folder; returns how many were removed. Only regular files of this user named
+    // left in its folder, or in the folder of the file it links to; returns how many were removed. Only regular files of this user named
     // exactly the way write names its temporaries are touched.
     static int removeLeftoverTemporaries(const std::filesystem::path& path);
     // The same for every file written into `folder` (a folder of one store's own files).

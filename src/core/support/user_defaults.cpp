@@ -204,27 +204,12 @@ std::optional<Value> valueFromJson(const Json& entry) {
 
 constexpr std::string_view logCategory = "settings";
 
-// Where a save lands: a settings file that is a symbolic link (into a dotfiles repository, say) is
-// written through to the file the link names, in that file's folder, so the link stays a link. A
-// link that names nothing yet names the file to create; a loop of links is written over as a file.
-std::filesystem::path saveTarget(const std::filesystem::path& file) {
-    std::filesystem::path target = file;
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) return target;
-        const std::filesystem::path named = std::filesystem::read_symlink(target, error);
-        if (error) return target;
-        target = (named.is_absolute() ? named : target.parent_path() / named).lexically_normal();
-    }
-    return file;
-}
-
 }  // namespace
 
 UserDefaults::UserDefaults() = default;
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-    AtomicFile::removeLeftoverTemporaries(saveTarget(*file_));
+    AtomicFile::removeLeftoverTemporaries(*file_);
     load();
 }
 
@@ -386,9 +371,9 @@ void UserDefaults::saveLocked() {
         // Text that is not valid UTF-8 is written with U+FFFD in its place, so one bad string cannot
         // stop every later save.
         const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-        const std::filesystem::path target = saveTarget(*file_);
-        std::error_code failure = AtomicFile::createFolders(target.parent_path(), 0700);
-        if (!failure) failure = AtomicFile::write(target, text, 0600);
+        // A settings file that is a symbolic link is written through to the file it names.
+        std::error_code failure = AtomicFile::createFolders(file_->parent_path(), 0700);
+        if (!failure) failure = AtomicFile::write(*file_, text, 0600);
         if (failure) error = "cannot save " + file_->string() + ": " + failure.message();
     }
     if (error && error != lastSaveError_) log::warning(logCategory, *error);

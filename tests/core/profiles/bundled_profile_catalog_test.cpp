@@ -2,11 +2,13 @@
 #include "core/profiles/bundled_profile_catalog.h"
 
 #include "core/profiles/catalog_fixture.h"
+#include "core/support/atomic_file.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+#include <map>
 #include <unordered_set>
 
 namespace sorvane {
@@ -114,6 +116,61 @@ TEST(BundledProfileCatalog, WithoutResourcesOnlyTheSampleIsKnown) {
         EXPECT_EQ(catalog.decodeAllProfiles(), std::vector<HeadphoneProfile>{sample});
         EXPECT_EQ(catalog.profile(sample.id), sample);
         EXPECT_EQ(catalog.profile("A"), std::nullopt);
+    }
+}
+
+// One bad byte in the shipped catalog (replaced, inserted or deleted) costs at most the profile it
+// lands in, or the one after a separator it hits; a cut-off end costs only the last profile. No
+// profile is made up from a filter nested in a damaged one.
+TEST(BundledProfileCatalog, OneBadByteCostsOnlyTheProfileHoldingIt) {
+    const std::vector<HeadphoneProfile> profiles = {
+        catalogProfile("A", "Sennheiser HD 600"), catalogProfile("B", "Moondrop Aria", "crinacle"),
+        catalogProfile("C", "AKG K371"), catalogProfile("D", "Beyerdynamic DT 770")};
+    CatalogFixture fixture;
+    const std::vector<IndexEntry> entries = fixture.writeCatalog(profiles);
+    const std::string intact = *support::AtomicFile::read(fixture.folder() / "BundledProfiles.json");
+    const auto start = [&](std::size_t i) { return static_cast<std::size_t>(entries[i].o); };
+
+    // What the catalog gives with `text` in place of the file, by identifier.
+    const auto read = [&](const std::string& text) {
+        fixture.write("BundledProfiles.json", text);
+        std::map<std::string, HeadphoneProfile> byID;
+        for (const HeadphoneProfile& profile : BundledProfileCatalog({fixture.folder()}).decodeAllProfiles()) {
+            byID.emplace(profile.id, profile);
+        }
+        return byID;
+    };
+    const auto expectKept = [&](const std::map<std::string, HeadphoneProfile>& found, std::size_t i) {
+        const auto hit = found.find(profiles[i].id);
+        ASSERT_NE(hit, found.end()) << profiles[i].id << " lost";
+        EXPECT_EQ(hit->second, profiles[i]);
+    };
+
+    const std::pair<const char*, std::function<std::string(std::size_t)>> damages[] = {
+        {"quote", [&](std::size_t at) { return std::string(intact).replace(at, 1, "\""); }},
+        {"backslash", [&](std::size_t at) { return std::string(intact).replace(at, 1, "\\"); }},
+        {"0xFF", [&](std::size_t at) { return std::string(intact).replace(at, 1, "\xFF"); }},
+        {"closing brace", [&](std::size_t at) { return std::string(intact).replace(at, 1, "}"); }},
+        {"inserted quote", [&](std::size_t at) { return std::string(intact).insert(at, "\""); }},
+        {"deleted", [&](std::size_t at) { return std::string(intact).erase(at, 1); }},
+    };
+    // Every offset of the second profile and of the separator after it.
+    for (const auto& [kind, damage] : damages) {
+        for (std::size_t at = start(1); at < start(2); ++at) {
+            SCOPED_TRACE(std::string(kind) + " at " + std::to_string(at));
+            const auto found = read(damage(at));
+            EXPECT_LE(found.size(), profiles.size());
+            expectKept(found, 0);
+            expectKept(found, 3);
+            const bool inSecond = at < start(1) + static_cast<std::size_t>(entries[1].l);
+            expectKept(found, inSecond ? 2 : 1);
+        }
+    }
+    for (std::size_t end = start(3); end < intact.size() - 3; ++end) {
+        SCOPED_TRACE("cut off at " + std::to_string(end));
+        const auto found = read(intact.substr(0, end));
+        EXPECT_EQ(found.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) expectKept(found, i);
     }
 }
 

@@ -312,6 +312,35 @@ TEST_F(SongMemoryStoreTest, KeepsACopyOfEachUndecodableFileBeforeOverwritingIt) 
     EXPECT_EQ(kept, std::set<std::string>(originals.begin(), originals.end()));
 }
 
+// A song memory file linked into another folder keeps receiving saves: the link stays a link and the
+// file it names holds every record; a link that leads nowhere it can be written through is left as
+// it is and the records stay in memory, with the error reported.
+TEST_F(SongMemoryStoreTest, ASymlinkedFileIsWrittenThroughAndStaysALink) {
+    const auto elsewhere = folder.path() / "dotfiles";
+    std::filesystem::create_directories(elsewhere);
+    const auto target = elsewhere / "memories.json";
+    std::ofstream(target) << json{{"old", storedRecord(1, 2.0)}}.dump();
+    std::filesystem::create_symlink(target, file());
+    {
+        SongMemoryStore store(folder.path(), 10);
+        EXPECT_TRUE(store.memory("old"));
+        store.record("new", {}, {}, std::nullopt, std::nullopt, std::nullopt, support::Date(1));
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    const json written = json::parse(*support::AtomicFile::read(target));
+    EXPECT_TRUE(written.contains("old") && written.contains("new")) << written.dump();
+
+    std::filesystem::remove(file());
+    std::filesystem::create_symlink(SongMemoryStore::fileName, file());  // a link to itself
+    SongMemoryStore store(folder.path(), 10);
+    store.record("kept", {}, {}, std::nullopt, std::nullopt, std::nullopt, support::Date(2));
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.lastSaveError());
+    EXPECT_TRUE(store.memory("kept"));
+    EXPECT_EQ(std::filesystem::read_symlink(file()), SongMemoryStore::fileName);
+}
+
 // A file that exists but cannot be read, or whose damaged copy cannot be made, is left as it is:
 // the store runs in memory and flush reports that nothing reached the disk.
 TEST_F(SongMemoryStoreTest, NeverOverwritesAFileItCouldNotKeep) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "support/file_size_limit.h"
@@ -46,6 +47,73 @@ TEST(AtomicFile, FailedWriteLeavesNothingBehind) {
     EXPECT_TRUE(AtomicFile::write(folder.path() / "taken", "x"));  // a folder cannot be replaced by a file
     EXPECT_TRUE(fs::is_directory(folder.path() / "taken"));
     EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+// A file linked from elsewhere (a dotfiles repository) is written through: the link stays a link, the
+// file at the end of its chain receives the new content, and no temporary is left in either folder.
+TEST(AtomicFile, WritesThroughASymbolicLinkAndKeepsIt) {
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path& link, const fs::path& target)> makeLink;
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"absolute", [](const fs::path& link, const fs::path& target) { fs::create_symlink(target, link); }, true},
+        {"relative", [](const fs::path& link, const fs::path&) { fs::create_symlink("../dotfiles/data.json", link); },
+         true},
+        {"through a second link",
+         [](const fs::path& link, const fs::path& target) {
+             fs::create_symlink(target, target.parent_path() / "middle.json");
+             fs::create_symlink(target.parent_path() / "middle.json", link);
+         },
+         true},
+        {"naming nothing yet", [](const fs::path& link, const fs::path& target) { fs::create_symlink(target, link); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::TemporaryFolder folder;
+        fs::create_directories(folder.path() / "app");
+        fs::create_directories(folder.path() / "dotfiles");
+        const fs::path link = folder.path() / "app" / "data.json";
+        const fs::path target = folder.path() / "dotfiles" / "data.json";
+        if (c.targetExists) std::ofstream(target) << "old";
+        c.makeLink(link, target);
+        std::ofstream(target.parent_path() / ".data.json.partial-Ab3xZ9") << "left by an interrupted write";
+        EXPECT_EQ(AtomicFile::removeLeftoverTemporaries(link), 1);
+
+        EXPECT_FALSE(AtomicFile::write(link, "new"));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(AtomicFile::read(target), "new");
+        EXPECT_EQ(entriesIn(folder.path() / "app"), 1u);
+        EXPECT_EQ(entriesIn(folder.path() / "dotfiles"),
+                  fs::exists(folder.path() / "dotfiles" / "middle.json") ? 2u : 1u);
+    }
+}
+
+// A link that cannot be written through is an error, and the link (and whatever it names) stays as it
+// was, so the caller still holds the content it could not write and nothing on disk is replaced.
+TEST(AtomicFile, ALinkThatCannotBeWrittenThroughIsAnErrorAndStays) {
+    testing::TemporaryFolder folder;
+    const fs::path loop = folder.path() / "loop.json";
+    fs::create_symlink("other.json", loop);
+    fs::create_symlink("loop.json", folder.path() / "other.json");
+    const fs::path self = folder.path() / "self.json";
+    fs::create_symlink("self.json", self);
+    const fs::path intoNowhere = folder.path() / "nowhere.json";
+    fs::create_symlink(folder.path() / "missing" / "data.json", intoNowhere);
+
+    for (const fs::path& link : {loop, self, intoNowhere}) {
+        SCOPED_TRACE(link.filename().string());
+        const fs::path before = fs::read_symlink(link);
+        EXPECT_TRUE(AtomicFile::write(link, "new"));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), before);
+    }
+    std::error_code error;
+    AtomicFile::writeTarget(loop, error);
+    EXPECT_EQ(error, std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(entriesIn(folder.path()), 4u);  // the four links, no temporary
 }
 
 TEST(AtomicFile, ReadRefusesMissingFoldersAndOversizedFiles) {
