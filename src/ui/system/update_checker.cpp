@@ -72,8 +72,10 @@ void UpdateChecker::apply(bool userInitiated, const HttpOutcome& outcome) {
     if (!VersionCompare::isNewer(feed->shortVersion, feedBuild, currentShort, currentBuild)) {
         return offerNothing(userInitiated);
     }
+    // A newer version whose download address is refused cannot be offered, yet something newer
+    // exists: the check failed, it did not find the desk up to date.
     std::optional<QUrl> download = httpsAddress(feed->downloadURL);
-    if (!download) return offerNothing(userInitiated);
+    if (!download) return fail(userInitiated);
     if (!userInitiated && settings::skippedUpdateVersion.read(defaults_) == feed->shortVersion) return;
     AppUpdate update;
     update.shortVersion = feed->shortVersion;
