@@ -152,6 +152,34 @@ TEST_F(MutedChainFixture, MuteRampsToSilenceAndBack) {
     EXPECT_EQ(chain.muteGain(), 1.0f);
 }
 
+// With every stage bypassed the chain would pass blocks straight through; coming back from a mute it
+// still fades in over the ramp, from near silence, instead of jumping to full level.
+TEST(RouteDSPChainTest, UnmutingAChainOfBypassedStagesRampsUp) {
+    RouteDSPChain chain(2, 48000);
+    chain.correctionEQ().setBypassed(true);
+    chain.userParametricEQ().setBypassed(true);
+    auto block = constantBlock(2, 256, {0.5f, 0.5f});
+    chain.processInterleaved({block.data(), 256, chain.channelCount()});
+    const float full = block[0];
+    ASSERT_EQ(full, 0.5f * 1.5848932f) << "the passthrough path";
+
+    chain.setMuted(true);
+    for (int round = 0; round < 4 && chain.muteGain() != 0.0f; ++round) {
+        block = constantBlock(2, 256, {0.5f, 0.5f});
+        chain.processInterleaved({block.data(), 256, chain.channelCount()});
+    }
+    ASSERT_EQ(chain.muteGain(), 0.0f);
+
+    chain.setMuted(false);
+    block = constantBlock(2, 512, {0.5f, 0.5f});
+    chain.processInterleaved({block.data(), 512, chain.channelCount()});
+    EXPECT_EQ(block[0], full / 256) << "the first step of the ramp";
+    for (std::size_t k = 1; k < 256; ++k) ASSERT_GT(block[2 * k], block[2 * (k - 1)]) << k;
+    EXPECT_EQ(block[2 * 255], full);
+    EXPECT_EQ(block[2 * 511], full);
+    EXPECT_EQ(chain.muteGain(), 1.0f);
+}
+
 TEST(RouteDSPChainTest, PassthroughScalesByMakeupAndSoftClipsAboveTheKnee) {
     RouteDSPChain chain(2, 48000);
     chain.correctionEQ().setBypassed(true);

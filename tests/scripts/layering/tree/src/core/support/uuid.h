@@ -1,0 +1,3 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A core helper the platform layer may use.
+#pragma once
