@@ -7,6 +7,7 @@
 
 #include "core/support/json_error.h"
 #include "core/support/lenient_json.h"
+#include "core/support/record_salvage.h"
 
 namespace sorvane {
 
@@ -44,12 +45,8 @@ AnalyticsQueue::Decoded AnalyticsQueue::decode(const std::string& bytes) {
     // Event by event, so a bad byte or a cut-off end costs only the event that holds it.
     Decoded decoded;
     const auto elements = support::LenientJson::arrayElements(bytes);
-    if (!elements) {
-        decoded.damaged = true;
-        return decoded;
-    }
-    decoded.damaged = !elements->wellFormed;
-    for (std::string_view element : elements->parts) {
+    decoded.damaged = !elements || !elements->wellFormed;
+    for (std::string_view element : elements ? elements->parts : std::vector<std::string_view>{}) {
         try {
             const std::optional<nlohmann::json> json = support::LenientJson::parse(element);
             if (!json) throw support::JsonError("event: not JSON");
@@ -57,6 +54,15 @@ AnalyticsQueue::Decoded AnalyticsQueue::decode(const std::string& bytes) {
         } catch (const std::exception&) {
             decoded.damaged = true;
         }
+    }
+    if (decoded.damaged) {
+        // Every event still whole, found by where it starts, so damage to the file's structure costs
+        // only the events it falls into.
+        std::vector<support::RecordSalvage::Kept> kept;
+        std::vector<RetentionEvent> found = support::RecordSalvage::salvage<RetentionEvent>(
+            std::vector<support::RecordSalvage::Decoding>{{0.0, bytes}},
+            [](const nlohmann::json& json) { return RetentionEvent::fromJson(json); }, kept);
+        if (found.size() > decoded.events.size()) decoded.events = std::move(found);
     }
     return decoded;
 }

@@ -19,6 +19,7 @@
 #include "core/support/json_error.h"
 #include "core/support/lenient_json.h"
 #include "core/support/log.h"
+#include "core/support/record_salvage.h"
 
 namespace sorvane {
 namespace {
@@ -125,13 +126,10 @@ LoadResult decoded(const std::string& contents) {
     LoadResult result;
     // Record by record, so a bad byte or number costs only the record holding it.
     const auto records = support::LenientJson::objectMembers(contents);
-    if (!records) {
-        result.complete = false;
-        return result;
-    }
-    result.complete = records->wellFormed;
+    result.complete = records && records->wellFormed;
     const support::Date now = support::Date::now();
-    for (const support::LenientJson::Member& record : records->parts) {
+    for (const support::LenientJson::Member& record :
+         records ? records->parts : std::vector<support::LenientJson::Member>{}) {
         try {
             const std::optional<nlohmann::json> value = support::LenientJson::parse(record.text);
             if (!record.key || !value) throw support::JsonError("song memory: not JSON");
@@ -141,6 +139,22 @@ LoadResult decoded(const std::string& contents) {
         } catch (const std::invalid_argument&) {
             result.complete = false;
         }
+    }
+    if (!result.complete) {
+        // Every record still whole, found by where it starts, so damage to the file's structure costs
+        // only the records it falls into.
+        SongMemoryStore::Memories found;
+        support::RecordSalvage::scanMembers(contents, [&](const support::RecordSalvage::Found& member) {
+            try {
+                SongMemory memory = SongMemory::fromJson(member.json, now);
+                if (!support::RecordSalvage::atOwnLevel(member.json, memory.toJson())) return false;
+                found.insert_or_assign(*member.key, std::move(memory));
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        });
+        if (found.size() > result.memories.size()) result.memories = std::move(found);
     }
     return result;
 }

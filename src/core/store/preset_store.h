@@ -28,6 +28,8 @@ public:
 
     // The settings entry that holds a copy of a stored value that could not be read whole, if any.
     std::optional<std::string> unreadableBackupKey() const { return stored_.backupKey(); }
+    // The names of the presets left out at load because they could not be read, where readable.
+    const std::vector<std::string>& lostPresetNames() const { return stored_.lostRecordNames(); }
 
 private:
     void persist();

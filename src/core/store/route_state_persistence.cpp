@@ -3,6 +3,7 @@
 
 #include "core/support/json_helpers.h"
 #include "core/support/lenient_json.h"
+#include "core/support/record_salvage.h"
 #include "core/support/settings_registry.h"
 
 #include <algorithm>
@@ -10,71 +11,68 @@
 namespace sorvane {
 namespace {
 
-// How every encoded route record starts; also how a headphone profile inside one starts, which is
-// never taken for a route as it does not decode as one.
+// How every encoded route record starts, for naming the routes left out.
 constexpr std::string_view recordStart = "{\"id\":\"";
 
 std::string_view textOf(const RouteStatePersistence::Bytes& data) {
     return {reinterpret_cast<const char*>(data.data()), data.size()};
 }
 
-// Every whole route record in `text`, found by where records start, for a document whose structure
-// is damaged.
-std::vector<AppRoute> routesByRecordStart(std::string_view text) {
-    std::vector<AppRoute> routes;
-    for (std::size_t at = text.find(recordStart); at != std::string_view::npos; at = text.find(recordStart, at)) {
-        const std::optional<std::string_view> record = support::LenientJson::leadingContainer(text.substr(at));
-        const std::optional<support::Json> json = record ? support::LenientJson::parse(*record) : std::nullopt;
-        try {
-            if (!json) throw support::JsonError("route: not JSON");
-            routes.push_back(AppRoute::fromJson(*json));
-            at += record->size();
-        } catch (const std::exception&) {
-            ++at;
-        }
-    }
-    return routes;
-}
+// A route left out, as far as its record could be read.
+struct LostRoute {
+    std::optional<std::string> bundleID;
+    std::optional<std::string> displayName;
+};
 
-// The string values of every `"<key>":` member in `text` that reads as a string.
-std::vector<std::string> stringsAfter(std::string_view text, std::string_view key) {
-    const std::string marker = "\"" + std::string(key) + "\":";
-    std::vector<std::string> values;
-    for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + 1)) {
-        const std::string_view rest = text.substr(at + marker.size());
-        if (!rest.starts_with('"')) continue;
-        std::size_t close = 1;
-        while (close < rest.size() && rest[close] != '"') close += rest[close] == '\\' ? 2 : 1;
-        if (close >= rest.size()) continue;
-        const std::optional<support::Json> json = support::LenientJson::parse(rest.substr(0, close + 1));
-        if (json && json->is_string()) values.push_back(json->get<std::string>());
-    }
-    return values;
-}
-
-// The names of the records in `text` that are not among `kept`: each record's display name, else its
-// bundle identifier, as far as they can be read.
-std::vector<std::string> namesLeftOut(std::string_view text, const std::vector<AppRoute>& kept) {
-    std::vector<std::string> keptNames;
-    for (const AppRoute& route : kept) keptNames.push_back(route.displayName);
-    std::vector<std::string> lost;
+// The routes whose records in `text` are not among `kept` (by bundle identifier), in stored order.
+std::vector<LostRoute> routesLeftOut(std::string_view text, std::vector<std::string> kept) {
+    std::vector<LostRoute> lost;
     // From the start, so a record whose own start is damaged is still named.
     for (std::size_t at = 0; at != std::string_view::npos;) {
         const std::size_t next = text.find(recordStart, at + 1);
         const std::string_view record = text.substr(at, next == std::string_view::npos ? next : next - at);
         at = next;
-        std::vector<std::string> names = stringsAfter(record, "displayName");
-        if (names.empty()) names = stringsAfter(record, "bundleID");
-        for (std::string& name : names) {
-            const auto found = std::find(keptNames.begin(), keptNames.end(), name);
-            if (found != keptNames.end()) {
-                keptNames.erase(found);
+        const std::vector<std::string> bundles = support::RecordSalvage::stringsAfter(record, "bundleID");
+        const std::vector<std::string> names = support::RecordSalvage::stringsAfter(record, "displayName");
+        // A record whose own start is damaged shares its piece with the one before it.
+        for (std::size_t i = 0; i < std::max(bundles.size(), names.size()); ++i) {
+            LostRoute route{i < bundles.size() ? std::optional(bundles[i]) : std::nullopt,
+                            i < names.size() ? std::optional(names[i]) : std::nullopt};
+            const auto found = route.bundleID ? std::find(kept.begin(), kept.end(), *route.bundleID) : kept.end();
+            if (found != kept.end()) {
+                kept.erase(found);
             } else {
-                lost.push_back(std::move(name));
+                lost.push_back(std::move(route));
             }
         }
     }
     return lost;
+}
+
+// The routes of every decoding left out, once each, each named by its display name where any decoding
+// could read it, else by its bundle identifier.
+std::vector<std::string> namesLeftOut(const std::vector<support::RecordSalvage::Decoding>& decodings,
+                                      const std::vector<AppRoute>& kept) {
+    std::vector<std::string> keptBundles;
+    for (const AppRoute& route : kept) keptBundles.push_back(route.bundleID);
+    std::vector<LostRoute> lost;
+    for (const support::RecordSalvage::Decoding& decoding : decodings) {
+        for (LostRoute& route : routesLeftOut(decoding.text, keptBundles)) {
+            const auto same = std::find_if(lost.begin(), lost.end(), [&](const LostRoute& other) {
+                return (route.bundleID && other.bundleID == route.bundleID) ||
+                       (route.displayName && other.displayName == route.displayName);
+            });
+            if (same == lost.end()) {
+                lost.push_back(std::move(route));
+                continue;
+            }
+            if (!same->displayName) same->displayName = route.displayName;
+            if (!same->bundleID) same->bundleID = route.bundleID;
+        }
+    }
+    std::vector<std::string> names;
+    for (const LostRoute& route : lost) names.push_back(route.displayName ? *route.displayName : *route.bundleID);
+    return names;
 }
 
 // The selection a member's text names; none (and `refused` set) when it is not a UUID or null.
@@ -122,8 +120,16 @@ std::optional<RouteStatePersistence::Loaded> RouteStatePersistence::load() {
     bool refusedSomething = partlyRead.has_value();
     std::optional<State> state = bytes ? decode(*bytes, refusedSomething) : std::nullopt;
     if (!state || refusedSomething) backup_.remember(partlyRead ? support::UserDefaults::Value(*partlyRead) : *stored);
-    if (refusedSomething && bytes)
-        lostRouteNames_ = namesLeftOut(textOf(*bytes), state ? state->routes : std::vector<AppRoute>{});
+    if (refusedSomething && bytes) {
+        // Every route record still whole, in the stored bytes and each alignment of damaged text.
+        const auto decodings = support::RecordSalvage::decodingsOf(defaults_, settings::routesState.key);
+        std::vector<support::RecordSalvage::Kept> kept;
+        std::vector<AppRoute> found = support::RecordSalvage::salvage<AppRoute>(
+            decodings, [](const support::Json& json) { return AppRoute::fromJson(json); }, kept);
+        if (!state && !found.empty()) state = State{};
+        if (state && found.size() > state->routes.size()) state->routes = std::move(found);
+        lostRouteNames_ = namesLeftOut(decodings, state ? state->routes : std::vector<AppRoute>{});
+    }
     if (!state) return std::nullopt;
     return Loaded{std::move(*state), *bytes};
 }
@@ -143,10 +149,6 @@ std::optional<RouteStatePersistence::State> RouteStatePersistence::decode(const 
         }
     }
     if (!readRoutes) refusedSomething = true;
-    if (refusedSomething) {
-        std::vector<AppRoute> found = routesByRecordStart(text);
-        if (found.size() > state.routes.size()) state.routes = std::move(found);
-    }
     if (!readRoutes && state.routes.empty()) return std::nullopt;
     return state;
 }

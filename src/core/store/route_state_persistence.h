@@ -35,8 +35,9 @@ public:
     // The stored desk, or none when nothing is stored and no route can be read from it. A route
     // record that cannot be decoded is left out and a selection that is not a UUID reads as none;
     // either way the stored value is kept for the backup. When the document's structure is damaged
-    // (a bad byte in the settings file's text of the value lands on a quote or bracket), every route
-    // record still whole is found by where records start.
+    // (a bad byte in the settings file's text of the value lands on a quote or bracket, a byte added
+    // to or taken out of its base64 text), every route record still whole is found by where records
+    // start, in each alignment of the text after the damage.
     std::optional<Loaded> load();
     // Compact JSON: "selectedRouteID" (upper-case UUID, only when set), then "routes". Equal states
     // give equal bytes. None when a number in a record is not finite.
@@ -47,8 +48,8 @@ public:
 
     // Where a value that load() could not read whole was or will be copied.
     std::optional<std::string> unreadableBackupKey() const { return backup_.backupKey(); }
-    // The display names (else bundle identifiers) of the routes load() left out, where they could be
-    // read, in stored order.
+    // The display names of the routes load() left out, where any reading of the stored text holds
+    // them (else their bundle identifiers), in stored order.
     const std::vector<std::string>& lostRouteNames() const { return lostRouteNames_; }
 
 private:

@@ -30,26 +30,6 @@ UserDefaults::Value StoredRecordList::storedOriginal() const {
     return *defaults_.value(key_);
 }
 
-std::vector<StoredRecordList::Candidate> StoredRecordList::candidateRecords() const {
-    std::vector<Candidate> candidates;
-    const std::optional<Bytes> bytes = defaults_.get<Bytes>(key_);
-    if (!bytes) return candidates;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    std::vector<std::size_t> starts;
-    if (text.starts_with("[{")) starts.push_back(1);
-    for (std::size_t at = text.find("},{"); at != std::string_view::npos; at = text.find("},{", at + 1)) {
-        starts.push_back(at + 2);
-    }
-    for (const std::size_t start : starts) {
-        const std::optional<std::string_view> object = LenientJson::leadingContainer(text.substr(start));
-        if (!object) continue;
-        if (std::optional<nlohmann::json> json = LenientJson::parse(*object)) {
-            candidates.push_back({start, start + object->size(), std::move(*json)});
-        }
-    }
-    return candidates;
-}
-
 bool StoredRecordList::write(const nlohmann::ordered_json& array) {
     if (!backup_.copyBeforeOverwrite()) return false;
     const std::string text = array.dump();

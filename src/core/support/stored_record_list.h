@@ -3,14 +3,17 @@
 // A list of records kept as one JSON array in a settings entry. It is read element by element, so one
 // damaged record never loses the others, and a stored value that could not be read whole is copied to
 // a backup entry before it is first overwritten.
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/support/json_error.h"
+#include "core/support/record_salvage.h"
 #include "core/support/unreadable_value_backup.h"
 #include "core/support/user_defaults.h"
 
@@ -23,9 +26,17 @@ public:
     // The stored elements in stored order, each passed through `decode`; an element that is not JSON
     // on its own (a bad byte or number) or that `decode` refuses (by throwing) is skipped. A missing
     // entry gives an empty list; an entry that is not a JSON array in a data value, or holds a
-    // refused element, is remembered as unreadable.
+    // refused element, is remembered as unreadable. In a value whose structure is damaged, or whose
+    // base64 text in the settings file was, every record still whole is found by where it starts,
+    // in each alignment of the text after the damage; a record found so must be one of the list's own
+    // (see RecordSalvage::atOwnLevel). The names (`nameKey`) of the records that were left out are
+    // kept for lostRecordNames().
     template <class Record>
-    std::vector<Record> load(const std::function<Record(const nlohmann::json&)>& decode);
+    std::vector<Record> load(const std::function<Record(const nlohmann::json&)>& decode,
+                             std::string_view nameKey = "name");
+
+    // The names of the records the last load() left out, where they could be read, in stored order.
+    const std::vector<std::string>& lostRecordNames() const { return lostNames_; }
 
     // Stores the array over the entry as compact UTF-8 JSON. The first write after an unreadable load
     // first copies the old value to backupKey(); when that copy fails nothing is written.
@@ -43,54 +54,47 @@ public:
 
 private:
     // The stored elements one by one (none for an element that is not JSON on its own), or none when
-    // the value is not a JSON array; the value is remembered as unreadable when its array is damaged.
+    // the value is not a JSON array; the value is remembered as unreadable when it is damaged.
     std::optional<std::vector<std::optional<nlohmann::json>>> storedElements();
     // The stored value as the settings file held it: its damaged text when it was read only in part.
     UserDefaults::Value storedOriginal() const;
 
-    // An object found where a record may start: right after the array's opening bracket or after a
-    // "}," (a record, or an object inside one, which its decoder refuses).
-    struct Candidate {
-        std::size_t start;
-        std::size_t end;
-        nlohmann::json json;
-    };
-    // Every object in the stored text that starts where a record may start and parses on its own, in
-    // order; for a value whose structure is damaged (a bad byte on a quote or bracket), so the records
-    // after the damage are still found.
-    std::vector<Candidate> candidateRecords() const;
-
     UserDefaults& defaults_;
     std::string key_;
     UnreadableValueBackup backup_;
+    std::vector<std::string> lostNames_;
 };
 
 template <class Record>
-std::vector<Record> StoredRecordList::load(const std::function<Record(const nlohmann::json&)>& decode) {
+std::vector<Record> StoredRecordList::load(const std::function<Record(const nlohmann::json&)>& decode,
+                                           std::string_view nameKey) {
     std::vector<Record> records;
-    std::optional<std::vector<std::optional<nlohmann::json>>> elements = storedElements();
-    if (!elements) return records;
+    const std::optional<std::vector<std::optional<nlohmann::json>>> elements = storedElements();
+    // A list whose structure is whole keeps every record read normally, also when others are refused.
+    const bool structureDamaged = backup_.holdsUncopiedValue();
     bool refusedAny = false;
-    for (const std::optional<nlohmann::json>& element : *elements) {
+    std::vector<RecordSalvage::Kept> readWhole;
+    for (const std::optional<nlohmann::json>& element :
+         elements.value_or(std::vector<std::optional<nlohmann::json>>{})) {
         try {
             if (!element) throw JsonError("not JSON");
             records.push_back(decode(*element));
+            readWhole.push_back({0.0, *element});
         } catch (const std::exception&) {
             refusedAny = true;
         }
     }
     if (refusedAny) backup_.remember(storedOriginal());
-    if (!backup_.holdsUncopiedValue()) return records;
-    std::vector<Record> found;
-    std::size_t consumed = 0;
-    for (const Candidate& candidate : candidateRecords()) {
-        if (candidate.start < consumed) continue;
-        try {
-            found.push_back(decode(candidate.json));
-            consumed = candidate.end;
-        } catch (const std::exception&) {}
+    if (!structureDamaged) {
+        if (refusedAny)
+            lostNames_ = RecordSalvage::namesLeftOut(RecordSalvage::decodingsOf(defaults_, key_), readWhole, nameKey);
+        return records;
     }
-    if (found.size() > records.size()) records = std::move(found);
+    // Damaged: every record of the list still whole, in any decoding, once each and in stored order.
+    std::vector<RecordSalvage::Kept> kept;
+    const std::vector<RecordSalvage::Decoding> decodings = RecordSalvage::decodingsOf(defaults_, key_);
+    records = RecordSalvage::salvage<Record>(decodings, decode, kept);
+    lostNames_ = RecordSalvage::namesLeftOut(decodings, kept, nameKey);
     return records;
 }
 

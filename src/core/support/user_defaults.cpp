@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/support/atomic_file.h"
+#include "core/support/base64.h"
 #include "core/support/lenient_json.h"
 #include "core/support/log.h"
+#include "core/support/record_salvage.h"
 #include "core/support/unicode_text.h"
 
 namespace sorvane::support {
@@ -18,93 +20,50 @@ using Json = nlohmann::json;
 using Value = UserDefaults::Value;
 using Bytes = UserDefaults::Bytes;
 
-constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// What is left of an entry whose text is damaged (the text between the entries read whole around it):
+// its key and, for a bytes value, its base64 text up to the last quote, as far as they can be found.
+struct DamagedEntry {
+    std::optional<std::string> key;
+    std::optional<std::string> bytesText;
+};
 
-std::string base64Encode(const Bytes& bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t chunk = static_cast<std::uint32_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) chunk |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
-        text.push_back(kBase64Alphabet[(chunk >> 18) & 63]);
-        text.push_back(kBase64Alphabet[(chunk >> 12) & 63]);
-        text.push_back(i + 1 < bytes.size() ? kBase64Alphabet[(chunk >> 6) & 63] : '=');
-        text.push_back(i + 2 < bytes.size() ? kBase64Alphabet[chunk & 63] : '=');
-    }
-    return text;
+// The string token at the start of `text` (after white space, commas and brackets) followed by ':'.
+std::optional<std::string> leadingKey(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t\r\n,{}");
+    if (start == std::string_view::npos || text[start] != '"') return std::nullopt;
+    std::size_t end = start + 1;
+    while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+    if (end >= text.size() || text.find_first_not_of(" \t\r\n", end + 1) != text.find(':', end + 1))
+        return std::nullopt;
+    const std::optional<Json> key = LenientJson::parse(text.substr(start, end + 1 - start));
+    return key && key->is_string() ? std::optional(key->get<std::string>()) : std::nullopt;
 }
 
-std::optional<Bytes> base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    Bytes bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::uint32_t chunk = 0;
-        int padding = 0;
-        for (std::size_t j = 0; j < 4; ++j) {
-            char c = text[i + j];
-            std::size_t digit = 0;
-            if (c == '=' && i + 4 == text.size() && j >= 2) {
-                ++padding;
-            } else if (padding > 0 || (digit = kBase64Alphabet.find(c)) == std::string_view::npos) {
-                return std::nullopt;
-            }
-            chunk = (chunk << 6) | static_cast<std::uint32_t>(c == '=' ? 0 : digit);
-        }
-        bytes.push_back(static_cast<std::uint8_t>(chunk >> 16));
-        if (padding < 2) bytes.push_back(static_cast<std::uint8_t>(chunk >> 8));
-        if (padding < 1) bytes.push_back(static_cast<std::uint8_t>(chunk));
-    }
-    return bytes;
+// The position just after `"<name>"` and the ':' behind it in `text`, if found.
+std::optional<std::size_t> afterName(std::string_view text, std::string_view name) {
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    const std::size_t at = text.find(quoted);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t colon = text.find_first_not_of(" \t\r\n", at + quoted.size());
+    if (colon == std::string_view::npos || text[colon] != ':') return std::nullopt;
+    const std::size_t value = text.find_first_not_of(" \t\r\n", colon + 1);
+    return value == std::string_view::npos ? std::nullopt : std::optional(value);
 }
 
-// Decodes base64 text whose damage (a byte outside the alphabet, a cut-off end) costs only the group
-// of four characters that holds it: that group gives three bytes that are never valid UTF-8, so a
-// document inside loses the record they fall into and keeps the rest.
-Bytes base64DecodeAround(std::string_view text) {
-    constexpr std::uint8_t filler = 0xFF;
-    Bytes bytes;
-    bytes.reserve(text.size() / 4 * 3 + 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const std::string_view group = text.substr(i, 4);
-        std::uint32_t chunk = 0;
-        std::size_t digits = 0;
-        bool damaged = false;
-        for (char c : group) {
-            const std::size_t digit = kBase64Alphabet.find(c);
-            if (c == '=' && i + 4 >= text.size() && digits >= 2) break;
-            if (digit == std::string_view::npos) damaged = true;
-            chunk = (chunk << 6) | static_cast<std::uint32_t>(digit & 63);
-            ++digits;
-        }
-        if (damaged) {
-            bytes.insert(bytes.end(), 3, filler);
-            continue;
-        }
-        chunk <<= 6 * (4 - digits);
-        for (std::size_t byte = 0; byte + 1 < digits; ++byte) {
-            bytes.push_back(static_cast<std::uint8_t>(chunk >> (16 - 8 * byte)));
-        }
-    }
-    return bytes;
+DamagedEntry damagedEntry(std::string_view text) {
+    DamagedEntry entry{leadingKey(text), std::nullopt};
+    const std::optional<std::size_t> type = afterName(text, "type");
+    const std::optional<std::size_t> value = afterName(text, "value");
+    if (!type || !text.substr(*type).starts_with("\"bytes\"") || !value || text[*value] != '"') return entry;
+    const std::size_t lastQuote = text.rfind('"');
+    const std::size_t end = lastQuote > *value ? lastQuote : text.size();
+    entry.bytesText = std::string(text.substr(*value + 1, end - *value - 1));
+    return entry;
 }
 
-// The text of a "bytes" entry that the strict reader refused, as far as it can be found: the entry's
-// "value" string up to its closing quote or the end of the text.
-std::optional<std::string> damagedBytesText(std::string_view entryText) {
-    const auto members = LenientJson::objectMembers(entryText);
-    if (!members) return std::nullopt;
-    std::optional<std::string_view> valueText;
-    bool isBytes = false;
-    for (const LenientJson::Member& member : members->parts) {
-        if (member.key == "type") isBytes = LenientJson::parse(member.text) == Json("bytes");
-        if (member.key == "value") valueText = member.text;
-    }
-    if (!isBytes || !valueText || !valueText->starts_with('"')) return std::nullopt;
-    std::string_view inner = valueText->substr(1);
-    if (inner.ends_with('"')) inner.remove_suffix(1);
-    return std::string(inner);
+// Whether `text` holds anything but what stands between two entries.
+bool holdsContent(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n,{}") != std::string_view::npos;
 }
 
 bool isFiniteValue(const Value& value) {
@@ -131,14 +90,14 @@ struct ValueToJson {
     Json operator()(std::int64_t v) const { return {{"type", "integer"}, {"value", v}}; }
     Json operator()(double v) const { return {{"type", "double"}, {"value", v}}; }
     Json operator()(const std::string& v) const { return {{"type", "string"}, {"value", v}}; }
-    Json operator()(const Bytes& v) const { return {{"type", "bytes"}, {"value", base64Encode(v)}}; }
+    Json operator()(const Bytes& v) const { return {{"type", "bytes"}, {"value", Base64::encode(v)}}; }
     Json operator()(const std::vector<bool>& v) const { return {{"type", "bools"}, {"value", v}}; }
     Json operator()(const std::vector<std::int64_t>& v) const { return {{"type", "integers"}, {"value", v}}; }
     Json operator()(const std::vector<double>& v) const { return {{"type", "doubles"}, {"value", v}}; }
     Json operator()(const std::vector<std::string>& v) const { return {{"type", "strings"}, {"value", v}}; }
     Json operator()(const std::vector<Bytes>& v) const {
         Json array = Json::array();
-        for (const Bytes& bytes : v) array.push_back(base64Encode(bytes));
+        for (const Bytes& bytes : v) array.push_back(Base64::encode(bytes));
         return {{"type", "byteArrays"}, {"value", array}};
     }
 };
@@ -163,7 +122,7 @@ std::optional<std::string> readString(const Json& j) {
 }
 
 std::optional<Bytes> readBytes(const Json& j) {
-    return j.is_string() ? base64Decode(j.get_ref<const std::string&>()) : std::nullopt;
+    return j.is_string() ? Base64::decode(j.get_ref<const std::string&>()) : std::nullopt;
 }
 
 template <class T, class Read>
@@ -227,18 +186,11 @@ void UserDefaults::load() {
         for (const LenientJson::Member& entry : entries->parts) {
             std::optional<Json> json = entry.key ? LenientJson::parse(entry.text) : std::nullopt;
             std::optional<Value> value = json ? valueFromJson(*json) : std::nullopt;
-            if (value) {
-                values_.insert_or_assign(*entry.key, std::move(*value));
-                continue;
-            }
-            damaged = true;
-            if (!entry.key) continue;
-            if (std::optional<std::string> text = damagedBytesText(entry.text)) {
-                values_.insert_or_assign(*entry.key, base64DecodeAround(*text));
-                partlyRead_.insert_or_assign(*entry.key, validUtf8(*text));
-            }
+            if (!value) damaged = true;
+            if (!damaged) values_.insert_or_assign(*entry.key, std::move(*value));
         }
     }
+    if (damaged) readAroundDamage(file.contents);
     if (!damaged) return;
     // Keep what could not be read before a later save overwrites it; without a copy the file
     // stays as it is.
@@ -249,6 +201,50 @@ void UserDefaults::load() {
     } else {
         refuseWrites("cannot keep a copy of the damaged " + file_->string() + ": " + error.message());
     }
+}
+
+void UserDefaults::readAroundDamage(std::string_view text) {
+    // Every entry still whole is found by where entries start, so damage that breaks the file's
+    // structure (a bad byte on a quote or bracket, a quote inside a value) costs only its own entry.
+    values_.clear();
+    std::size_t readTo = 0;
+    const auto readDamaged = [&](std::size_t end) {
+        const std::string_view between = text.substr(readTo, end - readTo);
+        if (holdsContent(between)) keepDamagedEntry(between);
+    };
+    RecordSalvage::scanMembers(text, [&](const RecordSalvage::Found& found) {
+        // Exactly a type and a value: an entry whose closing bracket is lost reads on into the next
+        // entry, which must not be taken as part of it.
+        if (found.json.size() != 2 || !found.json.contains("type") || !found.json.contains("value")) return false;
+        std::optional<Value> value = valueFromJson(found.json);
+        if (!value) return false;
+        readDamaged(found.start);
+        values_.insert_or_assign(*found.key, std::move(*value));
+        readTo = found.end;
+        return true;
+    });
+    readDamaged(text.size());
+}
+
+void UserDefaults::keepDamagedEntry(std::string_view text) {
+    const DamagedEntry entry = damagedEntry(text);
+    if (!entry.key) {
+        log::warning(logCategory, "an entry of " + file_->string() + " could not be read, nor its name");
+        return;
+    }
+    unreadableKeys_.push_back(*entry.key);
+    if (entry.bytesText) {
+        // Decoded around the damage; the text as the file held it stays available for a backup.
+        values_.insert_or_assign(*entry.key, Base64::decodeAround(*entry.bytesText));
+        partlyRead_.insert_or_assign(*entry.key, validUtf8(*entry.bytesText));
+        return;
+    }
+    // Any other value is kept as the file's text under a backup entry that nothing overwrites.
+    std::string backup = *entry.key + ".unreadable";
+    for (int suffix = 2; values_.contains(backup); ++suffix)
+        backup = *entry.key + ".unreadable." + std::to_string(suffix);
+    values_.insert_or_assign(backup, validUtf8(text));
+    log::warning(logCategory, "the setting " + *entry.key + " could not be read; its text is kept as " + backup);
 }
 
 void UserDefaults::refuseWrites(std::string reason) {
@@ -276,6 +272,11 @@ std::string UserDefaults::freeUnreadableCopyKey(std::string_view key) const {
         candidate = base + "." + std::to_string(suffix);
     }
     return candidate;
+}
+
+std::vector<std::string> UserDefaults::unreadableKeys() const {
+    std::lock_guard lock(mutex_);
+    return unreadableKeys_;
 }
 
 std::vector<std::string> UserDefaults::keys() const {

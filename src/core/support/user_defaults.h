@@ -32,8 +32,9 @@ public:
     // link stays. A missing
     // file starts empty. A file that cannot be decoded whole is first copied next to itself as
     // "<name>.damaged-<UTC time>" (never replacing an earlier copy) and whatever could be read is
-    // kept; a bytes value whose base64 text is damaged is decoded around the damage (see
-    // partlyReadText). A file that exists but cannot be read, or whose copy cannot be made, is never
+    // kept: every entry still whole, also after damage to the file's structure, and a bytes value
+    // whose base64 text is damaged decoded around the damage (see partlyReadText and
+    // unreadableKeys). A file that exists but cannot be read, or whose copy cannot be made, is never
     // overwritten: the store then runs on its in-memory values and every save reports why.
     explicit UserDefaults(std::filesystem::path file);
     UserDefaults(const UserDefaults&) = delete;
@@ -53,6 +54,11 @@ public:
     // group of four characters read as three bytes 0xFF), as the file held it; none once the entry is
     // set or removed, and for every value read whole.
     std::optional<std::string> partlyReadText(std::string_view key) const;
+
+    // The entries of the file that could not be read whole at load, in file order: a bytes value read
+    // around its damage (see partlyReadText), or any other value, whose text is then kept as a string
+    // under "<key>.unreadable" (or with ".2", ".3", … appended).
+    std::vector<std::string> unreadableKeys() const;
 
     // Stores `value` and saves. Throws std::invalid_argument for a non-finite double (nothing changes).
     void set(std::string_view key, Value value);
@@ -77,6 +83,8 @@ public:
 
 private:
     void load();
+    void readAroundDamage(std::string_view text);
+    void keepDamagedEntry(std::string_view text);
     void saveLocked();
     void refuseWrites(std::string reason);
     void notify(const std::string& key);
@@ -85,6 +93,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, std::string, std::less<>> partlyRead_;
+    std::vector<std::string> unreadableKeys_;
     std::map<ObserverId, std::pair<std::string, ChangeCallback>> observers_;
     ObserverId nextObserverId_ = 1;
     std::optional<std::string> lastSaveError_;

@@ -62,6 +62,10 @@ public:
     std::optional<QString> lastImportError() const { return lastImportError_; }
     QString lastImportErrorText() const { return lastImportError_.value_or(QString()); }
     PlaceEventSource& eventSource() { return *eventSource_; }
+    // The settings entry that keeps stored places that could not be read, and the names of those
+    // places where readable; none and empty while every place was read.
+    std::optional<std::string> unreadableBackupKey() const { return storedPlaces_.backupKey(); }
+    const std::vector<std::string>& lostPlaceNames() const { return storedPlaces_.lostRecordNames(); }
 
     // Persists the switch and starts or stops monitoring when the value changes.
     void setEnabled(bool enabled);

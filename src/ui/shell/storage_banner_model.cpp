@@ -57,31 +57,67 @@ QString sentence(const char* english) {
     return StorageBannerModel::tr(english);
 }
 
+// The sentences for one kind of record: left out with the names of those lost (%1) and the backup
+// entry (%2), and left out without names (%1, the backup entry).
+struct RecordSentences {
+    const char* named;
+    const char* unnamed;
+};
+
+const RecordSentences routeSentences{
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some routes could not be read and were left out: %1. What was stored is kept in the settings as "
+                      "%2."),
+    QT_TRANSLATE_NOOP(
+        "sorvane::StorageBannerModel",
+        "Some routes could not be read and were left out. What was stored is kept in the settings as %1."),
+};
+const RecordSentences presetSentences{
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some presets could not be read and were left out: %1. What was stored is kept in the settings "
+                      "as %2."),
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some presets could not be read and were left out. What was stored is kept in the settings as "
+                      "%1."),
+};
+const RecordSentences layoutSentences{
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some layouts could not be read and were left out: %1. What was stored is kept in the settings "
+                      "as %2."),
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some layouts could not be read and were left out. What was stored is kept in the settings as "
+                      "%1."),
+};
+const RecordSentences placeSentences{
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some places could not be read and were left out: %1. What was stored is kept in the settings as "
+                      "%2."),
+    QT_TRANSLATE_NOOP("sorvane::StorageBannerModel",
+                      "Some places could not be read and were left out. What was stored is kept in the settings as "
+                      "%1."),
+};
+
+// Appends the sentence for one kind of record left out, if any.
+void describe(const std::optional<std::string>& backupKey, const std::vector<std::string>& lostNames,
+              const RecordSentences& sentences, QStringList& details) {
+    if (!backupKey) return;
+    const QString entry = QString::fromStdString(*backupKey);
+    if (lostNames.empty()) {
+        details.append(sentence(sentences.unnamed).arg(entry));
+        return;
+    }
+    QStringList names;
+    for (const std::string& name : lostNames) names.append(QString::fromStdString(name));
+    details.append(sentence(sentences.named).arg(names.join(QStringLiteral(", ")), entry));
+}
+
 // Appends one sentence per kind of record that was left out, naming the settings entry that keeps
-// what was stored and, for routes, the routes lost where their names could be read.
+// what was stored and the records lost where their names could be read.
 void describe(const StoredRecordLosses& losses, QStringList& details) {
-    const auto entry = [](const std::string& key) { return QString::fromStdString(key); };
-    if (losses.routesBackupKey && !losses.lostRouteNames.empty()) {
-        QStringList names;
-        for (const std::string& name : losses.lostRouteNames) names.append(QString::fromStdString(name));
-        details.append(StorageBannerModel::tr("Some routes could not be read and were left out: %1. What was stored "
-                                              "is kept in the settings as %2.")
-                           .arg(names.join(QStringLiteral(", ")), entry(*losses.routesBackupKey)));
-    } else if (losses.routesBackupKey) {
-        details.append(StorageBannerModel::tr("Some routes could not be read and were left out. What was stored is "
-                                              "kept in the settings as %1.")
-                           .arg(entry(*losses.routesBackupKey)));
-    }
-    if (losses.presetsBackupKey) {
-        details.append(StorageBannerModel::tr("Some presets could not be read and were left out. What was stored is "
-                                              "kept in the settings as %1.")
-                           .arg(entry(*losses.presetsBackupKey)));
-    }
-    if (losses.layoutsBackupKey) {
-        details.append(StorageBannerModel::tr("Some layouts could not be read and were left out. What was stored is "
-                                              "kept in the settings as %1.")
-                           .arg(entry(*losses.layoutsBackupKey)));
-    }
+    describe(losses.routesBackupKey, losses.lostRouteNames, routeSentences, details);
+    describe(losses.presetsBackupKey, losses.lostPresetNames, presetSentences, details);
+    describe(losses.layoutsBackupKey, losses.lostLayoutNames, layoutSentences, details);
+    describe(losses.placesBackupKey, losses.lostPlaceNames, placeSentences, details);
 }
 
 // Appends what the user must know about one store; true when its changes are not being kept.

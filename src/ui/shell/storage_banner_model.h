@@ -3,7 +3,7 @@
 // The banner that tells the user when saved data could not be read or changes are not being kept:
 // for the settings file, the song memory file and the analytics queue, what went wrong, whether
 // changes made now are lost, and where the original of a damaged file was kept; and which routes,
-// presets and layouts were left out because they could not be read.
+// presets, layouts and places were left out because they could not be read.
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -42,6 +42,7 @@ public:
 
     LayoutStore& layoutStore() { return layoutStore_; }
     LocationLayoutController* locations() { return locations_.get(); }
+    const LocationLayoutController* locations() const { return locations_.get(); }
 
     // Saves the desk (every route idle, the selection) as a new user layout under the trimmed name and
     // makes it the active one; none for a blank name or an empty desk.

@@ -30,6 +30,7 @@ public:
     Q_INVOKABLE void remove(const QString& id);
     // The settings entry that keeps a stored value holding presets that could not be read, if any.
     std::optional<std::string> unreadableBackupKey() const { return store_.unreadableBackupKey(); }
+    const std::vector<std::string>& lostPresetNames() const { return store_.lostPresetNames(); }
 
 signals:
     void presetsChanged();

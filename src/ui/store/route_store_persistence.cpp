@@ -52,8 +52,15 @@ void RouteStore::restorePersistedState() {
 }
 
 support::StoredRecordLosses RouteStore::recordLosses() const {
-    return {routePersistence_.unreadableBackupKey(), routePersistence_.lostRouteNames(),
-            presetLibrary_->unreadableBackupKey(), deskLayouts_->layoutStore().unreadableBackupKey()};
+    const LocationLayoutController* places = deskLayouts_->locations();
+    return {routePersistence_.unreadableBackupKey(),
+            routePersistence_.lostRouteNames(),
+            presetLibrary_->unreadableBackupKey(),
+            presetLibrary_->lostPresetNames(),
+            deskLayouts_->layoutStore().unreadableBackupKey(),
+            deskLayouts_->layoutStore().lostLayoutNames(),
+            places ? places->unreadableBackupKey() : std::nullopt,
+            places ? places->lostPlaceNames() : std::vector<std::string>{}};
 }
 
 }  // namespace sorvane

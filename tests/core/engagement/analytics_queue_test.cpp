@@ -77,6 +77,12 @@ TEST(AnalyticsQueueTest, ABadByteOrACutOffEndCostsOnlyTheEventHoldingIt) {
          whole.substr(0, second) + "{\"occurredAt\":1e400}" + whole.substr(third - 1),
          {queue[0], queue[2]}},
         {"cut off in the last event", whole.substr(0, third + 20), {queue[0], queue[1]}},
+        {"cut off where an event ends", whole.substr(0, third - 1), {queue[0], queue[1]}},
+        {"a bad byte on a key's quote", "[{\xFF" + whole.substr(3), {queue[1], queue[2]}},
+        {"a quote inside an event", whole.substr(0, inSecond) + "\"" + whole.substr(inSecond), {queue[0], queue[2]}},
+        {"a bad byte on the bracket between events",
+         whole.substr(0, second - 2) + "\xFF" + whole.substr(second - 1),
+         {queue[1], queue[2]}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -283,6 +283,9 @@ TEST_F(SongMemoryStoreTest, ABadByteOrNumberCostsOnlyTheRecordHoldingIt) {
         "{" + good + ", \"bad\": {\"genre\": \"\xFF\"}}",
         "{\"bad\": {\"profileDb\": [1e400]}, " + good + "}",
         "{" + good + ", \"cut\": {\"profileDb\": [1,",
+        // Damage to the file's structure costs the record it falls into, not the ones after it.
+        "{\"bad\xFF: " + storedRecord(1, 0.0).dump() + ", " + good + "}",
+        "{\"bad\": " + storedRecord(1, 0.0).dump().insert(5, "\"") + ", " + good + "}",
     };
     for (const std::string& original : originals) {
         SCOPED_TRACE(original);

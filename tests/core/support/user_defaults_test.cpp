@@ -121,6 +121,46 @@ TEST_F(UserDefaultsFile, DamagedFileIsKeptBeforeItIsOverwritten) {
     }
 }
 
+// Damage that breaks the file's structure (a quote or backslash inside a value, a bad byte on a quote,
+// colon or bracket) costs only the entry it falls into: every entry after it is read, and the damaged
+// one, when its name can be read, is named and its text kept under a backup entry.
+TEST_F(UserDefaultsFile, DamageToTheStructureCostsOnlyTheEntryItFallsInto) {
+    const std::string before = "{\n  \"a\": {\n    \"type\": \"bool\",\n    \"value\": true\n  },\n";
+    const std::string after = ",\n  \"z\": {\n    \"type\": \"integer\",\n    \"value\": 7\n  }\n}\n";
+    struct Case {
+        const char* label;
+        std::string damaged;  // the entry "s" as the file holds it
+        bool named;
+    };
+    const Case cases[] = {
+        {"a quote inside the value", "  \"s\": {\n    \"type\": \"string\",\n    \"value\": \"ke\"pt\"\n  }", true},
+        {"a backslash on the value's last character",
+         "  \"s\": {\n    \"type\": \"string\",\n    \"value\": \"kep\\\"\n  }", true},
+        {"a bad byte on the key's opening quote",
+         "  \xFFs\": {\n    \"type\": \"string\",\n    \"value\": \"kept\"\n  }", false},
+        {"a bad byte on the colon", "  \"s\"\xFF {\n    \"type\": \"string\",\n    \"value\": \"kept\"\n  }", false},
+        {"a closing bracket on the value's opening bracket",
+         "  \"s\": }\n    \"type\": \"string\",\n    \"value\": \"kept\"\n  }", true},
+        {"no closing bracket", "  \"s\": {\n    \"type\": \"string\",\n    \"value\": \"kept\"\n  ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(before + c.damaged + after);
+        UserDefaults defaults(file_);
+        EXPECT_EQ(defaults.get<bool>("a"), true);
+        EXPECT_EQ(defaults.get<std::int64_t>("z"), 7);
+        EXPECT_FALSE(defaults.contains("s"));
+        EXPECT_EQ(defaults.unreadableKeys(), c.named ? std::vector<std::string>{"s"} : std::vector<std::string>{});
+        if (c.named) {
+            const std::optional<std::string> kept = defaults.get<std::string>("s.unreadable");
+            ASSERT_TRUE(kept);
+            EXPECT_NE(kept->find("\"type\": \"string\""), std::string::npos) << *kept;
+        }
+        ASSERT_TRUE(defaults.damagedCopy());
+        fs::remove(*defaults.damagedCopy());
+    }
+}
+
 // A bytes value whose base64 text holds a bad byte or is cut off is read around the damage: every
 // group of four characters without damage gives its bytes, a damaged group three 0xFF bytes, and the
 // text as stored stays at hand until the entry is written again.

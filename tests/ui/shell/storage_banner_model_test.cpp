@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The storage banner: what it says for a settings, song-memory or analytics queue file that could not
 // be read, could not be saved, or was damaged and copied aside, and that a loss of changes is never
-// dismissed; and the routes, presets and layouts left out because they could not be read.
+// dismissed; and the routes, presets, layouts and places left out because they could not be read.
 #include "core/support/settings_registry.h"
 #include "ui/shell/storage_banner_model.h"
 
@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/layouts/layout_store.h"
+#include "core/models/saved_place.h"
 #include "core/recommendation/song_memory_store.h"
 #include "core/store/preset_store.h"
 #include "core/store/route_state_persistence.h"
@@ -262,6 +263,13 @@ TEST_F(StorageBannerStoreTest, RecordsLeftOutAtStartAreNamedWithTheEntryThatKeep
     defaults.set(settings::savedPresets.key, bytes("[{\"id\":1}]"));
     defaults.set(settings::savedLayouts.key, bytes("[{\"name\":1e400}]"));
     defaults.set(settings::routesState.key, bytes("{\"routes\":[{\"id\":\"x\"}]}"));
+    // A place whose latitude is not a number is left out and named.
+    SavedPlace home;
+    home.id = support::Uuid::random();
+    home.name = "Home";
+    std::string place = home.toJson().dump();
+    place.insert(place.find("\"latitude\":") + 11, "\"north\",\"x\":");
+    defaults.set(settings::savedPlaces.key, bytes("[" + place + "]"));
     RouteStore store(environment(), false);
     banner.setStore(&store);
     EXPECT_EQ(
@@ -271,7 +279,9 @@ TEST_F(StorageBannerStoreTest, RecordsLeftOutAtStartAreNamedWithTheEntryThatKeep
                      "Some presets could not be read and were left out. What was stored is kept in the settings "
                      "as Sorvane.savedPresets.v1.unreadable.",
                      "Some layouts could not be read and were left out. What was stored is kept in the settings "
-                     "as Sorvane.savedLayouts.v1.unreadable."}));
+                     "as Sorvane.savedLayouts.v1.unreadable.",
+                     "Some places could not be read and were left out: Home. What was stored is kept in the settings "
+                     "as Zephra.savedPlaces.v1.unreadable."}));
     banner.dismiss();
     EXPECT_FALSE(banner.shouldShow());
     banner.setStore(nullptr);
