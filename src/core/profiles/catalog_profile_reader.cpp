@@ -38,7 +38,8 @@ std::vector<HeadphoneProfile> salvaged(std::string_view text) {
     while (position != std::string_view::npos) {
         std::size_t next = position + 1;
         if (startsAnElement(text, position)) {
-            if (std::optional<std::string_view> object = support::LenientJson::leadingContainer(text.substr(position))) {
+            if (std::optional<std::string_view> object =
+                    support::LenientJson::leadingContainer(text.substr(position))) {
                 std::optional<nlohmann::json> json = support::LenientJson::parse(*object);
                 if (std::optional<HeadphoneProfile> profile = json ? decoded(*json) : std::nullopt) {
                     profiles.push_back(std::move(*profile));

@@ -9,7 +9,8 @@ constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn
 // Appends the bytes of up to four letters' digits (a group of n letters gives n - 1 bytes).
 void appendGroup(Base64::Bytes& bytes, std::uint32_t chunk, std::size_t digits) {
     chunk <<= 6 * (4 - digits);
-    for (std::size_t byte = 0; byte + 1 < digits; ++byte) bytes.push_back(static_cast<std::uint8_t>(chunk >> (16 - 8 * byte)));
+    for (std::size_t byte = 0; byte + 1 < digits; ++byte)
+        bytes.push_back(static_cast<std::uint8_t>(chunk >> (16 - 8 * byte)));
 }
 
 }  // namespace

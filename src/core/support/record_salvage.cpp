@@ -72,7 +72,8 @@ std::vector<RecordSalvage::Decoding> RecordSalvage::decodingsOf(const UserDefaul
     }
     if (const std::optional<std::string> text = defaults.partlyReadText(key)) {
         for (Base64::Reading& reading : Base64::alignedReadings(*text)) {
-            result.push_back({static_cast<double>(reading.firstLetter), std::string(reading.bytes.begin(), reading.bytes.end())});
+            result.push_back(
+                {static_cast<double>(reading.firstLetter), std::string(reading.bytes.begin(), reading.bytes.end())});
         }
     }
     return result;

@@ -19,8 +19,8 @@ namespace sorvane::support {
 class RecordSalvage {
 public:
     struct Found {
-        std::size_t start;  // where the object (for a member: its key) starts
-        std::size_t end;    // just after the object's closing bracket
+        std::size_t start;               // where the object (for a member: its key) starts
+        std::size_t end;                 // just after the object's closing bracket
         std::optional<std::string> key;  // a member's key
         nlohmann::json json;
     };

@@ -61,8 +61,9 @@ Desk fixtureDesk() {
         desk.layouts.push_back(layout);
     }
     for (const char* name : {"Warm", "Bright"}) {
-        desk.presets.emplace_back(support::Uuid::random(), name, support::Date(600000000.0), std::vector<double>(10, 1.5),
-                                  GenrePreset::rock, std::nullopt, -2.0, std::vector<ParametricFilterSpec>{}, 0.0);
+        desk.presets.emplace_back(support::Uuid::random(), name, support::Date(600000000.0),
+                                  std::vector<double>(10, 1.5), GenrePreset::rock, std::nullopt, -2.0,
+                                  std::vector<ParametricFilterSpec>{}, 0.0);
     }
     for (const char* name : {"Home", "Office"}) {
         SavedPlace place;
@@ -167,7 +168,8 @@ protected:
         {
             UserDefaults defaults(file);
             for (const auto& [key, value] : plainEntries) defaults.set(key, value);
-            ASSERT_TRUE(RouteStatePersistence(defaults).write(*RouteStatePersistence::encode({desk.routes[1].id, desk.routes})));
+            ASSERT_TRUE(RouteStatePersistence(defaults).write(
+                *RouteStatePersistence::encode({desk.routes[1].id, desk.routes})));
             defaults.set(settings::savedLayouts.key, encodedList(desk.layouts));
             defaults.set(settings::savedPresets.key, encodedList(desk.presets));
             defaults.set(settings::savedPlaces.key, encodedList(desk.places));
@@ -231,8 +233,8 @@ protected:
             const std::string nameMember = "\"displayName\":\"" + route.displayName + "\"";
             const auto nameAt = static_cast<std::ptrdiff_t>(routesText.find(nameMember));
             const auto nameEnd = nameAt + static_cast<std::ptrdiff_t>(nameMember.size());
-            const bool nameDamaged = hit.key == settings::routesState.key &&
-                                     (hit.wholeEntry || (nameAt < hit.to && hit.from < nameEnd));
+            const bool nameDamaged =
+                hit.key == settings::routesState.key && (hit.wholeEntry || (nameAt < hit.to && hit.from < nameEnd));
             if (lost && !named(route.displayName) && !(nameDamaged && named(route.bundleID))) {
                 ++tally.unnamedRoutes;
                 if (tally.unnamedRoutes < 5) std::cout << "unnamed " << route.displayName << " after " << label << "\n";
