@@ -33,8 +33,8 @@ bool ScreenshotFolder::writePng(const QString& fileName, const QImage& image, QS
         error = QStringLiteral("the image could not be encoded");
         return false;
     }
-    const std::error_code failure = support::AtomicFile::write(filePath(fileName).toStdString(),
-                                                               std::string_view(png.constData(), png.size()), 0644);
+    const std::error_code failure = support::AtomicFile::writeReplacingLink(
+        filePath(fileName).toStdString(), std::string_view(png.constData(), png.size()), 0644);
     if (failure) {
         error = QStringLiteral("the file could not be written: %1").arg(QString::fromStdString(failure.message()));
         return false;

@@ -2848,6 +2848,22 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
         <source>Some saved data could not be read</source>
         <translation>Einige gespeicherte Daten konnten nicht gelesen werden</translation>
     </message>
+    <message>
+        <source>Some presets could not be read and were left out: %1. What was stored is kept in the settings as %2.</source>
+        <translation>Einige Presets konnten nicht gelesen werden und wurden weggelassen: %1. Das Gespeicherte wird in den Einstellungen als %2 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Some layouts could not be read and were left out: %1. What was stored is kept in the settings as %2.</source>
+        <translation>Einige Layouts konnten nicht gelesen werden und wurden weggelassen: %1. Das Gespeicherte wird in den Einstellungen als %2 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Some places could not be read and were left out: %1. What was stored is kept in the settings as %2.</source>
+        <translation>Einige Orte konnten nicht gelesen werden und wurden weggelassen: %1. Das Gespeicherte wird in den Einstellungen als %2 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Some places could not be read and were left out. What was stored is kept in the settings as %1.</source>
+        <translation>Einige Orte konnten nicht gelesen werden und wurden weggelassen. Das Gespeicherte wird in den Einstellungen als %1 aufbewahrt.</translation>
+    </message>
 </context>
 <context>
     <name>sorvane::ToneDeskModel</name>

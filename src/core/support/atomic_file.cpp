@@ -179,6 +179,11 @@ std::filesystem::path AtomicFile::writeTarget(const std::filesystem::path& path,
     return path;
 }
 
+std::error_code AtomicFile::writeReplacingLink(const std::filesystem::path& path, std::string_view contents,
+                                               mode_t mode) {
+    return writeThrough(path, contents, mode, Commit::replace);
+}
+
 std::error_code AtomicFile::writeNew(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
     return writeThrough(path, contents, mode, Commit::createOnly);
 }

@@ -44,6 +44,11 @@ public:
     // links, or a chain longer than the system itself follows, sets `error` (too many link levels).
     static std::filesystem::path writeTarget(const std::filesystem::path& path, std::error_code& error);
 
+    // Like write, but a symbolic link at `path` is itself replaced by the new file, never followed:
+    // for output into a folder someone else may share, where a planted link must not redirect it.
+    static std::error_code writeReplacingLink(const std::filesystem::path& path, std::string_view contents,
+                                              mode_t mode = 0600);
+
     // Like write, but never replaces an existing file: fails with file_exists when `path` exists.
     static std::error_code writeNew(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
 
