@@ -20,7 +20,6 @@
 #include "launch_handler.h"
 #include "launch_options.h"
 #include "main_window_loader.h"
-#include "return_key_press.h"
 #include "scene_backend.h"
 #include "screenshot_run.h"
 #include "shortcut_command.h"
@@ -185,7 +184,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     nameApplication();
     sorvane::AccessibleButtonPress::install();
-    sorvane::ReturnKeyPress::install();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvane.Zephra"));
     QGuiApplication::setWindowIcon(sorvane::ApplicationIcon::make());
     QGuiApplication::setPalette(sorvane::DarkPalette::make());

@@ -113,10 +113,6 @@ Item {
         background: Rectangle {
             radius: 8
             color: row.hovered || row.visualFocus ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
-            KitFocusRing {
-                shown: row.visualFocus
-                radius: 8
-            }
         }
 
         contentItem: Item {
@@ -362,10 +358,6 @@ Item {
                             background: Rectangle {
                                 radius: 13
                                 color: tile.hovered || tile.visualFocus ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
-                                KitFocusRing {
-                                    shown: tile.visualFocus
-                                    radius: 13
-                                }
                             }
                             contentItem: Item {
                                 ColumnLayout {
@@ -458,9 +450,6 @@ Item {
                 Keys.onReturnPressed: clicked()
                 background: Rectangle {
                     color: brandRow.hovered || brandRow.visualFocus ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(1, 1, 1, 0.02)
-                    KitFocusRing {
-                        shown: brandRow.visualFocus
-                    }
                     Rectangle {
                         visible: brandRow.modelData.showsDivider
                         anchors.left: parent.left
