@@ -209,7 +209,9 @@ failed_outputs = {}
 try:
     cases = ElementTree.parse(report).getroot().iter("testcase")
     for case in cases:
-        name = case.get("name", "?")
+        # A value-parameterised test's name ends in a dump of its parameter's bytes; the name before it
+        # is the one to filter by and the same in every run.
+        name = re.sub(r"\s+# GetParam\(\) = .*$", "", case.get("name", "?"))
         status = case.get("status", "")
         if status in ("notrun", "disabled") or case.find("skipped") is not None:
             continue
@@ -229,7 +231,7 @@ with open(os.path.join(results, "runs.tsv"), "a") as table:
 for name, output in failed_outputs.items():
     target = os.path.join(results, "failures", stage)
     os.makedirs(target, exist_ok=True)
-    file_name = re.sub(r"[^A-Za-z0-9_.-]+", "_", name) + ".round%s.log" % round_number
+    file_name = re.sub(r"[^A-Za-z0-9_.-]+", "_", name)[:200] + ".round%s.log" % round_number
     with open(os.path.join(target, file_name), "w") as out:
         out.write(output)
 EOF

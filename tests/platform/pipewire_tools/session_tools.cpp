@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -274,19 +275,47 @@ double rms(const std::vector<float>& interleavedStereo, std::size_t frames) {
     return std::sqrt(sum / static_cast<double>(count * 2));
 }
 
+namespace {
+
+// The RMS of one sine of the left channel at `frequency` Hz over `count` frames from `first`, through a
+// Hann window, so that the other tones on the output do not leak into it.
+double windowedToneLevel(const std::vector<float>& interleavedStereo, double frequency, std::size_t first,
+                         std::size_t count) {
+    double in = 0.0;
+    double quadrature = 0.0;
+    double weights = 0.0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double weight =
+            count > 1 ? 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(k) / static_cast<double>(count - 1))
+                      : 1.0;
+        const std::size_t frame = first + k;
+        const double phase = 2.0 * M_PI * frequency * static_cast<double>(frame) / 48000.0;
+        in += weight * interleavedStereo[2 * frame] * std::cos(phase);
+        quadrature += weight * interleavedStereo[2 * frame] * std::sin(phase);
+        weights += weight;
+    }
+    // The tone's amplitude is 2|X| over the window's weight; its RMS that over sqrt(2).
+    return weights > 0.0 ? std::sqrt(2.0) * std::hypot(in, quadrature) / weights : 0.0;
+}
+
+}  // namespace
+
 double toneLevel(const std::vector<float>& interleavedStereo, double frequency, std::size_t frames) {
+    // 40 ms windows, half overlapping: each long enough to tell tones 110 Hz apart, short enough that a
+    // cycle a loaded player misses spoils only the windows it falls in.
+    constexpr std::size_t kWindow = 1920;
     std::size_t available = interleavedStereo.size() / 2;
     std::size_t count = std::min(frames, available);
     if (count == 0) return 0.0;
-    double in = 0.0;
-    double quadrature = 0.0;
-    for (std::size_t frame = available - count; frame < available; ++frame) {
-        const double phase = 2.0 * M_PI * frequency * static_cast<double>(frame) / 48000.0;
-        in += interleavedStereo[2 * frame] * std::cos(phase);
-        quadrature += interleavedStereo[2 * frame] * std::sin(phase);
+    const std::size_t start = available - count;
+    if (count <= kWindow) return windowedToneLevel(interleavedStereo, frequency, start, count);
+    std::vector<double> levels;
+    for (std::size_t first = start; first + kWindow <= available; first += kWindow / 2) {
+        levels.push_back(windowedToneLevel(interleavedStereo, frequency, first, kWindow));
     }
-    // The tone's amplitude is 2|X|/N; its RMS that over sqrt(2).
-    return std::sqrt(2.0) * std::hypot(in, quadrature) / static_cast<double>(count);
+    const auto middle = levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2);
+    std::nth_element(levels.begin(), middle, levels.end());
+    return *middle;
 }
 
 namespace {

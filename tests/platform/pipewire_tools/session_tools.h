@@ -120,7 +120,10 @@ double rms(const std::vector<float>& interleavedStereo, std::size_t frames);
 double levelSettlingAt(const std::string& sinkName, double expected, double tolerance, const std::string& folder);
 
 // The RMS of one sine of the left channel, at `frequency` Hz, over the last `frames` stereo frames:
-// the level of one application among several on a shared output, each playing its own tone.
+// the level of one application among several on a shared output, each playing its own tone. It is
+// the median of short windows, the level the tone plays at: a player that misses a cycle on a loaded
+// machine leaves a gap and jumps in phase, and one sum over the whole span would let a single jump
+// cancel the tone. A silent, a halved or a doubled tone reads so in every window.
 double toneLevel(const std::vector<float>& interleavedStereo, double frequency, std::size_t frames);
 // levelSettlingAt for the level of one tone.
 double toneLevelSettlingAt(const std::string& sinkName, double frequency, double expected, double tolerance,
