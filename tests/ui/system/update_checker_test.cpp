@@ -27,14 +27,16 @@ QByteArray feed(const char* shortVersion, const char* extra = "") {
 
 class UpdateCheckerTest : public ::testing::Test {
 protected:
-    std::unique_ptr<UpdateChecker> makeChecker(std::optional<std::string> feedURL, const char* build = "56") {
+    // The feed time-out is one only a hang reaches, unless a case waits for it on purpose.
+    std::unique_ptr<UpdateChecker> makeChecker(std::optional<std::string> feedURL, const char* build = "56",
+                                               int feedTimeoutMs = 30000) {
         BundleInfo bundle;
         bundle.shortVersion = "2.0";
         bundle.bundleVersion = build;
         bundle.updateFeedURL = std::move(feedURL);
         auto checker = std::make_unique<UpdateChecker>(network, defaults, bundle,
                                                        NetworkAddressPolicy::allowingLoopbackHttpForTests());
-        checker->setFeedTimeoutForTests(400);
+        checker->setFeedTimeoutForTests(feedTimeoutMs);
         return checker;
     }
     std::unique_ptr<UpdateChecker> checkerServing(QByteArray body, int status = 200) {
@@ -42,10 +44,10 @@ protected:
             [body, status](const LoopbackHttpRequest&) { return LoopbackHttpResponse::json(body, status); });
         return makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
     }
-    // Waits for the check to end. Only a check that never ends reaches the bound (the feed time-out
-    // here is 400 ms), not a loaded machine.
+    // Waits for the check to end. Only a check that never ends reaches the bound (past the feed
+    // time-out), not a loaded machine.
     static bool finishes(UpdateChecker& checker) {
-        QDeadlineTimer hang(30000);
+        QDeadlineTimer hang(60000);
         while (checker.status() == Status::checking && !hang.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
@@ -172,7 +174,7 @@ TEST_F(UpdateCheckerTest, OversizedSilentAndRedirectedFeedsFail) {
     for (const auto& [label, answer] : answers) {
         SCOPED_TRACE(label);
         server.setHandler([response = answer](const LoopbackHttpRequest&) { return response; });
-        auto checker = makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
+        auto checker = makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString(), "56", 400);
         checker->checkNow();
         EXPECT_TRUE(finishes(*checker));
         EXPECT_EQ(checker->status(), Status::failed);
@@ -189,6 +191,8 @@ TEST_F(UpdateCheckerTest, TheLastStartedCheckWinsOverASlowerEarlierOne) {
     });
     auto checker = makeChecker(server.url(QStringLiteral("/feed.json")).toString().toStdString());
     checker->checkOnLaunch();
+    // The launch check's request is the first served (the slow one) however the machine orders connections.
+    ASSERT_TRUE(testing::PrivateSessionBus::processEventsUntil([&] { return served == 1; }));
     checker->checkNow();
     ASSERT_TRUE(finishes(*checker));
     settle(500);
