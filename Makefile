@@ -14,7 +14,7 @@ CMAKE_FLAGS ?=
 WERROR ?= OFF
 DEBUG_INFO ?= ON
 
-.PHONY: deps build check test flaky sanitize sanitize-ui tsan fuzz bench clean format format-check layering-check qml-lint lint run package desktop-check
+.PHONY: deps build check test flaky sanitize sanitize-ui tsan sanitize-build sanitize-ui-build tsan-build fuzz bench clean format format-check layering-check qml-lint lint run package desktop-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -53,28 +53,35 @@ SANITIZE_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Nin
   -DZEPHRA_BUILD_UI=ON -DZEPHRA_BUILD_PIPEWIRE=OFF -DZEPHRA_WERROR=$(WERROR)
 
 # Core tests under AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets for a short while.
-sanitize: deps
-	$(SANITIZE_CONFIGURE)
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target sorvane_tests_core sorvane_tests_fuzz
+sanitize: sanitize-build
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS) -L 'core|fuzz'
 
 # The user interface's programs labelled "window" (the whole desk window, the shell's and editor's
 # views, the store and engagement tests) under AddressSanitizer + UndefinedBehaviorSanitizer. Qt itself
 # is not instrumented; its own allocations at exit are not ours to report, so leak detection is off.
-sanitize-ui: deps
-	$(SANITIZE_CONFIGURE)
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target sorvane_tests_window
+sanitize-ui: sanitize-ui-build
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS) -L window
 
 # Real-time code under ThreadSanitizer: the engines against the simulated layer, then the
 # PipeWire layer's tests inside a private session (their real-time threads are PipeWire's), one at
 # a time and with nothing else of ours running.
-tsan: deps
+tsan: tsan-build
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(TEST_JOBS) -L 'tsan'
+	bash scripts/pipewire-session.sh run -- ctest --test-dir $(TSAN_BUILD) --output-on-failure -j 1 -L 'pipewire'
+
+# The trees alone, configured and built as the targets above build them (also for make flaky).
+sanitize-build: deps
+	$(SANITIZE_CONFIGURE)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target sorvane_tests_core sorvane_tests_fuzz
+
+sanitize-ui-build: deps
+	$(SANITIZE_CONFIGURE)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target sorvane_tests_window
+
+tsan-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZEPHRA_SANITIZE=thread -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=ON -DZEPHRA_WERROR=$(WERROR)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target sorvane_tests_tsan sorvane_tests_pipewire
-	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(TEST_JOBS) -L 'tsan'
-	bash scripts/pipewire-session.sh run -- ctest --test-dir $(TSAN_BUILD) --output-on-failure -j 1 -L 'pipewire'
 
 fuzz: sanitize
 

@@ -100,7 +100,7 @@ stage_tree() {
   esac
 }
 
-# --- Building, as the Makefile's sanitize, sanitize-ui, tsan and build targets do ------------------
+# --- Building, through the Makefile's targets, as make test configures the trees ------------------
 
 # wants PATTERN: whether a chosen stage matches the glob PATTERN.
 wants() {
@@ -114,26 +114,12 @@ wants() {
 
 build_all() {
   local targets=()
-  if wants 'asan-*'; then
-    wants asan-core && targets+=(sorvane_tests_core sorvane_tests_fuzz)
-    wants asan-window && targets+=(sorvane_tests_window)
-    CC=clang CXX=clang++ cmake -S . -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DZEPHRA_SANITIZE=address,undefined -DZEPHRA_BUILD_FUZZ=ON -DZEPHRA_FUZZ_SECONDS="$fuzz_seconds" \
-      -DZEPHRA_BUILD_UI=ON -DZEPHRA_BUILD_PIPEWIRE=OFF -DZEPHRA_WERROR=ON || return 1
-    cmake --build "$sanitize_build" -j "$jobs" --target "${targets[@]}" || return 1
-  fi
-  if wants 'tsan*'; then
-    targets=()
-    wants tsan && targets+=(sorvane_tests_tsan)
-    wants tsan-pipewire && targets+=(sorvane_tests_pipewire)
-    CC=clang CXX=clang++ cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DZEPHRA_SANITIZE=thread -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=ON -DZEPHRA_WERROR=ON || return 1
-    cmake --build "$tsan_build" -j "$jobs" --target "${targets[@]}" || return 1
-  fi
-  if wants 'main*'; then
-    cmake -S . -B "$main_build" -G Ninja -DZEPHRA_WERROR=ON -DZEPHRA_DEBUG_INFO=OFF || return 1
-    cmake --build "$main_build" -j "$jobs" || return 1
-  fi
+  wants asan-core && targets+=(sanitize-build)
+  wants asan-window && targets+=(sanitize-ui-build)
+  wants 'tsan*' && targets+=(tsan-build)
+  wants 'main*' && targets+=(build)
+  make -C "$repo" WERROR=ON DEBUG_INFO=OFF JOBS="$jobs" FUZZ_SECONDS="$fuzz_seconds" BUILD="$main_build" \
+    SANITIZE_BUILD="$sanitize_build" TSAN_BUILD="$tsan_build" "${targets[@]}"
 }
 
 if [ "$build_trees" = 1 ]; then
