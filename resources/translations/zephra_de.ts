@@ -74,8 +74,7 @@
     </message>
     <message>
         <source>AUTO</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>AUTO</translation>
+        <translation>AUTOM.</translation>
     </message>
     <message>
         <source>ON</source>
@@ -83,7 +82,7 @@
     </message>
     <message>
         <source>Off — this app is silent (not routed). Auto — Zephra routes it automatically whenever it&apos;s the app that&apos;s playing. On — always routed. Auto is the everyday choice.</source>
-        <translation>Aus — diese App ist stumm (nicht umgeleitet). Auto — Zephra leitet sie automatisch um, sobald sie gerade spielt. Ein — immer umgeleitet. Auto ist die Wahl für jeden Tag.</translation>
+        <translation>Aus — diese App ist stumm (nicht umgeleitet). Automatisch — Zephra leitet sie automatisch um, sobald sie gerade spielt. Ein — immer umgeleitet. Automatisch ist die Wahl für jeden Tag.</translation>
     </message>
 </context>
 <context>
@@ -220,8 +219,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     </message>
     <message>
         <source>Import</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>Import</translation>
+        <translation>Importieren</translation>
     </message>
     <message>
         <source>The canonical headphone-EQ workflow</source>
@@ -317,8 +315,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     </message>
     <message>
         <source>TRIM</source>
-        <translatorcomment>Audio term kept in English, as on mixing desks.</translatorcomment>
-        <translation>TRIM</translation>
+        <translation>PEGEL</translation>
     </message>
     <message>
         <source>Q MODE</source>
@@ -342,8 +339,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     </message>
     <message>
         <source>Bypass</source>
-        <translatorcomment>Product word kept in English: the desk calls the switch Bypass in every language.</translatorcomment>
-        <translation>Bypass</translation>
+        <translation>Umgehung</translation>
     </message>
     <message>
         <source>Correction profiles</source>
@@ -1009,7 +1005,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     </message>
     <message>
         <source>Bypass compare</source>
-        <translation>Bypass-Vergleich</translation>
+        <translation>Vergleich mit dem Original</translation>
     </message>
     <message>
         <source>Routes, tuning, correction, and output targets reopen where you left them. No account is required.</source>
@@ -1375,7 +1371,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Try a genre preset or AI Tune. You can bypass it instantly to compare before and after.</source>
-        <translation>Probier ein Genre-Preset oder AI Tune. Mit Bypass vergleichst du sofort vorher und nachher.</translation>
+        <translation>Probier ein Genre-Preset oder AI Tune. Mit der Umgehung vergleichst du sofort vorher und nachher.</translation>
     </message>
     <message>
         <source>A bundled AutoEq profile can compensate for the headphones connected to this computer.</source>
@@ -1498,7 +1494,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Every loaded app and its full tuning, captured as one desk.</source>
-        <translation>Alle geladenen Apps mit ihrer kompletten Abstimmung, als ein Desk gespeichert.</translation>
+        <translation>Alle geladenen Apps mit ihrer kompletten Abstimmung, als ein Pult gespeichert.</translation>
     </message>
     <message>
         <source>ON THE DESK</source>
@@ -1506,8 +1502,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>NAME</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>NAME</translation>
+        <translation>BEZEICHNUNG</translation>
     </message>
     <message>
         <source>Layout name</source>
@@ -1858,13 +1853,11 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>TRIM</source>
-        <translatorcomment>Audio term kept in English, as on mixing desks.</translatorcomment>
-        <translation>TRIM</translation>
+        <translation>PEGEL</translation>
     </message>
     <message>
         <source>Bypass</source>
-        <translatorcomment>Product word kept in English: the desk calls the switch Bypass in every language.</translatorcomment>
-        <translation>Bypass</translation>
+        <translation>Umgehung</translation>
     </message>
 </context>
 <context>
@@ -1892,8 +1885,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>COMMUNITY</source>
-        <translatorcomment>Name of the view, a word German uses as well.</translatorcomment>
-        <translation>COMMUNITY</translation>
+        <translation>GEMEINSCHAFT</translation>
     </message>
 </context>
 <context>
@@ -2400,7 +2392,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Choose one safe starting point. Zephra remembers it immediately, and the bypass button lets you compare before and after.</source>
-        <translation>Wähle einen sicheren Ausgangspunkt. Zephra merkt ihn sich sofort, und mit der Bypass-Taste kannst du vorher und nachher vergleichen.</translation>
+        <translation>Wähle einen sicheren Ausgangspunkt. Zephra merkt ihn sich sofort, und mit der Umgehungstaste kannst du vorher und nachher vergleichen.</translation>
     </message>
     <message>
         <source>The route is ready. Zephra will recognize the first non-silent audio without recording or inspecting what you play.</source>
@@ -2424,11 +2416,11 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Bypass on — hearing the original, untuned.</source>
-        <translation>Bypass an – du hörst das Original, unbearbeitet.</translation>
+        <translation>Umgehung an – du hörst das Original, unbearbeitet.</translation>
     </message>
     <message>
         <source>Bypass off — hearing your tuning.</source>
-        <translation>Bypass aus – du hörst deine Abstimmung.</translation>
+        <translation>Umgehung aus – du hörst deine Abstimmung.</translation>
     </message>
 </context>
 <context>
@@ -2599,8 +2591,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>live</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>live</translation>
+        <translation>aktiv</translation>
     </message>
     <message>
         <source>Off — not routed</source>
@@ -2608,7 +2599,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Auto — follows the playing app</source>
-        <translation>Auto — folgt der spielenden App</translation>
+        <translation>Automatisch — folgt der spielenden App</translation>
     </message>
     <message>
         <source>On — always routed</source>
@@ -2937,8 +2928,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>%1 live</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>%1 live</translation>
+        <translation>%1 aktiv</translation>
     </message>
     <message>
         <source>Capture</source>
