@@ -724,8 +724,8 @@ TEST_F(WrittenValueTest, EveryValueControlAppliesAWrittenValueWithinItsRange) {
         const auto& routes = desk.store().routes();
         return *std::find_if(routes.begin(), routes.end(), [&id](const AppRoute& route) { return route.id == id; });
     };
+    // The editor shows the route added last; the first row's routing mode belongs to the first route.
     const support::Uuid edited = editedRoute().id;
-    ASSERT_EQ(first, edited) << "the first row's route is the one in the editor";
     const ValueControl editorControls[] = {
         {"first band fader",
          [this] { return firstFader(); },
@@ -799,15 +799,21 @@ TEST_F(AccessibilityTreeTest, ReturnAndEnterPressTheFocusedButton) {
 // settings button, and never rests on an item that is not shown (a closed sheet).
 TEST_F(AccessibilityTreeTest, AfterAKeyboardPickTabLeadsThroughTheDeskToTheSettingsButton) {
     QMetaObject::invokeMethod(windowModel(), "openProcessPicker");
-    QAccessibleInterface* pickerRow = waitForNamed(QStringLiteral("Spotify"));
-    ASSERT_NE(pickerRow, nullptr);
-    auto* row = qobject_cast<QQuickItem*>(pickerRow->object());
-    ASSERT_NE(row, nullptr);
+    // A row of the picker (the desk's own rows carry the names of the apps already routed).
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QAccessibleInterface* node : tree(root()))
+            if (node->object()->objectName() == QLatin1String("processRow") && !node->state().invisible)
+                row = qobject_cast<QQuickItem*>(node->object());
+        return row != nullptr;
+    })) << "the picker offers an app that is not on the desk";
+    const auto routesBefore = desk.store().routes().size();
     window->requestActivate();
     row->forceActiveFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus(); }));
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !windowModel()->property("isPresentingProcessPicker").toBool(); }));
+    ASSERT_EQ(desk.store().routes().size(), routesBefore + 1) << "Return picked the row";
 
     QAccessibleInterface* settings = one(QAccessible::Button, QStringLiteral("Open settings"));
     ASSERT_NE(settings, nullptr);

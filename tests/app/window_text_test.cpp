@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -622,6 +623,14 @@ QQuickItem* firstFocusableButton(QQuickItem* item) {
     return nullptr;
 }
 
+// The popup a view offers under `name` (a menu is the property of the view that opens it).
+QObject* findPopup(QQuickItem* item, const char* name) {
+    if (auto* popup = item->property(name).value<QObject*>()) return popup;
+    for (QQuickItem* child : item->childItems())
+        if (QObject* found = findPopup(child, name)) return found;
+    return nullptr;
+}
+
 // Keyboard focus is seen on the rows of the pickers and the menus: a row focused by Tab changes at
 // least a line of pixels as long as the row is wide by 3:1 or more against the same row unfocused,
 // as the faders' focus ring does against their track.
@@ -654,14 +663,14 @@ TEST(WindowText, AFocusedPickerRowOrMenuEntryStandsOutByThreeToOneAgainstItsUnfo
                     QString saved;
                     QMetaObject::invokeMethod(store, "saveLayoutForPlace", Q_RETURN_ARG(QString, saved),
                                               Q_ARG(QString, QStringLiteral("Focus")), Q_ARG(QString, QString()));
-                    settle(100);
+                    EXPECT_FALSE(store->property("savedLayouts").toList().isEmpty());
                 }
-                QObject* popup = *place.popup ? window.contentItem()->findChild<QObject*>(place.popup) : nullptr;
+                QObject* popup = *place.popup ? findPopup(window.contentItem(), place.popup) : nullptr;
                 if (*place.popup) {
                     EXPECT_NE(popup, nullptr) << place.popup;
                     if (!popup) continue;
                     QMetaObject::invokeMethod(popup, "open");
-                    settle(300);
+                    EXPECT_TRUE(QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }));
                 }
                 QQuickItem* holder = findByName(window.contentItem(), QString::fromLatin1(place.holder));
                 // A menu's rows are the buttons beside the named item in the menu.
@@ -669,10 +678,13 @@ TEST(WindowText, AFocusedPickerRowOrMenuEntryStandsOutByThreeToOneAgainstItsUnfo
                 QQuickItem* row = holder ? firstFocusableButton(holder) : nullptr;
                 EXPECT_NE(row, nullptr) << "no row to focus";
                 if (!row) continue;
+                // A menu hands its first entry the focus as it opens: the unfocused look is the
+                // entry's while the menu itself holds the focus.
+                if (popup) holder->forceActiveFocus(Qt::OtherFocusReason);
+                EXPECT_TRUE(QTest::qWaitFor([row] { return !row->hasActiveFocus(); }));
                 const QImage unfocused = window.grabWindow();
                 row->forceActiveFocus(Qt::TabFocusReason);
-                settle(300);
-                EXPECT_TRUE(row->hasActiveFocus());
+                EXPECT_TRUE(QTest::qWaitFor([row] { return row->hasActiveFocus(); }));
                 const QImage focused = window.grabWindow();
                 const double ratio = focused.width() / static_cast<double>(window.width());
                 const QRectF scene = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
