@@ -1005,7 +1005,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     </message>
     <message>
         <source>Bypass compare</source>
-        <translation>Vergleich mit dem Original</translation>
+        <translation>Vorher/nachher</translation>
     </message>
     <message>
         <source>Routes, tuning, correction, and output targets reopen where you left them. No account is required.</source>
@@ -1101,8 +1101,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     <name>PlaceLayoutMenu</name>
     <message>
         <source>Auto</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>Auto</translation>
+        <translation>Automatisch</translation>
     </message>
     <message>
         <source>No layout</source>
@@ -1490,7 +1489,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     <name>SaveLayoutSheet</name>
     <message>
         <source>SAVE DESK LAYOUT</source>
-        <translation>DESK-LAYOUT SPEICHERN</translation>
+        <translation>PULT-LAYOUT SPEICHERN</translation>
     </message>
     <message>
         <source>Every loaded app and its full tuning, captured as one desk.</source>
@@ -1801,7 +1800,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Output ceiling engaged — current EQ + trim settings would exceed unity gain, so the chain is attenuating to keep the signal at or below the unprocessed source.</source>
-        <translation>Ausgangslimit aktiv — die aktuellen EQ- und Trim-Einstellungen würden die Einheitsverstärkung überschreiten, daher dämpft die Kette das Signal, damit es die unbearbeitete Quelle nicht übersteigt.</translation>
+        <translation>Ausgangslimit aktiv — die aktuellen EQ- und Pegeleinstellungen würden die Einheitsverstärkung überschreiten, daher dämpft die Kette das Signal, damit es die unbearbeitete Quelle nicht übersteigt.</translation>
     </message>
     <message>
         <source>CEILING</source>
@@ -2154,9 +2153,12 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
         <source>No supported audio in that drop.</source>
         <translation>Die abgelegten Dateien enthalten kein unterstütztes Audio.</translation>
     </message>
-    <message>
-        <source>Added %1 track%2.</source>
-        <translation>%1 Track%2 hinzugefügt.</translation>
+    <message numerus="yes">
+        <source>Added %n track(s).</source>
+        <translation>
+            <numerusform>%n Titel hinzugefügt.</numerusform>
+            <numerusform>%n Titel hinzugefügt.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
