@@ -10,6 +10,7 @@
 #include "core/support/settings_registry.h"
 #include "event_loop_wait.h"
 #include "fake_player_engine.h"
+#include "shipped_translation.h"
 #include "store/route_store_fixture.h"
 
 namespace sorvane {
@@ -43,6 +44,8 @@ protected:
         return names;
     }
 
+    // The import notice's count reads as the English desk shows it.
+    const testing::ShippedTranslation english{"en"};
     std::unique_ptr<RouteStore> store;
     QString routeID;
     PlayerDeckModel deck;
