@@ -5,8 +5,9 @@ AI/YOU lock is a toggle that an assistive technology can press, Bypass is a chec
 has a name and lists no action twice, the layouts menu's rows are menu items, the trim and the deck
 volume read within their real ranges and step on request, the deck's transport plays, pauses and
 seeks a file opened in it, the settings switches store what a Toggle asks for, and the process
-picker reads its heading and the running player, which a Press routes and whose routing mode steps
-to On.
+picker reads its heading and the running player, which Return on its row routes and whose routing
+mode steps to On, with the player linked into the route's tap. Tab leads from the picked row back to
+the top bar, Return presses a focused button, and every value control applies a value written to it.
 
 Run by real_window_check.sh, which starts the window on an accessibility bus."""
 import json
@@ -148,6 +149,20 @@ def write_value(control, written, applied, tolerance=1e-6):
     return value.currentValue
 
 
+def key(name):
+    """Types a key into the Zephra window, as the keyboard does."""
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zephra$"], check=True,
+                            capture_output=True, text=True).stdout.split()[-1]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", name], check=True)
+
+
+def key_on(control, name):
+    """Moves the keyboard focus to `control` and types a key there."""
+    control.queryComponent().grabFocus()
+    wait_for(f"'{control.name}' to take the focus", lambda: control.getState().contains(pyatspi.STATE_FOCUSED))
+    key(name)
+
+
 def player_linked_into_tap():
     """Whether the player's stream feeds one of Zephra's tap sinks, read from the session's graph."""
     graph = json.loads(subprocess.run(["pw-dump"], check=True, capture_output=True, text=True).stdout)
@@ -241,7 +256,8 @@ def main():
 
     check_deck_transport(app)
 
-    press(named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"]), "Press")
+    # Return presses a focused button, as Space does.
+    key_on(named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"]), "Return")
     entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "com.sorvane.Zephra.desktop")
     switches = {
         T["Share anonymous usage data"]: None,
@@ -312,7 +328,15 @@ def check_route_through_picker(app):
     wait_for("the picker, announced by its name", lambda: named(app, pyatspi.ROLE_DIALOG, T["picker"]))
     wait_for("the picker's heading", lambda: named(app, pyatspi.ROLE_LABEL, T["picker heading"]))
     row = wait_for(f"the picker's row for {PLAYER}", lambda: named(app, pyatspi.ROLE_PUSH_BUTTON, PLAYER))
-    press(row, "Press")
+    # Picked by keyboard: Return on the focused row, and Tab leads on through the desk to the top bar.
+    key_on(row, "Return")
+    settings = named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"])
+    for _ in range(60):
+        if settings.getState().contains(pyatspi.STATE_FOCUSED):
+            break
+        key("Tab")
+    else:
+        sys.exit("accessibility check: after a pick by keyboard, 60 Tabs never reach 'Open settings'")
     mode = wait_for(f"the routing mode of {PLAYER}'s route",
                     lambda: named(app, pyatspi.ROLE_SLIDER, T["Routing mode"]))
     value = mode.queryValue()
