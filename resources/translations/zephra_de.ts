@@ -215,7 +215,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     </message>
     <message>
         <source>The Import button accepts the de-facto standard format used by AutoEq and EqualizerAPO — line-by-line parametric filters.</source>
-        <translation>Die Import-Schaltfläche nimmt das De-facto-Standardformat von AutoEq und EqualizerAPO an – parametrische Filter, einer pro Zeile.</translation>
+        <translation>Die Schaltfläche „Importieren“ nimmt das De-facto-Standardformat von AutoEq und EqualizerAPO an – parametrische Filter, einer pro Zeile.</translation>
     </message>
     <message>
         <source>Import</source>
@@ -254,7 +254,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     <name>CommunityView</name>
     <message>
         <source>Import community EQ</source>
-        <translation>Community-EQ importieren</translation>
+        <translation>Gemeinschafts-EQ importieren</translation>
     </message>
     <message>
         <source>AutoEq or EqualizerAPO parametric EQ (*.txt)</source>
@@ -270,7 +270,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     </message>
     <message>
         <source>Community EQ imports and short listening notes.</source>
-        <translation>Community-EQ-Importe und kurze Hörnotizen.</translation>
+        <translation>Gemeinschafts-EQ-Importe und kurze Hörnotizen.</translation>
     </message>
     <message>
         <source>Import EQ</source>
@@ -799,7 +799,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
         <source>Zephra can look up synced lyrics online for this song. Doing so sends its title and artist to a community lyrics service — nothing else, and nothing until you say yes. This feature exists to restore the &quot;lost lyrics&quot; of music you already own — files that shipped without their lyric sheets.
 
 Do you own this music and use lyric sync only for that?</source>
-        <translation>Zephra kann für diesen Song synchronisierte Liedtexte online suchen. Dabei werden Titel und Interpret an einen Liedtext-Dienst der Community gesendet — sonst nichts, und nichts, bevor du zustimmst. Diese Funktion soll die „verlorenen Liedtexte“ von Musik zurückbringen, die du bereits besitzt — Dateien, die ohne ihre Texte geliefert wurden.
+        <translation>Zephra kann für diesen Song synchronisierte Liedtexte online suchen. Dabei werden Titel und Interpret an einen gemeinschaftlich gepflegten Liedtext-Dienst gesendet — sonst nichts, und nichts, bevor du zustimmst. Diese Funktion soll die „verlorenen Liedtexte“ von Musik zurückbringen, die du bereits besitzt — Dateien, die ohne ihre Texte geliefert wurden.
 
 Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</translation>
     </message>
@@ -1497,7 +1497,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>ON THE DESK</source>
-        <translation>AUF DEM DESK</translation>
+        <translation>AUF DEM PULT</translation>
     </message>
     <message>
         <source>NAME</source>
