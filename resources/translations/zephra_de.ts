@@ -2111,10 +2111,6 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
 <context>
     <name>sorvane::CorrectionProfilePickerModel</name>
     <message>
-        <source>%1%2 · %3 filters</source>
-        <translation>%1%2 · %3 Filter</translation>
-    </message>
-    <message>
         <source>Correction Profiles</source>
         <translation>Korrekturprofile</translation>
     </message>
@@ -2145,6 +2141,20 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     <message>
         <source>No %1 model matches “%2”.</source>
         <translation>Kein Modell von %1 passt zu „%2“.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1%2 · %n filter(s)</source>
+        <translation>
+            <numerusform>%1%2 · %n Filter</numerusform>
+            <numerusform>%1%2 · %n Filter</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n profile(s)</source>
+        <translation>
+            <numerusform>%n Profil</numerusform>
+            <numerusform>%n Profile</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "event_loop_wait.h"
-#include "shipped_translation.h"
+#include "support/shipped_translation.h"
 
 namespace sorvane {
 namespace {

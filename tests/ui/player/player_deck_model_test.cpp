@@ -10,8 +10,8 @@
 #include "core/support/settings_registry.h"
 #include "event_loop_wait.h"
 #include "fake_player_engine.h"
-#include "shipped_translation.h"
 #include "store/route_store_fixture.h"
+#include "support/shipped_translation.h"
 
 namespace sorvane {
 namespace {

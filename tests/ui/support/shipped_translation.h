@@ -12,8 +12,9 @@ namespace sorvane::testing {
 class ShippedTranslation final {
 public:
     explicit ShippedTranslation(const char* code) {
-        installed_ = translator_.load(QStringLiteral(ZEPHRA_TRANSLATIONS_DIR "/zephra_%1.qm").arg(QLatin1String(code))) &&
-                     QCoreApplication::installTranslator(&translator_);
+        installed_ =
+            translator_.load(QStringLiteral(ZEPHRA_TRANSLATIONS_DIR "/zephra_%1.qm").arg(QLatin1String(code))) &&
+            QCoreApplication::installTranslator(&translator_);
     }
     ~ShippedTranslation() {
         if (installed_) QCoreApplication::removeTranslator(&translator_);
