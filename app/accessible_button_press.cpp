@@ -108,6 +108,8 @@ QAccessible::State AccessibleButtonPress::state() const {
 
 void* AccessibleButtonPress::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    if (type == QAccessible::ValueInterface)
+        return own_->valueInterface() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
     return own_->interface_cast(type);
 }
 
@@ -132,6 +134,37 @@ void AccessibleButtonPress::doAction(const QString& actionName) {
 QStringList AccessibleButtonPress::keyBindingsForAction(const QString& actionName) const {
     QAccessibleActionInterface* own = own_->actionInterface();
     return own ? own->keyBindingsForAction(actionName) : QStringList();
+}
+
+// The value interface exists only while the item's own one does (interface_cast checks).
+QVariant AccessibleButtonPress::currentValue() const {
+    return own_->valueInterface()->currentValue();
+}
+QVariant AccessibleButtonPress::maximumValue() const {
+    return own_->valueInterface()->maximumValue();
+}
+QVariant AccessibleButtonPress::minimumValue() const {
+    return own_->valueInterface()->minimumValue();
+}
+QVariant AccessibleButtonPress::minimumStepSize() const {
+    return own_->valueInterface()->minimumStepSize();
+}
+
+// A written value is a request: the item's `requestValue` passes it to its model, which clamps and
+// applies it; what the control reads afterwards is what was applied. A number is required.
+void AccessibleButtonPress::setCurrentValue(const QVariant& value) {
+    if (!item_ || !item_->isEnabled()) return;
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber) return;
+    const QMetaObject* type = item_->metaObject();
+    const int index = type->indexOfMethod("requestValue(double)");
+    if (index >= 0) {
+        type->method(index).invoke(item_, Qt::DirectConnection, Q_ARG(double, number));
+        return;
+    }
+    const int untyped = type->indexOfMethod("requestValue(QVariant)");
+    if (untyped >= 0) type->method(untyped).invoke(item_, Qt::DirectConnection, Q_ARG(QVariant, QVariant(number)));
 }
 
 }  // namespace sorvane

@@ -4,9 +4,13 @@
 // offer a "Press" action to screen readers but carry nothing out, a checkable one flips its
 // `checked` without telling the view, and an item that handles an action lists it twice.
 // A screen reader's arrival also gives every control its template's role, dropping the one the
-// view set. install() stands an interface in front of every item's own: it lists each action once,
+// view set, and a value written to a slider lands in its `value` property, which a view binds to
+// what its model holds (so the write is lost or, where the property is writable, shown but never
+// applied). install() stands an interface in front of every item's own: it lists each action once,
 // answers a button's "Press" and "Toggle" as a click does (a checkable button toggles and reports
-// `toggled` first), and reports the role an item pins in an `accessibleRole` property. Views must
+// `toggled` first), reports the role an item pins in an `accessibleRole` property, and hands a
+// written value to the item's `requestValue(value)`, which asks its model for it as a drag or a
+// key does (an item with a value and no such method takes no written value). Views must
 // not handle Accessible.pressAction or Accessible.toggleAction on a button themselves (other items
 // do), or the click would come twice.
 #include <QAccessibleInterface>
@@ -16,7 +20,9 @@ class QQuickItem;
 
 namespace sorvane {
 
-class AccessibleButtonPress final : public QAccessibleInterface, public QAccessibleActionInterface {
+class AccessibleButtonPress final : public QAccessibleInterface,
+                                    public QAccessibleActionInterface,
+                                    public QAccessibleValueInterface {
 public:
     // Installs the hook; call once after the application object exists (an application object's
     // destruction drops every installed accessibility hook).
@@ -51,6 +57,12 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
     QStringList keyBindingsForAction(const QString& actionName) const override;
+
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant& value) override;
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override;
 
 private:
     static QAccessibleInterface* hookButton(const QString& className, QObject* object);

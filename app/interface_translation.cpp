@@ -22,7 +22,6 @@ InterfaceTranslation::InterfaceTranslation(const support::UserDefaults& defaults
                                            const std::filesystem::path& translationsFolder)
     : language_(LanguagePreference::launchLanguage(defaults, translationsFolder,
                                                    [] { return QLocale::system().uiLanguages(); })) {
-    if (language_ == LanguagePreference::sourceLanguage) return;
     const auto file = translationsFolder / ("zephra_" + language_ + ".qm");
     installed_ =
         translator_.load(QString::fromStdString(file.string())) && QCoreApplication::installTranslator(&translator_);

@@ -13,8 +13,9 @@ namespace sorvane {
 
 class InterfaceTranslation final {
 public:
-    // Installs the compiled translation of the language this start runs in; the source language,
-    // or a translation that does not load, leaves the interface in English.
+    // Installs the compiled translation of the language this start runs in; a translation that does
+    // not load leaves the interface in English. English has a table too: the singular and plural
+    // forms of the texts that count something (its other texts are their own source).
     InterfaceTranslation(const support::UserDefaults& defaults, const std::filesystem::path& translationsFolder);
     ~InterfaceTranslation();
     InterfaceTranslation(const InterfaceTranslation&) = delete;

@@ -20,6 +20,7 @@
 #include "launch_handler.h"
 #include "launch_options.h"
 #include "main_window_loader.h"
+#include "return_key_press.h"
 #include "scene_backend.h"
 #include "screenshot_run.h"
 #include "shortcut_command.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     nameApplication();
     sorvane::AccessibleButtonPress::install();
+    sorvane::ReturnKeyPress::install();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvane.Zephra"));
     QGuiApplication::setWindowIcon(sorvane::ApplicationIcon::make());
     QGuiApplication::setPalette(sorvane::DarkPalette::make());

@@ -36,7 +36,10 @@ fi
 if [ ${#codes[@]} -eq 0 ]; then codes=(de); fi
 
 for code in "${codes[@]}"; do
-    "$lupdate" -silent -locations none -no-obsolete -source-language en -target-language "$code" \
+    # English is the source language: its table holds only the forms of the texts that count (%n).
+    only=()
+    [ "$code" = en ] && only=(-pluralonly)
+    "$lupdate" -silent -locations none -no-obsolete "${only[@]}" -source-language en -target-language "$code" \
         -extensions cpp,h,qml src app -ts "$folder/zephra_${code}.ts"
     echo "update-translations: $folder/zephra_${code}.ts"
 done

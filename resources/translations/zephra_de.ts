@@ -74,8 +74,7 @@
     </message>
     <message>
         <source>AUTO</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>AUTO</translation>
+        <translation>AUTOM.</translation>
     </message>
     <message>
         <source>ON</source>
@@ -83,7 +82,7 @@
     </message>
     <message>
         <source>Off — this app is silent (not routed). Auto — Zephra routes it automatically whenever it&apos;s the app that&apos;s playing. On — always routed. Auto is the everyday choice.</source>
-        <translation>Aus — diese App ist stumm (nicht umgeleitet). Auto — Zephra leitet sie automatisch um, sobald sie gerade spielt. Ein — immer umgeleitet. Auto ist die Wahl für jeden Tag.</translation>
+        <translation>Aus — diese App ist stumm (nicht umgeleitet). Automatisch — Zephra leitet sie automatisch um, sobald sie gerade spielt. Ein — immer umgeleitet. Automatisch ist die Wahl für jeden Tag.</translation>
     </message>
 </context>
 <context>
@@ -216,12 +215,11 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     </message>
     <message>
         <source>The Import button accepts the de-facto standard format used by AutoEq and EqualizerAPO — line-by-line parametric filters.</source>
-        <translation>Die Import-Schaltfläche nimmt das De-facto-Standardformat von AutoEq und EqualizerAPO an – parametrische Filter, einer pro Zeile.</translation>
+        <translation>Die Schaltfläche „Importieren“ nimmt das De-facto-Standardformat von AutoEq und EqualizerAPO an – parametrische Filter, einer pro Zeile.</translation>
     </message>
     <message>
         <source>Import</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>Import</translation>
+        <translation>Importieren</translation>
     </message>
     <message>
         <source>The canonical headphone-EQ workflow</source>
@@ -256,7 +254,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     <name>CommunityView</name>
     <message>
         <source>Import community EQ</source>
-        <translation>Community-EQ importieren</translation>
+        <translation>Gemeinschafts-EQ importieren</translation>
     </message>
     <message>
         <source>AutoEq or EqualizerAPO parametric EQ (*.txt)</source>
@@ -272,7 +270,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     </message>
     <message>
         <source>Community EQ imports and short listening notes.</source>
-        <translation>Community-EQ-Importe und kurze Hörnotizen.</translation>
+        <translation>Gemeinschafts-EQ-Importe und kurze Hörnotizen.</translation>
     </message>
     <message>
         <source>Import EQ</source>
@@ -317,8 +315,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     </message>
     <message>
         <source>TRIM</source>
-        <translatorcomment>Audio term kept in English, as on mixing desks.</translatorcomment>
-        <translation>TRIM</translation>
+        <translation>PEGEL</translation>
     </message>
     <message>
         <source>Q MODE</source>
@@ -342,8 +339,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
     </message>
     <message>
         <source>Bypass</source>
-        <translatorcomment>Product word kept in English: the desk calls the switch Bypass in every language.</translatorcomment>
-        <translation>Bypass</translation>
+        <translation>Umgehung</translation>
     </message>
     <message>
         <source>Correction profiles</source>
@@ -803,7 +799,7 @@ Deshalb fehlen Browser in der Routenauswahl. Eigene Musik- und Videoanwendungen 
         <source>Zephra can look up synced lyrics online for this song. Doing so sends its title and artist to a community lyrics service — nothing else, and nothing until you say yes. This feature exists to restore the &quot;lost lyrics&quot; of music you already own — files that shipped without their lyric sheets.
 
 Do you own this music and use lyric sync only for that?</source>
-        <translation>Zephra kann für diesen Song synchronisierte Liedtexte online suchen. Dabei werden Titel und Interpret an einen Liedtext-Dienst der Community gesendet — sonst nichts, und nichts, bevor du zustimmst. Diese Funktion soll die „verlorenen Liedtexte“ von Musik zurückbringen, die du bereits besitzt — Dateien, die ohne ihre Texte geliefert wurden.
+        <translation>Zephra kann für diesen Song synchronisierte Liedtexte online suchen. Dabei werden Titel und Interpret an einen gemeinschaftlich gepflegten Liedtext-Dienst gesendet — sonst nichts, und nichts, bevor du zustimmst. Diese Funktion soll die „verlorenen Liedtexte“ von Musik zurückbringen, die du bereits besitzt — Dateien, die ohne ihre Texte geliefert wurden.
 
 Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</translation>
     </message>
@@ -1009,7 +1005,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     </message>
     <message>
         <source>Bypass compare</source>
-        <translation>Bypass-Vergleich</translation>
+        <translation>Vorher/nachher</translation>
     </message>
     <message>
         <source>Routes, tuning, correction, and output targets reopen where you left them. No account is required.</source>
@@ -1105,8 +1101,7 @@ Besitzt du diese Musik und nutzt die Liedtext-Synchronisierung nur dafür?</tran
     <name>PlaceLayoutMenu</name>
     <message>
         <source>Auto</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>Auto</translation>
+        <translation>Automatisch</translation>
     </message>
     <message>
         <source>No layout</source>
@@ -1375,7 +1370,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Try a genre preset or AI Tune. You can bypass it instantly to compare before and after.</source>
-        <translation>Probier ein Genre-Preset oder AI Tune. Mit Bypass vergleichst du sofort vorher und nachher.</translation>
+        <translation>Probier ein Genre-Preset oder AI Tune. Mit der Umgehung vergleichst du sofort vorher und nachher.</translation>
     </message>
     <message>
         <source>A bundled AutoEq profile can compensate for the headphones connected to this computer.</source>
@@ -1494,20 +1489,19 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     <name>SaveLayoutSheet</name>
     <message>
         <source>SAVE DESK LAYOUT</source>
-        <translation>DESK-LAYOUT SPEICHERN</translation>
+        <translation>PULT-LAYOUT SPEICHERN</translation>
     </message>
     <message>
         <source>Every loaded app and its full tuning, captured as one desk.</source>
-        <translation>Alle geladenen Apps mit ihrer kompletten Abstimmung, als ein Desk gespeichert.</translation>
+        <translation>Alle geladenen Apps mit ihrer kompletten Abstimmung, als ein Pult gespeichert.</translation>
     </message>
     <message>
         <source>ON THE DESK</source>
-        <translation>AUF DEM DESK</translation>
+        <translation>AUF DEM PULT</translation>
     </message>
     <message>
         <source>NAME</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>NAME</translation>
+        <translation>BEZEICHNUNG</translation>
     </message>
     <message>
         <source>Layout name</source>
@@ -1806,7 +1800,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Output ceiling engaged — current EQ + trim settings would exceed unity gain, so the chain is attenuating to keep the signal at or below the unprocessed source.</source>
-        <translation>Ausgangslimit aktiv — die aktuellen EQ- und Trim-Einstellungen würden die Einheitsverstärkung überschreiten, daher dämpft die Kette das Signal, damit es die unbearbeitete Quelle nicht übersteigt.</translation>
+        <translation>Ausgangslimit aktiv — die aktuellen EQ- und Pegeleinstellungen würden die Einheitsverstärkung überschreiten, daher dämpft die Kette das Signal, damit es die unbearbeitete Quelle nicht übersteigt.</translation>
     </message>
     <message>
         <source>CEILING</source>
@@ -1858,13 +1852,11 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>TRIM</source>
-        <translatorcomment>Audio term kept in English, as on mixing desks.</translatorcomment>
-        <translation>TRIM</translation>
+        <translation>PEGEL</translation>
     </message>
     <message>
         <source>Bypass</source>
-        <translatorcomment>Product word kept in English: the desk calls the switch Bypass in every language.</translatorcomment>
-        <translation>Bypass</translation>
+        <translation>Umgehung</translation>
     </message>
 </context>
 <context>
@@ -1892,8 +1884,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>COMMUNITY</source>
-        <translatorcomment>Name of the view, a word German uses as well.</translatorcomment>
-        <translation>COMMUNITY</translation>
+        <translation>GEMEINSCHAFT</translation>
     </message>
 </context>
 <context>
@@ -2120,10 +2111,6 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
 <context>
     <name>sorvane::CorrectionProfilePickerModel</name>
     <message>
-        <source>%1%2 · %3 filters</source>
-        <translation>%1%2 · %3 Filter</translation>
-    </message>
-    <message>
         <source>Correction Profiles</source>
         <translation>Korrekturprofile</translation>
     </message>
@@ -2155,6 +2142,20 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
         <source>No %1 model matches “%2”.</source>
         <translation>Kein Modell von %1 passt zu „%2“.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1%2 · %n filter(s)</source>
+        <translation>
+            <numerusform>%1%2 · %n Filter</numerusform>
+            <numerusform>%1%2 · %n Filter</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n profile(s)</source>
+        <translation>
+            <numerusform>%n Profil</numerusform>
+            <numerusform>%n Profile</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>sorvane::DeckImportNotice</name>
@@ -2162,9 +2163,12 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
         <source>No supported audio in that drop.</source>
         <translation>Die abgelegten Dateien enthalten kein unterstütztes Audio.</translation>
     </message>
-    <message>
-        <source>Added %1 track%2.</source>
-        <translation>%1 Track%2 hinzugefügt.</translation>
+    <message numerus="yes">
+        <source>Added %n track(s).</source>
+        <translation>
+            <numerusform>%n Titel hinzugefügt.</numerusform>
+            <numerusform>%n Titel hinzugefügt.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2400,7 +2404,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Choose one safe starting point. Zephra remembers it immediately, and the bypass button lets you compare before and after.</source>
-        <translation>Wähle einen sicheren Ausgangspunkt. Zephra merkt ihn sich sofort, und mit der Bypass-Taste kannst du vorher und nachher vergleichen.</translation>
+        <translation>Wähle einen sicheren Ausgangspunkt. Zephra merkt ihn sich sofort, und mit der Umgehungstaste kannst du vorher und nachher vergleichen.</translation>
     </message>
     <message>
         <source>The route is ready. Zephra will recognize the first non-silent audio without recording or inspecting what you play.</source>
@@ -2424,11 +2428,11 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Bypass on — hearing the original, untuned.</source>
-        <translation>Bypass an – du hörst das Original, unbearbeitet.</translation>
+        <translation>Umgehung an – du hörst das Original, unbearbeitet.</translation>
     </message>
     <message>
         <source>Bypass off — hearing your tuning.</source>
-        <translation>Bypass aus – du hörst deine Abstimmung.</translation>
+        <translation>Umgehung aus – du hörst deine Abstimmung.</translation>
     </message>
 </context>
 <context>
@@ -2599,8 +2603,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>live</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>live</translation>
+        <translation>aktiv</translation>
     </message>
     <message>
         <source>Off — not routed</source>
@@ -2608,7 +2611,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>Auto — follows the playing app</source>
-        <translation>Auto — folgt der spielenden App</translation>
+        <translation>Automatisch — folgt der spielenden App</translation>
     </message>
     <message>
         <source>On — always routed</source>
@@ -2937,8 +2940,7 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     </message>
     <message>
         <source>%1 live</source>
-        <translatorcomment>Same word in German.</translatorcomment>
-        <translation>%1 live</translation>
+        <translation>%1 aktiv</translation>
     </message>
     <message>
         <source>Capture</source>

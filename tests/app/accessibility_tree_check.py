@@ -5,10 +5,12 @@ AI/YOU lock is a toggle that an assistive technology can press, Bypass is a chec
 has a name and lists no action twice, the layouts menu's rows are menu items, the trim and the deck
 volume read within their real ranges and step on request, the deck's transport plays, pauses and
 seeks a file opened in it, the settings switches store what a Toggle asks for, and the process
-picker reads its heading and the running player, which a Press routes and whose routing mode steps
-to On.
+picker reads its heading and the running player, which Return on its row routes and whose routing
+mode steps to On, with the player linked into the route's tap. Tab leads from the picked row back to
+the top bar, Return presses a focused button, and every value control applies a value written to it.
 
 Run by real_window_check.sh, which starts the window on an accessibility bus."""
+import json
 import os
 import subprocess
 import sys
@@ -96,13 +98,14 @@ NAMES = {
         "Pause": "Pause",
         "Previous track": "Previous track",
         "Next track": "Next track",
+        "live": "live",
     },
     "de": {
         "Open settings": "Einstellungen öffnen",
         "Review and send feedback": "Bewerten und Feedback senden",
         "Close settings": "Einstellungen schließen",
         "Add the player deck": "Player-Deck hinzufügen",
-        "Bypass": "Bypass",
+        "Bypass": "Umgehung",
         "Output trim": "Ausgangsanpassung",
         "Local Library volume": "Lautstärke der lokalen Bibliothek",
         "Share anonymous usage data": "Anonyme Nutzungsdaten teilen",
@@ -123,11 +126,62 @@ NAMES = {
         "Pause": "Pause",
         "Previous track": "Vorheriger Titel",
         "Next track": "Nächster Titel",
+        "live": "aktiv",
     },
 }
 T = NAMES[os.environ.get("ZEPHRA_A11Y_LANGUAGE", "en")]
 # The player real_window_check.sh starts, by the name its stream gives.
 PLAYER = "Rhythmbox"
+# The start of the node name of every tap sink Zephra makes in the session.
+TAP_PREFIX = "com.sorvane.tap."
+# What each value control was written and what it read back, for the closing summary.
+WRITTEN = []
+
+
+def write_value(control, written, applied, tolerance=1e-6):
+    """Writes `written` through the control's Value interface, as switch access or voice control does,
+    and waits for it to read `applied`: the value within its range that its route or player took."""
+    value = control.queryValue()
+    value.currentValue = written
+    wait_for(f"'{control.name}' to read {applied} after a write of {written}",
+             lambda: abs(value.currentValue - applied) <= tolerance)
+    WRITTEN.append((control.name, written, value.currentValue))
+    return value.currentValue
+
+
+def key(name):
+    """Types a key into the Zephra window, as the keyboard does."""
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zephra$"], check=True,
+                            capture_output=True, text=True).stdout.split()[-1]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", name], check=True)
+
+
+def key_on(control, name):
+    """Moves the keyboard focus to `control` and types a key there."""
+    control.queryComponent().grabFocus()
+    wait_for(f"'{control.name}' to take the focus", lambda: control.getState().contains(pyatspi.STATE_FOCUSED))
+    key(name)
+
+
+def player_linked_into_tap():
+    """Whether the player's stream feeds one of Zephra's tap sinks, read from the session's graph."""
+    graph = json.loads(subprocess.run(["pw-dump"], check=True, capture_output=True, text=True).stdout)
+    props = {item["id"]: (item.get("info") or {}).get("props", {})
+             for item in graph if item.get("type") == "PipeWire:Interface:Node"}
+    players = {node for node, found in props.items() if found.get("application.name") == PLAYER
+               and found.get("media.class", "").startswith("Stream/Output")}
+    taps = {node for node, found in props.items() if found.get("node.name", "").startswith(TAP_PREFIX)}
+    links = [(item.get("info") or {}) for item in graph if item.get("type") == "PipeWire:Interface:Link"]
+    return any(link.get("output-node-id") in players and link.get("input-node-id") in taps for link in links)
+
+
+def mpris_volume():
+    """The deck's volume as its MPRIS interface reports it to the desktop."""
+    reply = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.Zephra",
+                            "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
+                            "string:org.mpris.MediaPlayer2.Player", "string:Volume"],
+                           check=True, capture_output=True, text=True).stdout
+    return float(reply.split()[-1])
 
 
 def main():
@@ -162,6 +216,8 @@ def main():
     before = first.queryValue().currentValue
     press(first, "Increase")
     wait_for(f"'{first.name}' to read its raised gain", lambda: first.queryValue().currentValue > before)
+    for written, applied in ((3.0, 3.0), (40.0, 12.0), (-4.0, -4.0)):
+        write_value(first, written, applied)
 
     lock = wait_for("the band's lock", lambda: next(
         (b for b in nodes(app) if b.name == T["lock"].format(first.name[:-len(T["band"])])), None))
@@ -191,10 +247,17 @@ def main():
         step = "Decrease" if before > value.minimumValue else "Increase"
         press(control, step)
         wait_for(f"'{name}' to move on {step}", lambda: value.currentValue != before)
+        low, high = expected
+        for written in (high / 2, high * 4, low - 1):
+            write_value(control, written, min(max(written, low), high))
+    volume = wait_for("the deck volume", lambda: (controls(app, T["Local Library volume"]) or [None])[0])
+    write_value(volume, 0.5, 0.5)
+    wait_for("the deck's MPRIS volume to read the written 0.5", lambda: abs(mpris_volume() - 0.5) < 1e-6)
 
     check_deck_transport(app)
 
-    press(named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"]), "Press")
+    # Return presses a focused button, as Space does.
+    key_on(named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"]), "Return")
     entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "com.sorvane.Zephra.desktop")
     switches = {
         T["Share anonymous usage data"]: None,
@@ -217,6 +280,8 @@ def main():
         if not switch.getState().contains(pyatspi.STATE_CHECKED):
             sys.exit(f"accessibility check: '{name}' lost its toggle when Settings opened again")
     check_actions_once(app)
+    for name, written, applied in WRITTEN:
+        print(f"value written through AT-SPI: '{name}' {written:g} -> reads {applied:g}")
     print("accessibility check: top bar, process picker, route rows, faders, locks, Bypass, trim, deck volume,"
           " the deck's transport, the layouts menu and the settings switches reach the screen reader")
     return 0
@@ -263,18 +328,27 @@ def check_route_through_picker(app):
     wait_for("the picker, announced by its name", lambda: named(app, pyatspi.ROLE_DIALOG, T["picker"]))
     wait_for("the picker's heading", lambda: named(app, pyatspi.ROLE_LABEL, T["picker heading"]))
     row = wait_for(f"the picker's row for {PLAYER}", lambda: named(app, pyatspi.ROLE_PUSH_BUTTON, PLAYER))
-    press(row, "Press")
+    # Picked by keyboard: Return on the focused row, and Tab leads on through the desk to the top bar.
+    key_on(row, "Return")
+    settings = named(app, pyatspi.ROLE_PUSH_BUTTON, T["Open settings"])
+    for _ in range(60):
+        if settings.getState().contains(pyatspi.STATE_FOCUSED):
+            break
+        key("Tab")
+    else:
+        sys.exit("accessibility check: after a pick by keyboard, 60 Tabs never reach 'Open settings'")
     mode = wait_for(f"the routing mode of {PLAYER}'s route",
                     lambda: named(app, pyatspi.ROLE_SLIDER, T["Routing mode"]))
     value = mode.queryValue()
-    while value.currentValue < value.maximumValue:
-        before = value.currentValue
-        press(mode, "Increase")
-        wait_for("the routing mode to step", lambda: value.currentValue > before)
+    before = value.currentValue
+    press(mode, "Increase")
+    wait_for("the routing mode to step", lambda: value.currentValue > before)
+    write_value(mode, 7.0, value.maximumValue)
     wait_for("the route to read On", lambda: mode.description.startswith(T["On"]))
+    wait_for(f"{PLAYER}'s stream to be linked into the route's tap", player_linked_into_tap)
     # The player is playing, so the route goes live, and its row says so after its name.
     wait_for(f"{PLAYER}'s route to read live", lambda: next(
-        (row for row in by_role(app, pyatspi.ROLE_LIST_ITEM) if row.name == PLAYER and "live" in row.description),
+        (row for row in by_role(app, pyatspi.ROLE_LIST_ITEM) if row.name == PLAYER and T["live"] in row.description),
         None))
     print("route through the picker:", [row.name for row in by_role(app, pyatspi.ROLE_LIST_ITEM) if row.name],
           mode.description)
@@ -311,6 +385,8 @@ def check_deck_transport(app):
     paused_at = position.currentValue
     press(seek, "Increase")
     wait_for("the position to step five seconds", lambda: abs(position.currentValue - paused_at - 5) < 0.5)
+    write_value(seek, 20.0, 20.0, tolerance=0.5)
+    write_value(seek, -5.0, 0.0, tolerance=0.5)
     if not 0 <= position.currentValue <= position.maximumValue:
         sys.exit(f"accessibility check: the position reads {position.currentValue} of {position.maximumValue}")
 

@@ -32,9 +32,11 @@
 #include "demo_desk.h"
 #include "demo_track.h"
 #include "main_window_loader.h"
+#include "return_key_press.h"
 #include "ui/engagement/launch_at_login_controller.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/playback/local_player_model.h"
+#include "ui/shell/route_row_model.h"
 #include "zephra_qml_plugins.h"
 
 namespace sorvane::testing {
@@ -56,7 +58,10 @@ std::vector<QAccessibleInterface*> tree(QAccessibleInterface* root) {
 
 class AccessibilityTreeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { AccessibleButtonPress::install(); }
+    static void SetUpTestSuite() {
+        AccessibleButtonPress::install();
+        ReturnKeyPress::install();
+    }
 
     void SetUp() override {
         ASSERT_TRUE(desk.addRoutes(2, 1));
@@ -665,6 +670,164 @@ TEST_F(AccessibilityTreeTest, TheDecksPositionAndVolumeReadThePlayer) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.volume() < before; }));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return volume->valueInterface()->currentValue().toDouble() == player.volume(); }));
+}
+
+// A value an assistive technology writes (switch access, voice control) is what a drag or a key
+// there would ask for: kept within the control's range, applied to the route or the player, and
+// read back as applied. A number that is not a number changes nothing.
+struct WrittenValue {
+    double written;
+    double applied;
+};
+
+struct ValueControl {
+    const char* name;
+    std::function<QAccessibleInterface*()> find;
+    std::function<double()> stored;
+    std::vector<WrittenValue> writes;
+    double tolerance = 1e-9;
+};
+
+class WrittenValueTest : public AccessibilityTreeTest {
+protected:
+    static void expectEachWriteApplied(const ValueControl& control) {
+        SCOPED_TRACE(control.name);
+        for (const auto& [written, applied] : control.writes) {
+            SCOPED_TRACE(::testing::Message() << "written " << written);
+            // Found again for every write: a control's item may be made anew when its route changes.
+            QAccessibleInterface* node = control.find();
+            ASSERT_NE(node, nullptr);
+            ASSERT_NE(node->valueInterface(), nullptr);
+            node->valueInterface()->setCurrentValue(written);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(control.stored() - applied) <= control.tolerance; }))
+                << "applied " << control.stored() << ", expected " << applied;
+            const auto readBack = [&] {
+                QAccessibleInterface* shown = control.find();
+                return shown ? shown->valueInterface()->currentValue().toDouble() : std::nan("");
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(readBack() - applied) <= control.tolerance; }))
+                << "reads " << readBack() << " where " << applied << " was applied";
+        }
+    }
+
+    QAccessibleInterface* firstFader() const {
+        const auto bands = faders();
+        return bands.empty() ? nullptr : bands.front();
+    }
+};
+
+TEST_F(WrittenValueTest, EveryValueControlAppliesAWrittenValueWithinItsRange) {
+    screenReaderConnects();
+    const double notANumber = std::nan("");
+    const support::Uuid first = firstRoute().id;
+    const auto routeByID = [this](const support::Uuid& id) -> const AppRoute& {
+        const auto& routes = desk.store().routes();
+        return *std::find_if(routes.begin(), routes.end(), [&id](const AppRoute& route) { return route.id == id; });
+    };
+    // The editor shows the route added last; the first row's routing mode belongs to the first route.
+    const support::Uuid edited = editedRoute().id;
+    const ValueControl editorControls[] = {
+        {"first band fader",
+         [this] { return firstFader(); },
+         [&] { return routeByID(edited).customEQBands.front().gainDb; },
+         {{3, 3}, {-5, -5}, {40, 12}, {-40, -12}, {notANumber, -12}}},
+        {"output trim",
+         [this] { return named(QStringLiteral("Output trim")); },
+         [&] { return routeByID(edited).outputTrimDb; },
+         {{6, 6}, {-4.5, -4.5}, {30, 12}, {-30, -12}, {notANumber, -12}}},
+        {"routing mode",
+         [this] { return one(QAccessible::Slider, QStringLiteral("Routing mode")); },
+         [&] { return RouteRowModel::activationIndex(routeByID(first).activationMode); },
+         {{2, 2}, {0.4, 0}, {1, 1}, {9, 2}, {-3, 0}, {notANumber, 0}}},
+    };
+    for (const ValueControl& control : editorControls) expectEachWriteApplied(control);
+
+    QTemporaryDir folder;
+    const std::optional<QString> track = folder.isValid() ? DemoTrack::write(folder.path()) : std::nullopt;
+    ASSERT_TRUE(track.has_value());
+    RouteStore& store = desk.store();
+    store.addLocalPlayerRoute();
+    for (const AppRoute& route : store.routes())
+        if (route.kind == RouteKind::localPlayer) {
+            store.setSelectedRouteID(route.id);
+            store.startAudio(route.id, false);
+        }
+    LocalPlayerModel& player = *store.playerModel();
+    player.addFiles({track->toStdString()});
+    ASSERT_NE(waitForNamed(QStringLiteral("Playback position")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.durationSeconds() > 0; }));
+    const double length = player.durationSeconds();
+    const ValueControl deckControls[] = {
+        {"deck volume",
+         [this] { return named(QStringLiteral("Local Library volume")); },
+         [&] { return player.volume(); },
+         {{0.5, 0.5}, {1.2, 1.2}, {4, 1.5}, {-1, 0}, {notANumber, 0}}},
+        {"playback position",
+         [this] { return named(QStringLiteral("Playback position")); },
+         [&] { return player.positionSeconds(); },
+         {{length / 2, length / 2}, {-20, 0}, {length + 60, length}},
+         0.25},
+    };
+    for (const ValueControl& control : deckControls) expectEachWriteApplied(control);
+}
+
+// Return and Enter press the focused button as Space does.
+TEST_F(AccessibilityTreeTest, ReturnAndEnterPressTheFocusedButton) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                {"Space", Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        QAccessibleInterface* button = one(QAccessible::Button, QStringLiteral("Open settings"));
+        ASSERT_NE(button, nullptr);
+        auto* item = qobject_cast<QQuickItem*>(button->object());
+        ASSERT_NE(item, nullptr);
+        window->requestActivate();
+        item->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item->hasActiveFocus(); }));
+        QTest::keyClick(window, key.key, key.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return windowModel()->property("isPresentingSettings").toBool(); }));
+        closeSettings();
+    }
+}
+
+// After a pick by keyboard, Tab leads on from the new route's row through the desk to the top bar's
+// settings button, and never rests on an item that is not shown (a closed sheet).
+TEST_F(AccessibilityTreeTest, AfterAKeyboardPickTabLeadsThroughTheDeskToTheSettingsButton) {
+    QMetaObject::invokeMethod(windowModel(), "openProcessPicker");
+    // A row of the picker (the desk's own rows carry the names of the apps already routed).
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QAccessibleInterface* node : tree(root()))
+            if (node->object()->objectName() == QLatin1String("processRow") && !node->state().invisible)
+                row = qobject_cast<QQuickItem*>(node->object());
+        return row != nullptr;
+    })) << "the picker offers an app that is not on the desk";
+    const auto routesBefore = desk.store().routes().size();
+    window->requestActivate();
+    row->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus(); }));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !windowModel()->property("isPresentingProcessPicker").toBool(); }));
+    ASSERT_EQ(desk.store().routes().size(), routesBefore + 1) << "Return picked the row";
+
+    QAccessibleInterface* settings = one(QAccessible::Button, QStringLiteral("Open settings"));
+    ASSERT_NE(settings, nullptr);
+    auto* settingsButton = qobject_cast<QQuickItem*>(settings->object());
+    bool reached = false;
+    for (int press = 0; press < 80 && !reached; ++press) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* focused = window->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(focused->isVisible()) << "Tab rests on a hidden " << focused->metaObject()->className() << " '"
+                                          << focused->objectName().toStdString() << "'";
+        reached = focused == settingsButton;
+    }
+    EXPECT_TRUE(reached) << "Tab never reaches Open settings";
 }
 
 }  // namespace

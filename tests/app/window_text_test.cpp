@@ -14,11 +14,13 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "core/models/about_app_content.h"
@@ -596,6 +598,107 @@ TEST(WindowText, EveryPartOfTheAITuneStatusLineReadsInGerman) {
     EXPECT_TRUE(AIStatusLine::make(RecommendationScope::taste, RecommendationInput{}, false, localize));
     QCoreApplication::removeTranslator(&german);
     EXPECT_TRUE(untranslated.isEmpty()) << "still English: " << qPrintable(untranslated.join(QStringLiteral(" | ")));
+}
+
+// --- Keyboard focus ----------------------------------------------------------------------------------
+
+// How many pixels of `box` change by 3:1 or more in luminance from one frame to the other.
+int pixelsChangedByThreeToOne(const QImage& before, const QImage& after, const QRect& box) {
+    int changed = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const double a = luminance(before.pixel(x, y));
+            const double b = luminance(after.pixel(x, y));
+            if ((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3) ++changed;
+        }
+    return changed;
+}
+
+// The first visible, enabled button in `item`'s tree (itself, when it is one).
+QQuickItem* firstFocusableButton(QQuickItem* item) {
+    if (!item->isVisible()) return nullptr;
+    if (item->inherits("QQuickAbstractButton") && item->isEnabled() && item->width() > 0) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = firstFocusableButton(child)) return found;
+    return nullptr;
+}
+
+// The popup a view offers under `name` (a menu is the property of the view that opens it).
+QObject* findPopup(QQuickItem* item, const char* name) {
+    if (auto* popup = item->property(name).value<QObject*>()) return popup;
+    for (QQuickItem* child : item->childItems())
+        if (QObject* found = findPopup(child, name)) return found;
+    return nullptr;
+}
+
+// Keyboard focus is seen on the rows of the pickers and the menus: a row focused by Tab changes at
+// least a line of pixels as long as the row is wide by 3:1 or more against the same row unfocused,
+// as the faders' focus ring does against their track.
+TEST(WindowText, AFocusedPickerRowOrMenuEntryStandsOutByThreeToOneAgainstItsUnfocusedLook) {
+    struct Place {
+        const char* state;
+        // The item that holds the rows, and the popup to open first (empty when the state shows it).
+        const char* holder;
+        const char* popup;
+        // Whether the desk saves a layout first, so that the layouts menu has a row.
+        bool savesLayout = false;
+    };
+    const Place places[] = {
+        {"process-picker.png", "processRow", ""},
+        {"correction-picker.png", "brandHomeList", ""},
+        {"editor.png", "importLine", "savedMenu"},
+        {"editor.png", "noLayoutsText", "layoutsMenu", true},
+    };
+    int measured = 0;
+    const int failures = ScreenshotRun::forEachState(
+        DemoInterfaceLanguage{kTranslations.toStdString(), "en"},
+        [&](const ScreenshotState& state, QQuickWindow& window, QString&) {
+            for (const Place& place : places) {
+                if (state.fileName != QLatin1String(place.state)) continue;
+                SCOPED_TRACE(place.holder);
+                if (place.savesLayout) {
+                    auto* store = window.property("store").value<QObject*>();
+                    EXPECT_NE(store, nullptr);
+                    if (!store) continue;
+                    QString saved;
+                    QMetaObject::invokeMethod(store, "saveLayoutForPlace", Q_RETURN_ARG(QString, saved),
+                                              Q_ARG(QString, QStringLiteral("Focus")), Q_ARG(QString, QString()));
+                    EXPECT_FALSE(store->property("savedLayouts").toList().isEmpty());
+                }
+                QObject* popup = *place.popup ? findPopup(window.contentItem(), place.popup) : nullptr;
+                if (*place.popup) {
+                    EXPECT_NE(popup, nullptr) << place.popup;
+                    if (!popup) continue;
+                    QMetaObject::invokeMethod(popup, "open");
+                    EXPECT_TRUE(QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }));
+                }
+                QQuickItem* holder = findByName(window.contentItem(), QString::fromLatin1(place.holder));
+                // A menu's rows are the buttons beside the named item in the menu.
+                if (holder && *place.popup) holder = holder->parentItem();
+                QQuickItem* row = holder ? firstFocusableButton(holder) : nullptr;
+                EXPECT_NE(row, nullptr) << "no row to focus";
+                if (!row) continue;
+                // A menu hands its first entry the focus as it opens: the unfocused look is the
+                // entry's while the menu itself holds the focus.
+                if (popup) holder->forceActiveFocus(Qt::OtherFocusReason);
+                EXPECT_TRUE(QTest::qWaitFor([row] { return !row->hasActiveFocus(); }));
+                const QImage unfocused = window.grabWindow();
+                row->forceActiveFocus(Qt::TabFocusReason);
+                EXPECT_TRUE(QTest::qWaitFor([row] { return row->hasActiveFocus(); }));
+                const QImage focused = window.grabWindow();
+                const double ratio = focused.width() / static_cast<double>(window.width());
+                const QRectF scene = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+                const QRect box =
+                    QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect() & focused.rect();
+                EXPECT_GE(pixelsChangedByThreeToOne(unfocused, focused, box), box.width())
+                    << qPrintable(row->property("text").toString()) << " in " << place.state;
+                ++measured;
+                if (popup) QMetaObject::invokeMethod(popup, "close");
+            }
+            return true;
+        });
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(measured, static_cast<int>(std::size(places))) << "every place was measured";
 }
 
 }  // namespace

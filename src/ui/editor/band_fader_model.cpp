@@ -47,6 +47,11 @@ void BandFaderModel::accessibilityStep(int direction) {
     commitStep(direction);
 }
 
+void BandFaderModel::requestGain(double gainDb) {
+    if (isDisabled_ || !std::isfinite(gainDb)) return;
+    emit commit(std::clamp(gainDb, minGainDb, maxGainDb));
+}
+
 void BandFaderModel::commitStep(int direction) {
     if (direction == 0) return;
     emit commit(value_step::stepped(gainDb_, direction, minGainDb, maxGainDb, wholeDecibelSteps_));

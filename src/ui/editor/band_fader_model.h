@@ -68,6 +68,10 @@ public:
     Q_INVOKABLE bool keyStep(int direction);
     // An accessibility increment (+1) or decrement (-1); does nothing while the fader is disabled.
     Q_INVOKABLE void accessibilityStep(int direction);
+    // A gain an assistive technology writes as the slider's value: commits it within the fader's
+    // range, as a drag released there would. Refused while the fader is disabled or the number is
+    // not finite.
+    Q_INVOKABLE void requestGain(double gainDb);
 
     double gainDb() const { return gainDb_; }
     void setGainDb(double gainDb);

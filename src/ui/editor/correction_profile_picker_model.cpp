@@ -6,6 +6,10 @@
 #include <QRunnable>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "core/models/about_app_content.h"
 #include "core/profiles/bundled_profile_catalog.h"
 #include "core/profiles/profile_browser.h"
@@ -46,7 +50,7 @@ QString CorrectionProfilePickerModel::profileDetail(const HeadphoneProfile& prof
             ? QStringLiteral(" · ") + QCoreApplication::translate("HeadphoneWearStyle",
                                                                   std::string(displayLabel(*profile.wearStyle)).c_str())
             : QString();
-    return tr("%1%2 · %3 filters").arg(source, wear, QString::number(static_cast<qint64>(profile.filters.size())));
+    return tr("%1%2 · %n filter(s)", nullptr, static_cast<int>(profile.filters.size())).arg(source, wear);
 }
 
 QString CorrectionProfilePickerModel::profileBadge(const HeadphoneProfile& profile) {
@@ -56,9 +60,8 @@ QString CorrectionProfilePickerModel::profileBadge(const HeadphoneProfile& profi
 }
 
 QString CorrectionProfilePickerModel::brandSubtitle(std::int64_t profileCount) {
-    return QString::number(static_cast<qint64>(profileCount)) +
-           (profileCount == 1 ? QStringLiteral(" profile") : QStringLiteral(" profiles")) + QStringLiteral(" · ") +
-           fromStd(AboutAppContent::correctionSectionAttribution());
+    return tr("%n profile(s)", nullptr, static_cast<int>(std::clamp<std::int64_t>(profileCount, 0, INT_MAX))) +
+           QStringLiteral(" · ") + fromStd(AboutAppContent::correctionSectionAttribution());
 }
 
 std::vector<ProfileBrandGroup>

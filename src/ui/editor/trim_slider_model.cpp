@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor/trim_slider_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/support/number_format.h"
@@ -46,6 +47,11 @@ bool TrimSliderModel::keyStep(int direction) {
 void TrimSliderModel::accessibilityStep(int direction) {
     if (direction == 0) return;
     emit commit(value_step::stepped(value_, direction, from_, to_, false));
+}
+
+void TrimSliderModel::requestValue(double value) {
+    if (!std::isfinite(value) || !(from_ <= to_)) return;
+    emit commit(std::clamp(value, from_, to_));
 }
 
 void TrimSliderModel::setValue(double value) {

@@ -42,6 +42,9 @@ public:
     Q_INVOKABLE bool keyStep(int direction);
     // An accessibility increment (+1) or decrement (-1).
     Q_INVOKABLE void accessibilityStep(int direction);
+    // A value an assistive technology writes as the slider's value: commits it within from…to, as a
+    // drag released there would; a number that is not finite is refused.
+    Q_INVOKABLE void requestValue(double value);
 
     static double stepSize();
     double value() const { return value_; }

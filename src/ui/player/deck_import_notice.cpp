@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/player/deck_import_notice.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace sorvane {
 
 DeckImportNotice::DeckImportNotice(std::chrono::milliseconds hold, QObject* parent) : QObject(parent), hold_(hold) {}
 
 QString DeckImportNotice::textFor(std::size_t found, std::size_t added) {
     if (found == 0) return tr("No supported audio in that drop.");
-    return tr("Added %1 track%2.").arg(added).arg(added == 1 ? QString() : QStringLiteral("s"));
+    return tr("Added %n track(s).", nullptr, static_cast<int>(std::min<std::size_t>(added, INT_MAX)));
 }
 
 void DeckImportNotice::show(const QString& text) {

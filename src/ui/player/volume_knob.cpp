@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -82,6 +83,11 @@ void VolumeKnob::stepUp() {
 
 void VolumeKnob::stepDown() {
     emit changeRequested(VolumeKnobGeometry::stepped(value_, false));
+}
+
+void VolumeKnob::requestValue(double value) {
+    if (!std::isfinite(value)) return;
+    emit changeRequested(std::clamp(value, minimumValue(), maximumValue()));
 }
 
 void VolumeKnob::setDraft(std::optional<double> draft) {

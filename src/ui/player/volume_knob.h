@@ -43,6 +43,10 @@ public:
     Q_INVOKABLE void dragEnded();
     Q_INVOKABLE void stepUp();
     Q_INVOKABLE void stepDown();
+    // A gain an assistive technology writes as the knob's value: asks for it within 0 … maximum, as
+    // a drag there would; a number that is not finite is refused. The shown value stays the
+    // player's until the player reports the new one.
+    Q_INVOKABLE void requestValue(double value);
 
     void paint(QPainter* painter) override;
 

@@ -86,6 +86,14 @@ std::optional<RouteActivationMode> RouteRowModel::activationPick(RouteActivation
     return picked;
 }
 
+std::optional<RouteActivationMode> RouteRowModel::activationPickByIndex(RouteActivationMode shown, double index) {
+    if (!std::isfinite(index)) return std::nullopt;
+    const auto nearest = static_cast<std::size_t>(std::clamp(std::round(index), 0.0, 2.0));
+    const RouteActivationMode picked = allRouteActivationModes[nearest];
+    if (picked == shown) return std::nullopt;
+    return picked;
+}
+
 double RouteRowModel::railHeight(bool isRunning, bool isSelected) {
     if (isRunning) return 42;
     return isSelected ? 30 : 14;
@@ -102,6 +110,11 @@ QString RouteRowModel::subtitle(const std::string& bundleID) {
 
 QString RouteRowModel::pickedActivationMode(double releaseX) const {
     const auto picked = activationPick(activationMode_, releaseX);
+    return picked ? qText(rawValue(*picked)) : QString();
+}
+
+QString RouteRowModel::activationModeForValue(double index) const {
+    const auto picked = activationPickByIndex(activationMode_, index);
     return picked ? qText(rawValue(*picked)) : QString();
 }
 

@@ -74,12 +74,17 @@ public:
     // The mode a release at `releaseX` (in the control's coordinates) picks, or none when it is the
     // mode already shown.
     static std::optional<RouteActivationMode> activationPick(RouteActivationMode shown, double releaseX);
+    // The mode a written value picks (Off 0, Auto 1, On 2, the nearest within them), or none when it
+    // is the mode already shown or the number is not finite.
+    static std::optional<RouteActivationMode> activationPickByIndex(RouteActivationMode shown, double index);
     static double railHeight(bool isRunning, bool isSelected);
     static double railOpacity(bool isRunning, bool isSelected);
     static QString subtitle(const std::string& bundleID);
 
     // The raw value of the mode a release at `releaseX` picks, or an empty text when nothing changes.
     Q_INVOKABLE QString pickedActivationMode(double releaseX) const;
+    // The raw value of the mode an assistive technology's written value picks, or an empty text.
+    Q_INVOKABLE QString activationModeForValue(double index) const;
 
     QString healthRaw() const;
     void setHealthRaw(const QString& raw);

@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <optional>
+
 #include "core/profiles/bundled_profile_catalog.h"
 #include "core/profiles/catalog_fixture.h"
+#include "support/shipped_translation.h"
 #include "ui/editor/correction_profile_picker_model.h"
 
 namespace sorvane::testing {
@@ -34,6 +37,8 @@ protected:
         return list;
     }
 
+    // The counts read as the English desk shows them.
+    std::optional<testing::ShippedTranslation> english{std::in_place, "en"};
     CatalogFixture files;
     std::unique_ptr<BundledProfileCatalog> catalog;
     std::unique_ptr<CorrectionProfilePickerModel> picker;
@@ -153,16 +158,28 @@ TEST_F(PickerTest, BrandPageStartsWithAnEmptyModelSearch) {
     EXPECT_EQ(picker->brandProfiles().size(), 2);
 
     const QVariantMap row = picker->brandProfiles()[0].toMap();
-    EXPECT_EQ(row["detail"], "oratory1990 · IEM · 1 filters");
+    EXPECT_EQ(row["detail"], "oratory1990 · IEM · 1 filter");
     EXPECT_EQ(row["badge"], "IEM");
     const QVariantMap plain = picker->brandProfiles()[1].toMap();
-    EXPECT_EQ(plain["detail"], "Bundled correction library: AutoEq · 1 filters");
+    EXPECT_EQ(plain["detail"], "Bundled correction library: AutoEq · 1 filter");
     EXPECT_EQ(plain["badge"], "");
 }
 
+// The counts take the singular and plural forms of the shipped tables, English and German.
 TEST_F(PickerTest, SubtitleCountsAndFixedCatalogFigure) {
+    ASSERT_TRUE(english->installed());
     EXPECT_EQ(CorrectionProfilePickerModel::brandSubtitle(1), "1 profile · Bundled correction library: AutoEq");
     EXPECT_EQ(CorrectionProfilePickerModel::brandSubtitle(0), "0 profiles · Bundled correction library: AutoEq");
+    HeadphoneProfile profile = catalogProfile("1", "Zorloo Ztella", "oratory1990");
+    profile.filters.resize(2, profile.filters.front());
+    EXPECT_EQ(CorrectionProfilePickerModel::profileDetail(profile), "oratory1990 · 2 filters");
+    english.reset();
+    const testing::ShippedTranslation german("de");
+    ASSERT_TRUE(german.installed());
+    EXPECT_TRUE(CorrectionProfilePickerModel::brandSubtitle(1).startsWith(QStringLiteral("1 Profil ·")));
+    EXPECT_TRUE(CorrectionProfilePickerModel::brandSubtitle(3).startsWith(QStringLiteral("3 Profile ·")));
+    EXPECT_EQ(CorrectionProfilePickerModel::profileDetail(profile), "oratory1990 · 2 Filter");
+    english.emplace("en");
     writeCatalog({catalogProfile("1", "Zorloo Ztella")});
     const QString figure = QString::number(BundledProfileCatalog::bundledProfileCount);
     EXPECT_TRUE(picker->globalSearchPlaceholder().contains(figure));

@@ -3,6 +3,9 @@
 // and the texts they show.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "support/table_translator.h"
 #include "ui/editor/band_fader_model.h"
 #include "ui/editor/trim_slider_model.h"
@@ -119,6 +122,28 @@ TEST_F(BandFaderTest, DisabledFaderRefusesDragKeysAndAssistiveAdjustments) {
     EXPECT_DOUBLE_EQ(fader.thumbScale(), 1.05);
 }
 
+// A gain written by an assistive technology is committed as a released drag would be: within the
+// fader's range, and never while the fader is disabled or for a number that is not one.
+TEST_F(BandFaderTest, AWrittenGainIsCommittedWithinTheRange) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double written;
+        std::vector<double> committed;
+    };
+    for (const Case& c : {Case{3, {3}}, Case{-4.5, {-4.5}}, Case{40, {12}}, Case{-40, {-12}}, Case{notANumber, {}},
+                          Case{infinity, {}}}) {
+        SCOPED_TRACE(c.written);
+        commits.clear();
+        fader.requestGain(c.written);
+        EXPECT_EQ(values(commits), c.committed);
+        EXPECT_TRUE(live.isEmpty()) << "a written gain is final, not a drag in progress";
+    }
+    fader.setDisabled(true);
+    fader.requestGain(3);
+    EXPECT_TRUE(commits.isEmpty()) << "a disabled fader refuses a written gain as it refuses a key";
+}
+
 TEST_F(BandFaderTest, PositionsLabelsAndLock) {
     EXPECT_DOUBLE_EQ(BandFaderModel::positionFor(0, 240), 120);
     EXPECT_DOUBLE_EQ(BandFaderModel::positionFor(3, 240), 120 - 240.0 / 8);
@@ -199,6 +224,29 @@ TEST_F(TrimSliderTest, StepsFromTheCommittedValueIntoTheRange) {
         EXPECT_EQ(values(commits), (std::vector<double>{c.want, c.want}));
     }
     EXPECT_TRUE(live.isEmpty());
+}
+
+// A trim written by an assistive technology is committed within the range; the shown value does not
+// move until the owner hands the applied trim back, so nothing reads a trim that was never applied.
+TEST_F(TrimSliderTest, AWrittenTrimIsCommittedWithinTheRangeAndNotShownUntilApplied) {
+    struct Case {
+        double written;
+        std::vector<double> committed;
+    };
+    for (const Case& c : {Case{6, {6}}, Case{-4.5, {-4.5}}, Case{30, {12}}, Case{-30, {-12}},
+                          Case{std::numeric_limits<double>::quiet_NaN(), {}}}) {
+        SCOPED_TRACE(c.written);
+        commits.clear();
+        slider.requestValue(c.written);
+        EXPECT_EQ(values(commits), c.committed);
+        EXPECT_DOUBLE_EQ(slider.value(), 0);
+        EXPECT_EQ(slider.accessibleValue(), "0.0 decibels");
+    }
+    slider.setFrom(-6);
+    slider.setTo(6);
+    commits.clear();
+    slider.requestValue(9);
+    EXPECT_EQ(values(commits), std::vector<double>{6}) << "the range the owner gives is the one kept";
 }
 
 TEST_F(TrimSliderTest, AccessibilityAndReadoutFollowTheCommittedValueOnly) {

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "event_loop_wait.h"
+#include "support/shipped_translation.h"
 
 namespace sorvane {
 namespace {
 
 using namespace std::chrono_literals;
 
+// The count reads in the singular and plural forms of the shipped tables, English and German.
 TEST(DeckImportNoticeText, countsTheFilesReallyQueued) {
+    const testing::ShippedTranslation english("en");
+    ASSERT_TRUE(english.installed());
     struct Case {
         std::size_t found;
         std::size_t added;
@@ -22,6 +26,13 @@ TEST(DeckImportNoticeText, countsTheFilesReallyQueued) {
                                                      {3, 1, "Added 1 track."},
                                                      {2, 0, "Added 0 tracks."}})
         EXPECT_EQ(DeckImportNotice::textFor(c.found, c.added).toStdString(), c.text) << c.found << "/" << c.added;
+}
+
+TEST(DeckImportNoticeText, countsInGermanThroughTheTablesPluralForms) {
+    const testing::ShippedTranslation german("de");
+    ASSERT_TRUE(german.installed());
+    EXPECT_EQ(DeckImportNotice::textFor(1, 1), QStringLiteral("1 Titel hinzugefügt."));
+    EXPECT_EQ(DeckImportNotice::textFor(5, 5), QStringLiteral("5 Titel hinzugefügt."));
 }
 
 TEST(DeckImportNoticeTimer, anOlderTimerNeverClearsANewerNoticeWithTheSameWords) {

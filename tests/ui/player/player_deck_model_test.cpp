@@ -11,6 +11,7 @@
 #include "event_loop_wait.h"
 #include "fake_player_engine.h"
 #include "store/route_store_fixture.h"
+#include "support/shipped_translation.h"
 
 namespace sorvane {
 namespace {
@@ -43,6 +44,8 @@ protected:
         return names;
     }
 
+    // The import notice's count reads as the English desk shows it.
+    const testing::ShippedTranslation english{"en"};
     std::unique_ptr<RouteStore> store;
     QString routeID;
     PlayerDeckModel deck;

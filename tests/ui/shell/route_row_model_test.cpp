@@ -183,6 +183,39 @@ TEST(RouteRowModelTest, ActivationPickUsesTheReleasePointAndIgnoresTheShownMode)
     }
 }
 
+// A value an assistive technology writes picks the nearest segment within Off 0 … On 2.
+TEST(RouteRowModelTest, AWrittenValuePicksTheNearestModeWithinTheRange) {
+    const auto off = RouteActivationMode::off;
+    const auto automatic = RouteActivationMode::automatic;
+    const auto on = RouteActivationMode::on;
+    struct Case {
+        RouteActivationMode shown;
+        double written;
+        std::optional<RouteActivationMode> picked;
+    };
+    const Case cases[] = {
+        {off, 2, on},
+        {off, 1, automatic},
+        {on, 0, off},
+        {off, 0.4, std::nullopt},
+        {off, 1.6, on},
+        {automatic, 9, on},
+        {on, -3, off},
+        {on, 2, std::nullopt},
+        {automatic, std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {automatic, -std::numeric_limits<double>::infinity(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shown " << RouteRowModel::activationIndex(c.shown) << " written "
+                                        << c.written);
+        EXPECT_EQ(RouteRowModel::activationPickByIndex(c.shown, c.written), c.picked);
+    }
+    RouteRowModel row;
+    row.setActivationModeRaw(QStringLiteral("auto"));
+    EXPECT_EQ(row.activationModeForValue(2), QStringLiteral("on"));
+    EXPECT_EQ(row.activationModeForValue(1), QString());
+}
+
 TEST(RouteRowModelTest, ActivationIndexAndRawPickFollowTheBoundMode) {
     RouteRowModel row;
     row.setActivationModeRaw(QStringLiteral("auto"));

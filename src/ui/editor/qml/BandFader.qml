@@ -42,6 +42,11 @@ FocusScope {
     Accessible.onIncreaseAction: rules.accessibilityStep(1)
     Accessible.onDecreaseAction: rules.accessibilityStep(-1)
 
+    // A gain an assistive technology writes: committed within the range, as a drag would.
+    function requestValue(value: real) {
+        rules.requestGain(value)
+    }
+
     Keys.onUpPressed: event => { event.accepted = rules.keyStep(1) }
     Keys.onDownPressed: event => { event.accepted = rules.keyStep(-1) }
 

@@ -113,6 +113,10 @@ Item {
         background: Rectangle {
             radius: 8
             color: row.hovered || row.visualFocus ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+            KitFocusRing {
+                shown: row.visualFocus
+                radius: 8
+            }
         }
 
         contentItem: Item {
@@ -358,6 +362,10 @@ Item {
                             background: Rectangle {
                                 radius: 13
                                 color: tile.hovered || tile.visualFocus ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+                                KitFocusRing {
+                                    shown: tile.visualFocus
+                                    radius: 13
+                                }
                             }
                             contentItem: Item {
                                 ColumnLayout {
@@ -450,6 +458,9 @@ Item {
                 Keys.onReturnPressed: clicked()
                 background: Rectangle {
                     color: brandRow.hovered || brandRow.visualFocus ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(1, 1, 1, 0.02)
+                    KitFocusRing {
+                        shown: brandRow.visualFocus
+                    }
                     Rectangle {
                         visible: brandRow.modelData.showsDivider
                         anchors.left: parent.left

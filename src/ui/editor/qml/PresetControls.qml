@@ -181,6 +181,10 @@ Row {
         background: Rectangle {
             radius: 6
             color: menuLine.hovered || menuLine.visualFocus ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+            KitFocusRing {
+                shown: menuLine.visualFocus
+                radius: 6
+            }
         }
 
         Keys.onReturnPressed: clicked()

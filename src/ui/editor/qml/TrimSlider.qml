@@ -32,6 +32,11 @@ FocusScope {
     Accessible.onIncreaseAction: rules.accessibilityStep(1)
     Accessible.onDecreaseAction: rules.accessibilityStep(-1)
 
+    // A value an assistive technology writes: committed within the range, as a drag would.
+    function requestValue(value: real) {
+        rules.requestValue(value)
+    }
+
     Keys.onRightPressed: event => { event.accepted = rules.keyStep(1) }
     Keys.onLeftPressed: event => { event.accepted = rules.keyStep(-1) }
 

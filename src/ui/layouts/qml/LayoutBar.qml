@@ -81,6 +81,10 @@ Item {
         background: Rectangle {
             radius: 6
             color: Qt.rgba(1, 1, 1, menuRow.hovered || menuRow.activeFocus ? 0.09 : 0)
+            KitFocusRing {
+                shown: menuRow.activeFocus
+                radius: 6
+            }
         }
         contentItem: Item {
             Row {

@@ -35,6 +35,12 @@ Item {
             player.seek(player.positionSeconds + direction * stepSize)
     }
 
+    // A position an assistive technology writes seeks there; the player keeps it within the track.
+    function requestValue(value: real) {
+        if (player)
+            player.seek(value)
+    }
+
     Keys.onLeftPressed: step(-1)
     Keys.onRightPressed: step(1)
 

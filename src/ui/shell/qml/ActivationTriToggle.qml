@@ -40,6 +40,13 @@ Item {
         pickAt((rowModel.activationIndex + delta) * 30 + 15);
     }
 
+    // A value an assistive technology writes picks the mode of the nearest segment.
+    function requestValue(value: real) {
+        const mode = rowModel.activationModeForValue(value);
+        if (mode !== "")
+            picked(mode);
+    }
+
     Keys.onLeftPressed: step(-1)
     Keys.onRightPressed: step(1)
     Accessible.onDecreaseAction: step(-1)

@@ -50,6 +50,10 @@ Column {
             background: Rectangle {
                 color: Qt.rgba(1, 1, 1, entry.hovered || entry.visualFocus ? 0.06 : 0)
                 radius: 6
+                KitFocusRing {
+                    shown: entry.visualFocus
+                    radius: 6
+                }
             }
             contentItem: Row {
                 id: label
