@@ -29,7 +29,7 @@ TEST(AboutWindowTest, ShowsTheVersionAndClosesWithEscapeOrCtrlW) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         QQuickWindow* window = about.show();
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30000));
 
         QQuickItem* version = findItem(window->contentItem(), QStringLiteral("versionLine"));
         ASSERT_NE(version, nullptr);
@@ -37,7 +37,7 @@ TEST(AboutWindowTest, ShowsTheVersionAndClosesWithEscapeOrCtrlW) {
                   QStringLiteral("Version ") + QString::fromStdString(BundleInfo::main().shortVersionText()));
 
         QTest::keyClick(window, key.key(), key.keyboardModifiers());
-        EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 30000));
     }
 }
 

@@ -42,6 +42,12 @@
 namespace sorvane::testing {
 namespace {
 
+// Waits for what a step makes happen; only a hang reaches the bound, not a loaded machine.
+template <typename Predicate>
+bool eventually(Predicate predicate) {
+    return QTest::qWaitFor(predicate, 30000);
+}
+
 // Every interface under `root`, depth first.
 std::vector<QAccessibleInterface*> tree(QAccessibleInterface* root) {
     std::vector<QAccessibleInterface*> found;
@@ -67,7 +73,7 @@ protected:
         ASSERT_TRUE(desk.addRoutes(2, 1));
         window = MainWindowLoader::load(*engine, desk.store(), false, false);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     }
 
     // The engine hands a repeater's delegates to deferred deletion as it goes, and an animation still
@@ -106,7 +112,7 @@ protected:
 
     QAccessibleInterface* waitForNamed(const QString& name) const {
         QAccessibleInterface* found = nullptr;
-        static_cast<void>(QTest::qWaitFor([&] { return (found = named(name)) != nullptr; }));
+        static_cast<void>(eventually([&] { return (found = named(name)) != nullptr; }));
         return found;
     }
 
@@ -116,12 +122,12 @@ protected:
         QAccessibleInterface* button = one(QAccessible::Button, QStringLiteral("Open settings"));
         ASSERT_NE(button, nullptr);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return windowModel()->property("isPresentingSettings").toBool(); }));
+        ASSERT_TRUE(eventually([this] { return windowModel()->property("isPresentingSettings").toBool(); }));
     }
 
     void closeSettings() {
         QMetaObject::invokeMethod(windowModel(), "closeSettings");
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !windowModel()->property("isPresentingSettings").toBool(); }));
+        ASSERT_TRUE(eventually([this] { return !windowModel()->property("isPresentingSettings").toBool(); }));
     }
 
     // A screen reader has connected: Qt Quick's controls take the roles they carry on a real bus.
@@ -185,7 +191,7 @@ TEST_F(AccessibilityTreeTest, AFaderIsASliderWhoseValueIsTheGainAndWhichStepsOnR
     const double before = first->valueInterface()->currentValue().toDouble();
     const double step = first->valueInterface()->minimumStepSize().toDouble();
     first->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first->valueInterface()->currentValue().toDouble() != before; }));
+    EXPECT_TRUE(eventually([&] { return first->valueInterface()->currentValue().toDouble() != before; }));
     EXPECT_DOUBLE_EQ(first->valueInterface()->currentValue().toDouble(), before + step);
 }
 
@@ -199,7 +205,7 @@ TEST_F(AccessibilityTreeTest, TheBandsLockIsAToggleButtonThatPressingHandsOver) 
     const bool wasChecked = lock->state().checked;
     ASSERT_TRUE(lock->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     lock->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lock->state().checked != wasChecked; }));
+    EXPECT_TRUE(eventually([&] { return lock->state().checked != wasChecked; }));
 }
 
 // The Off/Auto/On control of an application route is a slider whose value names the mode; stepping
@@ -223,11 +229,11 @@ TEST_F(AccessibilityTreeTest, TheRoutingModeIsASliderThatStepsThroughTheModes) {
     const QString back = before == RouteActivationMode::on ? QAccessibleActionInterface::increaseAction()
                                                            : QAccessibleActionInterface::decreaseAction();
     control->actionInterface()->doAction(step);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return modeOfFirstRoute() != before; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return control->valueInterface()->currentValue().toString() != shownBefore; }))
+    ASSERT_TRUE(eventually([&] { return modeOfFirstRoute() != before; }));
+    EXPECT_TRUE(eventually([&] { return control->valueInterface()->currentValue().toString() != shownBefore; }))
         << "the value follows the mode";
     control->actionInterface()->doAction(back);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return modeOfFirstRoute() == before; }));
+    EXPECT_TRUE(eventually([&] { return modeOfFirstRoute() == before; }));
 
     const auto playButtons = all(QAccessible::Button, [](const QString& name) {
         return name.startsWith(QLatin1String("Start routing")) || name.startsWith(QLatin1String("Stop routing"));
@@ -240,7 +246,7 @@ TEST_F(AccessibilityTreeTest, PressingTheDeckButtonAddsTheDecksRow) {
         QAccessible::Button, [](const QString& name) { return name.startsWith(QLatin1String("Add the player deck")); });
     ASSERT_EQ(deckButton.size(), 1u);
     deckButton.front()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(eventually(
         [&] { return all(QAccessible::ListItem, [](const QString& name) { return !name.isEmpty(); }).size() == 3u; }));
 }
 
@@ -348,7 +354,7 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
     ASSERT_NE(closePicker, nullptr);
     expectAllHeard("the correction picker");
     closePicker->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return named(QStringLiteral("Close")) == nullptr; }));
+    ASSERT_TRUE(eventually([this] { return named(QStringLiteral("Close")) == nullptr; }));
     QMetaObject::invokeMethod(windowModel(), "openProcessPicker");
     ASSERT_NE(waitForNamed(QStringLiteral("Spotify")), nullptr);
     expectAllHeard("the process picker");
@@ -375,7 +381,7 @@ TEST_F(AccessibilityTreeTest, EveryShownTextReachesAScreenReaderOnce) {
         const support::Uuid id = store.routes().front().id;
         store.removeRoute(id);
     }
-    ASSERT_TRUE(QTest::qWaitFor([this] { return named(QStringLiteral("Local Library volume")) == nullptr; }));
+    ASSERT_TRUE(eventually([this] { return named(QStringLiteral("Local Library volume")) == nullptr; }));
     expectAllHeard("the empty desk");
 }
 
@@ -424,8 +430,8 @@ TEST_P(SettingsSwitchTest, TheSwitchesStoreWhatTheActionAsksFor) {
         EXPECT_EQ(toggle->state().checked, before);
         ASSERT_TRUE(toggle->actionInterface()->actionNames().contains(action));
         toggle->actionInterface()->doAction(action);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return control.stored() != before; })) << "the setting is stored";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return toggle->state().checked != before; }));
+        ASSERT_TRUE(eventually([&] { return control.stored() != before; })) << "the setting is stored";
+        EXPECT_TRUE(eventually([&] { return toggle->state().checked != before; }));
 
         closeSettings();
         openSettings();
@@ -433,7 +439,7 @@ TEST_P(SettingsSwitchTest, TheSwitchesStoreWhatTheActionAsksFor) {
         ASSERT_NE(toggle, nullptr);
         EXPECT_EQ(toggle->state().checked, !before) << "Settings opens with the stored state";
         toggle->actionInterface()->doAction(action);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return control.stored() == before; })) << "and a second action undoes it";
+        EXPECT_TRUE(eventually([&] { return control.stored() == before; })) << "and a second action undoes it";
         closeSettings();
     }
 }
@@ -456,8 +462,8 @@ TEST_F(AccessibilityTreeTest, TheEditorsTogglesChangeTheRouteThroughTheirActions
         const bool before = editedRoute().customEQBypassed;
         EXPECT_EQ(bypass->state().checked, before);
         bypass->actionInterface()->doAction(action);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editedRoute().customEQBypassed != before; }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bypass->state().checked != before; }));
+        ASSERT_TRUE(eventually([&] { return editedRoute().customEQBypassed != before; }));
+        EXPECT_TRUE(eventually([&] { return bypass->state().checked != before; }));
     }
 
     const auto locks = all(QAccessible::Button,
@@ -469,7 +475,7 @@ TEST_F(AccessibilityTreeTest, TheEditorsTogglesChangeTheRouteThroughTheirActions
     };
     const auto lockedBefore = lockedBands();
     locks.front()->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lockedBands() != lockedBefore; })) << "the route's band is handed over";
+    EXPECT_TRUE(eventually([&] { return lockedBands() != lockedBefore; })) << "the route's band is handed over";
 }
 
 // A theme of the tone desk's Themes menu is picked by a Press as by a click: the store's choice,
@@ -481,7 +487,7 @@ TEST_F(AccessibilityTreeTest, AThemeIsPickedThroughItsMenuEntry) {
     EXPECT_EQ(menuButton->role(), QAccessible::ButtonMenu) << "it keeps its role when a screen reader connects";
     menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QAccessibleInterface* entry = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(eventually([&] {
         const auto entries = all(QAccessible::MenuItem, [](const QString& name) { return !name.isEmpty(); });
         const auto unchecked = std::find_if(entries.begin(), entries.end(), [](QAccessibleInterface* item) {
             return item->state().checkable && !item->state().checked && !item->state().invisible;
@@ -493,7 +499,7 @@ TEST_F(AccessibilityTreeTest, AThemeIsPickedThroughItsMenuEntry) {
     entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 
     menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(eventually([&] {
         return !all(QAccessible::MenuItem, [&theme](const QString& name) { return name == theme; }).empty() &&
                all(QAccessible::MenuItem, [&theme](const QString& name) { return name == theme; })
                    .front()
@@ -523,19 +529,18 @@ TEST_F(AccessibilityTreeTest, TheLayoutsMenuRowsKeepTheirRolesWhenAScreenReaderC
     ASSERT_NE(menuButton, nullptr);
     EXPECT_EQ(menuButton->role(), QAccessible::ButtonMenu);
     menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controls(layout).size() == 1; })) << "the layout's row";
+    ASSERT_TRUE(eventually([&] { return controls(layout).size() == 1; })) << "the layout's row";
     EXPECT_EQ(controls(layout).front()->role(), QAccessible::MenuItem);
 
     QAccessibleInterface* deleteRow = waitForNamed(QStringLiteral("Delete a layout"));
     ASSERT_NE(deleteRow, nullptr);
     EXPECT_EQ(deleteRow->role(), QAccessible::ButtonMenu);
     deleteRow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controls(layout).size() == 2; })) << "the delete menu's row";
+    ASSERT_TRUE(eventually([&] { return controls(layout).size() == 2; })) << "the delete menu's row";
     for (QAccessibleInterface* row : controls(layout)) EXPECT_EQ(row->role(), QAccessible::MenuItem);
 
     controls(layout).back()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return desk.store().savedLayoutsForView().isEmpty(); }))
-        << "the layout is deleted";
+    EXPECT_TRUE(eventually([this] { return desk.store().savedLayoutsForView().isEmpty(); })) << "the layout is deleted";
 }
 
 // The multichannel switch is a check box a screen reader flips through Toggle or Press, as a click
@@ -581,7 +586,7 @@ TEST_P(MultichannelSwitchTest, TheSwitchChangesTheSettingThroughItsActionsOnlyWh
             continue;
         }
         ASSERT_EQ(store.multichannelOutputEnabled(), !before);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return toggle->state().checked != before; }));
+        EXPECT_TRUE(eventually([&] { return toggle->state().checked != before; }));
     }
 }
 
@@ -612,7 +617,7 @@ TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRan
     for (int index = 0; index < 3; ++index) {
         const auto& [expectedMode, expectedName] = modeNames[index];
         desk.store().setActivationMode(expectedMode, first);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownMode() == index; })) << expectedName.toStdString();
+        ASSERT_TRUE(eventually([&] { return shownMode() == index; })) << expectedName.toStdString();
         EXPECT_TRUE(mode->text(QAccessible::Description).startsWith(expectedName))
             << "the mode is read by name: " << mode->text(QAccessible::Description).toStdString();
     }
@@ -625,9 +630,9 @@ TEST_F(AccessibilityTreeTest, TheValueControlsReadWhatTheyShowWithinTheirRealRan
     EXPECT_GT(trim->valueInterface()->minimumStepSize().toDouble(), 0);
     const support::Uuid edited = editedRoute().id;
     desk.store().setOutputTrim(-4.5, edited);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return trim->valueInterface()->currentValue().toDouble() == -4.5; }));
+    EXPECT_TRUE(eventually([&] { return trim->valueInterface()->currentValue().toDouble() == -4.5; }));
     trim->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editedRoute().outputTrimDb == -4.0; })) << "a step moves the route's trim";
+    EXPECT_TRUE(eventually([&] { return editedRoute().outputTrimDb == -4.0; })) << "a step moves the route's trim";
 }
 
 // The deck's seek bar reads the played position within the track's length; its volume knob the
@@ -651,12 +656,12 @@ TEST_F(AccessibilityTreeTest, TheDecksPositionAndVolumeReadThePlayer) {
     ASSERT_NE(position, nullptr);
     QAccessibleValueInterface* value = position->valueInterface();
     ASSERT_NE(value, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.durationSeconds() > 0; }));
+    ASSERT_TRUE(eventually([&] { return player.durationSeconds() > 0; }));
     EXPECT_EQ(value->minimumValue().toDouble(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return value->maximumValue().toDouble() == player.durationSeconds(); }));
+    EXPECT_TRUE(eventually([&] { return value->maximumValue().toDouble() == player.durationSeconds(); }));
     player.seek(3.5);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return std::abs(value->currentValue().toDouble() - player.positionSeconds()) < 1e-9; }));
+        eventually([&] { return std::abs(value->currentValue().toDouble() - player.positionSeconds()) < 1e-9; }));
     EXPECT_NEAR(value->currentValue().toDouble(), 3.5, 0.5);
 
     QAccessibleInterface* volume = named(QStringLiteral("Local Library volume"));
@@ -667,9 +672,8 @@ TEST_F(AccessibilityTreeTest, TheDecksPositionAndVolumeReadThePlayer) {
     EXPECT_DOUBLE_EQ(volume->valueInterface()->currentValue().toDouble(), player.volume());
     const double before = player.volume();
     volume->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.volume() < before; }));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return volume->valueInterface()->currentValue().toDouble() == player.volume(); }));
+    EXPECT_TRUE(eventually([&] { return player.volume() < before; }));
+    EXPECT_TRUE(eventually([&] { return volume->valueInterface()->currentValue().toDouble() == player.volume(); }));
 }
 
 // A value an assistive technology writes (switch access, voice control) is what a drag or a key
@@ -699,13 +703,13 @@ protected:
             ASSERT_NE(node, nullptr);
             ASSERT_NE(node->valueInterface(), nullptr);
             node->valueInterface()->setCurrentValue(written);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(control.stored() - applied) <= control.tolerance; }))
+            EXPECT_TRUE(eventually([&] { return std::abs(control.stored() - applied) <= control.tolerance; }))
                 << "applied " << control.stored() << ", expected " << applied;
             const auto readBack = [&] {
                 QAccessibleInterface* shown = control.find();
                 return shown ? shown->valueInterface()->currentValue().toDouble() : std::nan("");
             };
-            EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(readBack() - applied) <= control.tolerance; }))
+            EXPECT_TRUE(eventually([&] { return std::abs(readBack() - applied) <= control.tolerance; }))
                 << "reads " << readBack() << " where " << applied << " was applied";
         }
     }
@@ -755,7 +759,7 @@ TEST_F(WrittenValueTest, EveryValueControlAppliesAWrittenValueWithinItsRange) {
     LocalPlayerModel& player = *store.playerModel();
     player.addFiles({track->toStdString()});
     ASSERT_NE(waitForNamed(QStringLiteral("Playback position")), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.durationSeconds() > 0; }));
+    ASSERT_TRUE(eventually([&] { return player.durationSeconds() > 0; }));
     const double length = player.durationSeconds();
     const ValueControl deckControls[] = {
         {"deck volume",
@@ -788,9 +792,9 @@ TEST_F(AccessibilityTreeTest, ReturnAndEnterPressTheFocusedButton) {
         ASSERT_NE(item, nullptr);
         window->requestActivate();
         item->forceActiveFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item->hasActiveFocus(); }));
+        ASSERT_TRUE(eventually([&] { return item->hasActiveFocus(); }));
         QTest::keyClick(window, key.key, key.modifiers);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return windowModel()->property("isPresentingSettings").toBool(); }));
+        EXPECT_TRUE(eventually([this] { return windowModel()->property("isPresentingSettings").toBool(); }));
         closeSettings();
     }
 }
@@ -801,7 +805,7 @@ TEST_F(AccessibilityTreeTest, AfterAKeyboardPickTabLeadsThroughTheDeskToTheSetti
     QMetaObject::invokeMethod(windowModel(), "openProcessPicker");
     // A row of the picker (the desk's own rows carry the names of the apps already routed).
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(eventually([&] {
         for (QAccessibleInterface* node : tree(root()))
             if (node->object()->objectName() == QLatin1String("processRow") && !node->state().invisible)
                 row = qobject_cast<QQuickItem*>(node->object());
@@ -810,9 +814,9 @@ TEST_F(AccessibilityTreeTest, AfterAKeyboardPickTabLeadsThroughTheDeskToTheSetti
     const auto routesBefore = desk.store().routes().size();
     window->requestActivate();
     row->forceActiveFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus(); }));
+    ASSERT_TRUE(eventually([&] { return row->hasActiveFocus(); }));
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !windowModel()->property("isPresentingProcessPicker").toBool(); }));
+    ASSERT_TRUE(eventually([this] { return !windowModel()->property("isPresentingProcessPicker").toBool(); }));
     ASSERT_EQ(desk.store().routes().size(), routesBefore + 1) << "Return picked the row";
 
     QAccessibleInterface* settings = one(QAccessible::Button, QStringLiteral("Open settings"));

@@ -670,7 +670,7 @@ TEST(WindowText, AFocusedPickerRowOrMenuEntryStandsOutByThreeToOneAgainstItsUnfo
                     EXPECT_NE(popup, nullptr) << place.popup;
                     if (!popup) continue;
                     QMetaObject::invokeMethod(popup, "open");
-                    EXPECT_TRUE(QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }));
+                    EXPECT_TRUE(QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 30000));
                 }
                 QQuickItem* holder = findByName(window.contentItem(), QString::fromLatin1(place.holder));
                 // A menu's rows are the buttons beside the named item in the menu.
@@ -681,10 +681,10 @@ TEST(WindowText, AFocusedPickerRowOrMenuEntryStandsOutByThreeToOneAgainstItsUnfo
                 // A menu hands its first entry the focus as it opens: the unfocused look is the
                 // entry's while the menu itself holds the focus.
                 if (popup) holder->forceActiveFocus(Qt::OtherFocusReason);
-                EXPECT_TRUE(QTest::qWaitFor([row] { return !row->hasActiveFocus(); }));
+                EXPECT_TRUE(QTest::qWaitFor([row] { return !row->hasActiveFocus(); }, 30000));
                 const QImage unfocused = window.grabWindow();
                 row->forceActiveFocus(Qt::TabFocusReason);
-                EXPECT_TRUE(QTest::qWaitFor([row] { return row->hasActiveFocus(); }));
+                EXPECT_TRUE(QTest::qWaitFor([row] { return row->hasActiveFocus(); }, 30000));
                 const QImage focused = window.grabWindow();
                 const double ratio = focused.width() / static_cast<double>(window.width());
                 const QRectF scene = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
