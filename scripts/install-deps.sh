@@ -13,6 +13,7 @@ packages=(
   nlohmann-json3-dev
   libssl-dev
   libicu-dev
+  zlib1g-dev
   libxcb1-dev
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts

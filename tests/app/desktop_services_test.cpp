@@ -127,6 +127,29 @@ TEST_F(DesktopServicesTest, WithoutADataFolderUsageDataAndSongMemoryStayInMemory
         << banner.details().join('\n').toStdString();
 }
 
+// With no data folder at all (neither the data home nor the home folder is an absolute path), usage
+// data is held in memory: no queue file is named to the user or written anywhere, not even relative
+// to the working folder, and the events wait for the next upload.
+TEST_F(DesktopServicesTest, WithNoDataFolderUsageDataIsHeldInMemoryAndNoFileIsWritten) {
+    environment.set("XDG_DATA_HOME", "relative-data");
+    environment.set("HOME", "relative-home");
+
+    auto services = makeServices(std::nullopt);
+    RouteStore store(services->environment(), false);
+    auto* engagement = store.findChild<EngagementServices*>();
+    ASSERT_NE(engagement, nullptr);
+    AnalyticsClient& analytics = engagement->analytics();
+    const std::size_t backlog = store.retention().state().preConsentEvents.size();
+    store.retention().acceptAnalytics();
+
+    ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return analytics.retryAttempt() > 0; }));
+    EXPECT_EQ(analytics.queuedEventCount(), backlog + 1);
+    EXPECT_EQ(analytics.queueFileState(), support::StoredFileState{});
+    for (const char* written : {AnalyticsClient::queueFileName, "relative-data", "relative-home"}) {
+        EXPECT_FALSE(std::filesystem::exists(written)) << written;
+    }
+}
+
 // A song with no lyrics of its own: the look-up would go online next, which only the direct
 // distribution does, and there only after asking the user first.
 TEST_F(DesktopServicesTest, TheLyricsLookUpGoesOnlineOnlyInTheDirectDistribution) {

@@ -165,6 +165,24 @@ std::error_code AtomicFile::write(const std::filesystem::path& path, std::string
     return writeThrough(target, contents, mode, Commit::replace);
 }
 
+std::error_code AtomicFile::probeWrite(const std::filesystem::path& path, std::size_t bytes) {
+    std::error_code error;
+    const std::filesystem::path target = writeTarget(path, error);
+    if (error) return error;
+    std::vector<char> name = temporaryPattern(target);
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return lastError();
+    // Space is taken as a write would take it (a full disk or the file-size limit refuses it),
+    // without writing the bytes.
+    if (bytes > 0) {
+        const int failure = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes));
+        if (failure != 0) error = std::error_code(failure, std::generic_category());
+    }
+    ::close(fd);
+    ::unlink(name.data());
+    return error;
+}
+
 std::filesystem::path AtomicFile::writeTarget(const std::filesystem::path& path, std::error_code& error) {
     error.clear();
     std::filesystem::path target = path;

@@ -49,6 +49,11 @@ public:
     static std::error_code writeReplacingLink(const std::filesystem::path& path, std::string_view contents,
                                               mode_t mode = 0600);
 
+    // Whether a write of `bytes` bytes to `path` could be made now: space for a temporary of that
+    // size is taken next to the file write would replace, and the temporary removed again. A full
+    // disk, the file-size limit or a folder that cannot be written is the error returned.
+    static std::error_code probeWrite(const std::filesystem::path& path, std::size_t bytes);
+
     // Like write, but never replaces an existing file: fails with file_exists when `path` exists.
     static std::error_code writeNew(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
 

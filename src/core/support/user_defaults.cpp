@@ -172,6 +172,25 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
     load();
 }
 
+UserDefaults::~UserDefaults() {
+    saveHeldChanges();
+}
+
+UserDefaults::HeldSaves::HeldSaves(UserDefaults& defaults) : defaults_(defaults) {
+    std::lock_guard lock(defaults_.mutex_);
+    ++defaults_.savesHeld_;
+}
+
+UserDefaults::HeldSaves::~HeldSaves() {
+    std::lock_guard lock(defaults_.mutex_);
+    --defaults_.savesHeld_;
+}
+
+void UserDefaults::saveHeldChanges() {
+    std::lock_guard lock(mutex_);
+    if (holdsUnsavedChanges_) saveLocked();
+}
+
 void UserDefaults::load() {
     AtomicFile::ReadResult file = AtomicFile::load(*file_);
     if (file.status == AtomicFile::ReadResult::Status::missing) return;
@@ -306,7 +325,7 @@ void UserDefaults::set(std::string_view key, Value value) {
         } else {
             values_.emplace(std::string(key), std::move(value));
         }
-        saveLocked();
+        saveOrHoldLocked();
     }
     notify(std::string(key));
 }
@@ -318,7 +337,7 @@ void UserDefaults::remove(std::string_view key) {
         if (found == values_.end()) return;
         values_.erase(found);
         if (auto partly = partlyRead_.find(key); partly != partlyRead_.end()) partlyRead_.erase(partly);
-        saveLocked();
+        saveOrHoldLocked();
     }
     notify(std::string(key));
 }
@@ -355,23 +374,45 @@ bool UserDefaults::keepsChanges() const {
     return !writeRefusal_ && !lastSaveError_;
 }
 
+bool UserDefaults::canSaveNow() const {
+    std::lock_guard lock(mutex_);
+    if (writeRefusal_) return false;
+    if (!file_) return true;
+    std::error_code failure = AtomicFile::createFolders(file_->parent_path(), 0700);
+    if (!failure) failure = AtomicFile::probeWrite(*file_, encodedLocked().size());
+    return !failure;
+}
+
 bool UserDefaults::flush() {
     std::lock_guard lock(mutex_);
-    if (file_ && lastSaveError_ && !writeRefusal_) saveLocked();
+    if (file_ && (lastSaveError_ || holdsUnsavedChanges_) && !writeRefusal_) saveLocked();
     return !lastSaveError_;
 }
 
+void UserDefaults::saveOrHoldLocked() {
+    if (savesHeld_ > 0) {
+        holdsUnsavedChanges_ = true;
+        return;
+    }
+    saveLocked();
+}
+
+std::string UserDefaults::encodedLocked() const {
+    Json document = Json::object();
+    for (const auto& [key, value] : values_) document[key] = std::visit(ValueToJson{}, value);
+    // Text that is not valid UTF-8 is written with U+FFFD in its place, so one bad string cannot
+    // stop every later save.
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 void UserDefaults::saveLocked() {
+    holdsUnsavedChanges_ = false;
     if (!file_) return;
     std::optional<std::string> error;
     if (writeRefusal_) {
         error = "not saved, the file is left unchanged: " + *writeRefusal_;
     } else {
-        Json document = Json::object();
-        for (const auto& [key, value] : values_) document[key] = std::visit(ValueToJson{}, value);
-        // Text that is not valid UTF-8 is written with U+FFFD in its place, so one bad string cannot
-        // stop every later save.
-        const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+        const std::string text = encodedLocked();
         // A settings file that is a symbolic link is written through to the file it names.
         std::error_code failure = AtomicFile::createFolders(file_->parent_path(), 0700);
         if (!failure) failure = AtomicFile::write(*file_, text, 0600);

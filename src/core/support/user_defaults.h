@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's settings store: typed values under string keys, kept in one JSON file that is
-// rewritten atomically (mode 0600) on every change, with per-key change callbacks.
+// rewritten atomically (mode 0600) on every change, or once for a burst of changes made while saves
+// are held, with per-key change callbacks.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,8 @@ public:
     // unreadableKeys). A file that exists but cannot be read, or whose copy cannot be made, is never
     // overwritten: the store then runs on its in-memory values and every save reports why.
     explicit UserDefaults(std::filesystem::path file);
+    // Writes the changes still held back by a HeldSaves.
+    ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
@@ -60,7 +63,25 @@ public:
     // under "<key>.unreadable" (or with ".2", ".3", … appended).
     std::vector<std::string> unreadableKeys() const;
 
-    // Stores `value` and saves. Throws std::invalid_argument for a non-finite double (nothing changes).
+    // While one lives, changes are kept in memory and marked unsaved instead of each being saved on
+    // its own; the next save (saveHeldChanges, flush, or a change made while none lives) writes them.
+    // For bursts of changes whose saves the owner coalesces.
+    class HeldSaves {
+    public:
+        explicit HeldSaves(UserDefaults& defaults);
+        ~HeldSaves();
+        HeldSaves(const HeldSaves&) = delete;
+        HeldSaves& operator=(const HeldSaves&) = delete;
+
+    private:
+        UserDefaults& defaults_;
+    };
+
+    // Saves the changes made while saves were held, if they are not saved yet.
+    void saveHeldChanges();
+
+    // Stores `value` and saves, unless saves are held. Throws std::invalid_argument for a non-finite
+    // double (nothing changes).
     void set(std::string_view key, Value value);
     void remove(std::string_view key);
 
@@ -69,8 +90,8 @@ public:
 
     // The error of the last save, or none when it succeeded; values stay in memory either way.
     std::optional<std::string> lastSaveError() const;
-    // Saves again when the last save failed; true when the values are on disk (always for the
-    // in-memory store).
+    // Saves held changes, and saves again when the last save failed; true when the values are on
+    // disk (always for the in-memory store).
     bool flush();
     // The copy made of a damaged file at load, if any.
     std::optional<std::filesystem::path> damagedCopy() const;
@@ -80,12 +101,18 @@ public:
     std::optional<std::filesystem::path> file() const { return file_; }
     // Whether changes reach the disk: nothing refuses writes and the last save succeeded.
     bool keepsChanges() const;
+    // Whether a change made now can be saved: nothing refuses writes and a file of the settings'
+    // size can be written where they are saved now (a full disk or a folder that cannot be written
+    // says no), whatever the last save found. Always true for the in-memory store.
+    bool canSaveNow() const;
 
 private:
     void load();
     void readAroundDamage(std::string_view text);
     void keepDamagedEntry(std::string_view text);
     void saveLocked();
+    void saveOrHoldLocked();
+    std::string encodedLocked() const;
     void refuseWrites(std::string reason);
     void notify(const std::string& key);
 
@@ -97,6 +124,8 @@ private:
     std::map<ObserverId, std::pair<std::string, ChangeCallback>> observers_;
     ObserverId nextObserverId_ = 1;
     std::optional<std::string> lastSaveError_;
+    int savesHeld_ = 0;
+    bool holdsUnsavedChanges_ = false;
     std::optional<std::filesystem::path> damagedCopy_;
     // Why the file must not be written (it could not be read, or its damaged copy not be made).
     std::optional<std::string> writeRefusal_;

@@ -290,6 +290,9 @@ public:
     }
     // Lands every pending glide at its target and writes the route state now.
     void flushPendingSave();
+    // Saves the settings changed with their saves held (by a burst of shortcuts) once no further
+    // change has come for the save delay, as route changes are saved; quitting saves them at once.
+    void scheduleSettingsSave();
     // At quit: writes the route state and the other settings at once and stops every live route,
     // so each application plays on its own output again. Runs once; also on aboutToQuit.
     void prepareForQuit();
@@ -528,6 +531,7 @@ private:
     // Saving.
     std::uint64_t persistGeneration_ = 0;
     bool persistPending_ = false;
+    std::uint64_t settingsSaveGeneration_ = 0;
     std::optional<RouteStatePersistence::Bytes> lastPersistedStateData_;
     bool isRestoringState_ = false;
     bool preparedForQuit_ = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saving and restoring the desk: the debounced save with its skip rules, the immediate write, the
-// restore with every route idle, and the current place's automatic default layout after each write.
+// Saving and restoring the desk: the debounced saves of routes (with their skip rules) and of settings
+// changed by shortcuts, the immediate write, the restore with every route idle, and the current
+// place's automatic default layout after each write.
 #include "core/models/app_route_operations.h"
 #include "ui/store/route_store.h"
 
@@ -14,6 +15,13 @@ void RouteStore::scheduleStatePersist() {
         if (store.persistGeneration_ != generation) return;
         store.persistPending_ = false;
         store.persistStateNow();
+    }));
+}
+
+void RouteStore::scheduleSettingsSave() {
+    const std::uint64_t generation = ++settingsSaveGeneration_;
+    env_.onMainAfter(saveDelaySeconds, lifetime_.guard([generation](RouteStore& store) {
+        if (store.settingsSaveGeneration_ == generation) store.defaults_.saveHeldChanges();
     }));
 }
 

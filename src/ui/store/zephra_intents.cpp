@@ -35,6 +35,21 @@ QString capitalized(QString word) {
     return word;
 }
 
+// Runs `change` (which answers the shortcut) with the saves of `settings` held, and leaves them to the
+// store's coalesced save, so a burst of shortcuts costs a few writes instead of one each. Without a
+// store of these settings the change is saved at once.
+template <class Change>
+QString withSavesCoalesced(RouteStore* store, support::UserDefaults& settings, Change change) {
+    if (!store || &store->defaults() != &settings) return change();
+    QString answer;
+    {
+        support::UserDefaults::HeldSaves held(settings);
+        answer = change();
+    }
+    store->scheduleSettingsSave();
+    return answer;
+}
+
 // Bands in the order first named, each once.
 std::vector<ZephraBandChoice> distinctBands(const std::vector<ZephraBandChoice>& bands) {
     std::vector<ZephraBandChoice> distinct;
@@ -73,7 +88,8 @@ std::optional<support::Uuid> ZephraIntents::targetRoute(const RouteStore& store)
 }
 
 QString ZephraIntents::withKeepNotice(const support::UserDefaults& settings, const QString& answer) {
-    return settings.keepsChanges() ? answer : text(unkeptNotice).arg(answer);
+    // Asked now, not read from the last save: the change just made is saved a moment later.
+    return settings.canSaveNow() ? answer : text(unkeptNotice).arg(answer);
 }
 
 QString ZephraIntents::playPause() {
@@ -119,14 +135,18 @@ QString ZephraIntents::armDeck() {
 QString ZephraIntents::toggleLyrics() {
     const bool visible = settings::playerLyricsVisible.read(standardDefaults_);
     if (!visible) {
-        ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on")));
-        settings::playerLyricsVisible.write(standardDefaults_, true);
-        return withKeepNotice(standardDefaults_, text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on.")));
+        RouteStore* store = ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on")));
+        return withSavesCoalesced(store, standardDefaults_, [&] {
+            settings::playerLyricsVisible.write(standardDefaults_, true);
+            return withKeepNotice(standardDefaults_, text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics on.")));
+        });
     }
-    ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics off")));
-    settings::playerLyricsVisible.write(standardDefaults_, false);
-    settings::lyricsPanelOpen.write(standardDefaults_, false);
-    return withKeepNotice(standardDefaults_, text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics hidden.")));
+    RouteStore* store = ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics off")));
+    return withSavesCoalesced(store, standardDefaults_, [&] {
+        settings::playerLyricsVisible.write(standardDefaults_, false);
+        settings::lyricsPanelOpen.write(standardDefaults_, false);
+        return withKeepNotice(standardDefaults_, text(QT_TRANSLATE_NOOP("ZephraIntents", "Lyrics hidden.")));
+    });
 }
 
 QString ZephraIntents::aiTune() {
@@ -140,12 +160,15 @@ QString ZephraIntents::aiTune() {
     if (!id)
         return text(
             QT_TRANSLATE_NOOP("ZephraIntents", "No route to tune — add an app or the player deck in Zephra first."));
-    store->aiTune().setAITuneScope(RecommendationScope::song, *id);
-    const QString status = store->aiTune().aiStatusLine(*id).value_or(QString());
-    return withKeepNotice(
-        store->defaults(),
-        text(QT_TRANSLATE_NOOP("ZephraIntents", "AI Tune is on — %1"))
-            .arg(status.isEmpty() ? text(QT_TRANSLATE_NOOP("ZephraIntents", "analyzing what's playing.")) : status));
+    return withSavesCoalesced(store, store->defaults(), [&] {
+        store->aiTune().setAITuneScope(RecommendationScope::song, *id);
+        const QString status = store->aiTune().aiStatusLine(*id).value_or(QString());
+        return withKeepNotice(store->defaults(),
+                              text(QT_TRANSLATE_NOOP("ZephraIntents", "AI Tune is on — %1"))
+                                  .arg(status.isEmpty()
+                                           ? text(QT_TRANSLATE_NOOP("ZephraIntents", "analyzing what's playing."))
+                                           : status));
+    });
 }
 
 QString ZephraIntents::setBandPace(ZephraBandPace pace) {
@@ -153,10 +176,12 @@ QString ZephraIntents::setBandPace(ZephraBandPace pace) {
     RouteStore* store =
         ZephraIntentBridge::store(text(QT_TRANSLATE_NOOP("ZephraIntents", "%1 pace")).arg(capitalized(raw)));
     if (!store) return notReady();
-    settings::bandSlewPace.write(store->defaults(), std::min(ZephraBandPaces::glideRateDbPerSecond(pace), 240.0));
-    return withKeepNotice(
-        store->defaults(),
-        text(QT_TRANSLATE_NOOP("ZephraIntents", "Band changes now move at a %1 pace.")).arg(raw.toLower()));
+    return withSavesCoalesced(store, store->defaults(), [&] {
+        settings::bandSlewPace.write(store->defaults(), std::min(ZephraBandPaces::glideRateDbPerSecond(pace), 240.0));
+        return withKeepNotice(
+            store->defaults(),
+            text(QT_TRANSLATE_NOOP("ZephraIntents", "Band changes now move at a %1 pace.")).arg(raw.toLower()));
+    });
 }
 
 QString ZephraIntents::adjustBand(const std::vector<ZephraBandChoice>& bands, bool up, int amountDb) {
@@ -177,7 +202,9 @@ QString ZephraIntents::adjustBand(const std::vector<ZephraBandChoice>& bands, bo
     const double delta = up ? amountDb : -amountDb;
     std::map<int, double> request;
     for (const ZephraBandChoice band : chosen) request[ZephraBandChoices::bandIndex(band)] = delta;
-    return withKeepNotice(store->defaults(), store->shortcutShapeBands(*id, request));
+    return withSavesCoalesced(store, store->defaults(), [&] {
+        return withKeepNotice(store->defaults(), store->shortcutShapeBands(*id, request));
+    });
 }
 
 QString ZephraIntents::loudness(bool up) {
@@ -188,7 +215,9 @@ QString ZephraIntents::loudness(bool up) {
     if (!id)
         return text(
             QT_TRANSLATE_NOOP("ZephraIntents", "No route to adjust — add an app or the player deck in Zephra first."));
-    return withKeepNotice(store->defaults(), store->shortcutAdjustLoudness(*id, up));
+    return withSavesCoalesced(store, store->defaults(), [&] {
+        return withKeepNotice(store->defaults(), store->shortcutAdjustLoudness(*id, up));
+    });
 }
 
 QString ZephraIntents::shapeEQ(const EQShape& shape) {
@@ -205,7 +234,9 @@ QString ZephraIntents::shapeEQ(const EQShape& shape) {
     for (const auto& [band, changeDb] : parameters) {
         if (changeDb != 0) request[band] = changeDb;
     }
-    return withKeepNotice(store->defaults(), store->shortcutShapeBands(*id, request));
+    return withSavesCoalesced(store, store->defaults(), [&] {
+        return withKeepNotice(store->defaults(), store->shortcutShapeBands(*id, request));
+    });
 }
 
 }  // namespace sorvane

@@ -50,7 +50,8 @@ public:
     QString loudness(bool up);
     QString shapeEQ(const EQShape& shape);
 
-    // `answer` as it is while `settings` keeps changes; otherwise followed by the warning that the
+    // `answer` as it is while a change made now can be saved to `settings` (asked of the disk now,
+    // as the change itself is saved a moment later); otherwise followed by the warning that the
     // change will not survive a restart.
     static QString withKeepNotice(const support::UserDefaults& settings, const QString& answer);
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/system/http_exchange.h"
 
+#include <QFutureWatcher>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPromise>
 #include <QTimer>
 
 #include <memory>
+
+#include "ui/system/background_work.h"
+#include "ui/system/capped_inflater.h"
 
 namespace sorvane {
 namespace {
@@ -27,6 +32,9 @@ QNetworkRequest makeRequest(const OutgoingHttpRequest& outgoing) {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(outgoing.timeoutMs);
+    // Asked for by name, so Qt hands over the body as it came and leaves inflating it to finish,
+    // off the window's thread.
+    request.setRawHeader("Accept-Encoding", "gzip");
     for (const auto& [name, value] : outgoing.headers) request.setRawHeader(name, value);
     return request;
 }
@@ -37,11 +45,10 @@ bool brokeOff(QNetworkReply& reply, qsizetype received) {
     const QNetworkReply::NetworkError error = reply.error();
     const bool transportFailure = (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
                                   error == QNetworkReply::ProtocolFailure;
-    // A declared length counts the bytes on the wire, which differ from the body once decompressed.
-    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    // The body is still as it came on the wire (see makeRequest), so its declared length holds for it.
     bool known = false;
     const qint64 declared = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    const bool shortBody = known && (encoding.isEmpty() || encoding == "identity") && received < declared;
+    const bool shortBody = known && received < declared;
     return transportFailure || shortBody;
 }
 
@@ -51,6 +58,35 @@ bool endedWithoutAnswer(const QNetworkReply& reply, int status) {
     const QNetworkReply::NetworkError error = reply.error();
     return error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError ||
            status < 200;
+}
+
+enum class BodyEncoding {
+    plain,
+    compressed,
+    unknown
+};
+
+BodyEncoding bodyEncoding(const QNetworkReply& reply) {
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (encoding.isEmpty() || encoding == "identity") return BodyEncoding::plain;
+    if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate") return BodyEncoding::compressed;
+    return BodyEncoding::unknown;
+}
+
+// `answer` with its compressed body inflated up to `cap` bytes; too large or damaged, it carries no
+// body and is no answer.
+HttpOutcome inflated(HttpOutcome answer, qint64 cap) {
+    QByteArray body;
+    switch (CappedInflater::inflate(answer.body, cap, body)) {
+        case CappedInflater::Result::inflated:
+            answer.body = std::move(body);
+            return answer;
+        case CappedInflater::Result::tooLarge:
+            return HttpOutcome{HttpOutcome::Kind::tooLarge, 0, {}};
+        case CappedInflater::Result::damaged:
+            break;
+    }
+    return HttpOutcome{HttpOutcome::Kind::transportError, 0, {}};
 }
 
 // What one reply has been stopped for, if anything, before it finished.
@@ -96,7 +132,7 @@ void HttpExchange::send(const OutgoingHttpRequest& outgoing, Completion done) {
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, reply, [stop] { stop(HttpOutcome::Kind::transportError); });
     deadline->start(outgoing.timeoutMs);
-    connect(reply, &QNetworkReply::finished, this, [reply, verdict, cap, done] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, verdict, cap, done] {
         reply->deleteLater();
         HttpOutcome outcome;
         QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -108,7 +144,7 @@ void HttpExchange::send(const OutgoingHttpRequest& outgoing, Completion done) {
             outcome.body = reply->read(cap + 1);
             if (outcome.body.size() > cap) {
                 outcome.kind = HttpOutcome::Kind::tooLarge;
-            } else if (brokeOff(*reply, outcome.body.size())) {
+            } else if (brokeOff(*reply, outcome.body.size()) || bodyEncoding(*reply) == BodyEncoding::unknown) {
                 outcome.kind = HttpOutcome::Kind::transportError;
             } else {
                 outcome.kind = HttpOutcome::Kind::answered;
@@ -116,7 +152,28 @@ void HttpExchange::send(const OutgoingHttpRequest& outgoing, Completion done) {
             }
             if (outcome.kind != HttpOutcome::Kind::answered) outcome.body.clear();
         }
+        if (outcome.kind == HttpOutcome::Kind::answered && bodyEncoding(*reply) == BodyEncoding::compressed) {
+            finishInflating(std::move(outcome), cap, done);
+            return;
+        }
         done(outcome);
+    });
+}
+
+void HttpExchange::finishInflating(HttpOutcome answer, qint64 cap, Completion done) {
+    // The result comes back through a watcher this exchange owns: once the exchange is gone, an
+    // inflation still running is left to end on its own and its result is dropped.
+    auto promise = std::make_shared<QPromise<HttpOutcome>>();
+    auto* watcher = new QFutureWatcher<HttpOutcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->future().resultCount() > 0 ? watcher->result() : HttpOutcome{});
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    background_work::start([promise, answer = std::move(answer), cap]() mutable {
+        promise->addResult(inflated(std::move(answer), cap));
+        promise->finish();
     });
 }
 

@@ -2,7 +2,8 @@
 #pragma once
 // One HTTP request and its answer over Qt Network, with the rules every client here follows:
 // addresses checked by the address policy (redirects too), certificate checks left on, a time-out,
-// a cap on the answer's size, and never an answer from a local cache.
+// a cap on the answer's size (also once a compressed answer is inflated, which is done on a background
+// thread), and never an answer from a local cache.
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -53,6 +54,9 @@ public:
     const NetworkAddressPolicy& policy() const { return policy_; }
 
 private:
+    // Inflates `answer`'s body on a background thread and hands it to `done` on this object's thread.
+    void finishInflating(HttpOutcome answer, qint64 cap, Completion done);
+
     QNetworkAccessManager& network_;
     NetworkAddressPolicy policy_;
 };

@@ -190,6 +190,27 @@ TEST(AtomicFile, ACopyThatDoesNotFitLeavesNothingBehind) {
     EXPECT_EQ(entriesIn(folder.path()), 0u);
 }
 
+// Asking whether a write would fit answers as the write would, changes nothing and leaves nothing:
+// the file, and the file a link names, stay as they are.
+TEST(AtomicFile, AProbeAnswersAsTheWriteWouldAndLeavesNothing) {
+    testing::TemporaryFolder folder;
+    const fs::path target = folder.path() / "kept.json";
+    const fs::path link = folder.path() / "data.json";
+    ASSERT_FALSE(AtomicFile::write(target, "old"));
+    fs::create_symlink(target.filename(), link);
+    EXPECT_FALSE(AtomicFile::probeWrite(link, 64 * 1024));
+    {
+        testing::FileSizeLimit full(16);
+        EXPECT_FALSE(AtomicFile::probeWrite(link, 16));
+        EXPECT_EQ(AtomicFile::probeWrite(link, 17), std::errc::file_too_large);
+        EXPECT_EQ(AtomicFile::write(link, std::string(17, 'x')), std::errc::file_too_large);
+    }
+    EXPECT_EQ(AtomicFile::probeWrite(folder.path() / "missing" / "data.json", 1), std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(AtomicFile::read(target), "old");
+    EXPECT_EQ(entriesIn(folder.path()), 2u);
+}
+
 TEST(AtomicFile, RemovesOnlyItsOwnLeftoverTemporaries) {
     testing::TemporaryFolder folder;
     const fs::path file = folder.path() / "data.json";

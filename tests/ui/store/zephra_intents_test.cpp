@@ -5,6 +5,8 @@
 #include "ui/store/zephra_intents.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -245,7 +247,9 @@ TEST_F(ZephraIntentsTest, BandPaceWritesItsGlideRate) {
 }
 
 // A shortcut's answer says when its change will not survive a restart: settings that could not be
-// read are never overwritten, and settings that could not be saved are lost at quit.
+// read are never overwritten, and while the disk is full no save can hold the change. The answer asks
+// the disk now: a full disk says so before any save has failed, and once there is room again the
+// failed save is retried, so the change is kept.
 TEST_F(ZephraIntentsTest, AnAnswerSaysWhenTheChangeWillNotBeKept) {
     const QString answer = QStringLiteral("Easing the level up.");
     const QString notice =
@@ -259,13 +263,122 @@ TEST_F(ZephraIntentsTest, AnAnswerSaysWhenTheChangeWillNotBeKept) {
 
     support::UserDefaults failing(folder.path() / "full" / "defaults.json");
     EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), answer);
+    failing.set("name", std::string(64, 'x'));
     {
         FileSizeLimit full(16);
-        failing.set("name", std::string(64, 'x'));
+        ASSERT_TRUE(failing.keepsChanges());  // no save has failed yet
+        EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), notice);
+        failing.set("name", std::string(65, 'x'));
+        EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), notice);
     }
-    EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), notice);
+    EXPECT_FALSE(failing.keepsChanges());
+    EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), answer);
     ASSERT_TRUE(failing.flush());
     EXPECT_EQ(ZephraIntents::withKeepNotice(failing, answer), answer);
+}
+
+// Counts the whole-file saves of one file: each renames a temporary of its own name into place. The
+// temporaries are counted as they move out under their own names, since the kernel merges repeated
+// identical events (every move to the file's own name looks the same).
+class SavesOf {
+public:
+    explicit SavesOf(const std::filesystem::path& file)
+        : temporaryPrefix_("." + file.filename().string() + ".partial-"),
+          fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(fd_, file.parent_path().c_str(), IN_MOVED_FROM);
+    }
+    ~SavesOf() { ::close(fd_); }
+    SavesOf(const SavesOf&) = delete;
+    SavesOf& operator=(const SavesOf&) = delete;
+
+    // The saves since the last call.
+    int count() {
+        int saves = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::string_view(event->name).starts_with(temporaryPrefix_)) ++saves;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return saves;
+    }
+
+private:
+    std::string temporaryPrefix_;
+    int fd_;
+};
+
+// A burst of shortcuts that change settings (and routes) costs a few saves, not one each: the settings
+// they change are saved with the store's coalesced save, and at quit when that has not come yet.
+TEST_F(ZephraIntentsTest, ABurstOfShortcutsIsSavedAFewTimesNotOnceEach) {
+    const std::filesystem::path file = folder.path() / "defaults.json";
+    support::UserDefaults settings(file);
+    ZephraIntents shortcuts{settings};
+    auto running = std::make_unique<RouteStore>(environment(&settings), true);
+    runMain();
+    addApp("org.example.Player");
+    const support::Uuid id = addRouteFor(*running, "org.example.Player");
+    running->startAudio(id, false);
+    runDelayed();
+    SavesOf saves(file);
+    saves.count();
+
+    constexpr int burst = 500;
+    for (int call = 0; call < burst; ++call) {
+        shortcuts.toggleLyrics();
+        shortcuts.setBandPace(call % 2 == 0 ? ZephraBandPace::brisk : ZephraBandPace::gentle);
+        shortcuts.loudness(call % 2 == 0);
+    }
+    EXPECT_LE(saves.count(), 2);
+    runDelayed();
+    EXPECT_LE(saves.count(), 3);
+    const support::UserDefaults reread(file);
+    EXPECT_EQ(reread.get<bool>(settings::playerLyricsVisible.key),
+              settings.get<bool>(settings::playerLyricsVisible.key));
+    EXPECT_EQ(reread.get<double>(settings::bandSlewPace.key), settings.get<double>(settings::bandSlewPace.key));
+
+    shortcuts.toggleLyrics();  // its coalesced save never comes: quitting saves it
+    const bool visible = *settings.get<bool>(settings::playerLyricsVisible.key);
+    running->prepareForQuit();
+    EXPECT_EQ(support::UserDefaults(file).get<bool>(settings::playerLyricsVisible.key), visible);
+}
+
+// The first shortcut after the disk fills already says its change will not be kept, though no save
+// has failed yet (its change is saved a moment later); every kind of change says so.
+TEST_F(ZephraIntentsTest, TheFirstShortcutAfterTheDiskFillsSaysItsChangeWillNotBeKept) {
+    const std::filesystem::path file = folder.path() / "defaults.json";
+    support::UserDefaults settings(file);
+    ZephraIntents shortcuts{settings};
+    auto running = std::make_unique<RouteStore>(environment(&settings), true);
+    runMain();
+    addApp("org.example.Player");
+    const support::Uuid id = addRouteFor(*running, "org.example.Player");
+    running->startAudio(id, false);
+    runDelayed();
+    const QString notice = QStringLiteral(" This change will not be kept: Zephra cannot save its settings.");
+    int paces = 0;
+    const std::pair<const char*, std::function<QString()>> rows[] = {
+        {"Loudness", [&] { return shortcuts.loudness(true); }},
+        {"AdjustBand", [&] { return shortcuts.adjustBand({ZephraBandChoice::treble}, false, 2); }},
+        {"ShapeEQ", [&] { return shortcuts.shapeEQ({.mids = 2}); }},
+        {"SetBandPace",
+         [&] { return shortcuts.setBandPace(++paces % 2 == 0 ? ZephraBandPace::brisk : ZephraBandPace::gentle); }},
+        {"ToggleLyrics", [&] { return shortcuts.toggleLyrics(); }},
+    };
+    for (const auto& [name, intent] : rows) {  // each call changes what it stores
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(settings.keepsChanges());
+        EXPECT_FALSE(intent().endsWith(notice));
+        {
+            FileSizeLimit full(64);
+            EXPECT_TRUE(intent().endsWith(notice)) << "the first change after the disk filled";
+            runDelayed();
+        }
+        EXPECT_FALSE(intent().endsWith(notice)) << "room again: the change is saved";
+        runDelayed();
+    }
 }
 
 // Every shortcut that changes a stored value says so when the settings cannot be saved.
