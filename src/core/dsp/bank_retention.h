@@ -61,7 +61,6 @@ public:
         const std::uint64_t e = renderEpoch_.load(std::memory_order_relaxed);
         if (e & 1u) renderEpoch_.store(e + 1u, std::memory_order_release);
     }
-    bool inBlock() const { return (renderEpoch_.load(std::memory_order_relaxed) & 1u) != 0; }
 
 private:
     bool renderSideDoneWith(const Retained& r) const {

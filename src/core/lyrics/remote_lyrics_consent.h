@@ -2,8 +2,6 @@
 #pragma once
 // The user's stored answer to whether lyrics may be looked up online for their music. Only a
 // stored Boolean true opens the online step; any other stored value counts as never answered.
-#include <string_view>
-
 namespace sorvane {
 namespace support {
 class UserDefaults;
@@ -11,9 +9,6 @@ class UserDefaults;
 
 class RemoteLyricsConsent {
 public:
-    // The announcement that a look-up would go online but the question was never answered.
-    static constexpr std::string_view firstSyncNotification = "Zephra.lyrics.firstRemoteSync";
-
     explicit RemoteLyricsConsent(support::UserDefaults& defaults) : defaults_(defaults) {}
 
     // A Boolean answer is stored.

@@ -2,25 +2,11 @@
 #include "core/recommendation/headphone_traits.h"
 
 #include "core/dsp/biquad_coefficients.h"
+#include "core/dsp/correction_eq.h"
 #include "core/dsp/frequency_response.h"
 #include "core/models/ten_band_layout.h"
 
 namespace sorvane {
-namespace {
-
-BiquadKind kindOf(ParametricFilterSpec::Shape shape) {
-    switch (shape) {
-        case ParametricFilterSpec::Shape::lowShelf:
-            return BiquadKind::lowShelf;
-        case ParametricFilterSpec::Shape::highShelf:
-            return BiquadKind::highShelf;
-        case ParametricFilterSpec::Shape::peaking:
-            break;
-    }
-    return BiquadKind::peaking;
-}
-
-}  // namespace
 
 const HeadphoneTraits& HeadphoneTraits::neutral() {
     static const HeadphoneTraits traits{std::vector<double>(TenBandLayout::bandCount(), 0.0), std::nullopt};
@@ -32,8 +18,8 @@ HeadphoneTraits HeadphoneTraits::from(const HeadphoneProfile* profile, double sa
     std::vector<BiquadCoefficients> cascade;
     cascade.reserve(profile->filters.size());
     for (const auto& filter : profile->filters) {
-        cascade.push_back(
-            BiquadCoefficients::design(kindOf(filter.shape), sampleRate, filter.frequencyHz, filter.gainDb, filter.q));
+        cascade.push_back(BiquadCoefficients::design(biquadKind(filter.shape), sampleRate, filter.frequencyHz,
+                                                     filter.gainDb, filter.q));
     }
     HeadphoneTraits traits{{}, profile->modelName};
     traits.deviationDb.reserve(TenBandLayout::bandCount());

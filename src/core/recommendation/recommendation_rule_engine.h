@@ -21,7 +21,6 @@ public:
     static constexpr std::array<int, 2> vocalBandIndexes{5, 6};
     static constexpr std::array<int, 4> lowBandIndexes{0, 1, 2, 3};
     static constexpr double refinementCapDb = 1.5;
-    static constexpr int balanceBandIndex = 4;
     static constexpr double minimumDynamicStepDb = 2.0;
 
     // Ten results, band 0 first; every gain is a whole number within −12…+12.

@@ -32,7 +32,7 @@ void EditorPanelModel::setStore(RouteStore* store) {
             connections_ << connect(store_, signal, this, &EditorPanelModel::refresh);
         connections_ << connect(&store_->musicObserver(), &MusicAppObserver::historyChanged, this,
                                 &EditorPanelModel::refresh);
-        settings_.start(store_->defaults(), store_, {settings::multichannelOutput.key}, this, [this] { refresh(); });
+        settings_.start(store_->defaults(), store_, this, [this] { refresh(); });
     }
     shown_.setStore(store);
     emit storeChanged();
@@ -96,7 +96,7 @@ bool EditorPanelModel::multichannelSupported() const {
 }
 
 bool EditorPanelModel::multichannelEnabled() const {
-    return !store_ || store_->multichannelOutputEnabled();
+    return settings_.read<settings::multichannelOutput>();
 }
 
 QString EditorPanelModel::multichannelLabel() const {

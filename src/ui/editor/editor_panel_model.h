@@ -12,11 +12,12 @@
 #include <optional>
 
 #include "core/models/app_route.h"
+#include "core/support/settings_registry.h"
 #include "ui/kit/interface_accent.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
 #include "ui/store/shown_route.h"
-#include "ui/system/settings_observation.h"
+#include "ui/system/settings_watch.h"
 
 namespace sorvane {
 
@@ -103,7 +104,7 @@ private:
     QColor themeAccent_ = Qt::white;
     bool chainReadPending_ = false;
     QList<QMetaObject::Connection> connections_;
-    SettingsObservation settings_;
+    SettingsWatch<settings::multichannelOutput> settings_;
 };
 
 }  // namespace sorvane

@@ -82,9 +82,7 @@ void ToneDeskModel::setStore(RouteStore* store) {
     if (store == store_) return;
     settings_.stop();
     store_ = store;
-    if (store_)
-        settings_.start(store_->defaults(), store_, {settings::themeSelection.key, settings::themesEnabled.key}, this,
-                        [this] { emit changed(); });
+    if (store_) settings_.start(store_->defaults(), store_, this, [this] { emit changed(); });
     shown_.setStore(store);
     emit storeChanged();
 }
@@ -198,7 +196,7 @@ QColor ToneDeskModel::songMemoryColor() const {
 }
 
 GenrePreset ToneDeskModel::storedTheme() const {
-    return themeFor(store_ ? settings::themeSelection.stored(store_->defaults()) : std::nullopt);
+    return themeFor(settings_.stored<settings::themeSelection>());
 }
 
 QVariantList ToneDeskModel::themeItems() const {

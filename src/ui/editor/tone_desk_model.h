@@ -14,9 +14,10 @@
 
 #include "core/models/app_route.h"
 #include "core/store/song_memory_status.h"
+#include "core/support/settings_registry.h"
 #include "ui/store/route_store.h"
 #include "ui/store/shown_route.h"
-#include "ui/system/settings_observation.h"
+#include "ui/system/settings_watch.h"
 
 namespace sorvane {
 
@@ -148,7 +149,7 @@ private:
     QVariantList correctionCoefficients_;
     double sampleRate_ = RouteStore::chainSampleRate;
     bool chainReadPending_ = false;
-    SettingsObservation settings_;
+    SettingsWatch<settings::themeSelection, settings::themesEnabled> settings_;
 };
 
 }  // namespace sorvane

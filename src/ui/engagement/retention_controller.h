@@ -41,8 +41,6 @@ class RetentionController : public QObject {
     Q_PROPERTY(bool activationChecklistVisible READ activationChecklistVisible NOTIFY stateChanged)
     Q_PROPERTY(bool shouldShowGuidedSetup READ shouldShowGuidedSetup NOTIFY stateChanged)
 public:
-    // Where the first unreadable record is kept; later ones go to ".2", ".3", … after it.
-    static constexpr const char* unreadableStateKey = "Zephra.retention.state.v1.unreadable";
     static constexpr const char* currentCampaign = "2.5-theme-genre-refresh-v1";
     static constexpr double reminderDelaySeconds = 604800.0;
     static constexpr double listeningPersistSeconds = 5.0;
@@ -70,7 +68,6 @@ public:
     bool hasFirstSignal() const { return state_.firstSignalAt.has_value(); }
     int valueDayCount() const { return static_cast<int>(state_.valueDays.size()); }
     bool analyticsEnabled() const { return state_.analyticsConsent == AnalyticsConsent::enabled; }
-    bool analyticsDisabled() const { return state_.analyticsConsent == AnalyticsConsent::disabled; }
     bool remindersEnabled() const { return state_.remindersEnabled; }
     bool activationChecklistVisible() const { return state_.activationChecklistVisible && !hasActivated(); }
     bool shouldShowGuidedSetup() const;

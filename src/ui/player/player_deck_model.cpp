@@ -73,11 +73,10 @@ void PlayerDeckModel::connectStore() {
         storeConnections_.push_back(connect(model, signal, this, stateChanged));
     for (const auto signal : {&LocalPlayerModel::positionSecondsChanged, &LocalPlayerModel::currentInfoChanged})
         storeConnections_.push_back(connect(model, signal, this, &PlayerDeckModel::timesChanged));
-    settings_.start(store_->defaults(), store_, {settings::playerLyricsVisible.key, settings::lyricsPanelOpen.key},
-                    this, [this] {
-                        emit settingsChanged();
-                        emit inlineLyricsChanged();
-                    });
+    settings_.start(store_->defaults(), store_, this, [this] {
+        emit settingsChanged();
+        emit inlineLyricsChanged();
+    });
 }
 
 void PlayerDeckModel::disconnectStore() {
@@ -104,20 +103,16 @@ void PlayerDeckModel::arm() {
 
 // --- Lyrics settings ---------------------------------------------------------------------------------
 
-bool PlayerDeckModel::storedBool(const support::Setting<bool>& setting) const {
-    return store_ ? setting.read(store_->defaults()) : setting.fallback;
-}
-
 void PlayerDeckModel::writeBool(const support::Setting<bool>& setting, bool value) {
     if (store_) setting.write(store_->defaults(), value);
 }
 
 bool PlayerDeckModel::lyricsVisible() const {
-    return storedBool(settings::playerLyricsVisible);
+    return settings_.read<settings::playerLyricsVisible>();
 }
 
 bool PlayerDeckModel::lyricsPanelOpen() const {
-    return storedBool(settings::lyricsPanelOpen);
+    return settings_.read<settings::lyricsPanelOpen>();
 }
 
 bool PlayerDeckModel::showsInlineLyrics() const {

@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "core/support/setting.h"
+#include "core/support/settings_registry.h"
 #include "core/support/user_defaults.h"
 #include "ui/playback/local_player_model.h"
 #include "ui/player/deck_import_notice.h"
 #include "ui/store/route_meter_model.h"
 #include "ui/store/route_store.h"
 #include "ui/store/shown_route.h"
-#include "ui/system/settings_observation.h"
+#include "ui/system/settings_watch.h"
 
 namespace sorvane {
 
@@ -107,8 +108,7 @@ private:
     void connectStore();
     void disconnectStore();
     void finishImport(const std::vector<std::filesystem::path>& files);
-    // The setting's value, its default while no store is set.
-    bool storedBool(const support::Setting<bool>& setting) const;
+    // Stores the setting's value; does nothing while no store is set.
     void writeBool(const support::Setting<bool>& setting, bool value);
 
     QPointer<RouteStore> store_;
@@ -116,7 +116,7 @@ private:
     DeckImportNotice notice_;
     int pendingImports_ = 0;
     std::vector<QMetaObject::Connection> storeConnections_;
-    SettingsObservation settings_;
+    SettingsWatch<settings::playerLyricsVisible, settings::lyricsPanelOpen> settings_;
 };
 
 }  // namespace sorvane

@@ -73,7 +73,7 @@ std::optional<InstalledApplications::Application> InstalledApplications::findOne
         if (!tryExec.isEmpty() && !programExists(tryExec)) return std::nullopt;
         const auto command = DesktopEntryCommand::split(keys->value(QStringLiteral("Exec")));
         if (!command) return std::nullopt;
-        return Application{desktopID, path, *command};
+        return Application{desktopID, *command};
     }
     return std::nullopt;
 }

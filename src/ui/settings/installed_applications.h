@@ -15,7 +15,6 @@ class InstalledApplications {
 public:
     struct Application {
         QString desktopID;
-        QString desktopFile;
         // The program and its arguments, field codes removed.
         QStringList command;
     };

@@ -30,11 +30,7 @@ void SettingsSheetModel::setStore(RouteStore* store) {
     if (store_ == store) return;
     settings_.stop();
     store_ = store;
-    if (store_)
-        settings_.start(
-            store_->defaults(), store_,
-            {settings::alwaysMinimalMotion.key, settings::reduceTransparency.key, settings::themesEnabled.key}, this,
-            [this] { emit changed(); });
+    if (store_) settings_.start(store_->defaults(), store_, this, [this] { emit changed(); });
     emit storeChanged();
     emit changed();
 }
@@ -64,11 +60,6 @@ QStringList SettingsSheetModel::cards() const {
 
 support::UserDefaults* SettingsSheetModel::defaults() const {
     return store_ ? &store_->defaults() : nullptr;
-}
-
-bool SettingsSheetModel::storedBool(const support::Setting<bool>& setting) const {
-    const support::UserDefaults* stored = defaults();
-    return stored ? setting.read(*stored) : setting.fallback;
 }
 
 void SettingsSheetModel::storeBool(const support::Setting<bool>& setting, bool value) {

@@ -11,7 +11,7 @@
 #include "core/support/settings_registry.h"
 #include "core/support/user_defaults.h"
 #include "ui/store/route_store.h"
-#include "ui/system/settings_observation.h"
+#include "ui/system/settings_watch.h"
 
 namespace sorvane {
 
@@ -52,11 +52,11 @@ public:
     bool showsSoftwareUpdate() const { return showsSoftwareUpdate_; }
     void setShowsSoftwareUpdate(bool value);
 
-    bool alwaysMinimalMotion() const { return storedBool(settings::alwaysMinimalMotion); }
+    bool alwaysMinimalMotion() const { return settings_.read<settings::alwaysMinimalMotion>(); }
     void setAlwaysMinimalMotion(bool value) { storeBool(settings::alwaysMinimalMotion, value); }
-    bool reduceTransparency() const { return storedBool(settings::reduceTransparency); }
+    bool reduceTransparency() const { return settings_.read<settings::reduceTransparency>(); }
     void setReduceTransparency(bool value) { storeBool(settings::reduceTransparency, value); }
-    bool genreThemesEnabled() const { return storedBool(settings::themesEnabled); }
+    bool genreThemesEnabled() const { return settings_.read<settings::themesEnabled>(); }
     void setGenreThemesEnabled(bool value) { storeBool(settings::themesEnabled, value); }
     QString motionDetail() const { return motionDetailFor(systemReduceMotion_); }
     QString backdropDetail() const { return backdropDetailFor(systemReduceTransparency_); }
@@ -68,15 +68,14 @@ signals:
 
 private:
     support::UserDefaults* defaults() const;
-    // The setting's value, its default while no store is set.
-    bool storedBool(const support::Setting<bool>& setting) const;
+    // Stores the setting's value; does nothing while no store is set.
     void storeBool(const support::Setting<bool>& setting, bool value);
 
     QPointer<RouteStore> store_;
     bool systemReduceMotion_ = false;
     bool systemReduceTransparency_ = false;
     bool showsSoftwareUpdate_ = false;
-    SettingsObservation settings_;
+    SettingsWatch<settings::alwaysMinimalMotion, settings::reduceTransparency, settings::themesEnabled> settings_;
 };
 
 }  // namespace sorvane

@@ -55,11 +55,7 @@ void MainWindowModel::setStore(RouteStore* store) {
 
 void MainWindowModel::connectStore() {
     if (!store_) return;
-    settings_.start(store_->defaults(), store_,
-                    {settings::lyricsPanelOpen.key, settings::onboardingCompleted.key,
-                     settings::alwaysMinimalMotion.key, settings::reduceTransparency.key, settings::themesEnabled.key,
-                     settings::themeSelection.key},
-                    this, [this] { refresh(); });
+    settings_.start(store_->defaults(), store_, this, [this] { refresh(); });
     const auto update = [this] { refresh(); };
     for (const auto signal :
          {&RouteStore::routesChanged, &RouteStore::selectedRouteIDChanged, &RouteStore::viewModeChanged,
@@ -131,22 +127,17 @@ void MainWindowModel::setSystemLowPower(bool value) {
 
 // --- Settings and what follows from them -------------------------------------------------------------
 
-bool MainWindowModel::storedBool(const support::Setting<bool>& setting) const {
-    const support::UserDefaults* stored = defaults();
-    return stored ? setting.read(*stored) : setting.fallback;
-}
-
 bool MainWindowModel::lyricsPanelOpen() const {
-    return storedBool(settings::lyricsPanelOpen);
+    return settings_.read<settings::lyricsPanelOpen>();
 }
 
 void MainWindowModel::setLyricsPanelOpen(bool open) {
-    if (support::UserDefaults* stored = defaults()) settings::lyricsPanelOpen.write(*stored, open);
+    settings_.write<settings::lyricsPanelOpen>(open);
     refresh();
 }
 
 bool MainWindowModel::onboardingCompleted() const {
-    return storedBool(settings::onboardingCompleted);
+    return settings_.read<settings::onboardingCompleted>();
 }
 
 bool MainWindowModel::lyricsPanelVisible() const {
@@ -155,20 +146,18 @@ bool MainWindowModel::lyricsPanelVisible() const {
 }
 
 QString MainWindowModel::selectedTheme() const {
-    const support::UserDefaults* stored = defaults();
-    const std::string raw =
-        stored ? settings::themeSelection.read(*stored) : std::string(settings::themeSelection.fallback);
+    const std::string raw = settings_.read<settings::themeSelection>();
     const GenrePreset preset = support::fromRawValue<GenrePreset>(raw).value_or(GenrePreset::flat);
     return qText(rawValue(preset));
 }
 
 QString MainWindowModel::activeTheme() const {
-    return storedBool(settings::themesEnabled) ? selectedTheme() : qText(rawValue(GenrePreset::flat));
+    return settings_.read<settings::themesEnabled>() ? selectedTheme() : qText(rawValue(GenrePreset::flat));
 }
 
 bool MainWindowModel::minimalMotion() const {
     const bool playing = store_ && store_->playerModel()->isPlaying();
-    return playing || systemReduceMotion_ || storedBool(settings::alwaysMinimalMotion);
+    return playing || systemReduceMotion_ || settings_.read<settings::alwaysMinimalMotion>();
 }
 
 ViewEnvironmentValues MainWindowModel::environmentValues() const {
@@ -176,8 +165,8 @@ ViewEnvironmentValues MainWindowModel::environmentValues() const {
     inputs.deckPlaying = store_ && store_->playerModel()->isPlaying();
     inputs.systemReduceMotion = systemReduceMotion_;
     inputs.systemReduceTransparency = systemReduceTransparency_;
-    inputs.alwaysMinimalMotion = storedBool(settings::alwaysMinimalMotion);
-    inputs.userReduceTransparency = storedBool(settings::reduceTransparency);
+    inputs.alwaysMinimalMotion = settings_.read<settings::alwaysMinimalMotion>();
+    inputs.userReduceTransparency = settings_.read<settings::reduceTransparency>();
     inputs.dimFlashingLights = dimFlashingLights_;
     inputs.storeLowPowerMode = store_ && store_->isLowPowerMode();
     inputs.windowVisible = uiVisible_;
@@ -255,7 +244,7 @@ void MainWindowModel::appear() {
 }
 
 void MainWindowModel::finishOnboarding(const QString& destination) {
-    if (support::UserDefaults* stored = defaults()) settings::onboardingCompleted.write(*stored, true);
+    settings_.write<settings::onboardingCompleted>(true);
     setPresenting(isPresentingOnboarding_, false);
     if (const auto target = support::fromRawValue<RetentionDestination>(destination.toStdString()))
         handleRetentionDestination(*target);

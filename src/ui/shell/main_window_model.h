@@ -16,12 +16,12 @@
 #include <tuple>
 
 #include "core/engagement/retention_enumerations.h"
-#include "core/support/setting.h"
+#include "core/support/settings_registry.h"
 #include "core/support/user_defaults.h"
 #include "ui/analysis/optimization_engine_model.h"
 #include "ui/kit/view_environment_values.h"
 #include "ui/store/route_store.h"
-#include "ui/system/settings_observation.h"
+#include "ui/system/settings_watch.h"
 #include "ui/system/x11_window_occlusion.h"
 
 namespace sorvane {
@@ -187,8 +187,6 @@ private:
     void updateUIVisible();
     bool eventFilter(QObject* watched, QEvent* event) override;
     support::UserDefaults* defaults() const { return store_ ? &store_->defaults() : nullptr; }
-    // The setting's value, its default while no store is set.
-    bool storedBool(const support::Setting<bool>& setting) const;
 
     QPointer<RouteStore> store_;
     QPointer<QWindow> window_;
@@ -196,7 +194,9 @@ private:
     std::unique_ptr<OptimizationEngineModel> optimizer_;
     QList<QMetaObject::Connection> storeConnections_;
     QList<QMetaObject::Connection> windowConnections_;
-    SettingsObservation settings_;
+    SettingsWatch<settings::lyricsPanelOpen, settings::onboardingCompleted, settings::alwaysMinimalMotion,
+                  settings::reduceTransparency, settings::themesEnabled, settings::themeSelection>
+        settings_;
     LaunchAtLoginEnabler enableLaunchAtLogin_;
     bool platformAllowsPlacement_;
     bool systemReduceMotion_ = false;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -149,7 +150,6 @@ public:
     support::StoredRecordLosses recordLosses() const;
     DistributionChannel distributionChannel() const { return channel_; }
     NowPlayingObserver& nowPlaying() { return *nowPlaying_; }
-    OnDeviceModelGate& aiGate() { return *aiGate_; }
     MusicAppObserver& musicObserver() { return *musicObserver_; }
     ProcessDiscoveryService& discovery() { return *discovery_; }
     AudioOutputDeviceService& outputDevices() { return *outputDevices_; }
@@ -396,9 +396,14 @@ private:
     std::shared_ptr<RouteDSPChain> makeDSPChain(const AppRoute& route, std::optional<std::int64_t> channelCount) const;
     std::shared_ptr<RouteDSPChain> ensureDSPChain(const support::Uuid& routeID,
                                                   std::optional<std::int64_t> channelCount);
-    void startRoute(const support::Uuid& routeID, bool forceRestart);
     void startAppRoute(const AppRoute& route, bool forceRestart);
-    void startPlayerAudio(const AppRoute& route, bool forceRestart);
+    void startPlayerRoute(const AppRoute& route, bool forceRestart);
+    // Resolves the route's format and starts its engine (once more as the stereo fallback when the
+    // format allows it), unless `playsAlready` says the live engine plays that format; a failure is
+    // recorded against the route.
+    void startEngineForFormat(const AppRoute& route, bool forceRestart, RetentionRouteKind kind,
+                              const std::function<bool(const RouteAudioFormat&)>& playsAlready,
+                              const std::function<void(const RouteAudioFormat&)>& startEngine);
     bool runsFormat(const RouteAudioFormat& running, const RouteAudioFormat& resolved, const support::Uuid& id) const;
     void startAppEngine(const support::Uuid& routeID, const ProcessDiscoveryService::Entry& process,
                         const RouteAudioFormat& format);

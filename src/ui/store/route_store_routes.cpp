@@ -92,7 +92,7 @@ void RouteStore::startAudio(const support::Uuid& routeID, bool forceRestart) {
     const auto record = route(routeID);
     if (!record) return;
     if (record->kind == RouteKind::localPlayer) {
-        startPlayerAudio(*record, forceRestart);
+        startPlayerRoute(*record, forceRestart);
     } else {
         startAppRoute(*record, forceRestart);
     }
@@ -154,52 +154,44 @@ void RouteStore::startAppRoute(const AppRoute& record, bool forceRestart) {
     }
     const ProcessDiscoveryService::Entry process = *found;
     processObjectIDByRoute_[id] = process.objectID;
-    const auto uid = tapDeviceUID(record);
-    const auto stream = uid ? record.targetOutputStreamIndex : std::nullopt;
-    const auto format =
-        OutputDeviceLookup::resolveRouteFormat(env_.hardware, uid, stream, !multichannelOutputEnabled());
-    if (!format) {
-        recordStartFailure(id, RetentionRouteKind::app, RouteHealth::blocked, formatFailureText(uid, stream),
-                           RetentionOutcome::outputUnavailable);
-        return;
-    }
-    if (!forceRestart) {
-        const auto running = audioEngines_.find(id);
-        if (running != audioEngines_.end() && isLive(id) && runsFormat(running->second->routeFormat(), *format, id) &&
-            running->second->processObjectID() == process.objectID)
-            return;
-    }
-    stopAudio(id);
-    const auto failure = startWithFallback(*format, stream.has_value(),
-                                           [&](const RouteAudioFormat& tried) { startAppEngine(id, process, tried); });
-    if (failure) {
-        recordStartFailure(id, RetentionRouteKind::app, RouteHealth::lost, *failure, RetentionOutcome::engineFailure);
-    }
+    startEngineForFormat(
+        record, forceRestart, RetentionRouteKind::app,
+        [&](const RouteAudioFormat& format) {
+            const auto running = audioEngines_.find(id);
+            return running != audioEngines_.end() && runsFormat(running->second->routeFormat(), format, id) &&
+                   running->second->processObjectID() == process.objectID;
+        },
+        [&](const RouteAudioFormat& tried) { startAppEngine(id, process, tried); });
 }
 
-void RouteStore::startPlayerAudio(const AppRoute& record, bool forceRestart) {
+void RouteStore::startPlayerRoute(const AppRoute& record, bool forceRestart) {
+    const support::Uuid id = record.id;
+    startEngineForFormat(
+        record, forceRestart, RetentionRouteKind::player,
+        [&](const RouteAudioFormat& format) {
+            const auto running = playerEngines_.find(id);
+            return running != playerEngines_.end() && runsFormat(running->second->routeFormat(), format, id);
+        },
+        [&](const RouteAudioFormat& tried) { startPlayerEngine(id, tried); });
+}
+
+void RouteStore::startEngineForFormat(const AppRoute& record, bool forceRestart, RetentionRouteKind kind,
+                                      const std::function<bool(const RouteAudioFormat&)>& playsAlready,
+                                      const std::function<void(const RouteAudioFormat&)>& startEngine) {
     const support::Uuid id = record.id;
     const auto uid = tapDeviceUID(record);
     const auto stream = uid ? record.targetOutputStreamIndex : std::nullopt;
     const auto format =
         OutputDeviceLookup::resolveRouteFormat(env_.hardware, uid, stream, !multichannelOutputEnabled());
     if (!format) {
-        recordStartFailure(id, RetentionRouteKind::player, RouteHealth::blocked, formatFailureText(uid, stream),
+        recordStartFailure(id, kind, RouteHealth::blocked, formatFailureText(uid, stream),
                            RetentionOutcome::outputUnavailable);
         return;
     }
-    if (!forceRestart) {
-        const auto running = playerEngines_.find(id);
-        if (running != playerEngines_.end() && isLive(id) && runsFormat(running->second->routeFormat(), *format, id))
-            return;
-    }
+    if (!forceRestart && isLive(id) && playsAlready(*format)) return;
     stopAudio(id);
-    const auto failure = startWithFallback(*format, stream.has_value(),
-                                           [&](const RouteAudioFormat& tried) { startPlayerEngine(id, tried); });
-    if (failure) {
-        recordStartFailure(id, RetentionRouteKind::player, RouteHealth::lost, *failure,
-                           RetentionOutcome::engineFailure);
-    }
+    const auto failure = startWithFallback(*format, stream.has_value(), startEngine);
+    if (failure) recordStartFailure(id, kind, RouteHealth::lost, *failure, RetentionOutcome::engineFailure);
 }
 
 void RouteStore::startAppEngine(const support::Uuid& routeID, const ProcessDiscoveryService::Entry& process,

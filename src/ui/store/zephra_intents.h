@@ -21,8 +21,6 @@ class RouteStore;
 
 class ZephraIntents final {
 public:
-    static constexpr int defaultAmountDb = 2;
-
     // The change in dB each shape-the-EQ parameter asks of its band; 0 leaves the band alone.
     struct EQShape {
         double bass = 0;      // 62 Hz

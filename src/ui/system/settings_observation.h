@@ -28,6 +28,8 @@ public:
     void start(support::UserDefaults& settings, const QObject* owner, std::initializer_list<std::string_view> keys,
                QObject* receiver, std::function<void()> changed);
     void stop();
+    // The settings observed, none before a start or once their owner is gone.
+    support::UserDefaults* settings() const { return settings_ && (owner_ || !hasOwner_) ? settings_ : nullptr; }
 
 private:
     support::UserDefaults* settings_ = nullptr;

@@ -301,6 +301,45 @@ TEST_F(PipeWireDefaultOutputTest, ADeletedTapDefaultThatCrossedANewerChoiceGives
     EXPECT_TRUE(writeDefaultSinkInTurn({"zephra.speakers.a"}));
 }
 
+// A tap the user chose as the default output (the session manager's configured choice) stays the
+// default; a tap nobody chose is deleted. The layer answers each default as it arrives, so a
+// deletion of the chosen tap would reach the server before the next value, which is written only
+// once the watcher has reported the chosen one.
+TEST_F(PipeWireDefaultOutputTest, ATapTheUserChoseStaysTheDefaultOutput) {
+    const std::string chosen = "com.sorvane.tap.chosen";
+    const std::string unchosen = "com.sorvane.tap.unchosen";
+    ChildProcess watch({"stdbuf", "-oL", "pw-metadata", "-n", "default", "-m", "0"}, "", "", true);
+    ASSERT_TRUE(watch.readLine(kHangBound));  // bound: it reports from here on
+    ASSERT_TRUE(runCommand({"pw-metadata", "-n", "default", "0", "default.configured.audio.sink",
+                            "{\"name\":\"" + chosen + "\"}", "Spa:String:JSON"}));
+    ASSERT_TRUE(writeDefaultSinkInTurn({chosen}));
+    const auto nextDefaultSinkLine = [&] {
+        for (;;) {
+            const auto line = watch.readLine(kHangBound);
+            if (!line || line->find("key:'default.audio.sink'") != std::string::npos) return line;
+        }
+    };
+    // What the watcher reported on binding comes first.
+    for (auto line = nextDefaultSinkLine(); !line || line->find(chosen) == std::string::npos;
+         line = nextDefaultSinkLine())
+        ASSERT_TRUE(line) << "the chosen tap never became the default";
+
+    ASSERT_TRUE(writeDefaultSinkInTurn({unchosen}));
+    const auto second = nextDefaultSinkLine();
+    EXPECT_TRUE(second && second->find(unchosen) != std::string::npos)
+        << "the chosen tap was not left the default: " << second.value_or("(nothing)");
+    // The unchosen tap is deleted, the chosen one would not have been either way.
+    std::optional<std::string> line;
+    do {
+        line = nextDefaultSinkLine();
+        ASSERT_TRUE(line) << "the unchosen tap default was never deleted";
+    } while (line->find("remove: id:0 key:'default.audio.sink'") == std::string::npos);
+
+    // The session's own choice again, for the tests after this one.
+    EXPECT_TRUE(runCommand({"pw-metadata", "-n", "default", "-d", "0", "default.configured.audio.sink"}));
+    EXPECT_TRUE(writeDefaultSinkInTurn({"zephra.speakers.a"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Players, PipeWireDeviceChangesTest,
                          ::testing::Values(PlayerLatency{"OwnLatency", {}},
                                            PlayerLatency{"Frames256", {"--latency", "256"}}),

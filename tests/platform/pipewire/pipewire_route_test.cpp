@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "core/audio/audio_capture_permission.h"
@@ -15,6 +16,7 @@
 #include "pipewire_fixture.h"
 #include "pipewire_tools/in_process_app.h"
 #include "pipewire_tools/layer_route.h"
+#include "platform/pipewire/pipewire_own_objects.h"
 
 namespace sorvane::testing_tools {
 namespace {
@@ -191,6 +193,57 @@ TEST_F(PipeWireRouteTest, StreamsOpenedLaterGoIntoThePlayingRoute) {
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.125, 0.008), 0.125, 0.008);
     route.stop();
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
+}
+
+// The node.latency of every node whose name starts with `prefix` (an empty string for one that asks
+// none), read from the session as it is now.
+std::vector<std::string> latenciesOfNodesNamed(const std::string& prefix) {
+    std::vector<std::string> latencies;
+    const auto dump = runCommand({"pw-dump"});
+    if (!dump) return latencies;
+    const auto objects = nlohmann::json::parse(*dump, nullptr, false);
+    if (!objects.is_array()) return latencies;
+    for (const auto& object : objects) {
+        if (object.value("type", "") != "PipeWire:Interface:Node") continue;
+        const auto props = object.value("info", nlohmann::json::object()).value("props", nlohmann::json::object());
+        if (props.value("node.name", "").rfind(prefix, 0) != 0) continue;
+        latencies.push_back(props.value("node.latency", ""));
+    }
+    return latencies;
+}
+
+// A route's capture and output ask for the latency its application plays at: asking less would
+// change the quantum the application plays at, asking more would add delay to what it hears.
+TEST_F(PipeWireRouteTest, ARoutesStreamsAskForTheLatencyOfItsApplication) {
+    NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Latency Speakers");
+    ASSERT_TRUE(speakers.created());
+    for (const char* frames : {"256", "1024"}) {
+        SCOPED_TRACE(frames);
+        const std::string bundleID = std::string("org.example.Latency") + frames;
+        ChildProcess app({"pw-cat", "--playback", "--target", speakers.nodeName(), "-P",
+                          "{ application.id = " + bundleID + " }", "--format", "f32", "--rate", "48000", "--channels",
+                          "2", "--latency", frames, "-"},
+                         sine_);
+        const AudioObjectId process = waitForProcess(app.pid());
+        ASSERT_NE(process, 0u);
+        const std::string asked = std::string(frames) + "/48000";
+        ASSERT_TRUE(
+            waitUntil([&] { return latenciesOfNodesNamed("pw-cat") == std::vector<std::string>{asked}; }, kHangBound));
+
+        LayerRoute route(*hardware_, process, bundleID, waitForDevice(speakers.nodeName()), 0.5f);
+        ASSERT_EQ(route.start(), hardware_status::noError);
+        std::vector<std::string> ours;
+        const bool same = waitUntil(
+            [&] {
+                ours = latenciesOfNodesNamed(pipewire_own_nodes::kMonitorCapturePrefix);
+                const auto outputs = latenciesOfNodesNamed(pipewire_own_nodes::kPlaybackPrefix);
+                ours.insert(ours.end(), outputs.begin(), outputs.end());
+                return ours == std::vector<std::string>{asked, asked};
+            },
+            kHangBound);
+        EXPECT_TRUE(same) << "capture and output ask " << ::testing::PrintToString(ours);
+        route.stop();
+    }
 }
 
 // A route owner that dies without cleaning up takes its tap with it; the application plays on.

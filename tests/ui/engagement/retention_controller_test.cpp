@@ -13,6 +13,9 @@ namespace {
 
 using Kind = RetentionEventKind;
 
+// Where the stored record goes when it cannot be read: its key with ".unreadable" after it.
+const std::string unreadableCopyKey = std::string(settings::retentionState.key) + ".unreadable";
+
 std::vector<Kind> kinds(const std::vector<RetentionEvent>& events) {
     std::vector<Kind> result;
     for (const RetentionEvent& event : events) result.push_back(event.kind);
@@ -83,11 +86,11 @@ TEST_F(RetentionControllerTest, AnUnreadableRecordIsKeptAsACopyAndTheAnswerSurvi
         {badElement.dump(), true, true}, {missingMember.dump(), true, false}, {"{\"version\":", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        defaults.remove(RetentionController::unreadableStateKey);  // the copy of the row before
+        defaults.remove(unreadableCopyKey);  // the copy of the row before
         const support::UserDefaults::Bytes original(c.bytes.begin(), c.bytes.end());
         defaults.set(settings::retentionState.key, original);
         auto controller = makeController();
-        EXPECT_EQ(defaults.get<support::UserDefaults::Bytes>(RetentionController::unreadableStateKey), original);
+        EXPECT_EQ(defaults.get<support::UserDefaults::Bytes>(unreadableCopyKey), original);
         EXPECT_NE(defaults.get<support::UserDefaults::Bytes>(settings::retentionState.key), original);
         EXPECT_EQ(controller->state().analyticsConsent == AnalyticsConsent::disabled, c.keepsConsent);
         EXPECT_EQ(controller->state().consentPromptSuppressed, c.keepsConsent);
@@ -104,7 +107,7 @@ TEST_F(RetentionControllerTest, AnEarlierCopyOfAnUnreadableRecordSurvivesTheNext
         defaults.set(settings::retentionState.key, Bytes(text.begin(), text.end()));
         makeController();
     }
-    const std::string copyKey = RetentionController::unreadableStateKey;
+    const std::string copyKey = unreadableCopyKey;
     EXPECT_EQ(defaults.get<Bytes>(copyKey), Bytes(first.begin(), first.end()));
     EXPECT_EQ(defaults.get<Bytes>(copyKey + ".2"), Bytes(second.begin(), second.end()));
     EXPECT_FALSE(defaults.contains(copyKey + ".3"));

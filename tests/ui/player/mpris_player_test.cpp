@@ -414,6 +414,22 @@ TEST_F(MprisPlayerTest, CanGoNextSaysWhetherNextMovesAnywhere) {
     EXPECT_TRUE(waitForAnnouncement(QStringLiteral("CanGoNext"), false));
 }
 
+TEST_F(MprisPlayerTest, ALoneTrackGoesNowhereButRoundARepeatedPlaylistAndAnEmptyQueueSaysSo) {
+    model.removeTrack(model.queue().back().id);
+    model.play(model.queue().front().id);
+    model.toggleShuffle();
+    EXPECT_EQ(property(kPlayer, QStringLiteral("CanGoNext")), false);  // shuffling one track moves nowhere
+    while (model.repeatMode() != RepeatMode::all) model.cycleRepeatMode();
+    EXPECT_EQ(property(kPlayer, QStringLiteral("CanGoNext")), true);
+
+    model.removeTrack(model.queue().front().id);
+    for (const char* name : {"CanGoPrevious", "CanGoNext", "CanPlay", "CanPause"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(waitForAnnouncement(QString::fromLatin1(name), false));
+        EXPECT_EQ(property(kPlayer, QString::fromLatin1(name)), false);
+    }
+}
+
 TEST_F(MprisPlayerTest, OpenUriPlaysALocalAudioFileAndRefusesEverythingElse) {
     QTemporaryDir folder;
     for (const char* name : {"Three.flac", "notes.txt"}) {

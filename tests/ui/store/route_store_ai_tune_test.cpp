@@ -288,6 +288,26 @@ protected:
         return false;
     }
 
+    // Feeds the route's capture `seconds` of stereo silence, ten seconds a cycle at most (the song
+    // clock counts frames, not what they hold), then runs the meter tick that takes the AI step.
+    void capture(double seconds) {
+        const auto aggregates = hw.liveAggregateDevices();
+        ASSERT_FALSE(aggregates.empty());
+        constexpr std::uint32_t cycleFrames = 480000;
+        std::vector<float> silence(2 * cycleFrames, 0.0f);
+        auto frames = static_cast<std::uint64_t>(std::llround(seconds * 48000));
+        while (frames > 0) {
+            const auto cycle = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, cycleFrames));
+            AudioBuffer buffer{2, cycle * 2 * static_cast<std::uint32_t>(sizeof(float)), silence.data()};
+            const AudioBufferList input{1, &buffer};
+            hw.deliverInput(aggregates.front(), &input);
+            frames -= cycle;
+        }
+        // The AI step, which ends learning, runs on a meter tick half a second after the last one.
+        now = support::Date(now.secondsSince2001() + 0.5);
+        store->meterTickBody();
+    }
+
     PrivateSessionBus bus;
     QDBusConnection playerConnection{QString()};
     std::unique_ptr<FakeMprisPlayer> player;
@@ -338,31 +358,31 @@ TEST_F(RouteStoreNowPlayingTest, ARouteWithoutSongScopeLearnsTheSongWithoutTouch
 TEST_F(RouteStoreNowPlayingTest, LearningASongEndsAfter660SecondsOfItsAudio) {
     announce("Second");
     ASSERT_TRUE(store->aiTune().activeSongContexts().count(id));
-    const auto aggregates = hw.liveAggregateDevices();
-    ASSERT_EQ(aggregates.size(), 1u);
-    // Stereo silence, ten seconds a cycle at most: the song clock counts frames, not what they hold.
-    constexpr std::uint32_t cycleFrames = 480000;
-    std::vector<float> silence(2 * cycleFrames, 0.0f);
-    const auto capture = [&](double seconds) {
-        auto frames = static_cast<std::uint64_t>(std::llround(seconds * 48000));
-        while (frames > 0) {
-            const auto cycle = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, cycleFrames));
-            AudioBuffer buffer{2, cycle * 2 * static_cast<std::uint32_t>(sizeof(float)), silence.data()};
-            const AudioBufferList input{1, &buffer};
-            hw.deliverInput(aggregates.front(), &input);
-            frames -= cycle;
-        }
-        // The AI step, which ends learning, runs on a meter tick half a second after the last one.
-        now = support::Date(now.secondsSince2001() + 0.5);
-        store->meterTickBody();
-    };
-
+    ASSERT_EQ(hw.liveAggregateDevices().size(), 1u);
     capture(659.9);
     EXPECT_TRUE(store->aiTune().activeSongContexts().count(id)) << "still learning at 659.9 s";
     capture(0.1);
     EXPECT_FALSE(store->aiTune().activeSongContexts().count(id)) << "filed at 660 s";
     EXPECT_TRUE(store->liveEngines().count(id));
     EXPECT_FALSE(store->aiTune().aiApplyPhase(id));
+}
+
+// Audio that arrives while the player says it is paused is not the song's: the 660 s of learning
+// count only what played.
+TEST_F(RouteStoreNowPlayingTest, AudioWhileThePlayerIsPausedIsNotSongTime) {
+    announce("Second");
+    ASSERT_TRUE(store->aiTune().activeSongContexts().count(id));
+    capture(600.0);
+    // The player reports where it stands: resuming there goes on with the song, not from its start.
+    player->setPositionMicroseconds(600'000'000);
+    announce("Second", "Paused");
+    capture(120.0);
+    EXPECT_TRUE(store->aiTune().activeSongContexts().count(id)) << "600 s played, 120 s paused";
+    announce("Second");
+    capture(59.9);
+    EXPECT_TRUE(store->aiTune().activeSongContexts().count(id)) << "659.9 s played";
+    capture(0.1);
+    EXPECT_FALSE(store->aiTune().activeSongContexts().count(id)) << "filed at 660 s played";
 }
 
 // A player that says it is paused counts as silent for automatic activation until it plays again.

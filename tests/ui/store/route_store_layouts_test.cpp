@@ -134,5 +134,30 @@ TEST_F(RouteStoreLayoutsTest, PlacesApplyTheirLayoutOnArrivalAndTakeTheirDefault
     EXPECT_TRUE(store->layouts().layoutStore().layout(away.id));
 }
 
+TEST_F(RouteStoreLayoutsTest, EachSaveAtAPlaceReplacesItsOneDefaultLayout) {
+    addApp("org.example.Player");
+    addApp("org.example.Radio");
+    auto store = makeStore();
+    addRouteFor(*store, "org.example.Player");
+    const SavedPlace office = placeAt(*store, "Office");
+    const DeskLayout here = layout("Here", {record("org.example.Player")});
+    store->layouts().layoutStore().save(here);
+    store->locationLayouts()->linkLayout(here.id, office.id);
+    store->locationLayouts()->handleArrival(office.id);
+    store->flushPendingSave();
+    const auto first = store->locationLayouts()->places().back().autoDefaultLayoutID;
+    ASSERT_TRUE(first);
+
+    addRouteFor(*store, "org.example.Radio");
+    store->flushPendingSave();
+    std::vector<DeskLayout> owned;
+    for (const DeskLayout& saved : store->layouts().layoutStore().layouts())
+        if (saved.ownerPlaceID == office.id) owned.push_back(saved);
+    ASSERT_EQ(owned.size(), 1u) << "a second save at the place keeps one default";
+    EXPECT_EQ(owned[0].id, *first);
+    EXPECT_EQ(owned[0].routes.size(), 2u) << "the default holds the desk of the last save";
+    EXPECT_EQ(store->locationLayouts()->places().back().autoDefaultLayoutID, first);
+}
+
 }  // namespace
 }  // namespace sorvane::testing
