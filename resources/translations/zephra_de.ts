@@ -2103,9 +2103,12 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
 </context>
 <context>
     <name>sorvane::CorrectionLaneModel</name>
-    <message>
-        <source>%1%2 · preamp %3 dB · %4 filters</source>
-        <translation>%1%2 · Preamp %3 dB · %4 Filter</translation>
+    <message numerus="yes">
+        <source>%1%2 · preamp %3 dB · %n filter(s)</source>
+        <translation>
+            <numerusform>%1%2 · Preamp %3 dB · %n Filter</numerusform>
+            <numerusform>%1%2 · Preamp %3 dB · %n Filter</numerusform>
+        </translation>
     </message>
 </context>
 <context>

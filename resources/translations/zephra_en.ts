@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>sorvane::CorrectionLaneModel</name>
+    <message numerus="yes">
+        <source>%1%2 · preamp %3 dB · %n filter(s)</source>
+        <translation>
+            <numerusform>%1%2 · preamp %3 dB · %n filter</numerusform>
+            <numerusform>%1%2 · preamp %3 dB · %n filters</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>sorvane::CorrectionProfilePickerModel</name>
     <message numerus="yes">
         <source>%1%2 · %n filter(s)</source>

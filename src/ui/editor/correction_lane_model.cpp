@@ -44,9 +44,8 @@ QString CorrectionLaneModel::detailLine(const HeadphoneProfile& profile) {
         QString::fromStdString(profile.measurementProvider.value_or(AboutAppContent::correctionSectionAttribution()));
     const QString wear =
         profile.wearStyle ? QStringLiteral(" \u00B7 ") + shownWearStyle(*profile.wearStyle) : QString();
-    return tr("%1%2 \u00B7 preamp %3 dB \u00B7 %4 filters")
-        .arg(source, wear, shown_number::shown(QString::fromStdString(support::formatFixed(profile.preampDb, 1))),
-             QString::number(static_cast<qint64>(profile.filters.size())));
+    return tr("%1%2 \u00B7 preamp %3 dB \u00B7 %n filter(s)", nullptr, static_cast<int>(profile.filters.size()))
+        .arg(source, wear, shown_number::shown(QString::fromStdString(support::formatFixed(profile.preampDb, 1))));
 }
 
 QString CorrectionLaneModel::trimText(double trimDb) {

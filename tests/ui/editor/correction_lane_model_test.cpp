@@ -6,6 +6,7 @@
 
 #include "core/profiles/bundled_profile_catalog.h"
 #include "store/route_store_fixture.h"
+#include "support/shipped_translation.h"
 #include "support/table_translator.h"
 #include "ui/editor/correction_lane_model.h"
 
@@ -33,6 +34,8 @@ TEST(CorrectionLaneTextsTest, SymbolFollowsTheWearStyle) {
 }
 
 TEST(CorrectionLaneTextsTest, DetailLineNamesWhoMeasuredTheProfileSoTwoOfOneModelDiffer) {
+    const ShippedTranslation english("en");
+    ASSERT_TRUE(english.installed());
     EXPECT_EQ(CorrectionLaneModel::detailLine(profileWith(HeadphoneWearStyle::overEar, -6.3, 11, "crinacle")),
               QStringLiteral("crinacle \u00B7 Over-ear \u00B7 preamp -6.3 dB \u00B7 11 filters"));
     EXPECT_NE(CorrectionLaneModel::detailLine(profileWith(HeadphoneWearStyle::overEar, -6.3, 11, "Innerfidelity")),
@@ -42,8 +45,8 @@ TEST(CorrectionLaneTextsTest, DetailLineNamesWhoMeasuredTheProfileSoTwoOfOneMode
 TEST(CorrectionLaneTextsTest, DetailLineAndTrimSpeakTheInterfaceLanguage) {
     const TableTranslator german{{"HeadphoneWearStyle", "Over-ear", QStringLiteral("Ohrumschlie\u00DFend")},
                                  {"ShownNumber", ".", QStringLiteral(",")},
-                                 {"sorvane::CorrectionLaneModel", "%1%2 \u00B7 preamp %3 dB \u00B7 %4 filters",
-                                  QStringLiteral("%1%2 \u00B7 Vorverst\u00E4rkung %3 dB \u00B7 %4 Filter")}};
+                                 {"sorvane::CorrectionLaneModel", "%1%2 \u00B7 preamp %3 dB \u00B7 %n filter(s)",
+                                  QStringLiteral("%1%2 \u00B7 Vorverst\u00E4rkung %3 dB \u00B7 %n Filter")}};
     EXPECT_EQ(
         CorrectionLaneModel::detailLine(profileWith(HeadphoneWearStyle::overEar, -6.3, 11, "crinacle")),
         QStringLiteral("crinacle \u00B7 Ohrumschlie\u00DFend \u00B7 Vorverst\u00E4rkung -6,3 dB \u00B7 11 Filter"));
@@ -51,10 +54,12 @@ TEST(CorrectionLaneTextsTest, DetailLineAndTrimSpeakTheInterfaceLanguage) {
 }
 
 TEST(CorrectionLaneTextsTest, DetailLineNamesTheLibraryWearPreampAndFilterCount) {
+    const ShippedTranslation english("en");
+    ASSERT_TRUE(english.installed());
     EXPECT_EQ(CorrectionLaneModel::detailLine(profileWith(HeadphoneWearStyle::inEar, -6.3, 11)),
               QStringLiteral("Bundled correction library: AutoEq \u00B7 IEM \u00B7 preamp -6.3 dB \u00B7 11 filters"));
     EXPECT_EQ(CorrectionLaneModel::detailLine(profileWith(std::nullopt, 2.25, 1)),
-              QStringLiteral("Bundled correction library: AutoEq \u00B7 preamp 2.2 dB \u00B7 1 filters"));
+              QStringLiteral("Bundled correction library: AutoEq \u00B7 preamp 2.2 dB \u00B7 1 filter"));
     EXPECT_EQ(CorrectionLaneModel::trimText(-2), "-2.0 dB");
     EXPECT_EQ(CorrectionLaneModel::trimText(3.25), "3.2 dB");
 }
