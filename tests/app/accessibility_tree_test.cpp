@@ -118,6 +118,20 @@ protected:
 
     QObject* windowModel() const { return window->property("model").value<QObject*>(); }
 
+    // The deck's route selected and started, with `track` in its queue.
+    LocalPlayerModel& deckWith(const QString& track) {
+        RouteStore& store = desk.store();
+        store.addLocalPlayerRoute();
+        for (const AppRoute& route : store.routes())
+            if (route.kind == RouteKind::localPlayer) {
+                store.setSelectedRouteID(route.id);
+                store.startAudio(route.id, false);
+            }
+        LocalPlayerModel& player = *store.playerModel();
+        player.addFiles({track.toStdString()});
+        return player;
+    }
+
     void openSettings() {
         QAccessibleInterface* button = one(QAccessible::Button, QStringLiteral("Open settings"));
         ASSERT_NE(button, nullptr);
@@ -641,15 +655,7 @@ TEST_F(AccessibilityTreeTest, TheDecksPositionAndVolumeReadThePlayer) {
     QTemporaryDir folder;
     const std::optional<QString> track = folder.isValid() ? DemoTrack::write(folder.path()) : std::nullopt;
     ASSERT_TRUE(track.has_value());
-    RouteStore& store = desk.store();
-    store.addLocalPlayerRoute();
-    for (const AppRoute& route : store.routes())
-        if (route.kind == RouteKind::localPlayer) {
-            store.setSelectedRouteID(route.id);
-            store.startAudio(route.id, false);
-        }
-    LocalPlayerModel& player = *store.playerModel();
-    player.addFiles({track->toStdString()});
+    LocalPlayerModel& player = deckWith(*track);
     screenReaderConnects();
 
     QAccessibleInterface* position = waitForNamed(QStringLiteral("Playback position"));
@@ -749,15 +755,7 @@ TEST_F(WrittenValueTest, EveryValueControlAppliesAWrittenValueWithinItsRange) {
     QTemporaryDir folder;
     const std::optional<QString> track = folder.isValid() ? DemoTrack::write(folder.path()) : std::nullopt;
     ASSERT_TRUE(track.has_value());
-    RouteStore& store = desk.store();
-    store.addLocalPlayerRoute();
-    for (const AppRoute& route : store.routes())
-        if (route.kind == RouteKind::localPlayer) {
-            store.setSelectedRouteID(route.id);
-            store.startAudio(route.id, false);
-        }
-    LocalPlayerModel& player = *store.playerModel();
-    player.addFiles({track->toStdString()});
+    LocalPlayerModel& player = deckWith(*track);
     ASSERT_NE(waitForNamed(QStringLiteral("Playback position")), nullptr);
     ASSERT_TRUE(eventually([&] { return player.durationSeconds() > 0; }));
     const double length = player.durationSeconds();

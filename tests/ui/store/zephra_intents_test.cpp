@@ -49,6 +49,16 @@ protected:
         return store->route(id)->customEQBands.at(static_cast<std::size_t>(band)).gainDb;
     }
 
+    // A running desk over `settings` with a started route for one player, as a shortcut meets it.
+    std::unique_ptr<RouteStore> deskWithALiveRoute(support::UserDefaults& settings) {
+        auto running = std::make_unique<RouteStore>(environment(&settings), true);
+        runMain();
+        addApp("org.example.Player");
+        running->startAudio(addRouteFor(*running, "org.example.Player"), false);
+        runDelayed();
+        return running;
+    }
+
     TemporaryFolder folder;
     std::unique_ptr<RouteStore> store;
     ZephraIntents intents{defaults};
@@ -316,12 +326,7 @@ TEST_F(ZephraIntentsTest, ABurstOfShortcutsIsSavedAFewTimesNotOnceEach) {
     const std::filesystem::path file = folder.path() / "defaults.json";
     support::UserDefaults settings(file);
     ZephraIntents shortcuts{settings};
-    auto running = std::make_unique<RouteStore>(environment(&settings), true);
-    runMain();
-    addApp("org.example.Player");
-    const support::Uuid id = addRouteFor(*running, "org.example.Player");
-    running->startAudio(id, false);
-    runDelayed();
+    auto running = deskWithALiveRoute(settings);
     SavesOf saves(file);
     saves.count();
 
@@ -351,12 +356,7 @@ TEST_F(ZephraIntentsTest, TheFirstShortcutAfterTheDiskFillsSaysItsChangeWillNotB
     const std::filesystem::path file = folder.path() / "defaults.json";
     support::UserDefaults settings(file);
     ZephraIntents shortcuts{settings};
-    auto running = std::make_unique<RouteStore>(environment(&settings), true);
-    runMain();
-    addApp("org.example.Player");
-    const support::Uuid id = addRouteFor(*running, "org.example.Player");
-    running->startAudio(id, false);
-    runDelayed();
+    auto running = deskWithALiveRoute(settings);
     const QString notice = QStringLiteral(" This change will not be kept: Zephra cannot save its settings.");
     int paces = 0;
     const std::pair<const char*, std::function<QString()>> rows[] = {
@@ -388,11 +388,7 @@ TEST_F(ZephraIntentsTest, EveryShortcutThatChangesASettingSaysWhenItWillNotBeKep
     support::UserDefaults refused(unreadable);
     ASSERT_FALSE(refused.keepsChanges());
     ZephraIntents refusing{refused};
-    auto running = std::make_unique<RouteStore>(environment(&refused), true);
-    runMain();
-    addApp("org.example.Player");
-    const support::Uuid id = addRouteFor(*running, "org.example.Player");
-    running->startAudio(id, false);
+    auto running = deskWithALiveRoute(refused);
     const QString notice = QStringLiteral(" This change will not be kept: Zephra cannot save its settings.");
     const std::pair<const char*, std::function<QString()>> rows[] = {
         {"ToggleLyrics off", [&] { return refusing.toggleLyrics(); }},
