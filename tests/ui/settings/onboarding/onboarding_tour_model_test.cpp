@@ -56,8 +56,9 @@ protected:
     }
 
     // The shortest time the help row may take to show after a delay of `delayMs`: the timer is a
-    // coarse one, which may fire up to 5 % early. A loaded machine only makes it later.
-    static qint64 earliestHelp(int delayMs) { return delayMs * 95 / 100; }
+    // coarse one, which may fire up to 5 % early, and the clock that measures it counts whole
+    // milliseconds (one more may be cut off). A loaded machine only makes it later.
+    static qint64 earliestHelp(int delayMs) { return delayMs * 95 / 100 - 1; }
 
     std::unique_ptr<RouteStore> store;
     OnboardingTourModel tour;
