@@ -46,9 +46,15 @@ desktop-check: deps
 check: build
 	bash scripts/run-ctest.sh $(BUILD) -j $(TEST_JOBS)
 
+# The sanitizer trees carry line tables only: enough for a report's file and line, a fraction of the
+# disk and link time of full debug information.
+LINE_TABLES = -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG"
+
 # One AddressSanitizer + UndefinedBehaviorSanitizer tree serves both sanitizer entry points below;
 # each builds only the programs its tests run (the targets sorvane_tests_<label>).
-SANITIZE_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+SANITIZE_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(LINE_TABLES) \
   -DZEPHRA_SANITIZE=address,undefined -DZEPHRA_BUILD_FUZZ=ON -DZEPHRA_FUZZ_SECONDS=$(FUZZ_SECONDS) \
   -DZEPHRA_BUILD_UI=ON -DZEPHRA_BUILD_PIPEWIRE=OFF -DZEPHRA_WERROR=$(WERROR)
 
@@ -79,7 +85,7 @@ sanitize-ui-build: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target sorvane_tests_window
 
 tsan-build: deps
-	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LINE_TABLES) \
 	  -DZEPHRA_SANITIZE=thread -DZEPHRA_BUILD_UI=OFF -DZEPHRA_BUILD_PIPEWIRE=ON -DZEPHRA_WERROR=$(WERROR)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target sorvane_tests_tsan sorvane_tests_pipewire
 

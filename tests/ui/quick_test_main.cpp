@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Entry point of every view test program: Qt Quick Test over the QML files of one folder, with
+// Entry point of the view tests: Qt Quick Test over the QML files of the folder given as -input, with
 // every Zephra module imported. A QML warning or error anywhere in the run fails the program.
 #include <QByteArray>
 #include <QObject>
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     sorvane::testing::useFixedTestLocale();
     defaultHandler = qInstallMessageHandler(failOnWarnings);
     QuickTestSetup setup;
-    const int failures = quick_test_main_with_setup(argc, argv, "zephra_views", ZEPHRA_QUICK_TEST_DIR, &setup);
+    const int failures = quick_test_main_with_setup(argc, argv, "zephra_views", nullptr, &setup);
     if (warningCount > 0) {
         std::fprintf(stderr, "%d QML warning(s) were printed: a view test run must print none.\n", warningCount.load());
         return failures == 0 ? 1 : failures;
