@@ -82,6 +82,26 @@ protected:
                                                  bundleFor(std::move(channel)));
     }
 
+    // The route store over services with no distribution channel, the usage data client its
+    // engagement services made (null when they are missing) and how many events the first launch
+    // recorded before the user answered. The store goes before the services it was built on.
+    struct ServedStore {
+        std::unique_ptr<DesktopServices> services;
+        std::unique_ptr<RouteStore> store;
+        AnalyticsClient* analytics = nullptr;
+        std::size_t backlog = 0;
+    };
+
+    static ServedStore makeServedStore() {
+        ServedStore served;
+        served.services = makeServices(std::nullopt);
+        served.store = std::make_unique<RouteStore>(served.services->environment(), false);
+        if (auto* engagement = served.store->findChild<EngagementServices*>())
+            served.analytics = &engagement->analytics();
+        served.backlog = served.store->retention().state().preConsentEvents.size();
+        return served;
+    }
+
     TemporaryFolder folder;
     ScopedEnvironment environment;
 };
@@ -92,13 +112,11 @@ TEST_F(DesktopServicesTest, WithoutADataFolderUsageDataAndSongMemoryStayInMemory
     environment.set("XDG_DATA_HOME", folder.path() / "not-a-folder");
     const std::filesystem::path dataFolder = folder.path() / "not-a-folder" / "Zephra";
 
-    auto services = makeServices(std::nullopt);
-    RouteStore store(services->environment(), false);
-    auto* engagement = store.findChild<EngagementServices*>();
-    ASSERT_NE(engagement, nullptr);
-    AnalyticsClient& analytics = engagement->analytics();
-
-    const std::size_t backlog = store.retention().state().preConsentEvents.size();
+    const ServedStore served = makeServedStore();
+    ASSERT_NE(served.analytics, nullptr);
+    RouteStore& store = *served.store;
+    const AnalyticsClient& analytics = *served.analytics;
+    const std::size_t backlog = served.backlog;
     ASSERT_GT(backlog, 0u) << "a first launch records its event before the user answers";
     store.retention().acceptAnalytics();
     store.aiTune().songMemories().record("song", {1.0, 2.0}, {0.5, -0.5}, std::nullopt, std::nullopt, 180.0,
@@ -134,13 +152,11 @@ TEST_F(DesktopServicesTest, WithNoDataFolderUsageDataIsHeldInMemoryAndNoFileIsWr
     environment.set("XDG_DATA_HOME", "relative-data");
     environment.set("HOME", "relative-home");
 
-    auto services = makeServices(std::nullopt);
-    RouteStore store(services->environment(), false);
-    auto* engagement = store.findChild<EngagementServices*>();
-    ASSERT_NE(engagement, nullptr);
-    AnalyticsClient& analytics = engagement->analytics();
-    const std::size_t backlog = store.retention().state().preConsentEvents.size();
-    store.retention().acceptAnalytics();
+    const ServedStore served = makeServedStore();
+    ASSERT_NE(served.analytics, nullptr);
+    const AnalyticsClient& analytics = *served.analytics;
+    const std::size_t backlog = served.backlog;
+    served.store->retention().acceptAnalytics();
 
     ASSERT_TRUE(PrivateSessionBus::processEventsUntil([&] { return analytics.retryAttempt() > 0; }));
     EXPECT_EQ(analytics.queuedEventCount(), backlog + 1);
