@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The EQ editor of one route: a scrolling column of the header card, the player deck (player route
 // only), the genre suggestion, the tone desk and the correction lane. Views of other areas arrive
-// as components and are left out while they are null.
+// as components, the deck as a file, and are left out while they are null or empty.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,8 +14,10 @@ Item {
 
     required property RouteStore store
     required property string routeID
-    // The player deck, the title row's preset controls and the correction lane; null leaves them out.
-    property Component deckComponent: null
+    // The player deck's file and the first property values it is given (besides `store` and
+    // `routeID`, which follow the panel's); the title row's preset controls and the correction lane.
+    property url deckView
+    property var deckInputs: ({})
     property Component presetControlsComponent: null
     property Component correctionLaneComponent: null
     readonly property alias model: rules
@@ -75,13 +77,14 @@ Item {
                 minimalMotion: panel.minimalMotion
             }
 
-            Loader {
+            ViewSlot {
                 id: deck
                 objectName: "playerDeckSlot"
                 Layout.fillWidth: true
-                active: rules.isPlayerRoute && panel.deckComponent !== null
+                active: rules.isPlayerRoute && String(panel.deckView) !== ""
                 visible: active
-                sourceComponent: panel.deckComponent
+                view: panel.deckView
+                inputs: panel.deckInputs
                 Binding {
                     target: deck.item
                     property: "store"

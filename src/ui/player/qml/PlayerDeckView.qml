@@ -14,8 +14,10 @@ Item {
 
     property RouteStore store: null
     property string routeID: ""
-    // The inline lyrics pane; given `model` (the player) and `store` when it declares them.
-    property Component inlineLyricsComponent: null
+    // The inline lyrics pane's file and the first property values it is given; it is also given
+    // `model` (the player) and `store` when it declares them.
+    property url inlineLyricsView
+    property var inlineLyricsInputs: ({})
     readonly property alias model: deckModel
     readonly property LocalPlayerModel player: deckModel.player
     readonly property bool minimalMotion: ViewEnvironment.values.minimalMotion // qmllint disable type
@@ -241,13 +243,14 @@ Item {
             reduceDecorativeMotion: ViewEnvironment.values.reduceDecorativeMotion // qmllint disable type
         }
 
-        Loader {
+        ViewSlot {
             id: lyricsSlot
             objectName: "inlineLyricsSlot"
             Layout.fillWidth: true
-            active: deckModel.showsInlineLyrics && deck.inlineLyricsComponent !== null
+            active: deckModel.showsInlineLyrics && String(deck.inlineLyricsView) !== ""
             visible: active
-            sourceComponent: deck.inlineLyricsComponent
+            view: deck.inlineLyricsView
+            inputs: deck.inlineLyricsInputs
             onLoaded: {
                 if ("model" in item) item.model = Qt.binding(() => deck.player)
                 if ("store" in item) item.store = Qt.binding(() => deck.store)

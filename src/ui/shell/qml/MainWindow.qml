@@ -35,18 +35,21 @@ Window {
     // Narrower than the cards' inset, so the light never lies under their icons.
     readonly property real editorEdgeLight: 20
 
-    // The slots later views fill; each is shown only while its presentation holds.
-    property Component editorComponent: null
-    property alias lyricsPanelComponent: lyricsPanelSlot.sourceComponent
-    property alias communityComponent: communitySlot.sourceComponent
-    property alias settingsPanelComponent: settingsPanelSlot.sourceComponent
-    property alias onboardingComponent: onboardingSheet.content
-    property alias feedbackComponent: feedbackSheet.content
-    property alias analyticsConsentComponent: consentSheet.content
-    property alias nudgeCardComponent: nudgeCardSlot.sourceComponent
-    property alias activationChecklistComponent: checklistSlot.sourceComponent
-    property alias layoutBarComponent: routeListColumn.layoutBarComponent
-    property alias optimizerPanelComponent: routeListColumn.optimizerPanelComponent
+    // The slots later views fill, each with the file of the view it shows; every view is given
+    // `viewInputs` as its first property values (so it declares them required), the editor also its
+    // route as `routeID`. Each is shown only while its presentation holds.
+    property var viewInputs: ({})
+    property url editorView
+    property alias lyricsPanelView: lyricsPanelSlot.view
+    property alias communityView: communitySlot.view
+    property alias settingsPanelView: settingsPanelSlot.view
+    property alias onboardingView: onboardingSheet.view
+    property alias feedbackView: feedbackSheet.view
+    property alias analyticsConsentView: consentSheet.view
+    property alias nudgeCardView: nudgeCardSlot.view
+    property alias activationChecklistView: checklistSlot.view
+    property alias layoutBarView: routeListColumn.layoutBarView
+    property alias optimizerPanelView: routeListColumn.optimizerPanelView
 
     width: 1440
     height: 900
@@ -143,8 +146,9 @@ Window {
                 Layout.rightMargin: 10
                 Layout.bottomMargin: 10
 
-                Loader {
+                ViewSlot {
                     id: communitySlot
+                    inputs: root.viewInputs
                     objectName: "communitySlot"
                     anchors.fill: parent
                     active: windowModel.showsCommunity
@@ -163,6 +167,7 @@ Window {
                         Layout.preferredWidth: 300
                         Layout.fillHeight: true
                         store: root.store
+                        viewInputs: root.viewInputs
                         optimizer: windowModel.optimizer // qmllint disable type
                         minimalMotion: windowModel.environmentMinimalMotion
                         theme: environment.genreTheme
@@ -190,7 +195,8 @@ Window {
                             delegate: EditorSlot {
                                 width: editorColumn.width
                                 height: editorColumn.height
-                                sourceComponent: root.editorComponent
+                                view: root.editorView
+                                windowInputs: root.viewInputs
                             }
                         }
 
@@ -203,8 +209,9 @@ Window {
                         }
                     }
 
-                    Loader {
+                    ViewSlot {
                         id: lyricsPanelSlot
+                        inputs: root.viewInputs
                         objectName: "lyricsPanelSlot"
                         Layout.preferredWidth: 300
                         Layout.fillHeight: true
@@ -271,8 +278,9 @@ Window {
                 color: "#15181d"
                 border.color: Qt.rgba(1, 1, 1, 0.12)
                 border.width: 0.5
-                Loader {
+                ViewSlot {
                     id: settingsPanelSlot
+                    inputs: root.viewInputs
                     objectName: "settingsPanelSlot"
                     active: windowModel.isPresentingSettings
                 }
@@ -283,6 +291,7 @@ Window {
 
     SheetHost {
         id: onboardingSheet
+        inputs: root.viewInputs
         objectName: "onboardingSheet"
         accessibleName: qsTr("Guided setup")
         presented: windowModel.isPresentingOnboarding
@@ -291,6 +300,7 @@ Window {
 
     SheetHost {
         id: feedbackSheet
+        inputs: root.viewInputs
         objectName: "feedbackSheet"
         accessibleName: qsTr("Review & feedback")
         presented: windowModel.isPresentingFeedback
@@ -299,6 +309,7 @@ Window {
 
     SheetHost {
         id: consentSheet
+        inputs: root.viewInputs
         objectName: "consentSheet"
         accessibleName: qsTr("Help improve Zephra")
         presented: windowModel.showsAnalyticsConsent
@@ -319,8 +330,9 @@ Window {
         }
     }
 
-    Loader {
+    ViewSlot {
         id: nudgeCardSlot
+        inputs: root.viewInputs
         objectName: "nudgeCardSlot"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -328,8 +340,9 @@ Window {
         active: windowModel.nudgeCard !== ""
     }
 
-    Loader {
+    ViewSlot {
         id: checklistSlot
+        inputs: root.viewInputs
         objectName: "checklistSlot"
         anchors.left: parent.left
         anchors.top: parent.top

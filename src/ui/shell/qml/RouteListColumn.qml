@@ -25,10 +25,11 @@ Item {
     // Return on the route list: the keyboard moves into the selected route's editor.
     signal editorFocusRequested()
 
-    // Filled by the desk-layout bar.
-    property alias layoutBarComponent: layoutBarSlot.sourceComponent
-    // Filled by the song-memory optimizer panel; `optimizerAccent` is the colour it takes.
-    property alias optimizerPanelComponent: optimizerPanelSlot.sourceComponent
+    // The files of the desk-layout bar and of the song-memory optimizer panel shown above and below
+    // the list, and the first property values each is given.
+    property var viewInputs: ({})
+    property alias layoutBarView: layoutBarSlot.view
+    property alias optimizerPanelView: optimizerPanelSlot.view
     readonly property color optimizerAccent: theme ? theme.beatAccent : "white"
 
     implicitWidth: 300
@@ -55,8 +56,9 @@ Item {
         anchors.fill: parent
         spacing: 10
 
-        Loader {
+        ViewSlot {
             id: layoutBarSlot
+            inputs: root.viewInputs
             objectName: "layoutBarSlot"
             width: parent.width
             height: item ? (item as Item).implicitHeight : 0
@@ -218,8 +220,9 @@ Item {
             }
         }
 
-        Loader {
+        ViewSlot {
             id: optimizerPanelSlot
+            inputs: root.viewInputs
             objectName: "optimizerPanelSlot"
             width: parent.width
             height: item ? (item as Item).implicitHeight + 8 : 0

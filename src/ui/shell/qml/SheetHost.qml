@@ -10,7 +10,9 @@ KitPopup {
     id: sheet
     property bool presented: false
     property bool dismissible: true
-    property alias content: slot.sourceComponent
+    // The file of the view the sheet shows, and the first property values it is given.
+    property alias view: slot.view
+    property alias inputs: slot.inputs
     // The user closed a dismissible sheet.
     signal dismissed()
 
@@ -30,7 +32,7 @@ KitPopup {
         border.width: 0.5
     }
 
-    Loader {
+    ViewSlot {
         id: slot
         focus: true
         onLoaded: sheet.sync()

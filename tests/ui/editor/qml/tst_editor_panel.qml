@@ -28,14 +28,6 @@ Item {
             implicitHeight: 40
         }
     }
-    Component {
-        id: deckStub
-        Item {
-            property var store: null
-            property string routeID
-            implicitHeight: 60
-        }
-    }
 
     TestCase {
         name: "EditorPanel"
@@ -167,13 +159,13 @@ Item {
         function test_the_player_route_shows_the_deck() {
             TestDesk.store.addLocalPlayerRoute()
             const routeID = TestDesk.store.selectedRouteID
-            const panel = makePanel(routeID, { deckComponent: deckStub })
+            const panel = makePanel(routeID, { deckView: Qt.resolvedUrl("DeckStub.qml") })
             const slot = findChild(panel, "playerDeckSlot")
             verify(slot.active)
             compare(slot.item.routeID, routeID)
             compare(slot.item.store, TestDesk.store)
 
-            const other = makePanel(appRoute(), { deckComponent: deckStub })
+            const other = makePanel(appRoute(), { deckView: Qt.resolvedUrl("DeckStub.qml") })
             verify(!findChild(other, "playerDeckSlot").active)
         }
     }

@@ -22,18 +22,6 @@ TestCase {
         }
     }
 
-    // Stands in for the lyrics pane: it declares what the deck hands it.
-    Component {
-        id: lyricsStandIn
-        Rectangle {
-            objectName: "lyricsStandIn"
-            property QtObject model: null
-            property var store: null
-            implicitHeight: 40
-            color: "transparent"
-        }
-    }
-
     // A deck inside the window's environment while the deck plays: calm motion, decorative motion left on.
     Component {
         id: playingEnvironmentDeck
@@ -54,7 +42,7 @@ TestCase {
                 width: 720
                 store: deckStore
                 routeID: deckRouteID
-                inlineLyricsComponent: lyricsStandIn
+                inlineLyricsView: Qt.resolvedUrl("LyricsStandIn.qml")
             }
         }
     }
@@ -68,7 +56,7 @@ TestCase {
 
     function makeDeck() {
         const deck = createTemporaryObject(deckComponent, root,
-                                           { store: TestDesk.store, routeID: routeID, inlineLyricsComponent: lyricsStandIn })
+                                           { store: TestDesk.store, routeID: routeID, inlineLyricsView: Qt.resolvedUrl("LyricsStandIn.qml") })
         verify(deck !== null)
         waitForRendering(deck)
         return deck
