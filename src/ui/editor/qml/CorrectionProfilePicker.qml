@@ -3,15 +3,15 @@
 // and a filterable list of the others) under a search over all headphones, that search's results,
 // or one brand's models. Clicking a profile reports it and asks to be dismissed; "Close" only asks
 // to be dismissed.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Zephra.Editor
 import Zephra.Kit
 
-// Qt 6.4's ListView cannot create a header or footer bound to its file (pragma ComponentBehavior:
-// Bound), so this file's components stay unbound and find its ids through their context, which the
-// linter does not follow: the qmllint directives below mark them.
+// Qt 6.4's ListView cannot create a header or footer bound to its file, so those come from files of
+// their own and are given the picker's model once made.
 Item {
     id: root
 
@@ -31,70 +31,6 @@ Item {
 
     Component.onCompleted: picker.load()
 
-    // A single-line search field on a capsule.
-    component SearchField: Rectangle {
-        id: field
-
-        property alias text: input.text
-        property alias placeholderText: input.placeholderText
-        property int fontSize: 13
-        property bool showsClear: false
-        property alias input: input
-
-        signal edited(string text)
-        signal cleared()
-
-        implicitHeight: 36
-        radius: height / 2
-        color: Qt.rgba(1, 1, 1, 0.05)
-        border.width: input.activeFocus ? 1 : 0
-        border.color: Qt.rgba(1, 1, 1, 0.3)
-
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
-            spacing: 8
-
-            KitIcon {
-                name: "magnifyingglass"
-                size: field.fontSize - 1
-                color: Qt.rgba(1, 1, 1, 0.55)
-            }
-            TextField {
-                id: input
-                Layout.fillWidth: true
-                padding: 0
-                color: "white"
-                placeholderTextColor: Qt.rgba(1, 1, 1, 0.35)
-                font.pixelSize: field.fontSize
-                font.weight: Font.Medium
-                selectByMouse: true
-                background: null
-                Accessible.name: placeholderText
-                onTextEdited: field.edited(text)
-            }
-            AbstractButton {
-                visible: field.showsClear
-                implicitWidth: 16
-                implicitHeight: 16
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: qsTr("Clear")
-                ToolTip.text: qsTr("Clear")
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                hoverEnabled: true
-                onClicked: field.cleared()
-                Keys.onReturnPressed: clicked()
-                contentItem: KitIcon {
-                    name: "xmark.circle.fill"
-                    size: 12
-                    color: Qt.rgba(1, 1, 1, 0.55)
-                }
-            }
-        }
-    }
-
     // A profile of either result list.
     component ProfileRow: AbstractButton {
         id: row
@@ -107,7 +43,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.name: modelData.modelName
         Accessible.description: modelData.detail
-        onClicked: picker.choose(modelData.id) // qmllint disable unqualified
         Keys.onReturnPressed: clicked()
 
         background: Rectangle {
@@ -171,24 +106,6 @@ Item {
                 }
             }
         }
-    }
-
-    component SectionLabel: KitText {
-        textFormat: Text.PlainText
-        color: Qt.rgba(1, 1, 1, 0.45)
-        font.pixelSize: 9
-        font.weight: Font.Black
-        font.family: "monospace"
-        font.letterSpacing: 1.2
-    }
-
-    component NoMatchText: KitText {
-        textFormat: Text.PlainText
-        color: Qt.rgba(1, 1, 1, 0.55)
-        font.pixelSize: 12
-        font.weight: Font.Medium
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
     }
 
     ColumnLayout {
@@ -295,7 +212,7 @@ Item {
             Item { Layout.fillHeight: true }
         }
 
-        SearchField {
+        PickerSearchField {
             id: globalSearchField
             objectName: "globalSearchField"
             visible: picker.page === "brandHome" || picker.page === "globalResults"
@@ -327,125 +244,10 @@ Item {
             rightMargin: 16
             bottomMargin: 16
 
-            // qmllint disable unqualified
-            header: ColumnLayout {
-                width: brandHome.width - 32
-                spacing: 10
-                // The popular grid fills in once the catalog has loaded: keep the list's top in view.
-                onImplicitHeightChanged: brandHome.positionViewAtBeginning()
+            // The popular grid and the filter over the list, given the picker once made.
+            header: Qt.createComponent("PickerBrandHomeHeader.qml")
+            onHeaderItemChanged: if (brandHome.headerItem) (brandHome.headerItem as PickerBrandHomeHeader).picker = picker
 
-                SectionLabel {
-                    visible: picker.popularBrands.length > 0
-                    Layout.topMargin: 8
-                    text: qsTr("POPULAR")
-                }
-                GridLayout {
-                    visible: picker.popularBrands.length > 0
-                    Layout.fillWidth: true
-                    columns: 4
-                    columnSpacing: 10
-                    rowSpacing: 10
-
-                    Repeater {
-                        model: picker.popularBrands
-                        delegate: AbstractButton {
-                            id: tile
-                            required property var modelData
-                            Layout.fillWidth: true
-                            Layout.minimumWidth: 10
-                            implicitHeight: tileColumn.implicitHeight + 20
-                            hoverEnabled: true
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.name: modelData.name
-                            onClicked: picker.openBrand(modelData.name)
-                            Keys.onReturnPressed: clicked()
-                            background: Rectangle {
-                                radius: 13
-                                color: tile.hovered || tile.visualFocus ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
-                                KitFocusRing {
-                                    shown: tile.visualFocus
-                                    radius: 13
-                                }
-                            }
-                            contentItem: Item {
-                                ColumnLayout {
-                                    id: tileColumn
-                                    anchors.fill: parent
-                                    anchors.topMargin: 10
-                                    anchors.bottomMargin: 10
-                                    spacing: 7
-                                    Rectangle {
-                                        Layout.fillWidth: true
-                                        implicitHeight: 52
-                                        radius: 13
-                                        color: Qt.rgba(1, 1, 1, 0.07)
-                                        border.width: 0.5
-                                        border.color: Qt.rgba(1, 1, 1, 0.09)
-                                        KitText {
-                                            anchors.centerIn: parent
-                                            text: tile.modelData.monogram
-                                            textFormat: Text.PlainText
-                                            color: Qt.rgba(1, 1, 1, 0.9)
-                                            font.pixelSize: 17
-                                            font.weight: Font.Black
-                                            font.family: "monospace"
-                                        }
-                                    }
-                                    KitText {
-                                        Layout.fillWidth: true
-                                        horizontalAlignment: Text.AlignHCenter
-                                        text: tile.modelData.name
-                                        textFormat: Text.PlainText
-                                        color: "white"
-                                        font.pixelSize: 11
-                                        font.weight: Font.Bold
-                                        elide: Text.ElideRight
-                                    }
-                                    KitText {
-                                        Layout.fillWidth: true
-                                        horizontalAlignment: Text.AlignHCenter
-                                        text: String(tile.modelData.profileCount)
-                                        textFormat: Text.PlainText
-                                        color: Qt.rgba(1, 1, 1, 0.55)
-                                        font.pixelSize: 9
-                                        font.weight: Font.Black
-                                        font.family: "monospace"
-                                    }
-                                }
-                            }
-                        }
-                    }
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    Layout.bottomMargin: 2
-                    SectionLabel { text: qsTr("ALL BRANDS") }
-                    Item { Layout.fillWidth: true }
-                    SearchField {
-                        objectName: "brandFilterField"
-                        implicitWidth: 150 + 18 + 16
-                        implicitHeight: 26
-                        fontSize: 11
-                        placeholderText: qsTr("Filter brands")
-                        text: picker.brandFilter
-                        onEdited: text => picker.brandFilter = text
-                    }
-                }
-                NoMatchText {
-                    visible: picker.otherBrands.length === 0
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    Layout.bottomMargin: 8
-                    horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 11
-                    text: picker.brandNoMatchText
-                }
-            }
-            // qmllint enable unqualified
-
-            // qmllint disable unqualified
             delegate: AbstractButton {
                 id: brandRow
                 required property var modelData
@@ -516,7 +318,6 @@ Item {
                     }
                 }
             }
-            // qmllint enable unqualified
         }
 
         // The search over all headphones.
@@ -525,7 +326,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            NoMatchText {
+            PickerNoMatchText {
                 objectName: "globalNoMatchText"
                 visible: picker.globalResults.length === 0
                 anchors.centerIn: parent
@@ -542,22 +343,13 @@ Item {
                 reuseItems: true
                 model: parent.visible ? picker.globalResults : []
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                delegate: ProfileRow {}
-                // qmllint disable unqualified
-                footer: Text {
-                    visible: text !== ""
-                    width: globalList.width
-                    leftPadding: 12
-                    topPadding: 4
-                    bottomPadding: 4
-                    text: picker.globalOverflowText
-                    textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.55)
-                    font.pixelSize: 10
-                    font.weight: Font.Medium
-                    font.family: "monospace"
+                delegate: ProfileRow {
+                    id: profileRow
+                    onClicked: picker.choose(profileRow.modelData.id)
                 }
-                // qmllint enable unqualified
+                // The note on the results left out, given the picker once made.
+                footer: Qt.createComponent("PickerOverflowNote.qml")
+                onFooterItemChanged: if (globalList.footerItem) (globalList.footerItem as PickerOverflowNote).picker = picker
             }
         }
 
@@ -568,7 +360,7 @@ Item {
             Layout.fillHeight: true
             spacing: 0
 
-            SearchField {
+            PickerSearchField {
                 id: modelSearchField
                 objectName: "modelSearchField"
                 Layout.fillWidth: true
@@ -583,7 +375,7 @@ Item {
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                NoMatchText {
+                PickerNoMatchText {
                     visible: picker.brandProfiles.length === 0
                     anchors.centerIn: parent
                     width: parent.width - 32
@@ -599,7 +391,10 @@ Item {
                     reuseItems: true
                     model: parent.visible ? picker.brandProfiles : []
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                    delegate: ProfileRow {}
+                    delegate: ProfileRow {
+                    id: brandProfileRow
+                    onClicked: picker.choose(brandProfileRow.modelData.id)
+                }
                 }
             }
         }
