@@ -27,6 +27,7 @@ ColumnLayout {
         text: qsTranslate("CorrectionProfilePicker", "POPULAR")
     }
     GridLayout {
+        objectName: "popularBrandsGrid"
         visible: header.popularBrands.length > 0
         Layout.fillWidth: true
         columns: 4
@@ -37,6 +38,7 @@ ColumnLayout {
             model: header.popularBrands
             delegate: AbstractButton {
                 id: tile
+                objectName: "popularBrandTile"
                 required property var modelData
                 Layout.fillWidth: true
                 Layout.minimumWidth: 10
@@ -121,6 +123,7 @@ ColumnLayout {
         }
     }
     PickerNoMatchText {
+        objectName: "brandNoMatchText"
         visible: header.otherBrands.length === 0
         Layout.fillWidth: true
         Layout.topMargin: 8

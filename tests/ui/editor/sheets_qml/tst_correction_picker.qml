@@ -110,5 +110,35 @@ Item {
             compare(picker.model.page, "brandHome");
             compare(picker.model.profileSearch, "");
         }
+
+        function test_the_brand_lists_head_and_the_results_foot_follow_the_picker() {
+            const picker = openPicker(makeLane());
+            const head = findChild(picker, "brandHomeList").headerItem;
+            verify(head);
+            tryVerify(() => findChild(head, "popularBrandsGrid").visible);
+            const tile = findChild(head, "popularBrandTile");
+            const popular = tile.modelData.name;
+
+            const filter = findChild(head, "brandFilterField");
+            filter.edited("zzqx");
+            compare(picker.model.brandFilter, "zzqx");
+            compare(picker.model.otherBrands.length, 0);
+            verify(findChild(head, "brandNoMatchText").visible);
+            compare(findChild(head, "brandNoMatchText").text, picker.model.brandNoMatchText);
+
+            mouseClick(tile);
+            compare(picker.model.page, "brand");
+            compare(picker.model.selectedBrand, popular);
+            mouseClick(findChild(picker, "pickerBackButton"));
+
+            mouseClick(findChild(picker, "globalSearchField"));
+            type("a");
+            const results = findChild(picker, "globalResultsList");
+            tryVerify(() => results.count > 0);
+            verify(picker.model.globalOverflowText !== "");
+            tryVerify(() => results.footerItem !== null);
+            compare(results.footerItem.text, picker.model.globalOverflowText);
+            verify(results.footerItem.visible);
+        }
     }
 }
