@@ -103,8 +103,8 @@ format-check: deps
 layering-check:
 	bash scripts/check-layering.sh
 
-# qmllint over every QML module with the tree's .qmllint.ini; it needs the modules' type
-# descriptions, so it builds the UI libraries (not the tests or the application) and no display.
+# qmllint over every QML module and the view tests' QML files with the tree's .qmllint.ini; it needs
+# the modules' type descriptions (the test singletons' too), so it generates those, and no display.
 qml-lint: deps
 	cmake -S . -B $(BUILD) -G Ninja -DZEPHRA_WERROR=$(WERROR) -DZEPHRA_DEBUG_INFO=$(DEBUG_INFO) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target all_qmllint

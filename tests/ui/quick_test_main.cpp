@@ -12,6 +12,10 @@
 #include "fixed_test_locale.h"
 #include "zephra_qml_plugins.h"
 
+// The singletons the views are tested against (TestDesk, LyricsTestPlayer).
+Q_IMPORT_QML_PLUGIN(Zephra_ShellTestPlugin)
+Q_IMPORT_QML_PLUGIN(Zephra_LyricsTestPlugin)
+
 namespace {
 
 std::atomic<int> warningCount{0};

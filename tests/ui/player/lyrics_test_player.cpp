@@ -1,25 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/lyrics_test_player.h"
 
-#include <QCoreApplication>
-#include <QQmlEngine>
-
 #include <utility>
 
 #include "core/lyrics/lyrics_text_reader.h"
 
 namespace sorvane::testing {
-
-namespace {
-
-void registerLyricsTestPlayer() {
-    qmlRegisterSingletonType<LyricsTestPlayer>(
-        "Zephra.LyricsTest", 1, 0, "LyricsTestPlayer",
-        [](QQmlEngine*, QJSEngine*) -> QObject* { return new LyricsTestPlayer; });
-}
-Q_COREAPP_STARTUP_FUNCTION(registerLyricsTestPlayer)
-
-}  // namespace
 
 LyricsTestPlayer::LyricsTestPlayer() {
     reset();

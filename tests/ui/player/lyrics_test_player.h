@@ -4,6 +4,7 @@
 // Zephra.LyricsTest: one track on a scripted engine whose lyrics look-up the test answers.
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@ namespace sorvane::testing {
 
 class LyricsTestPlayer : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(LyricsTestPlayer)
+    QML_SINGLETON
     Q_PROPERTY(sorvane::LocalPlayerModel* player READ player NOTIFY playerChanged)
 
 public:

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/test_desk.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QQmlEngine>
 
@@ -19,12 +18,6 @@ namespace {
 std::optional<support::Uuid> parseID(const QString& routeID) {
     return support::Uuid::parse(routeID.toStdString());
 }
-
-void registerTestDesk() {
-    qmlRegisterSingletonType<TestDesk>("Zephra.ShellTest", 1, 0, "TestDesk",
-                                       [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestDesk; });
-}
-Q_COREAPP_STARTUP_FUNCTION(registerTestDesk)
 
 }  // namespace
 

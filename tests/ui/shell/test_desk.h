@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -20,6 +21,8 @@ namespace sorvane::testing {
 
 class TestDesk : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(TestDesk)
+    QML_SINGLETON
     Q_PROPERTY(sorvane::RouteStore* store READ store NOTIFY storeChanged)
 
 public:

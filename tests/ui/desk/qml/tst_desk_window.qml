@@ -4,7 +4,8 @@
 // the steps (nothing a view holds may be deleted under it); and every control keeps showing the
 // desk's state after it was used and the state changed elsewhere.
 import QtQuick
-import QtQuick.Controls
+// The tooltip test reads the Controls' attached ToolTip from an item the linter cannot type.
+import QtQuick.Controls // qmllint disable unused-imports
 import QtQuick.Window
 import QtTest
 import Zephra.Desk

@@ -19,7 +19,7 @@ Item {
             HUDCardBackground { width: 100; height: 40; cornerRadius: 12 }
             HUDSurfaceBackground {
                 width: 100; height: 40
-                depth: HUDSurfaceDepth.Row
+                depth: HUDSurfaceDepth.Row // qmllint disable type
                 accent: Kit.accentColor(InterfaceAccent.Live)
             }
             KitIcon { name: "power"; size: 16; color: "white" }

@@ -57,7 +57,7 @@ Item {
 
         function test_panelsOfEveryTheme_data() {
             return ["flat", "reference", "edm", "hiphop", "rock", "pop", "vocal", "acoustic", "classical", "trap"]
-                .map(function(id) { return { tag: id, id: id } })
+                .map(function(id) { return { tag: id, id: id } }) // qmllint disable type
         }
 
         function test_panelsOfEveryTheme(data) {

@@ -26,13 +26,14 @@ TestCase {
     Component {
         id: playingEnvironmentDeck
         Item {
+            id: environmentHost
             property alias deck: environmentDeck
             property alias environment: playingEnvironment
             property var deckStore: null
             property string deckRouteID: ""
             width: 760
             height: 900
-            ViewEnvironment.values: playingEnvironment
+            ViewEnvironment.values: playingEnvironment // qmllint disable type property unqualified
             ViewEnvironment {
                 id: playingEnvironment
                 minimalMotion: true
@@ -40,8 +41,8 @@ TestCase {
             PlayerDeckView {
                 id: environmentDeck
                 width: 720
-                store: deckStore
-                routeID: deckRouteID
+                store: environmentHost.deckStore
+                routeID: environmentHost.deckRouteID
                 inlineLyricsView: Qt.resolvedUrl("LyricsStandIn.qml")
             }
         }
@@ -141,7 +142,7 @@ TestCase {
         const deck = makeDeck()
         const bar = child(deck, "seekBar")
         mouseClick(bar, bar.width / 4, bar.height / 2)
-        fuzzyCompare(TestDesk.store.playerModel.positionSeconds, 50, 0.5)
+        fuzzyCompare(TestDesk.store.playerModel.positionSeconds, 50, 0.5) // qmllint disable type
         compare(child(deck, "elapsedLabel").text, "0:50")
     }
 
@@ -149,7 +150,7 @@ TestCase {
         TestDesk.queueTracks(["/music/One.flac"])
         const deck = makeDeck()
         const knob = child(deck, "volumeKnob")
-        const player = TestDesk.store.playerModel
+        const player = TestDesk.store.playerModel // qmllint disable type
         mouseDrag(knob, 17, 17, 0, -30)
         fuzzyCompare(player.volume, 1.25, 0.01)
         verify(!knob.isDragging)
@@ -162,7 +163,7 @@ TestCase {
     function test_a_row_plays_its_entry_and_its_remove_button_removes_only_it() {
         TestDesk.queueTracks(["/music/One.flac", "/music/Two.flac"])
         const deck = makeDeck()
-        const player = TestDesk.store.playerModel
+        const player = TestDesk.store.playerModel // qmllint disable type
         const view = child(deck, "queueRows")
         let second = null
         let first = null
@@ -190,7 +191,7 @@ TestCase {
         const row = findChild(child(holder.deck, "queueRows"), "queueRow")
         verify(row !== null)
         mouseClick(row)
-        verify(TestDesk.store.playerModel.isPlaying)
+        verify(TestDesk.store.playerModel.isPlaying) // qmllint disable type
         const symbol = findChild(row, "queueRowSymbol")
         tryVerify(() => symbol.opacity < 0.9, 15000, "the playing symbol breathes under calm motion")
 

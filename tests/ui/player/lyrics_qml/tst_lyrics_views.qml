@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtTest
-import Zephra.Kit
 import Zephra.Player
 import Zephra.LyricsTest
 

@@ -2,7 +2,6 @@
 import QtQuick
 import QtTest
 import Zephra.Settings
-import Zephra.ShellTest
 
 TestCase {
     id: testCase

@@ -28,7 +28,7 @@ TestCase {
 
     function test_theGridHasACardPerStatementAndEveryNoticeShowsItsSelectableLicence() {
         const about = createTemporaryObject(aboutComponent, testCase)
-        const model = Qt.createQmlObject("import Zephra.Settings; AboutViewModel {}", testCase)
+        const model = Qt.createQmlObject("import Zephra.Settings; AboutViewModel {}", testCase) as AboutViewModel
         compare(childrenNamed(about, "privacyCard").length, model.privacyCards.length)
         const licences = childrenNamed(about, "licenseText")
         compare(licences.length, model.notices.length)
