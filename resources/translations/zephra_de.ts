@@ -1426,13 +1426,12 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
         <source>Add a route for a running app (%1 discovered)</source>
         <translation>Route für eine laufende App hinzufügen (%1 gefunden)</translation>
     </message>
-    <message>
-        <source>%1 app armed</source>
-        <translation>%1 App aktiv</translation>
-    </message>
-    <message>
-        <source>%1 apps armed</source>
-        <translation>%1 Apps aktiv</translation>
+    <message numerus="yes">
+        <source>%n app(s) armed</source>
+        <translation>
+            <numerusform>%n App aktiv</numerusform>
+            <numerusform>%n Apps aktiv</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2644,16 +2643,6 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
 <context>
     <name>sorvane::RouteStore</name>
     <message>
-        <source>1 song</source>
-        <translatorcomment>German uses the loanword Song.</translatorcomment>
-        <translation>1 Song</translation>
-    </message>
-    <message>
-        <source>%1 songs</source>
-        <translatorcomment>German uses the loanword Song.</translatorcomment>
-        <translation>%1 Songs</translation>
-    </message>
-    <message>
         <source>AI polish applied</source>
         <translation>KI-Feinschliff angewendet</translation>
     </message>
@@ -2708,6 +2697,14 @@ Unterstützt: Rhythmbox, Spotify, VLC, Podcasts, Elisa, Plexamp und weitere. Bro
     <message>
         <source>full ±12 dB tweak range on every band</source>
         <translation>voller Bereich von ±12 dB auf jedem Band</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n song(s)</source>
+        <translatorcomment>German uses the loanword Song.</translatorcomment>
+        <translation>
+            <numerusform>%n Song</numerusform>
+            <numerusform>%n Songs</numerusform>
+        </translation>
     </message>
 </context>
 <context>

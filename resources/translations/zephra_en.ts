@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>RouteListColumn</name>
+    <message numerus="yes">
+        <source>%n app(s) armed</source>
+        <translation>
+            <numerusform>%n app armed</numerusform>
+            <numerusform>%n apps armed</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>sorvane::CorrectionLaneModel</name>
     <message numerus="yes">
         <source>%1%2 · preamp %3 dB · %n filter(s)</source>
@@ -35,6 +45,16 @@
         <translation>
             <numerusform>Added %n track.</numerusform>
             <numerusform>Added %n tracks.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>sorvane::RouteStore</name>
+    <message numerus="yes">
+        <source>%n song(s)</source>
+        <translation>
+            <numerusform>%n song</numerusform>
+            <numerusform>%n songs</numerusform>
         </translation>
     </message>
 </context>

@@ -701,5 +701,87 @@ TEST(WindowText, AFocusedPickerRowOrMenuEntryStandsOutByThreeToOneAgainstItsUnfo
     EXPECT_EQ(measured, static_cast<int>(std::size(places))) << "every place was measured";
 }
 
+// The first control in `item`'s tree (itself, when it is one) that Tab reaches: visible and enabled.
+QQuickItem* firstTabControl(QQuickItem* item) {
+    if (!item->isVisible() || !item->isEnabled()) return nullptr;
+    if (item->activeFocusOnTab() && item->width() > 0 && item->height() > 0) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = firstTabControl(child)) return found;
+    return nullptr;
+}
+
+// Keyboard focus is seen on every other kind of control Tab reaches, as on the rows: the focused
+// control changes by 3:1 or more at least as many pixels as its longer side against its unfocused look.
+TEST(WindowText, EveryKindOfFocusableControlStandsOutByThreeToOneAgainstItsUnfocusedLook) {
+    struct Control {
+        const char* state;
+        const char* name;  // the control, or the item that holds it first
+        const char* kind;
+    };
+    const Control controls[] = {
+        {"desk-routes.png", "settingsButton", "icon button"},
+        {"desk-routes.png", "addRouteButton", "icon button"},
+        {"desk-routes.png", "activationToggle", "segmented control"},
+        {"editor.png", "resetButton", "text button"},
+        {"editor.png", "aiTuneMenuButton", "menu button"},
+        {"editor.png", "eqBypassToggle", "toggle"},
+        {"editor.png", "trimSlider", "slider"},
+        {"editor.png", "addCorrectionButton", "text button"},
+        {"layout-save.png", "nameField", "text field"},
+        {"layout-save.png", "saveButton", "text button"},
+        {"deck.png", "seekBar", "seek bar"},
+        {"deck.png", "volumeKnob", "knob"},
+        {"settings.png", "rowSwitch", "settings switch"},
+    };
+    int measured = 0;
+    const int failures = ScreenshotRun::forEachState(
+        DemoInterfaceLanguage{kTranslations.toStdString(), "en"},
+        [&](const ScreenshotState& state, QQuickWindow& window, QString&) {
+            for (const Control& entry : controls) {
+                if (state.fileName != QLatin1String(entry.state)) continue;
+                SCOPED_TRACE(std::string(entry.kind) + " " + entry.name + " in " + entry.state);
+                QQuickItem* named = findByName(window.contentItem(), QString::fromLatin1(entry.name));
+                QQuickItem* control = named ? firstTabControl(named) : nullptr;
+                EXPECT_NE(control, nullptr) << "nothing to focus";
+                if (!control) continue;
+                // A sheet keeps the focus inside itself: there the control only gives it up.
+                window.contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+                if (control->hasActiveFocus()) control->setFocus(false);
+                EXPECT_TRUE(QTest::qWaitFor([control] { return !control->hasActiveFocus(); }, 30000));
+                // Without focus the look settles first (a ring may fade out).
+                QImage unfocused = window.grabWindow();
+                QTest::qWaitFor(
+                    [&] {
+                        const QImage again = window.grabWindow();
+                        const bool settled = again == unfocused;
+                        unfocused = again;
+                        return settled;
+                    },
+                    5000);
+                control->forceActiveFocus(Qt::TabFocusReason);
+                EXPECT_TRUE(QTest::qWaitFor([control] { return control->hasActiveFocus(); }, 30000));
+                const double ratio = unfocused.width() / static_cast<double>(window.width());
+                // The ring may lie just outside the control: the box takes a few pixels around it.
+                const QRectF scene =
+                    control->mapRectToScene(QRectF(0, 0, control->width(), control->height())).adjusted(-4, -4, 4, 4);
+                const QRect box =
+                    QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect() & unfocused.rect();
+                const int needed = static_cast<int>(std::max(control->width(), control->height()) * ratio);
+                int changed = 0;
+                QTest::qWaitFor(
+                    [&] {  // a ring may fade in
+                        changed = pixelsChangedByThreeToOne(unfocused, window.grabWindow(), box);
+                        return changed >= needed;
+                    },
+                    5000);
+                EXPECT_GE(changed, needed);
+                ++measured;
+            }
+            return true;
+        });
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(measured, static_cast<int>(std::size(controls))) << "every control was measured";
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the view tests: Qt Quick Test over the QML files of the folder given as -input, with
-// every Zephra module imported. A QML warning or error anywhere in the run fails the program.
+// every Zephra module imported and the English table installed. A QML warning or error anywhere in the
+// run fails the program.
 #include <QByteArray>
 #include <QObject>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtQuickTest>
 #include <atomic>
 #include <cstdio>
@@ -31,7 +33,17 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
 class QuickTestSetup : public QObject {
     Q_OBJECT
 public slots:
+    // The views read as the English desk shows them: its table gives the singular and plural of the
+    // texts that count something. Without it they would read "%n app(s)", so the run fails.
+    void applicationAvailable() {
+        const QString table = QStringLiteral(ZEPHRA_TRANSLATIONS_DIR "/zephra_en.qm");
+        if (!english_.load(table) || !QCoreApplication::installTranslator(&english_))
+            qWarning("The English table %s could not be installed.", qPrintable(table));
+    }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+private:
+    QTranslator english_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <climits>
 
 #include "ui/analysis/optimization_engine_model.h"
 #include "ui/store/uuid_text.h"
@@ -24,9 +25,9 @@ std::optional<support::Uuid> RouteListColumnModel::selectionTarget(const std::ve
 }
 
 QString RouteListColumnModel::countText(std::size_t routeCount) {
-    const char* text = routeCount == 1 ? QT_TRANSLATE_NOOP("RouteListColumn", "%1 app armed")
-                                       : QT_TRANSLATE_NOOP("RouteListColumn", "%1 apps armed");
-    return QCoreApplication::translate("RouteListColumn", text).arg(routeCount);
+    // The count is named before the call: lupdate misreads a template argument inside translate().
+    const int count = static_cast<int>(std::min<std::size_t>(routeCount, INT_MAX));
+    return QCoreApplication::translate("RouteListColumn", "%n app(s) armed", nullptr, count);
 }
 
 QString RouteListColumnModel::addRouteTooltip(std::size_t processCount) {

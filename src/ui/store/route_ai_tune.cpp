@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/models/genre_preset.h"
@@ -36,8 +37,9 @@ constexpr double learnOnlySongSeconds = 660;
 
 // The texts keep the translation context they were written in, the store's.
 QString fitSongCount(std::int64_t songs) {
-    return songs == 1 ? QCoreApplication::translate("sorvane::RouteStore", "1 song")
-                      : QCoreApplication::translate("sorvane::RouteStore", "%1 songs").arg(songs);
+    // The count is named before the call: lupdate misreads a template argument inside translate().
+    const int count = static_cast<int>(std::clamp<std::int64_t>(songs, 0, INT_MAX));
+    return QCoreApplication::translate("sorvane::RouteStore", "%n song(s)", nullptr, count);
 }
 
 bool announcedBy(const AppRoute& route, const NowPlayingTrack& track) {

@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <optional>
+
 #include "store/route_store_fixture.h"
+#include "support/shipped_translation.h"
 #include "ui/analysis/optimization_engine_model.h"
 
 namespace sorvane {
@@ -45,22 +48,32 @@ TEST(RouteListColumnModelTest, SelectionTargetStopsAtTheEndsAndStartsFromTheFirs
     }
 }
 
+// The count reads in the language's singular and plural, English and German alike.
 TEST(RouteListColumnModelTest, HeaderCountAndAddTooltipTexts) {
+    std::optional<testing::ShippedTranslation> english{std::in_place, "en"};
+    ASSERT_TRUE(english->installed());
     EXPECT_EQ(RouteListColumnModel::countText(0), QStringLiteral("0 apps armed"));
     EXPECT_EQ(RouteListColumnModel::countText(1), QStringLiteral("1 app armed"));
     EXPECT_EQ(RouteListColumnModel::countText(4), QStringLiteral("4 apps armed"));
     EXPECT_EQ(RouteListColumnModel::addRouteTooltip(3), QStringLiteral("Add a route for a running app (3 discovered)"));
+    english.reset();
+    const testing::ShippedTranslation german("de");
+    ASSERT_TRUE(german.installed());
+    EXPECT_EQ(RouteListColumnModel::countText(1), QStringLiteral("1 App aktiv"));
+    EXPECT_EQ(RouteListColumnModel::countText(3), QStringLiteral("3 Apps aktiv"));
 }
 
 class RouteListColumnStoreTest : public testing::RouteStoreFixture {
 protected:
     RouteListColumnStoreTest() {
+        EXPECT_TRUE(english.installed());
         store = makeStore();
         column.setStore(store.get());
     }
 
     QString text(const Uuid& routeID) const { return QString::fromStdString(routeID.toString()); }
 
+    testing::ShippedTranslation english{"en"};  // the header's count as the English desk shows it
     std::unique_ptr<RouteStore> store;
     RouteListColumnModel column;
 };

@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
+import Zephra.Kit
 
 T.AbstractButton {
     id: button
@@ -38,5 +39,12 @@ T.AbstractButton {
         id: chip
         text: button.text
         highlighted: button.hovered || button.visualFocus
+    }
+
+    // Just outside the chip, on the dark ground, where the blue reads best.
+    KitFocusRing {
+        anchors.margins: -2
+        shown: button.visualFocus
+        radius: height / 2
     }
 }

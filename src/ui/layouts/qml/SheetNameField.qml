@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line name field of the naming sheets: plain text on a faint rounded plate, with a
-// placeholder while empty. Return submits through `accepted`.
+// placeholder while empty, the focus ring while it takes the keys. Return submits through `accepted`.
 import QtQuick
 import QtQuick.Templates as T
+import Zephra.Kit
 
 T.TextField {
     id: field
@@ -38,7 +39,12 @@ T.TextField {
     background: Rectangle {
         radius: 8
         color: Qt.rgba(1, 1, 1, 0.06)
-        border.width: field.activeFocus ? 1 : 0.5
-        border.color: Qt.rgba(1, 1, 1, field.activeFocus ? 0.3 : 0.12)
+        border.width: 0.5
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+
+        KitFocusRing {
+            shown: field.activeFocus
+            radius: parent.radius
+        }
     }
 }

@@ -69,5 +69,10 @@ RowLayout {
         ToolTip.text: qsTr("Local Library volume — drag up/down, or focus and use the arrow keys. 100% is unity; up to 150%.")
         ToolTip.visible: knob.isHovered && !knob.isDragging
         ToolTip.delay: 600
+
+        KitFocusRing {
+            shown: knob.activeFocus
+            radius: width / 2
+        }
     }
 }
