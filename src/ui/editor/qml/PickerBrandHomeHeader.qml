@@ -113,13 +113,19 @@ ColumnLayout {
         PickerSectionLabel { text: qsTranslate("CorrectionProfilePicker", "ALL BRANDS") }
         Item { Layout.fillWidth: true }
         PickerSearchField {
+            id: brandFilterField
             objectName: "brandFilterField"
             implicitWidth: 150 + 18 + 16
             implicitHeight: 26
             fontSize: 11
             placeholderText: qsTranslate("CorrectionProfilePicker", "Filter brands")
             text: header.picker ? header.picker.brandFilter : ""
-            onEdited: text => header.picker.brandFilter = text
+            onEdited: text => {
+                header.picker.brandFilter = text;
+                // The list makes its rows anew for the filtered brands and gives the first of them the
+                // focus; the user is still typing here.
+                Qt.callLater(() => brandFilterField.input.forceActiveFocus());
+            }
         }
     }
     PickerNoMatchText {

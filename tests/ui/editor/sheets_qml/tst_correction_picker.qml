@@ -119,8 +119,9 @@ Item {
             const tile = findChild(head, "popularBrandTile");
             const popular = tile.modelData.name;
 
-            const filter = findChild(head, "brandFilterField");
-            filter.edited("zzqx");
+            // Typed key by key: each key filters the list anew, and the next still goes to the filter.
+            findChild(head, "brandFilterField").input.forceActiveFocus();
+            type("zzqx");
             compare(picker.model.brandFilter, "zzqx");
             compare(picker.model.otherBrands.length, 0);
             verify(findChild(head, "brandNoMatchText").visible);
