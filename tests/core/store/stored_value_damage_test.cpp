@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/layouts/layout_store.h"
@@ -267,26 +269,26 @@ protected:
     std::vector<std::string> failures;
 };
 
-// Every 89th character of each stored value (from its first), each bad byte replaced, inserted, and
-// the character deleted.
-TEST_F(StoredValueDamage, OneBadByteInAStoredValueCostsOnlyTheRecordsItFallsInto) {
+// Every 89th character of a stored value (from its first), each bad byte replaced, inserted, and the
+// character deleted; one stored value per case, so the four run side by side.
+class StoredValueDamageInValue : public StoredValueDamage, public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(StoredValueDamageInValue, OneBadByteCostsOnlyTheRecordsItFallsInto) {
     const std::string badBytes[] = {std::string(1, '\xFF'), "\"", "\\", std::string(1, '\0'), "}", "Q"};
-    for (const char* key : {settings::routesState.key.data(), settings::savedLayouts.key.data(),
-                            settings::savedPresets.key.data(), settings::savedPlaces.key.data()}) {
-        const auto [start, end] = valueSpan(key);
-        for (std::size_t at = start; at < end; at += 89) {
-            const auto group = static_cast<std::ptrdiff_t>((at - start) / 4 * 3);
-            const Hit hit{key, group - 3, group + 6};
-            const std::string where = std::string(key) + " at " + std::to_string(at - start);
-            for (std::string bad : badBytes) {
-                if (bad == "Q" && saved[at] == 'Q') bad = "R";
-                check(saved.substr(0, at) + bad + saved.substr(at + 1), hit, "replaced by " + bad + ": " + where);
-                check(saved.substr(0, at) + bad + saved.substr(at), hit, "inserted " + bad + ": " + where);
-            }
-            check(saved.substr(0, at) + saved.substr(at + 1), hit, "deleted: " + where);
+    const std::string key(GetParam());
+    const auto [start, end] = valueSpan(key);
+    for (std::size_t at = start; at < end; at += 89) {
+        const auto group = static_cast<std::ptrdiff_t>((at - start) / 4 * 3);
+        const Hit hit{key, group - 3, group + 6};
+        const std::string where = key + " at " + std::to_string(at - start);
+        for (std::string bad : badBytes) {
+            if (bad == "Q" && saved[at] == 'Q') bad = "R";
+            check(saved.substr(0, at) + bad + saved.substr(at + 1), hit, "replaced by " + bad + ": " + where);
+            check(saved.substr(0, at) + bad + saved.substr(at), hit, "inserted " + bad + ": " + where);
         }
+        check(saved.substr(0, at) + saved.substr(at + 1), hit, "deleted: " + where);
     }
-    std::cout << "stored values: " << tally.cases << " cases, " << tally.lostBeyondDamage
+    std::cout << key << ": " << tally.cases << " cases, " << tally.lostBeyondDamage
               << " records or entries lost beyond the damage, " << tally.invented << " invented, "
               << tally.unnamedRoutes << " lost routes unnamed, " << tally.altered << " damaged records read altered\n";
     EXPECT_EQ(tally.lostBeyondDamage, 0);
@@ -294,6 +296,15 @@ TEST_F(StoredValueDamage, OneBadByteInAStoredValueCostsOnlyTheRecordsItFallsInto
     EXPECT_EQ(tally.unnamedRoutes, 0);
     for (std::size_t i = 0; i < std::min<std::size_t>(failures.size(), 20); ++i) ADD_FAILURE() << failures[i];
 }
+
+INSTANTIATE_TEST_SUITE_P(EachStoredValue, StoredValueDamageInValue,
+                         ::testing::Values(settings::routesState.key, settings::savedLayouts.key,
+                                           settings::savedPresets.key, settings::savedPlaces.key),
+                         [](const ::testing::TestParamInfo<std::string_view>& info) {
+                             std::string name;
+                             for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 // The file's own structure: every quote, bracket, colon and comma outside the stored values, replaced
 // by 0xFF or deleted.
