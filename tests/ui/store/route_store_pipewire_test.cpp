@@ -172,13 +172,17 @@ protected:
 
     // The level of `sink` once it carries the application through a route whose trim sets it apart
     // from the application alone: heard, and not at the application's own level. On a loaded machine
-    // the tap takes the stream over a while after the route went live, so this records until it has.
+    // the tap takes the stream over a while after the route went live, and the level glides to the
+    // trim's, so this records until it has and two seconds in a row agree.
     double processedLevelAt(const std::string& sink) {
         double level = 0;
+        double previous = -1;
         settle(
             [&] {
+                previous = level;
                 level = rms(recordSinkFrames(sink, 48000, folder.path()), 19200);
-                return level > 0.2 * kSineRms && std::abs(level - kSineRms) > 0.03;
+                return level > 0.2 * kSineRms && std::abs(level - kSineRms) > 0.03 &&
+                       std::abs(level - previous) < 0.003;
             },
             std::chrono::seconds(30));
         return level;
