@@ -750,14 +750,15 @@ TEST(WindowText, EveryKindOfFocusableControlStandsOutByThreeToOneAgainstItsUnfoc
                 EXPECT_TRUE(QTest::qWaitFor([control] { return !control->hasActiveFocus(); }, 30000));
                 // Without focus the look settles first (a ring may fade out).
                 QImage unfocused = window.grabWindow();
-                QTest::qWaitFor(
+                // A window that never holds still (a meter, a clock) is measured as it is after the bound.
+                static_cast<void>(QTest::qWaitFor(
                     [&] {
                         const QImage again = window.grabWindow();
                         const bool settled = again == unfocused;
                         unfocused = again;
                         return settled;
                     },
-                    5000);
+                    5000));
                 control->forceActiveFocus(Qt::TabFocusReason);
                 EXPECT_TRUE(QTest::qWaitFor([control] { return control->hasActiveFocus(); }, 30000));
                 const double ratio = unfocused.width() / static_cast<double>(window.width());
@@ -768,12 +769,13 @@ TEST(WindowText, EveryKindOfFocusableControlStandsOutByThreeToOneAgainstItsUnfoc
                     QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect() & unfocused.rect();
                 const int needed = static_cast<int>(std::max(control->width(), control->height()) * ratio);
                 int changed = 0;
-                QTest::qWaitFor(
+                const bool shown = QTest::qWaitFor(
                     [&] {  // a ring may fade in
                         changed = pixelsChangedByThreeToOne(unfocused, window.grabWindow(), box);
                         return changed >= needed;
                     },
-                    5000);
+                    30000);
+                EXPECT_TRUE(shown);
                 EXPECT_GE(changed, needed);
                 ++measured;
             }
