@@ -10,8 +10,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
-#include "player/event_loop_wait.h"
 #include "route_store_fixture.h"
 #include "support/private_session_bus.h"
 
@@ -81,19 +81,21 @@ TEST_F(ShortcutsAdaptorTest, EachMethodAnswersWithTheShortcutsSentence) {
         {"PlayPause", {}, QStringLiteral("The deck is empty — add some music in Zephra first.")},
         {"ArmDeck", {}, QStringLiteral("Deck armed.")},
     };
+    std::vector<double> shapedGains;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.method);
         const QDBusMessage reply = call(QString::fromLatin1(row.method), row.arguments);
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
         const QString answer = reply.arguments().value(0).toString();
         EXPECT_TRUE(answer.startsWith(row.answerStart)) << answer.toStdString();
+        // From its first step on, which the meter tick runs whenever the machine gets to it, AI Tune
+        // moves the bands itself: what the two band shortcuts set is read before it is switched on.
+        if (std::string_view(row.method) == "ShapeEQ") shapedGains = gains();
     }
     EXPECT_EQ(defaults.get<double>(settings::bandSlewPace.key), 24);
-    // The bands glide to their targets on the meter timer, which a loaded machine may run long after
-    // the last answer.
-    waitUntil([&] { return gains().at(8) == 3 && gains().at(6) == -2; });
-    EXPECT_EQ(gains().at(8), 3);
-    EXPECT_EQ(gains().at(6), -2);
+    ASSERT_EQ(shapedGains.size(), 10u);
+    EXPECT_EQ(shapedGains[8], 3);
+    EXPECT_EQ(shapedGains[6], -2);
 }
 
 TEST_F(ShortcutsAdaptorTest, ABadArgumentIsRefusedAndChangesNothing) {
