@@ -245,10 +245,11 @@ std::optional<std::string> PipeWireTapRouter::latencyOf(AudioObjectId tapId) con
     if (tap == nullptr) return std::nullopt;
     std::optional<std::string> smallest;
     double smallestSeconds = 0.0;
-    for (const auto& [nodeId, node] : graph_->nodes()) {
-        if (node->mediaClass != "Stream/Output/Audio" || pipewire_own_nodes::isOwn(node->props)) continue;
-        auto latency = node->props.find(PW_KEY_NODE_LATENCY);
-        if (latency == node->props.end() || !belongsTo(*tap, *node)) continue;
+    for (std::uint32_t nodeId : playingBeside(*tap)) {
+        auto node = graph_->nodes().find(nodeId);
+        if (node == graph_->nodes().end()) continue;
+        auto latency = node->second->props.find(PW_KEY_NODE_LATENCY);
+        if (latency == node->second->props.end()) continue;
         unsigned long frames = 0;
         unsigned long rate = 0;
         if (std::sscanf(latency->second.c_str(), "%lu/%lu", &frames, &rate) != 2 || frames == 0 || rate == 0) continue;
@@ -259,6 +260,27 @@ std::optional<std::string> PipeWireTapRouter::latencyOf(AudioObjectId tapId) con
         }
     }
     return smallest;
+}
+
+// The tapped processes' output streams, and every node that plays into an output one of them plays
+// into (other than the tap): the nodes whose asked latencies set the quantum those streams run at.
+std::set<std::uint32_t> PipeWireTapRouter::playingBeside(const TapSink& tap) const {
+    std::set<std::uint32_t> streams;
+    for (const auto& [nodeId, node] : graph_->nodes()) {
+        if (node->mediaClass == "Stream/Output/Audio" && !pipewire_own_nodes::isOwn(node->props) &&
+            belongsTo(tap, *node)) {
+            streams.insert(nodeId);
+        }
+    }
+    std::set<std::uint32_t> outputs;
+    for (const auto& [linkId, link] : graph_->links()) {
+        if (streams.count(link.outputNode) != 0 && link.inputNode != tap.nodeId) outputs.insert(link.inputNode);
+    }
+    std::set<std::uint32_t> group = streams;
+    for (const auto& [linkId, link] : graph_->links()) {
+        if (outputs.count(link.inputNode) != 0) group.insert(link.outputNode);
+    }
+    return group;
 }
 
 void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {

@@ -129,9 +129,11 @@ public:
     void updateMoves(std::chrono::steady_clock::time_point now);
     bool isMoving(std::uint32_t nodeId) const;
 
-    // The smallest node.latency ("frames/rate") that the tapped processes' output streams ask for;
-    // none when none of them asks. A route asks for the same, so it never changes the quantum its
-    // application plays at, neither next to it nor when the tap runs on its own.
+    // The smallest node.latency ("frames/rate") asked by the tapped processes' output streams and by
+    // every node playing into the outputs those streams play into now: the quantum the application
+    // plays at now, not only the one it asks. None when none of them asks. A route asks for the same,
+    // so it never changes the quantum its application plays at, neither next to it nor on another
+    // output, where the application would otherwise fall back to its own latency.
     std::optional<std::string> latencyOf(AudioObjectId tap) const;
 
     // The tap, by id or by UID; null when there is none.
@@ -147,6 +149,7 @@ public:
 
 private:
     bool belongsTo(const TapSink& tap, const PipeWireGraph::Node& node) const;
+    std::set<std::uint32_t> playingBeside(const TapSink& tap) const;
     void releaseStreams(TapSink& tap);
     void releaseMovedStreams(TapSink& tap);
     void moveStreamsInto(TapSink& tap);
