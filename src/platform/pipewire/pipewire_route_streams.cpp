@@ -45,8 +45,9 @@ struct PipeWireRouteStreams::PlaybackStream {
     std::unique_ptr<RenderCallback> callback;
     std::unique_ptr<PipeWireStream> stream;
     bool running = false;
-    AudioObjectId source = 0;  // the aggregate device whose capture the unit plays
-    bool triggered = false;    // the stream runs only when the source's capture stream runs it
+    AudioObjectId source = 0;    // the aggregate device whose capture the unit plays
+    bool triggered = false;      // the stream runs only when the source's capture stream runs it
+    bool awaitsRouting = false;  // started, and its application not moved into the tap yet
 };
 
 PipeWireRouteStreams::PipeWireRouteStreams(PipeWireTapRouter& taps, PipeWireObjectIds& ids,
@@ -383,6 +384,7 @@ HardwareStatus PipeWireRouteStreams::start(OutputUnitId unit, const PipeWireGrap
         return status;
     }
     record.running = true;
+    record.awaitsRouting = true;
     // Event driven, never waited for here: the states change on the loop thread.
     auto route = [this, id = record.id] { routeWhenStreaming(id); };
     record.stream->setStreamingHandler(route);
@@ -399,14 +401,33 @@ void PipeWireRouteStreams::routeWhenStreaming(OutputUnitId unitId) {
     if (it == units_.end() || !it->second->running || !it->second->stream) return;
     MonitorCaptureStream* capture = captureOf(*it->second);
     if (capture == nullptr || !capture->stream || !it->second->stream->isStreaming() ||
-        !capture->stream->isStreaming()) {
+        !capture->stream->isStreaming() || !playsIntoAnOutput(*it->second)) {
         return;
     }
     // Silent while the application still plays straight to its output and the tap already hears it.
     it->second->stream->setSilenced(true);
     PipeWireStream* playback = it->second->stream.get();
+    it->second->awaitsRouting = false;
     taps_.startRouting(capture->tap, [playback] { return playback->cyclesPlayed(); });
     it->second->stream->setSilenced(taps_.isHandingOver(capture->tap));
+}
+
+// Whether the unit's stream is linked to an output device. Its clock group (and with it the tap's)
+// streams as soon as anything drives it, the tap included: only once linked does the output drive
+// it, and a stream moved into the tap earlier would run at whatever quantum the tap alone asks.
+bool PipeWireRouteStreams::playsIntoAnOutput(const PlaybackStream& unit) const {
+    const std::string name = pipewire_own_nodes::kPlaybackPrefix + std::to_string(unit.id);
+    return std::any_of(graph_->links().begin(), graph_->links().end(), [&](const auto& entry) {
+        const PipeWireGraph::Link& link = entry.second;
+        auto output = graph_->nodes().find(link.outputNode);
+        auto input = graph_->nodes().find(link.inputNode);
+        if (output == graph_->nodes().end() || input == graph_->nodes().end()) return false;
+        auto outputName = output->second->props.find(PW_KEY_NODE_NAME);
+        auto inputName = input->second->props.find(PW_KEY_NODE_NAME);
+        return outputName != output->second->props.end() && outputName->second == name &&
+               input->second->mediaClass == "Audio/Sink" &&
+               !taps_.isTapSink(link.inputNode, inputName != input->second->props.end() ? inputName->second : "");
+    });
 }
 
 void PipeWireRouteStreams::followHandOvers() {
@@ -414,6 +435,8 @@ void PipeWireRouteStreams::followHandOvers() {
         MonitorCaptureStream* capture = unit->running && unit->stream ? captureOf(*unit) : nullptr;
         const PipeWireTapRouter::TapSink* tap = capture != nullptr ? taps_.find(capture->tap) : nullptr;
         if (tap != nullptr && tap->routing) unit->stream->setSilenced(taps_.isHandingOver(capture->tap));
+        // The link to its output may come after the streaming.
+        if (unit->awaitsRouting) routeWhenStreaming(id);
     }
 }
 
@@ -442,6 +465,7 @@ void PipeWireRouteStreams::awaitRelink(PlaybackStream& unit, AudioObjectId tapId
 
 void PipeWireRouteStreams::stopUnit(PlaybackStream& unit) {
     if (!unit.running) return;
+    unit.awaitsRouting = false;
     unit.stream->setStreamingHandler(nullptr);
     if (MonitorCaptureStream* capture = captureOf(unit)) {
         if (capture->stream) capture->stream->setStreamingHandler(nullptr);

@@ -112,6 +112,7 @@ private:
     PlaybackStream* followerOf(const MonitorCaptureStream& aggregate);
     void releaseFollower(MonitorCaptureStream& aggregate);
     void routeWhenStreaming(OutputUnitId unit);
+    bool playsIntoAnOutput(const PlaybackStream& unit) const;
     void awaitRelink(PlaybackStream& unit, AudioObjectId tap, const std::set<std::uint32_t>& released);
     void stopUnit(PlaybackStream& unit);
     void teardownUnit(PlaybackStream& unit);
