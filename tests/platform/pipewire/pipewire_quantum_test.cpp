@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Routes next to players on one shared output never change the quantum the players run at: while
-// routes start, stop (handing their players back) and die with their owner, every player runs at
-// the quantum it asked for in each of its cycles, stays alive and is heard at its own level.
+// routes start, are switched off and on, hand over from one application to another, stop (handing
+// their players back), move to another output and back, and die with their owner, every player runs
+// at the quantum it ran at before in each of its cycles, stays alive and is heard at its own level. The
+// players ask one latency in some cases and several in others (a native player at its own 100 ms,
+// one at 256 frames and a PulseAudio-protocol player on one output).
 // The PipeWire of Debian 12 wedges or crashes a player whose quantum rises and falls quickly.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,8 +20,9 @@
 namespace sorvane::testing_tools {
 namespace {
 
-constexpr int kPlayers = 3;
 constexpr double kSineRms = 0.25 / 1.4142135623730951;
+constexpr float kRouteGain = 0.5f;
+constexpr double kTolerance = 0.01;
 // What a desk asks for when several routes are live, well below what the players ask.
 constexpr std::uint32_t kRouteFrames = 256;
 
@@ -27,11 +31,26 @@ int rounds() {
     return roundsFromEnvironment("ZEPHRA_QUANTUM_ROUNDS", 2);
 }
 
-struct PlayerLatency {
-    const char* name;
-    std::vector<std::string> option;  // pw-cat's latency option; none for its own 100 ms
-    std::uint32_t quantum;            // the quantum the players run at by themselves
+enum class PlayerKind {
+    pwCat,   // native, from a pipe
+    pwPlay,  // native, a file
+    paplay,  // PulseAudio protocol, a file
 };
+
+struct Player {
+    PlayerKind kind;
+    std::vector<std::string> latency;  // pw-cat's latency option; none for its own 100 ms
+};
+
+struct QuantumCase {
+    const char* name;
+    std::vector<Player> players;
+    std::uint32_t quantum;  // the quantum the players run at together on their output
+};
+
+void PrintTo(const QuantumCase& quantumCase, std::ostream* out) {
+    *out << quantumCase.name;
+}
 
 std::string describe(const std::vector<QuantumRecorder::Change>& changes) {
     std::ostringstream text;
@@ -41,7 +60,7 @@ std::string describe(const std::vector<QuantumRecorder::Change>& changes) {
     return text.str();
 }
 
-class PipeWireQuantumTest : public PipeWireFixture, public ::testing::WithParamInterface<PlayerLatency> {
+class PipeWireQuantumTest : public PipeWireFixture, public ::testing::WithParamInterface<QuantumCase> {
 protected:
     void SetUp() override {
         PipeWireFixture::SetUp();
@@ -50,54 +69,83 @@ protected:
         ASSERT_TRUE(output_->created());
         device_ = waitForDevice(output_->nodeName());
         ASSERT_NE(device_, 0u);
-        const double seconds = 60.0 + 60.0 * rounds();
-        for (int i = 0; i < kPlayers; ++i) {
-            const std::string sine = folder_.path() + "/sine" + std::to_string(i) + ".raw";
-            writeSineFile(sine, 0.25f, frequency(i), seconds);
-            std::vector<std::string> argv{
-                "pw-cat",
-                "--playback",
-                "--target",
-                output_->nodeName(),
-                "-P",
-                "{ application.id = org.example.Quantum" + std::to_string(i) + " node.name = " + playerName(i) + " }",
-                "--format",
-                "f32",
-                "--rate",
-                "48000",
-                "--channels",
-                "2"};
-            argv.insert(argv.end(), GetParam().option.begin(), GetParam().option.end());
-            argv.push_back("-");
-            players_.push_back(std::make_unique<ChildProcess>(argv, sine));
+        otherOutput_ = std::make_unique<NullSink>("zephra.test.quantum.other." + uniqueSuffix(), "Other Speakers");
+        ASSERT_TRUE(otherOutput_->created());
+        otherDevice_ = waitForDevice(otherOutput_->nodeName());
+        ASSERT_NE(otherDevice_, 0u);
+        const double seconds = 90.0 + 90.0 * rounds();
+        for (int i = 0; i < players(); ++i) {
+            players_.push_back(startPlayer(i, seconds));
             pids_.push_back(players_.back()->pid());
             ASSERT_NE(waitForProcess(pids_.back()), 0u) << "player " << i;
         }
+        routes_.resize(static_cast<std::size_t>(players()));
+        routeOutputs_.resize(routes_.size());
     }
 
+    void TearDown() override { routes_.clear(); }
+
+    static int players() { return static_cast<int>(GetParam().players.size()); }
     static double frequency(int i) { return 330.0 + 110.0 * i; }
+    static std::string bundleID(int i) { return "org.example.Quantum" + std::to_string(i); }
     std::string playerName(int i) const { return "zephra.test.quantum.player" + std::to_string(i); }
+
+    std::unique_ptr<ChildProcess> startPlayer(int i, double seconds) {
+        const Player& player = GetParam().players[static_cast<std::size_t>(i)];
+        const std::string file = folder_.path() + "/sine" + std::to_string(i);
+        if (player.kind == PlayerKind::paplay) {
+            writeSineWaveFile(file + ".wav", 0.25f, frequency(i), seconds);
+            return std::make_unique<ChildProcess>(
+                std::vector<std::string>{"paplay", "-d", output_->nodeName(), "--property=node.name=" + playerName(i),
+                                         "--property=application.id=" + bundleID(i), file + ".wav"});
+        }
+        std::vector<std::string> argv{
+            "pw-cat",   "--playback",
+            "--target", output_->nodeName(),
+            "-P",       "{ application.id = " + bundleID(i) + " node.name = " + playerName(i) + " }"};
+        argv.insert(argv.end(), player.latency.begin(), player.latency.end());
+        if (player.kind == PlayerKind::pwPlay) {
+            writeSineWaveFile(file + ".wav", 0.25f, frequency(i), seconds);
+            argv.push_back(file + ".wav");
+            return std::make_unique<ChildProcess>(argv);
+        }
+        writeSineFile(file + ".raw", 0.25f, frequency(i), seconds);
+        argv.insert(argv.end(), {"--format", "f32", "--rate", "48000", "--channels", "2", "-"});
+        return std::make_unique<ChildProcess>(argv, file + ".raw");
+    }
 
     // Every player runs at the case's quantum before anything else happens.
     bool playersSettled(const QuantumRecorder& recorder) const {
-        for (int i = 0; i < kPlayers; ++i) {
+        for (int i = 0; i < players(); ++i) {
             if (recorder.quantum(playerName(i)) != GetParam().quantum) return false;
         }
         return true;
     }
 
-    // Routes of this process for every player; returns once each has captured half a second.
-    void startRoutes(std::vector<std::unique_ptr<LayerRoute>>& routes) {
-        for (int i = 0; i < kPlayers; ++i) {
-            const AudioObjectId process = waitForProcess(pids_[static_cast<std::size_t>(i)]);
-            ASSERT_NE(process, 0u) << "player " << i;
-            routes.push_back(std::make_unique<LayerRoute>(*hardware_, process,
-                                                          "org.example.Quantum" + std::to_string(i), device_, 0.5f));
-            ASSERT_EQ(routes.back()->start(kRouteFrames), hardware_status::noError) << "player " << i;
-        }
-        for (auto& route : routes) {
-            EXPECT_TRUE(waitUntil([&] { return route->framesCaptured() >= 24000; }, std::chrono::seconds(10)));
-        }
+    // A route of this process for player i to the shared output, or to the other one; returns once it
+    // has captured half a second.
+    void startRoute(int i, bool toOtherOutput = false) {
+        const auto at = static_cast<std::size_t>(i);
+        const AudioObjectId process = waitForProcess(pids_[at]);
+        ASSERT_NE(process, 0u) << "player " << i;
+        routes_[at] = std::make_unique<LayerRoute>(*hardware_, process, bundleID(i),
+                                                   toOtherOutput ? otherDevice_ : device_, kRouteGain);
+        routeOutputs_[at] = toOtherOutput ? otherOutput_->nodeName() : output_->nodeName();
+        ASSERT_EQ(routes_[at]->start(kRouteFrames), hardware_status::noError) << "player " << i;
+        EXPECT_TRUE(waitUntil([&] { return routes_[at]->framesCaptured() >= 24000; }, kHangBound)) << "player " << i;
+    }
+
+    // In the table's order, and stopped in the opposite one: an application left alone on an output
+    // plays at its own latency whatever a route asks, so the one that asks least moves last and
+    // comes back first.
+    void startAllRoutes(bool toOtherOutput = false) {
+        for (int i = 0; i < players(); ++i) startRoute(i, toOtherOutput);
+    }
+
+    void stopRoute(int i) { routes_[static_cast<std::size_t>(i)].reset(); }
+
+    void stopAllRoutes() {
+        for (auto route = routes_.rbegin(); route != routes_.rend(); ++route) route->reset();
     }
 
     // A desk in its own process with a route per player, killed once its routes play.
@@ -112,42 +160,74 @@ protected:
         holder.stop(SIGKILL);
     }
 
+    // After a step: every player is alive and heard at its level where it plays now (through its
+    // route at the route's gain, or straight on the shared output), and no player's quantum changed
+    // since the last step.
+    void expectSteady(const std::string& step, QuantumRecorder& recorder) {
+        SCOPED_TRACE(step);
+        for (int i = 0; i < players(); ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            EXPECT_FALSE(players_[at]->waitForExit(std::chrono::milliseconds(0))) << "player " << i << " died";
+            const bool routed = routes_[at] != nullptr;
+            const double expected = routed ? kSineRms * kRouteGain : kSineRms;
+            const std::string& sink = routed ? routeOutputs_[at] : output_->nodeName();
+            EXPECT_NEAR(toneLevelSettlingAt(sink, frequency(i), expected, kTolerance, folder_.path()), expected,
+                        kTolerance)
+                << "player " << i << (routed ? " through its route" : " straight");
+        }
+        for (int i = 0; i < players(); ++i) {
+            EXPECT_EQ(recorder.changes(playerName(i)).size(), 0u)
+                << "player " << i << " quantum changes: " << describe(recorder.changes(playerName(i)));
+        }
+        recorder.forgetChanges();
+    }
+
     std::unique_ptr<NullSink> output_;
     AudioObjectId device_ = 0;
     std::vector<std::unique_ptr<ChildProcess>> players_;
     std::vector<pid_t> pids_;
+    std::unique_ptr<NullSink> otherOutput_;
+    AudioObjectId otherDevice_ = 0;
+    std::vector<std::unique_ptr<LayerRoute>> routes_;  // per player, while routed
+    std::vector<std::string> routeOutputs_;            // per player, where its route plays
 };
 
-TEST_P(PipeWireQuantumTest, RoutesNeverChangeThePlayersQuantumAndEveryPlayerIsHeardAfterwards) {
+// Every step a desk takes with its routes (the user's switch On, Off and Auto, an Auto winner
+// handing over to another application, stops, and a change of the routes' output).
+TEST_P(PipeWireQuantumTest, RoutesNeverChangeThePlayersQuantumAndEveryPlayerIsHeardThroughout) {
     QuantumRecorder recorder;
     ASSERT_TRUE(recorder.started()) << "no profiled cycle: is the server's profiler module loaded?";
-    ASSERT_TRUE(waitUntil([&] { return playersSettled(recorder); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(waitUntil([&] { return playersSettled(recorder); }, kHangBound))
         << "the players do not run at " << GetParam().quantum;
     recorder.forgetChanges();
 
     for (int round = 0; round < rounds(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        std::vector<std::unique_ptr<LayerRoute>> routes;
-        startRoutes(routes);
-        // Handed back one at a time, then all at once.
-        routes.front()->stop();
-        routes.erase(routes.begin());
-        std::vector<std::unique_ptr<LayerRoute>> again;
-        startRoutes(again);
-        routes.clear();
-        again.clear();
-        killDesk();
-        for (int i = 0; i < kPlayers; ++i) {
-            EXPECT_EQ(recorder.changes(playerName(i)).size(), 0u)
-                << "player " << i << " quantum changes: " << describe(recorder.changes(playerName(i)));
-        }
-        for (int i = 0; i < kPlayers; ++i) {
-            EXPECT_FALSE(players_[static_cast<std::size_t>(i)]->waitForExit(std::chrono::milliseconds(0)))
-                << "player " << i << " died";
-            EXPECT_NEAR(toneLevelSettlingAt(output_->nodeName(), frequency(i), kSineRms, 0.01, folder_.path()),
-                        kSineRms, 0.01)
-                << "player " << i;
-        }
+        startAllRoutes();
+        expectSteady("start all", recorder);
+        stopRoute(0);
+        expectSteady("switch off", recorder);
+        startRoute(0);
+        expectSteady("switch on", recorder);
+        stopRoute(1);
+        expectSteady("stop one", recorder);
+        stopAllRoutes();
+        expectSteady("stop all", recorder);
+        // Automatic: the sole playing application's route starts; when another becomes the one
+        // that plays, the first route stops and the other's starts in the same step.
+        startRoute(0);
+        expectSteady("auto start", recorder);
+        stopRoute(0);
+        startRoute(players() - 1);
+        expectSteady("auto hand-over", recorder);
+        stopAllRoutes();
+        // Every route to another output, then back to the shared one.
+        startAllRoutes(true);
+        expectSteady("routes to another output", recorder);
+        stopAllRoutes();
+        startAllRoutes();
+        expectSteady("routes back to the shared output", recorder);
+        stopAllRoutes();
         if (HasFailure()) {
             std::printf("links:\n%s\n", runCommand({"pw-link", "-l"}).value_or("?").c_str());
             return;
@@ -155,10 +235,48 @@ TEST_P(PipeWireQuantumTest, RoutesNeverChangeThePlayersQuantumAndEveryPlayerIsHe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, PipeWireQuantumTest,
-                         ::testing::Values(PlayerLatency{"OwnLatency", {}, 2048},
-                                           PlayerLatency{"Frames256", {"--latency", "256"}, 256}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A desk that dies with its routes playing hands every player back (the janitor) at the quantum it
+// played at. Players of one latency only.
+class PipeWireKilledDeskQuantumTest : public PipeWireQuantumTest {};
+
+TEST_P(PipeWireKilledDeskQuantumTest, AKilledDeskNeverChangesThePlayersQuantumAndEveryPlayerIsHeardAfterwards) {
+    QuantumRecorder recorder;
+    ASSERT_TRUE(recorder.started()) << "no profiled cycle: is the server's profiler module loaded?";
+    ASSERT_TRUE(waitUntil([&] { return playersSettled(recorder); }, kHangBound))
+        << "the players do not run at " << GetParam().quantum;
+    recorder.forgetChanges();
+
+    for (int round = 0; round < rounds(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        killDesk();
+        expectSteady("desk killed", recorder);
+        if (HasFailure()) {
+            std::printf("links:\n%s\n", runCommand({"pw-link", "-l"}).value_or("?").c_str());
+            return;
+        }
+    }
+}
+
+const QuantumCase kOwnLatency{
+    "OwnLatency", {{PlayerKind::pwCat, {}}, {PlayerKind::pwCat, {}}, {PlayerKind::pwCat, {}}}, 2048};
+const QuantumCase kFrames256{"Frames256",
+                             {{PlayerKind::pwCat, {"--latency", "256"}},
+                              {PlayerKind::pwCat, {"--latency", "256"}},
+                              {PlayerKind::pwCat, {"--latency", "256"}}},
+                             256};
+// The player that asks least comes last (see startAllRoutes).
+const QuantumCase kMixedLatencies{
+    "MixedLatencies",
+    {{PlayerKind::pwPlay, {}}, {PlayerKind::paplay, {}}, {PlayerKind::pwCat, {"--latency", "256"}}},
+    256};
+
+std::string caseName(const ::testing::TestParamInfo<QuantumCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, PipeWireQuantumTest, ::testing::Values(kOwnLatency, kFrames256, kMixedLatencies),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Players, PipeWireKilledDeskQuantumTest, ::testing::Values(kOwnLatency, kFrames256), caseName);
 
 }  // namespace
 }  // namespace sorvane::testing_tools
