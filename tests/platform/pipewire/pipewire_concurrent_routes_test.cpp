@@ -44,7 +44,8 @@ TEST_P(PipeWireConcurrentRoutesTest, EveryRouteDeliversItsOwnGainWhileTheOthersR
         ASSERT_NE(process, 0u);
         ASSERT_NE(device, 0u);
         routes.push_back(std::make_unique<LayerRoute>(*hardware_, process, id, device, gainOf(i)));
-        ASSERT_EQ(routes.back()->start(), hardware_status::noError) << "route " << i;
+        ASSERT_EQ(routes.back()->start(), hardware_status::noError)
+            << "route " << i << ", failed at " << routes.back()->failedStep();
     }
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE("route " + std::to_string(i));
@@ -80,7 +81,8 @@ TEST_F(PipeWireFixture, RepeatedStartAndStopOfALiveRouteStaysSound) {
     int cycles = 0;
     for (; cycles < kMinCycles || (cycles < kMaxCycles && std::chrono::steady_clock::now() < deadline); ++cycles) {
         LayerRoute route(*hardware_, process, "org.example.Stress", device, 0.5f);
-        ASSERT_EQ(route.start(cycles % 2 == 0 ? 256 : 0), hardware_status::noError) << "cycle " << cycles;
+        ASSERT_EQ(route.start(cycles % 2 == 0 ? 256 : 0), hardware_status::noError)
+            << "cycle " << cycles << ", failed at " << route.failedStep();
         // Stopped at varying points of its first cycles.
         std::this_thread::sleep_for(std::chrono::microseconds(500 * (cycles % 7)));
         if (cycles % 50 == 49) std::fprintf(stderr, "%d cycles\n", cycles + 1);
@@ -128,7 +130,8 @@ TEST_F(PipeWireFixture, SixRoutesToAnotherOutputGiveEveryApplicationBackWhenStop
         for (int i = 0; i < kApps; ++i) {
             routes.push_back(std::make_unique<LayerRoute>(*hardware_, processes[i],
                                                           "org.example.HandBack" + std::to_string(i), device, 0.5f));
-            ASSERT_EQ(routes.back()->start(), hardware_status::noError) << "route " << i;
+            ASSERT_EQ(routes.back()->start(), hardware_status::noError)
+                << "route " << i << ", failed at " << routes.back()->failedStep();
         }
         for (int i = 0; i < kApps; ++i) {
             EXPECT_NEAR(levelSettlingAt(outputs[i]->nodeName(), 0.0, 0.002, folder_.path()), 0.0, 0.002)

@@ -109,7 +109,8 @@ TEST_P(PipeWireRouteEndingTest, EveryApplicationIsBackOnItsOutputAtFullLevel) {
             for (int i = 0; i < count; ++i) {
                 routes.push_back(std::make_unique<LayerRoute>(*hardware_, processes_[static_cast<std::size_t>(i)],
                                                               "org.example.Ending" + std::to_string(i), other, 0.5f));
-                ASSERT_EQ(routes.back()->start(), hardware_status::noError) << "route " << i;
+                ASSERT_EQ(routes.back()->start(), hardware_status::noError)
+                    << "route " << i << ", failed at " << routes.back()->failedStep();
             }
             expectTonesAt(0.0, 0.002);
             for (auto& route : routes) route->stop();

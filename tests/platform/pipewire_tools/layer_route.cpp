@@ -25,15 +25,13 @@ HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
     description.name = "Sorvane Tap " + bundleID_;
     description.isPrivate = true;
     description.muteBehavior = ProcessTapDescription::MuteBehavior::muted;
+    failedStep_ = nullptr;
     auto tap = hardware_.createProcessTap(description);
-    if (!tap.ok()) return tap.status;
+    if (!tap.ok()) return failAt("the tap", tap.status);
     tap_ = *tap.value;
     auto uid = hardware_.tapUID(tap_);
     auto format = hardware_.tapFormat(tap_);
-    if (!uid.ok() || !format.ok()) {
-        stop();
-        return hardware_status::unspecified;
-    }
+    if (!uid.ok() || !format.ok()) return failAt("the tap's identity and format", hardware_status::unspecified);
 
     AggregateDeviceDescription aggregate;
     aggregate.uid = "com.sorvane.aggregate." + *uid.value;
@@ -41,10 +39,7 @@ HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
     aggregate.isPrivate = true;
     aggregate.taps = {AggregateTapEntry{*uid.value, true}};
     auto created = hardware_.createAggregateDevice(aggregate);
-    if (!created.ok()) {
-        stop();
-        return created.status;
-    }
+    if (!created.ok()) return failAt("the capture device", created.status);
     aggregate_ = *created.value;
     if (bufferFrames != 0) (void)hardware_.setBufferFrameSize(aggregate_, bufferFrames);
 
@@ -55,22 +50,13 @@ HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
         if (buffer.numberChannels != 2) return;
         ring->write(static_cast<const float*>(buffer.data), buffer.dataByteSize / 8);
     });
-    if (!proc.ok()) {
-        stop();
-        return proc.status;
-    }
+    if (!proc.ok()) return failAt("the capture callback", proc.status);
     ioProc_ = *proc.value;
     HardwareStatus status = hardware_.startDevice(aggregate_, ioProc_);
-    if (status != hardware_status::noError) {
-        stop();
-        return status;
-    }
+    if (status != hardware_status::noError) return failAt("the capture start", status);
 
     auto unit = hardware_.newOutputUnit();
-    if (!unit.ok()) {
-        stop();
-        return unit.status;
-    }
+    if (!unit.ok()) return failAt("the output unit", unit.status);
     unit_ = *unit.value;
     AudioStreamFormat streamFormat = *format.value;
     float gain = gain_;
@@ -82,22 +68,25 @@ HardwareStatus LayerRoute::start(std::uint32_t bufferFrames) {
         for (std::uint32_t i = 0; i < frames * 2; ++i) samples[i] *= gain;
         return 0;
     };
-    const std::function<HardwareStatus()> steps[] = {
-        [&] { return hardware_.setOutputUnitDevice(unit_, device_); },
-        [&] { return hardware_.setOutputUnitSourceDevice(unit_, aggregate_); },
-        [&] { return hardware_.setOutputUnitStreamFormat(unit_, streamFormat); },
-        [&] { return hardware_.setOutputUnitRenderCallback(unit_, render); },
-        [&] { return hardware_.initializeOutputUnit(unit_); },
-        [&] { return hardware_.startOutputUnit(unit_); },
+    const std::pair<const char*, std::function<HardwareStatus()>> steps[] = {
+        {"the output device", [&] { return hardware_.setOutputUnitDevice(unit_, device_); }},
+        {"the output's source", [&] { return hardware_.setOutputUnitSourceDevice(unit_, aggregate_); }},
+        {"the output format", [&] { return hardware_.setOutputUnitStreamFormat(unit_, streamFormat); }},
+        {"the render callback", [&] { return hardware_.setOutputUnitRenderCallback(unit_, render); }},
+        {"the output's set-up", [&] { return hardware_.initializeOutputUnit(unit_); }},
+        {"the output start", [&] { return hardware_.startOutputUnit(unit_); }},
     };
-    for (const auto& step : steps) {
+    for (const auto& [name, step] : steps) {
         HardwareStatus result = step();
-        if (result != hardware_status::noError) {
-            stop();
-            return result;
-        }
+        if (result != hardware_status::noError) return failAt(name, result);
     }
     return hardware_status::noError;
+}
+
+HardwareStatus LayerRoute::failAt(const char* step, HardwareStatus status) {
+    failedStep_ = step;
+    stop();
+    return status;
 }
 
 void LayerRoute::stop() {

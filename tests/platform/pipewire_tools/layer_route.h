@@ -22,6 +22,8 @@ public:
     // Builds and starts everything; on failure undoes what it made and returns the status.
     HardwareStatus start(std::uint32_t bufferFrames = 0);
     void stop();
+    // What the last start failed to make; empty after a start that succeeded.
+    std::string failedStep() const { return failedStep_ ? failedStep_ : ""; }
 
     AudioObjectId tap() const { return tap_; }
     AudioObjectId aggregate() const { return aggregate_; }
@@ -41,6 +43,9 @@ private:
     AudioObjectId aggregate_ = 0;
     IOProcId ioProc_ = 0;
     OutputUnitId unit_ = 0;
+    const char* failedStep_ = nullptr;
+
+    HardwareStatus failAt(const char* step, HardwareStatus status);
 };
 
 }  // namespace sorvane::testing_tools
