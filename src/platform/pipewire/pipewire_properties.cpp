@@ -57,8 +57,11 @@ std::optional<std::string> jsonName(const std::string& text) {
 }
 
 bool isOutputDevice(const Properties& sink) {
-    // The name and factory module-always-sink gives its sink.
-    return !(lookup(sink, "node.name") == "auto_null" && lookup(sink, "factory.name") == "support.null-audio-sink");
+    // The name and factory module-always-sink gives its sink. The registry announces a node without
+    // its factory, which only the node's full properties name: until they are in, the name decides.
+    if (lookup(sink, "node.name") != "auto_null") return true;
+    const auto factory = lookup(sink, "factory.name");
+    return factory && factory != "support.null-audio-sink";
 }
 
 }  // namespace sorvane::pipewire_properties

@@ -54,6 +54,8 @@ TEST(PipeWirePropertiesTest, OnlyThePulseServersPlaceholderSinkIsNoOutputDevice)
     };
     const Case cases[] = {
         {{{"node.name", "auto_null"}, {"factory.name", "support.null-audio-sink"}}, false},
+        // As the registry announces it, before the node's own properties name its factory.
+        {{{"node.name", "auto_null"}, {"media.class", "Audio/Sink"}}, false},
         // A sound card's output, a user's own null sink, and a sink that only shares the name.
         {{{"node.name", "alsa_output.pci-0000_00_1f.3.analog-stereo"}, {"factory.name", "api.alsa.pcm.sink"}}, true},
         {{{"node.name", "my_null"}, {"factory.name", "support.null-audio-sink"}}, true},
