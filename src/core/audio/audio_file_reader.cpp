@@ -1,13 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/audio/audio_file_reader.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libswresample/swresample.h>
-}
+#include "core/audio/ffmpeg_libraries.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,9 +16,9 @@ constexpr int kMaxConsecutiveBadPackets = 64;
 // Decoded frames of up to this many samples per channel fit the buffer made at open.
 constexpr int kInitialFrameCapacity = 8192;
 
-std::string errorText(int code) {
+std::string errorText(const FfmpegLibraries& ff, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff.av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -58,6 +52,9 @@ enum class Decoded {
 }  // namespace
 
 struct AudioFileReader::Impl {
+    explicit Impl(const FfmpegLibraries& libraries) : ff(libraries) {}
+
+    const FfmpegLibraries& ff;
     AVFormatContext* format = nullptr;
     AVCodecContext* decoder = nullptr;
     SwrContext* resampler = nullptr;
@@ -81,11 +78,11 @@ struct AudioFileReader::Impl {
     std::optional<int> bitDepth;
 
     ~Impl() {
-        swr_free(&resampler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&decoder);
-        avformat_close_input(&format);
+        ff.swr_free(&resampler);
+        ff.av_frame_free(&frame);
+        ff.av_packet_free(&packet);
+        ff.avcodec_free_context(&decoder);
+        ff.avformat_close_input(&format);
     }
 
     void openFile(const std::filesystem::path& path) {
@@ -95,23 +92,23 @@ struct AudioFileReader::Impl {
         if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
             throw OpenError("not a regular file");
         }
-        int status = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
-        if (status < 0) throw OpenError(errorText(status));
-        status = avformat_find_stream_info(format, nullptr);
-        if (status < 0) throw OpenError(errorText(status));
+        int status = ff.avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+        if (status < 0) throw OpenError(errorText(ff, status));
+        status = ff.avformat_find_stream_info(format, nullptr);
+        if (status < 0) throw OpenError(errorText(ff, status));
         const AVCodec* codecImpl = nullptr;
-        streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codecImpl, 0);
+        streamIndex = ff.av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codecImpl, 0);
         if (streamIndex < 0 || !codecImpl) throw OpenError("no audio stream that can be decoded");
         AVStream* stream = format->streams[streamIndex];
-        decoder = avcodec_alloc_context3(codecImpl);
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
+        decoder = ff.avcodec_alloc_context3(codecImpl);
+        packet = ff.av_packet_alloc();
+        frame = ff.av_frame_alloc();
         if (!decoder || !packet || !frame) throw OpenError("out of memory");
-        status = avcodec_parameters_to_context(decoder, stream->codecpar);
-        if (status < 0) throw OpenError(errorText(status));
+        status = ff.avcodec_parameters_to_context(decoder, stream->codecpar);
+        if (status < 0) throw OpenError(errorText(ff, status));
         decoder->pkt_timebase = stream->time_base;
-        status = avcodec_open2(decoder, codecImpl, nullptr);
-        if (status < 0) throw OpenError(errorText(status));
+        status = ff.avcodec_open2(decoder, codecImpl, nullptr);
+        if (status < 0) throw OpenError(errorText(ff, status));
         channels = decoder->ch_layout.nb_channels;
         rate = decoder->sample_rate;
         if (channels <= 0) throw OpenError("no audio channels");
@@ -126,10 +123,10 @@ struct AudioFileReader::Impl {
 
     std::int64_t declaredFrames(const AVStream* stream) const {
         if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-            return av_rescale_q(stream->duration, timeBase, AVRational{1, rate});
+            return ff.av_rescale_q(stream->duration, timeBase, AVRational{1, rate});
         }
         if (format->duration != AV_NOPTS_VALUE && format->duration > 0) {
-            return av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, rate});
+            return ff.av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, rate});
         }
         return 0;
     }
@@ -137,7 +134,7 @@ struct AudioFileReader::Impl {
     // Only linear PCM has a bit depth of its own; compressed formats (lossless ones too) have none.
     std::optional<int> bitDepthOf(const AVCodecParameters* parameters) const {
         if (codec != Codec::linearPCM) return std::nullopt;
-        const int bits = av_get_bits_per_sample(parameters->codec_id);
+        const int bits = ff.av_get_bits_per_sample(parameters->codec_id);
         if (bits > 0) return bits;
         if (parameters->bits_per_raw_sample > 0) return parameters->bits_per_raw_sample;
         return std::nullopt;
@@ -145,17 +142,17 @@ struct AudioFileReader::Impl {
 
     bool prepareResampler() {
         if (resampler && resamplerInputFormat == frame->format) return true;
-        swr_free(&resampler);
+        ff.swr_free(&resampler);
         AVChannelLayout layout{};
         if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels != channels) {
-            av_channel_layout_default(&layout, channels);
-        } else if (av_channel_layout_copy(&layout, &frame->ch_layout) < 0) {
+            ff.av_channel_layout_default(&layout, channels);
+        } else if (ff.av_channel_layout_copy(&layout, &frame->ch_layout) < 0) {
             return false;
         }
-        const int status = swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_FLT, rate, &layout,
-                                               static_cast<AVSampleFormat>(frame->format), rate, 0, nullptr);
-        av_channel_layout_uninit(&layout);
-        if (status < 0 || swr_init(resampler) < 0) return false;
+        const int status = ff.swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_FLT, rate, &layout,
+                                                  static_cast<AVSampleFormat>(frame->format), rate, 0, nullptr);
+        ff.av_channel_layout_uninit(&layout);
+        if (status < 0 || ff.swr_init(resampler) < 0) return false;
         resamplerInputFormat = frame->format;
         return true;
     }
@@ -169,8 +166,8 @@ struct AudioFileReader::Impl {
         if (pending.size() < needed) pending.resize(needed);
         auto* out = reinterpret_cast<std::uint8_t*>(pending.data());
         const int converted =
-            swr_convert(resampler, &out, samples, const_cast<const std::uint8_t**>(frame->extended_data), samples);
-        av_frame_unref(frame);
+            ff.swr_convert(resampler, &out, samples, const_cast<const std::uint8_t**>(frame->extended_data), samples);
+        ff.av_frame_unref(frame);
         if (converted < 0) return Decoded::failure;
         pendingFrames = converted;
         pendingOffset = 0;
@@ -180,13 +177,13 @@ struct AudioFileReader::Impl {
     std::int64_t frameStart() const {
         const std::int64_t pts = frame->best_effort_timestamp;
         if (pts == AV_NOPTS_VALUE) return -1;
-        return av_rescale_q(pts - startTime, timeBase, AVRational{1, rate});
+        return ff.av_rescale_q(pts - startTime, timeBase, AVRational{1, rate});
     }
 
     Decoded decodeNext() {
         int badPackets = 0;
         for (;;) {
-            int status = avcodec_receive_frame(decoder, frame);
+            int status = ff.avcodec_receive_frame(decoder, frame);
             if (status == 0) {
                 const std::int64_t start = skipTo ? frameStart() : -1;
                 const Decoded result = takeFrame();
@@ -202,18 +199,18 @@ struct AudioFileReader::Impl {
             }
             if (status == AVERROR_EOF) return Decoded::end;
             if (status != AVERROR(EAGAIN) || draining) return Decoded::failure;
-            status = av_read_frame(format, packet);
+            status = ff.av_read_frame(format, packet);
             if (status < 0) {  // the end of the file, or a read error at a truncated end: drain the decoder
                 draining = true;
-                if (avcodec_send_packet(decoder, nullptr) < 0) return Decoded::end;
+                if (ff.avcodec_send_packet(decoder, nullptr) < 0) return Decoded::end;
                 continue;
             }
             if (packet->stream_index != streamIndex) {
-                av_packet_unref(packet);
+                ff.av_packet_unref(packet);
                 continue;
             }
-            status = avcodec_send_packet(decoder, packet);
-            av_packet_unref(packet);
+            status = ff.avcodec_send_packet(decoder, packet);
+            ff.av_packet_unref(packet);
             if (status == AVERROR_INVALIDDATA && ++badPackets < kMaxConsecutiveBadPackets) continue;
             if (status < 0) return Decoded::failure;
             badPackets = 0;
@@ -231,7 +228,9 @@ AudioFileReader::AudioFileReader(std::unique_ptr<Impl> impl) : impl_(std::move(i
 AudioFileReader::~AudioFileReader() = default;
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::path& path) {
-    auto impl = std::make_unique<Impl>();
+    const FfmpegLibraries* libraries = FfmpegLibraries::shared();
+    if (!libraries) throw OpenError("FFmpeg's libraries could not be loaded");
+    auto impl = std::make_unique<Impl>(*libraries);
     impl->openFile(path);
     switch (impl->decodeNext()) {
         case Decoded::failure:
@@ -276,12 +275,12 @@ void AudioFileReader::setFramePosition(std::int64_t frame) {
     Impl& d = *impl_;
     frame = std::clamp<std::int64_t>(frame, 0, lengthFrames());
     if (frame == d.position) return;
-    const std::int64_t target = av_rescale_q(frame, AVRational{1, d.rate}, d.timeBase) + d.startTime;
-    if (avformat_seek_file(d.format, d.streamIndex, INT64_MIN, target, target, 0) < 0 &&
-        av_seek_frame(d.format, d.streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0) {
+    const std::int64_t target = d.ff.av_rescale_q(frame, AVRational{1, d.rate}, d.timeBase) + d.startTime;
+    if (d.ff.avformat_seek_file(d.format, d.streamIndex, INT64_MIN, target, target, 0) < 0 &&
+        d.ff.av_seek_frame(d.format, d.streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0) {
         return;
     }
-    avcodec_flush_buffers(d.decoder);
+    d.ff.avcodec_flush_buffers(d.decoder);
     d.draining = false;
     d.pendingFrames = d.pendingOffset = 0;
     d.skipTo = frame;

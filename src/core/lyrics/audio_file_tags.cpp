@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/lyrics/audio_file_tags.h"
 
+#include "core/audio/ffmpeg_libraries.h"
 #include "core/support/unicode_text.h"
-
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-}
 
 #include <algorithm>
 #include <memory>
@@ -31,15 +27,16 @@ bool isUsableValue(const std::string& value) {
     return !value.empty() && value.size() <= AudioFileTags::maximumValueBytes && support::isValidUtf8(value);
 }
 
-void appendItems(const AVDictionary* dictionary, std::vector<AudioFileTags::Item>& items) {
+void appendItems(const FfmpegLibraries& ff, const AVDictionary* dictionary, std::vector<AudioFileTags::Item>& items) {
     const AVDictionaryEntry* entry = nullptr;
-    while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX)) != nullptr) {
+    while ((entry = ff.av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX)) != nullptr) {
         items.push_back({entry->key ? entry->key : "", entry->value ? entry->value : ""});
     }
 }
 
 struct FormatContextCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    const FfmpegLibraries* ff;
+    void operator()(AVFormatContext* context) const { ff->avformat_close_input(&context); }
 };
 
 }  // namespace
@@ -48,13 +45,15 @@ std::optional<AudioFileTags> AudioFileTags::read(const std::filesystem::path& fi
     // Only a regular file: a FIFO named like an audio file would block the open for good.
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    const FfmpegLibraries* ff = FfmpegLibraries::shared();
+    if (!ff) return std::nullopt;
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-    std::unique_ptr<AVFormatContext, FormatContextCloser> context(raw);
+    if (ff->avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) return std::nullopt;
+    std::unique_ptr<AVFormatContext, FormatContextCloser> context(raw, FormatContextCloser{ff});
     std::vector<Item> items;
-    appendItems(context->metadata, items);
+    appendItems(*ff, context->metadata, items);
     for (unsigned index = 0; index < context->nb_streams; ++index) {
-        appendItems(context->streams[index]->metadata, items);
+        appendItems(*ff, context->streams[index]->metadata, items);
     }
     return AudioFileTags(std::move(items));
 }
