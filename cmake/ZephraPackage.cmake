@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`: a Debian package of the installed application. dpkg-shlibdeps derives the
-# libraries the binary links; the Depends list below adds what it loads without linking (QML
-# modules, Qt plugins) and the audio server it talks to. scripts/check-package.sh checks the result.
+# libraries the binary links; the Depends list below adds what it loads without linking (FFmpeg,
+# QML modules, Qt plugins) and the audio server it talks to. scripts/check-package.sh checks the result.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zephra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -21,7 +21,18 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Each application you pick becomes a route 
  headphone correction, running through PipeWire.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# FFmpeg's libraries, which the player opens when the first audio file is opened: Debian names each
+# package after its library's major version (libavformat59 for libavformat.so.59).
+set(zephra_ffmpeg_packages)
+foreach(library libavformat libavcodec libswresample libavutil)
+  string(REGEX MATCH "^[0-9]+" major "${FFMPEG_${library}_VERSION}")
+  if(NOT major)
+    message(FATAL_ERROR "No version of ${library} to name its package by")
+  endif()
+  list(APPEND zephra_ffmpeg_packages ${library}${major})
+endforeach()
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
+  ${zephra_ffmpeg_packages}
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-workerscript
   qml6-module-qt5compat-graphicaleffects

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the built Debian package as a clean system meets it: lintian reports no error; the binary
-# is stripped; every library it loads belongs to a package in the closure of its Depends; every
+# is stripped; every library it links or opens belongs to a package in the closure of its Depends; every
 # Qt Quick module the views import that this machine has as a module folder comes from such a
 # package too; and the extracted binary runs.
 #   check-package.sh BUILD_DIR
@@ -72,6 +72,17 @@ while read -r library _ path _; do
     fail "$library comes from $package, which the package does not depend on"
   fi
 done < <(ldd "$binary")
+
+# FFmpeg's libraries, which the binary opens itself when the first audio file is opened: ldd does not
+# list them.
+for library in libavformat libavcodec libswresample libavutil; do
+  path=$(ldconfig -p | awk -v name="$library.so." 'index($1, name) == 1 { print $NF; exit }')
+  [ -n "$path" ] || { fail "$library is not installed here"; continue; }
+  package=$(owner "$path")
+  if [ -z "$package" ] || [ -z "${closure[$package]:-}" ]; then
+    fail "$library ($path) comes from ${package:-no package}, which the package does not depend on"
+  fi
+done
 
 qml_dir=$(qtpaths6 --query QT_INSTALL_QML)
 while read -r module; do
