@@ -9,6 +9,34 @@ namespace sorvane {
 
 UpdateBannerModel::UpdateBannerModel(QObject* parent) : QObject(parent), open_(desktopAddressOpener()) {}
 
+QVariantMap UpdateBannerModel::offerForView(const std::optional<AppUpdate>& update) {
+    if (!update) return {};
+    QStringList highlights;
+    for (const std::string& highlight : update->highlights) highlights.append(QString::fromStdString(highlight));
+    return {{QStringLiteral("shortVersion"), QString::fromStdString(update->shortVersion)},
+            {QStringLiteral("downloadURL"), QString::fromStdString(update->downloadURL)},
+            {QStringLiteral("releaseNotesURL"),
+             update->releaseNotesURL ? QString::fromStdString(*update->releaseNotesURL) : QString()},
+            {QStringLiteral("highlights"), highlights}};
+}
+
+void UpdateBannerModel::setChecker(UpdateChecker* checker) {
+    if (checker == checker_) return;
+    disconnect(offerConnection_);
+    checker_ = checker;
+    if (checker_) {
+        offerConnection_ =
+            connect(checker_, &UpdateChecker::availableUpdateChanged, this, &UpdateBannerModel::readOffer);
+        setCurrentShortVersion(checker_->currentShortVersion());
+    }
+    readOffer();
+    emit checkerChanged();
+}
+
+void UpdateBannerModel::readOffer() {
+    setUpdate(checker_ ? offerForView(checker_->availableUpdate()) : QVariantMap());
+}
+
 void UpdateBannerModel::setUpdate(const QVariantMap& update) {
     if (update == update_) return;
     update_ = update;
@@ -59,9 +87,15 @@ QString UpdateBannerModel::skipHelp() const {
 void UpdateBannerModel::download() {
     if (ZephraExternalUpdater::checkForUpdates) {
         ZephraExternalUpdater::checkForUpdates();
-        return;
+    } else {
+        openIfWebAddress(update_.value(QStringLiteral("downloadURL")).toString());
     }
-    openIfWebAddress(update_.value(QStringLiteral("downloadURL")).toString());
+    if (checker_) checker_->acknowledgeOpened();
+}
+
+void UpdateBannerModel::skip() {
+    if (!checker_) return;
+    if (const std::optional<AppUpdate> offer = checker_->availableUpdate()) checker_->skip(*offer);
 }
 
 void UpdateBannerModel::openReleaseNotes() {

@@ -1,25 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The update banner's texts and its two ways out to the web: the download address, unless an
-// in-application updater takes over, and the release notes. Both addresses come from the feed and
-// are opened only when they are https.
+// The update banner: the update checker's offer as texts, its two ways out to the web (the
+// download address, unless an in-application updater takes over, and the release notes) and the
+// two ways the offer is withdrawn (skipping its version, or after the download). Both addresses
+// come from the feed and are opened only when they are https.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
+#include "core/updates/app_update.h"
 #include "ui/shell/web_address.h"
+#include "ui/system/update_checker.h"
 
 namespace sorvane {
 
 class UpdateBannerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The store's `availableUpdate`: shortVersion, downloadURL, releaseNotesURL, highlights.
-    Q_PROPERTY(QVariantMap update READ update WRITE setUpdate NOTIFY updateChanged)
-    Q_PROPERTY(QString currentShortVersion READ currentShortVersion WRITE setCurrentShortVersion NOTIFY
-                   currentShortVersionChanged)
+    // The update checker whose offer the banner shows and withdraws.
+    Q_PROPERTY(QObject* checker READ checkerObject WRITE setCheckerObject NOTIFY checkerChanged)
+    // The offer: shortVersion, downloadURL, releaseNotesURL, highlights; empty when there is none.
+    Q_PROPERTY(QVariantMap update READ update NOTIFY updateChanged)
+    Q_PROPERTY(QString currentShortVersion READ currentShortVersion NOTIFY currentShortVersionChanged)
     Q_PROPERTY(bool shouldShow READ shouldShow NOTIFY updateChanged)
     Q_PROPERTY(QString title READ title NOTIFY updateChanged)
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY currentShortVersionChanged)
@@ -34,6 +41,13 @@ public:
     explicit UpdateBannerModel(QObject* parent = nullptr);
     void setOpenAddress(OpenAddress open) { open_ = std::move(open); }
 
+    // The offer as the banner reads it; empty when there is none.
+    static QVariantMap offerForView(const std::optional<AppUpdate>& update);
+
+    QObject* checkerObject() const { return checker_; }
+    void setCheckerObject(QObject* checker) { setChecker(qobject_cast<UpdateChecker*>(checker)); }
+    // Follows the checker's offer from now on, and takes the running version from it.
+    void setChecker(UpdateChecker* checker);
     QVariantMap update() const { return update_; }
     void setUpdate(const QVariantMap& update);
     QString currentShortVersion() const { return currentShortVersion_; }
@@ -48,11 +62,14 @@ public:
     QString skipHelp() const;
 
     // Hands over to the in-application updater when one is installed, otherwise opens the
-    // download address. The caller withdraws the offer afterwards either way.
+    // download address; then withdraws the offer without remembering its version.
     Q_INVOKABLE void download();
     Q_INVOKABLE void openReleaseNotes();
+    // Remembers the offered version as skipped and withdraws the offer.
+    Q_INVOKABLE void skip();
 
 signals:
+    void checkerChanged();
     void updateChanged();
     void currentShortVersionChanged();
 
@@ -60,7 +77,10 @@ private:
     // The version last offered, kept after the offer is withdrawn.
     QString shortVersion() const;
     void openIfWebAddress(const QString& address);
+    void readOffer();
 
+    QPointer<UpdateChecker> checker_;
+    QMetaObject::Connection offerConnection_;
     QVariantMap update_;
     QString offeredVersion_;
     QString currentShortVersion_;

@@ -59,7 +59,6 @@ RouteStore::RouteStore(RouteStoreEnvironment environment, bool startServices,
       deskLayouts_(std::make_unique<DeskLayouts>(defaults_, env_.now, env_.locationServices, deskForLayouts())),
       retention_(env_.makeRetention(defaults_, this)) {
     aiGate_->refresh();
-    connect(updateChecker_.get(), &UpdateChecker::availableUpdateChanged, this, &RouteStore::availableUpdateChanged);
     viewMode_ = storedViewMode(defaults_);
     for (QObject* shown : std::initializer_list<QObject*>{&routeList_, playerModel_.get(), languagePreference_.get(),
                                                           updateChecker_.get(), presetLibrary_.get(), &retention_})

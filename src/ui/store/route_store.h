@@ -94,7 +94,6 @@ class RouteStore : public QObject, public RouteStoreOptimization {
     Q_PROPERTY(QString activeLayoutID READ activeLayoutIDForView NOTIFY activeLayoutIDChanged)
     // The window's top bar, banners and landing.
     Q_PROPERTY(int routeCount READ routeCount NOTIFY routesChanged)
-    Q_PROPERTY(QVariantMap availableUpdate READ availableUpdateForView NOTIFY availableUpdateChanged)
 
 public:
     static constexpr const char* playerBundleID = "zephra.player.local";
@@ -191,15 +190,9 @@ public:
 
     // --- The window's top bar, banners and landing --------------------------------------------------
     int routeCount() const { return static_cast<int>(routes_.size()); }
-    // The update checker's offer as the update banner reads it; empty when there is none.
-    QVariantMap availableUpdateForView() const;
     // Probes the capture permission now, publishes the answer when it changed and always records it.
     Q_INVOKABLE void requestAudioPermission();
     Q_INVOKABLE void recordFeedbackOpened();
-    // Remembers the offered version as skipped and withdraws the offer.
-    Q_INVOKABLE void skipAvailableUpdate();
-    // Withdraws the offer without remembering it, after the user went to download it.
-    Q_INVOKABLE void dismissAvailableUpdate();
 
     // --- Glides, edits, presets and readouts ------------------------------------------------------
     // Edits of one route's tuning. Each writes the route record first and the route's chain second;
@@ -344,7 +337,6 @@ signals:
     void audioPermissionStatusChanged();
     void shortcutPulseCountChanged();
     void shortcutActivityLabelChanged();
-    void availableUpdateChanged();
     void isLowPowerModeChanged();
     void multichannelOutputChanged();
     void meterModelsChanged();

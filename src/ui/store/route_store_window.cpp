@@ -7,20 +7,6 @@
 
 namespace sorvane {
 
-QVariantMap RouteStore::availableUpdateForView() const {
-    const std::optional<AppUpdate>& update = updateChecker_->availableUpdate();
-    if (!update) return {};
-    QVariantList highlights;
-    for (const std::string& highlight : update->highlights) highlights.append(QString::fromStdString(highlight));
-    QVariantMap map;
-    map.insert(QStringLiteral("shortVersion"), QString::fromStdString(update->shortVersion));
-    map.insert(QStringLiteral("downloadURL"), QString::fromStdString(update->downloadURL));
-    map.insert(QStringLiteral("releaseNotesURL"),
-               update->releaseNotesURL ? QString::fromStdString(*update->releaseNotesURL) : QString());
-    map.insert(QStringLiteral("highlights"), highlights);
-    return map;
-}
-
 QObject* RouteStore::retentionForView() {
     return &retention_;
 }
@@ -34,14 +20,6 @@ void RouteStore::requestAudioPermission() {
 
 void RouteStore::recordFeedbackOpened() {
     retention_.recordFeedbackOpened();
-}
-
-void RouteStore::skipAvailableUpdate() {
-    if (const std::optional<AppUpdate> update = updateChecker_->availableUpdate()) updateChecker_->skip(*update);
-}
-
-void RouteStore::dismissAvailableUpdate() {
-    updateChecker_->acknowledgeOpened();
 }
 
 }  // namespace sorvane

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The route store's operations behind the top bar and the banners: the permission re-check, the
-// feedback record, and withdrawing or skipping an offered update.
+// feedback record, and the update banner withdrawing or skipping the checker's offer.
 #include <gtest/gtest.h>
 
 #include <QQmlContext>
@@ -11,6 +11,7 @@
 #include "core/support/settings_registry.h"
 #include "core/updates/app_update.h"
 #include "store/route_store_fixture.h"
+#include "ui/shell/update_banner_model.h"
 
 namespace sorvane::testing {
 namespace {
@@ -54,14 +55,17 @@ TEST_F(RouteStoreWindowTest, TheFeedbackButtonIsRecorded) {
     EXPECT_EQ(recorded(*store, RetentionEventKind::feedbackOpened), 1);
 }
 
-TEST_F(RouteStoreWindowTest, TheOfferIsPublishedForTheBanner) {
+TEST_F(RouteStoreWindowTest, TheBannerShowsTheCheckersOffer) {
     auto store = makeStore();
+    UpdateBannerModel banner;
+    banner.setChecker(store->updateChecker());
     int offers = 0;
-    QObject::connect(store.get(), &RouteStore::availableUpdateChanged, [&] { ++offers; });
-    EXPECT_TRUE(store->availableUpdateForView().isEmpty());
+    QObject::connect(&banner, &UpdateBannerModel::updateChanged, [&] { ++offers; });
+    EXPECT_FALSE(banner.shouldShow());
+    EXPECT_EQ(banner.currentShortVersion(), store->updateChecker()->currentShortVersion());
     store->updateChecker()->present(offered());
     EXPECT_EQ(offers, 1);
-    const QVariantMap shown = store->availableUpdateForView();
+    const QVariantMap shown = banner.update();
     EXPECT_EQ(shown.value("shortVersion").toString(), QStringLiteral("2.1"));
     EXPECT_EQ(shown.value("downloadURL").toString(), QStringLiteral("https://zephra.invalid/d"));
     EXPECT_EQ(shown.value("releaseNotesURL").toString(), QStringLiteral("https://zephra.invalid/n"));
@@ -71,26 +75,36 @@ TEST_F(RouteStoreWindowTest, TheOfferIsPublishedForTheBanner) {
 TEST_F(RouteStoreWindowTest, SkipRemembersTheVersionWhileDownloadOnlyWithdrawsTheOffer) {
     struct Case {
         const char* name;
-        void (RouteStore::*withdraw)();
+        void (UpdateBannerModel::*withdraw)();
         std::optional<std::string> remembered;
     };
-    for (const Case& c : {Case{"skip", &RouteStore::skipAvailableUpdate, std::string("2.1")},
-                          Case{"download", &RouteStore::dismissAvailableUpdate, std::nullopt}}) {
+    for (const Case& c : {Case{"skip", &UpdateBannerModel::skip, std::string("2.1")},
+                          Case{"download", &UpdateBannerModel::download, std::nullopt}}) {
         SCOPED_TRACE(c.name);
         defaults.remove(settings::skippedUpdateVersion.key);
         auto store = makeStore();
+        UpdateBannerModel banner;
+        std::vector<QUrl> opened;
+        banner.setOpenAddress([&](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        banner.setChecker(store->updateChecker());
         store->updateChecker()->present(offered());
-        (store.get()->*c.withdraw)();
-        EXPECT_TRUE(store->availableUpdateForView().isEmpty());
+        (banner.*c.withdraw)();
+        EXPECT_FALSE(banner.shouldShow());
+        EXPECT_FALSE(store->updateChecker()->hasAvailableUpdate());
         EXPECT_EQ(defaults.get<std::string>("Zephra.update.skippedVersion.v1"), c.remembered);
         store->updateChecker()->present(offered());
-        EXPECT_EQ(store->availableUpdateForView().isEmpty(), c.remembered.has_value());
+        EXPECT_EQ(banner.shouldShow(), !c.remembered.has_value());
     }
 }
 
 TEST_F(RouteStoreWindowTest, SkipWithoutAnOfferWritesNothing) {
     auto store = makeStore();
-    store->skipAvailableUpdate();
+    UpdateBannerModel banner;
+    banner.setChecker(store->updateChecker());
+    banner.skip();
     EXPECT_FALSE(defaults.get<std::string>(settings::skippedUpdateVersion.key).has_value());
 }
 
@@ -121,14 +135,11 @@ TEST_F(RouteStoreWindowTest, TheNamesTheViewsReadResolveOnTheRealStore) {
     for (const Case& c :
          {Case{"store.routeCount", 0}, Case{"store.liveRouteIDs.length", 0},
           Case{"store.viewMode", QStringLiteral("eq")}, Case{"store.audioPermissionStatus", QStringLiteral("denied")},
-          Case{"store.availableUpdate.shortVersion", QStringLiteral("2.1")},
-          Case{"store.availableUpdate.highlights.length", 2},
+          Case{"store.updateChecker.hasAvailableUpdate", true},
           Case{"store.updateChecker.currentShortVersion", QStringLiteral("0")}, Case{"store.shortcutPulseCount", 0},
           Case{"store.shortcutActivityLabel", QString()},
           Case{"typeof store.requestAudioPermission", QStringLiteral("function")},
-          Case{"typeof store.recordFeedbackOpened", QStringLiteral("function")},
-          Case{"typeof store.skipAvailableUpdate", QStringLiteral("function")},
-          Case{"typeof store.dismissAvailableUpdate", QStringLiteral("function")}}) {
+          Case{"typeof store.recordFeedbackOpened", QStringLiteral("function")}}) {
         SCOPED_TRACE(c.expression);
         QQmlExpression expression(engine.rootContext(), nullptr, QString::fromUtf8(c.expression));
         bool isUndefined = false;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/support/raw_value.h"
+#include "core/updates/app_update.h"
 #include "ui/engagement/retention_controller.h"
 #include "ui/layouts/location_layout_controller.h"
 
@@ -187,6 +188,13 @@ int TestDesk::recordedEventCount(const QString& kind) const {
     for (const auto& call : fixture_->delivery.calls)
         count += std::count_if(call.events.begin(), call.events.end(), matches);
     return static_cast<int>(count);
+}
+
+void TestDesk::offerUpdate(const QString& downloadURL, const QString& releaseNotesURL, const QStringList& highlights) {
+    AppUpdate update{"2.1", downloadURL.toStdString(), std::nullopt, {}};
+    if (!releaseNotesURL.isEmpty()) update.releaseNotesURL = releaseNotesURL.toStdString();
+    for (const QString& highlight : highlights) update.highlights.push_back(highlight.toStdString());
+    store_->updateChecker()->present(update);
 }
 
 // --- The player deck ---------------------------------------------------------------------------------

@@ -68,6 +68,9 @@ public:
     Q_INVOKABLE void playAudio(int cycles);
     // How many usage events of a kind ("feedbackOpened", …) the retention controller has recorded.
     Q_INVOKABLE int recordedEventCount(const QString& kind) const;
+    // Hands the store's update checker an offer of version 2.1, as a found update is handed over.
+    Q_INVOKABLE void offerUpdate(const QString& downloadURL, const QString& releaseNotesURL,
+                                 const QStringList& highlights);
 
     // --- The player deck ----------------------------------------------------------------------------
     // The player deck: adds the player route (selected) and returns its id; queues files on a

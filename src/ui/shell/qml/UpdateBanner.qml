@@ -21,8 +21,7 @@ Item {
 
     UpdateBannerModel {
         id: bannerModel
-        update: root.store ? root.store.availableUpdate : ({})
-        currentShortVersion: root.store ? root.store.updateChecker.currentShortVersion : ""
+        checker: root.store ? root.store.updateChecker : null
     }
 
     HUDCardBackground {
@@ -147,10 +146,7 @@ Item {
                     font.weight: Font.DemiBold
                 }
             }
-            onClicked: {
-                bannerModel.download()
-                root.store.dismissAvailableUpdate()
-            }
+            onClicked: bannerModel.download()
         }
         HUDIconButton {
             objectName: "skipButton"
@@ -160,7 +156,7 @@ Item {
             ToolTip.delay: 600
             ToolTip.text: bannerModel.skipHelp
             Accessible.name: bannerModel.skipHelp
-            onClicked: root.store.skipAvailableUpdate()
+            onClicked: bannerModel.skip()
         }
     }
 }

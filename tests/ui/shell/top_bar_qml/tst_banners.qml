@@ -2,6 +2,7 @@
 import QtQuick
 import QtTest
 import Zephra.Shell
+import Zephra.ShellTest
 
 TestCase {
     id: testCase
@@ -22,8 +23,12 @@ TestCase {
         return banner
     }
 
-    function update(download, notes, highlights) {
-        return { shortVersion: "2.1", downloadURL: download, releaseNotesURL: notes, highlights: highlights }
+    // The update banner over the test desk's store, whose update checker the tests hand offers.
+    function makeUpdateBanner() {
+        TestDesk.reset()
+        const banner = createTemporaryObject(updateBanner, testCase, { store: TestDesk.store })
+        verify(banner)
+        return banner
     }
 
     function test_permissionReminderShowsOnlyWhileDenied_data() {
@@ -49,9 +54,9 @@ TestCase {
     }
 
     function test_updateBannerFollowsTheOffer() {
-        const banner = makeBanner(updateBanner, {})
+        const banner = makeUpdateBanner()
         compare(banner.shouldShow, false)
-        banner.store.availableUpdate = update("https://zephra.invalid/d", "https://zephra.invalid/n", ["one", "two", "three", "four", "five", "six"])
+        TestDesk.offerUpdate("https://zephra.invalid/d", "https://zephra.invalid/n", ["one", "two", "three", "four", "five", "six"])
         compare(banner.shouldShow, true)
         compare(findChild(banner, "updateTitle").text, "Zephra 2.1 is available")
         compare(banner.model.highlights.length, 4)
@@ -59,24 +64,29 @@ TestCase {
     }
 
     function test_withoutReleaseNotesOrHighlightsTheirControlsAreAbsent() {
-        const banner = makeBanner(updateBanner, { availableUpdate: update("https://zephra.invalid/d", "", []) })
+        const banner = makeUpdateBanner()
+        TestDesk.offerUpdate("https://zephra.invalid/d", "", [])
         compare(findChild(banner, "whatsNewButton").visible, false)
         compare(findChild(banner, "highlightColumn").visible, false)
     }
 
     function test_skipAndDownloadWithdrawTheOffer_data() {
         return [
-            { tag: "skip", button: "skipButton", skips: 1, dismissals: 0 },
+            { tag: "skip", button: "skipButton", remembered: true },
             // an address that is not https opens nothing; the offer is withdrawn all the same
-            { tag: "download", button: "downloadButton", skips: 0, dismissals: 1 }
+            { tag: "download", button: "downloadButton", remembered: false }
         ]
     }
 
     function test_skipAndDownloadWithdrawTheOffer(data) {
-        const banner = makeBanner(updateBanner, { availableUpdate: update("http://zephra.invalid/d", "", []) })
+        const banner = makeUpdateBanner()
+        TestDesk.offerUpdate("http://zephra.invalid/d", "", [])
+        compare(banner.shouldShow, true)
         mouseClick(findChild(banner, data.button))
-        compare(banner.store.skips, data.skips)
-        compare(banner.store.dismissals, data.dismissals)
         compare(banner.shouldShow, false)
+        compare(TestDesk.isStored("Zephra.update.skippedVersion.v1"), data.remembered)
+        // A skipped version is not offered again; one only downloaded is.
+        TestDesk.offerUpdate("http://zephra.invalid/d", "", [])
+        compare(banner.shouldShow, !data.remembered)
     }
 }
