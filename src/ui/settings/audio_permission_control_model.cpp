@@ -10,17 +10,15 @@ namespace sorvane {
 
 AudioPermissionControlModel::AudioPermissionControlModel(QObject* parent) : QObject(parent) {}
 
-void AudioPermissionControlModel::setStore(RouteStore* store) {
-    if (store_ == store) return;
-    store_ = store;
-    if (store_ && !hasReadStatus_) {
+void AudioPermissionControlModel::setPermission(CapturePermissionState* permission) {
+    if (permission_ == permission) return;
+    permission_ = permission;
+    if (permission_ && !hasReadStatus_) {
         hasReadStatus_ = true;
-        support::UserDefaults& defaults = store_->defaults();
-        status_ = AudioCapturePermission::lastKnown(
-            [&defaults](const std::string& key) { return defaults.get<std::string>(key); });
+        status_ = permission_->remembered();
         emit statusChanged();
     }
-    emit storeChanged();
+    emit permissionChanged();
 }
 
 QString AudioPermissionControlModel::statusName() const {
@@ -70,8 +68,8 @@ bool AudioPermissionControlModel::showsOpenSettingsButton() const {
 }
 
 void AudioPermissionControlModel::request() {
-    if (!store_) return;
-    status_ = store_->probeAudioPermission();
+    if (!permission_) return;
+    status_ = permission_->probe();
     emit statusChanged();
     emit probed(statusName());
 }

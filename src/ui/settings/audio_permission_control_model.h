@@ -10,14 +10,15 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/audio/audio_capture_permission.h"
-#include "ui/store/route_store.h"
+#include "ui/store/capture_permission_state.h"
 
 namespace sorvane {
 
 class AudioPermissionControlModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(sorvane::RouteStore* store READ store WRITE setStore NOTIFY storeChanged)
+    // The desk's capture permission, which the row probes.
+    Q_PROPERTY(sorvane::CapturePermissionState* permission READ permission WRITE setPermission NOTIFY permissionChanged)
     // "granted", "denied" or "unknown".
     Q_PROPERTY(QString status READ statusName NOTIFY statusChanged)
     Q_PROPERTY(QString statusIcon READ statusIcon NOTIFY statusChanged)
@@ -33,9 +34,9 @@ public:
 
     explicit AudioPermissionControlModel(QObject* parent = nullptr);
 
-    RouteStore* store() const { return store_; }
-    // Reads the remembered answer the first time a store is given.
-    void setStore(RouteStore* store);
+    CapturePermissionState* permission() const { return permission_; }
+    // Reads the remembered answer the first time a permission is given.
+    void setPermission(CapturePermissionState* permission);
     Status status() const { return status_; }
     QString statusName() const;
     QString statusIcon() const;
@@ -45,18 +46,18 @@ public:
     bool showsRecheckButton() const { return status_ == Status::denied; }
     bool showsOpenSettingsButton() const;
 
-    // Probes the permission; the answer is remembered, shown here and in the store, and announced.
+    // Probes the permission; the answer is remembered, shown here and on the desk, and announced.
     Q_INVOKABLE void request();
     Q_INVOKABLE void openSystemSettings();
 
 signals:
-    void storeChanged();
+    void permissionChanged();
     void statusChanged();
     // After every probe, also when the answer did not change.
     void probed(const QString& status);
 
 private:
-    QPointer<RouteStore> store_;
+    QPointer<CapturePermissionState> permission_;
     Status status_ = Status::unknown;
     bool hasReadStatus_ = false;
 };

@@ -198,8 +198,9 @@ void OnboardingTourModel::connect(const ProcessDiscoveryService::Entry& entry) {
     if (!routeID) return;
     setSelectedRouteID(routeID);
     // Probes, remembers the answer and records it with the engagement controller.
-    store_->requestAudioPermission();
-    if (store_->audioPermissionStatus() == AudioCapturePermission::Status::granted) store_->startAudio(*routeID, false);
+    CapturePermissionState& permission = *store_->capturePermission();
+    permission.request();
+    if (permission.status() == AudioCapturePermission::Status::granted) store_->startAudio(*routeID, false);
     setStage(Personalize);
 }
 

@@ -50,18 +50,18 @@ RouteStore::RouteStore(RouteStoreEnvironment environment, bool startServices,
       updateChecker_(std::make_unique<UpdateChecker>(env_.network, defaults_, env_.bundle, env_.addressPolicy)),
       languagePreference_(
           std::make_unique<LanguagePreference>(defaults_, env_.translationsFolder, env_.launchLanguage)),
-      audioPermissionStatus_(AudioCapturePermission::lastKnown(
-          [this](const std::string& key) { return defaults_.get<std::string>(key); })),
       discovery_(std::make_unique<ProcessDiscoveryService>(env_.hardware, env_.onMain, env_.onMainAfter, env_.uptime,
                                                            env_.runningApplication)),
       outputDevices_(std::make_unique<AudioOutputDeviceService>(env_.hardware, env_.onMain)),
       routePersistence_(defaults_),
       deskLayouts_(std::make_unique<DeskLayouts>(defaults_, env_.now, env_.locationServices, deskForLayouts())),
-      retention_(env_.makeRetention(defaults_, this)) {
+      retention_(env_.makeRetention(defaults_, this)),
+      capturePermission_(std::make_unique<CapturePermissionState>(env_.hardware, defaults_, retention_)) {
     aiGate_->refresh();
     viewMode_ = storedViewMode(defaults_);
     for (QObject* shown : std::initializer_list<QObject*>{&routeList_, playerModel_.get(), languagePreference_.get(),
-                                                          updateChecker_.get(), presetLibrary_.get(), &retention_})
+                                                          updateChecker_.get(), presetLibrary_.get(), &retention_,
+                                                          capturePermission_.get()})
         cppOwned(shown);
     restorePersistedState();
     retention_.recordRestoredRoutes(static_cast<std::int64_t>(routes_.size()));
@@ -122,7 +122,7 @@ void RouteStore::runStartUp() {
         if (!ZephraExternalUpdater::checkForUpdates) updateChecker_->checkOnLaunch();
         InstallLaunchBeacon::fireIfNeeded(channel_, defaults_, env_.bundle, env_.network, env_.addressPolicy);
     }
-    reprobeAudioPermissionIfAnswered();
+    capturePermission_->reprobeIfAnswered();
     observeApplicationActivation();
     currentStore() = this;
 }
@@ -136,7 +136,7 @@ void RouteStore::observeApplicationActivation() {
 }
 
 void RouteStore::applicationStateChanged(Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) reprobeAudioPermissionIfAnswered();
+    if (state == Qt::ApplicationActive) capturePermission_->reprobeIfAnswered();
 }
 
 void RouteStore::seedBundledGiftPlaylist(const std::optional<std::filesystem::path>& track) {
@@ -146,16 +146,6 @@ void RouteStore::seedBundledGiftPlaylist(const std::optional<std::filesystem::pa
     const auto previous = selectedRouteID_;
     addLocalPlayerRoute();
     if (previous) setSelectedRouteID(previous);
-}
-
-void RouteStore::reprobeAudioPermissionIfAnswered() {
-    const auto read = [this](const std::string& key) { return defaults_.get<std::string>(key); };
-    if (AudioCapturePermission::lastKnown(read) == AudioCapturePermission::Status::unknown) return;
-    const auto status = AudioCapturePermission::request(
-        env_.hardware, [this](const std::string& key, const std::string& value) { defaults_.set(key, value); });
-    if (status == audioPermissionStatus_) return;
-    setAudioPermissionStatus(status);
-    retention_.recordPermission(status);
 }
 
 // --- Observable writes -----------------------------------------------------------------------
@@ -227,12 +217,6 @@ void RouteStore::setCorrectionPickerRequested(bool requested) {
     if (requested == isCorrectionPickerRequested_) return;
     isCorrectionPickerRequested_ = requested;
     emit isCorrectionPickerRequestedChanged();
-}
-
-void RouteStore::setAudioPermissionStatus(AudioCapturePermission::Status status) {
-    if (status == audioPermissionStatus_) return;
-    audioPermissionStatus_ = status;
-    emit audioPermissionStatusChanged();
 }
 
 void RouteStore::setUIVisible(bool visible) {
@@ -369,10 +353,6 @@ QVariantMap RouteStore::lastStartErrorForView() const {
     QVariantMap map;
     for (const auto& [id, text] : lastStartError_) map.insert(qText(id.toString()), qText(text));
     return map;
-}
-
-QString RouteStore::audioPermissionStatusForView() const {
-    return qText(AudioCapturePermission::rawValue(audioPermissionStatus_));
 }
 
 }  // namespace sorvane

@@ -52,6 +52,7 @@
 #include "ui/analysis/route_store_optimization.h"
 #include "ui/language/language_preference.h"
 #include "ui/playback/local_player_model.h"
+#include "ui/store/capture_permission_state.h"
 #include "ui/store/desk_layouts.h"
 #include "ui/store/preset_library.h"
 #include "ui/store/route_ai_tune.h"
@@ -79,7 +80,7 @@ class RouteStore : public QObject, public RouteStoreOptimization {
                    NOTIFY isCorrectionPickerRequestedChanged)
     Q_PROPERTY(QStringList liveRouteIDs READ liveRouteIDsForView NOTIFY liveEnginesChanged)
     Q_PROPERTY(QVariantMap lastStartError READ lastStartErrorForView NOTIFY lastStartErrorChanged)
-    Q_PROPERTY(QString audioPermissionStatus READ audioPermissionStatusForView NOTIFY audioPermissionStatusChanged)
+    Q_PROPERTY(CapturePermissionState* capturePermission READ capturePermission CONSTANT)
     Q_PROPERTY(int shortcutPulseCount READ shortcutPulseCount NOTIFY shortcutPulseCountChanged)
     Q_PROPERTY(QString shortcutActivityLabel READ shortcutActivityLabel NOTIFY shortcutActivityLabelChanged)
     Q_PROPERTY(bool isLowPowerMode READ isLowPowerMode WRITE setLowPowerMode NOTIFY isLowPowerModeChanged)
@@ -124,8 +125,6 @@ public:
     const std::set<support::Uuid>& liveEngines() const { return liveEngines_; }
     const std::map<support::Uuid, std::string>& lastStartError() const { return lastStartError_; }
     std::optional<std::string> lastStartError(const support::Uuid& id) const;
-    AudioCapturePermission::Status audioPermissionStatus() const { return audioPermissionStatus_; }
-    void setAudioPermissionStatus(AudioCapturePermission::Status status);
     int shortcutPulseCount() const { return shortcutPulseCount_; }
     QString shortcutActivityLabel() const { return shortcutActivityLabel_; }
     bool isLowPowerMode() const { return isLowPowerMode_; }
@@ -139,6 +138,8 @@ public:
     LocalPlayerModel* playerModel() { return playerModel_.get(); }
     LanguagePreference* languagePreference() { return languagePreference_.get(); }
     UpdateChecker* updateChecker() { return updateChecker_.get(); }
+    // The capture permission the banner, the permission row and the tour show and probe.
+    CapturePermissionState* capturePermission() { return capturePermission_.get(); }
     LocationLayoutController* locationLayouts() { return deskLayouts_->locations(); }
     // The saved layouts and the places that apply them.
     DeskLayouts& layouts() { return *deskLayouts_; }
@@ -179,7 +180,6 @@ public:
     // Restarts the live routes after the multichannel setting changed.
     void restartLiveRoutes();
     void reconcileAutoRoutes();
-    Q_INVOKABLE void reprobeAudioPermissionIfAnswered();
 
     // Sets a band's gain at once, or on a live route as a glide target the meter tick moves towards.
     // Non-finite gains and unknown bands are ignored; gains are limited to -12...+12 dB.
@@ -190,8 +190,6 @@ public:
 
     // --- The window's top bar, banners and landing --------------------------------------------------
     int routeCount() const { return static_cast<int>(routes_.size()); }
-    // Probes the capture permission now, publishes the answer when it changed and always records it.
-    Q_INVOKABLE void requestAudioPermission();
     Q_INVOKABLE void recordFeedbackOpened();
 
     // --- Glides, edits, presets and readouts ------------------------------------------------------
@@ -317,10 +315,6 @@ public:
     QObject* retentionForView();
     Q_SIGNAL void savedLayoutsChanged();
 
-    // --- The tour, the permission row and the community view ------------------------------------
-    // Probes the capture permission, remembers the answer and shows it on the desk; records nothing.
-    AudioCapturePermission::Status probeAudioPermission();
-
     // --- Intent bridge ------------------------------------------------------------------------------
     // Marks a shortcut's action: its label beside the activity light, and one more pulse.
     void markShortcutActivity(const QString& label) { noteShortcutActivity(label); }
@@ -334,7 +328,6 @@ signals:
     void isCorrectionPickerRequestedChanged();
     void liveEnginesChanged();
     void lastStartErrorChanged();
-    void audioPermissionStatusChanged();
     void shortcutPulseCountChanged();
     void shortcutActivityLabelChanged();
     void isLowPowerModeChanged();
@@ -447,7 +440,6 @@ private:
     void setViewModeFromView(const QString& mode);
     QStringList liveRouteIDsForView() const;
     QVariantMap lastStartErrorForView() const;
-    QString audioPermissionStatusForView() const;
 
     // Desk layouts.
     DeskLayouts::Desk deskForLayouts();
@@ -474,12 +466,12 @@ private:
     std::unique_ptr<OnDeviceModelGate> aiGate_;
     std::unique_ptr<UpdateChecker> updateChecker_;
     std::unique_ptr<LanguagePreference> languagePreference_;
-    AudioCapturePermission::Status audioPermissionStatus_;
     std::unique_ptr<ProcessDiscoveryService> discovery_;
     std::unique_ptr<AudioOutputDeviceService> outputDevices_;
     RouteStatePersistence routePersistence_;
     std::unique_ptr<DeskLayouts> deskLayouts_;
     RetentionController& retention_;
+    std::unique_ptr<CapturePermissionState> capturePermission_;
     RouteListModel routeList_;
 
     // Observable state.

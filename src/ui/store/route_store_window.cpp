@@ -11,13 +11,6 @@ QObject* RouteStore::retentionForView() {
     return &retention_;
 }
 
-void RouteStore::requestAudioPermission() {
-    const auto status = AudioCapturePermission::request(
-        env_.hardware, [this](const std::string& key, const std::string& value) { defaults_.set(key, value); });
-    setAudioPermissionStatus(status);
-    retention_.recordPermission(status);
-}
-
 void RouteStore::recordFeedbackOpened() {
     retention_.recordFeedbackOpened();
 }

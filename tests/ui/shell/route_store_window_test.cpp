@@ -31,20 +31,21 @@ protected:
 TEST_F(RouteStoreWindowTest, CheckAgainPublishesTheProbeAndRecordsEveryAnswer) {
     auto store = makeStore();
     int statusChanges = 0;
-    QObject::connect(store.get(), &RouteStore::audioPermissionStatusChanged, [&] { ++statusChanges; });
+    CapturePermissionState& permission = *store->capturePermission();
+    QObject::connect(&permission, &CapturePermissionState::statusChanged, [&] { ++statusChanges; });
     hw.failCall(SimulatedAudioHardware::Call::createProcessTap, hardware_status::illegalOperation);
 
-    store->requestAudioPermission();
-    EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::denied);
-    store->requestAudioPermission();  // the switch is still off
-    EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::denied);
+    permission.request();
+    EXPECT_EQ(permission.status(), AudioCapturePermission::Status::denied);
+    permission.request();  // the switch is still off
+    EXPECT_EQ(permission.status(), AudioCapturePermission::Status::denied);
     EXPECT_EQ(statusChanges, 1);
     EXPECT_EQ(recorded(*store, RetentionEventKind::audioPermission), 2);
     EXPECT_EQ(defaults.get<std::string>(settings::audioCapturePermission.key), std::string("denied"));
 
     hw.clearFaults();
-    store->requestAudioPermission();
-    EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::granted);
+    permission.request();
+    EXPECT_EQ(permission.status(), AudioCapturePermission::Status::granted);
     EXPECT_EQ(statusChanges, 2);
     EXPECT_EQ(recorded(*store, RetentionEventKind::audioPermission), 3);
 }
@@ -125,21 +126,21 @@ TEST_F(RouteStoreWindowTest, TheNamesTheViewsReadResolveOnTheRealStore) {
     auto store = makeStore();
     store->updateChecker()->present(offered());
     hw.failCall(SimulatedAudioHardware::Call::createProcessTap, hardware_status::illegalOperation);
-    store->requestAudioPermission();
+    store->capturePermission()->request();
     QQmlEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("store"), store.get());
     struct Case {
         const char* expression;
         QVariant expected;
     };
-    for (const Case& c :
-         {Case{"store.routeCount", 0}, Case{"store.liveRouteIDs.length", 0},
-          Case{"store.viewMode", QStringLiteral("eq")}, Case{"store.audioPermissionStatus", QStringLiteral("denied")},
-          Case{"store.updateChecker.hasAvailableUpdate", true},
-          Case{"store.updateChecker.currentShortVersion", QStringLiteral("0")}, Case{"store.shortcutPulseCount", 0},
-          Case{"store.shortcutActivityLabel", QString()},
-          Case{"typeof store.requestAudioPermission", QStringLiteral("function")},
-          Case{"typeof store.recordFeedbackOpened", QStringLiteral("function")}}) {
+    for (const Case& c : {Case{"store.routeCount", 0}, Case{"store.liveRouteIDs.length", 0},
+                          Case{"store.viewMode", QStringLiteral("eq")},
+                          Case{"store.capturePermission.status", QStringLiteral("denied")},
+                          Case{"store.updateChecker.hasAvailableUpdate", true},
+                          Case{"store.updateChecker.currentShortVersion", QStringLiteral("0")},
+                          Case{"store.shortcutPulseCount", 0}, Case{"store.shortcutActivityLabel", QString()},
+                          Case{"typeof store.capturePermission.request", QStringLiteral("function")},
+                          Case{"typeof store.recordFeedbackOpened", QStringLiteral("function")}}) {
         SCOPED_TRACE(c.expression);
         QQmlExpression expression(engine.rootContext(), nullptr, QString::fromUtf8(c.expression));
         bool isUndefined = false;

@@ -70,7 +70,9 @@ void TestDesk::playTrack() {
 }
 
 void TestDesk::denyCapture() {
-    store_->setAudioPermissionStatus(AudioCapturePermission::Status::denied);
+    fixture_->hw.failCall(SimulatedAudioHardware::Call::createProcessTap, hardware_status::illegalOperation);
+    store_->capturePermission()->probe();
+    fixture_->hw.clearFaults();
 }
 
 void TestDesk::setStoredBool(const QString& key, bool value) {

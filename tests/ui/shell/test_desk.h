@@ -41,6 +41,7 @@ public:
     Q_INVOKABLE bool isLive(const QString& routeID) const;
     Q_INVOKABLE int routeCount() const;
     Q_INVOKABLE void playTrack();
+    // The system refuses the capture permission once, as a probe finds it.
     Q_INVOKABLE void denyCapture();
     Q_INVOKABLE void setStoredBool(const QString& key, bool value);
     // The stored Boolean, or undefined when none is stored.

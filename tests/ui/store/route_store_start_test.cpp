@@ -279,13 +279,13 @@ TEST_F(RouteStoreStartTest, ThePermissionIsProbedAgainOnlyOnceAnsweredAndOnlyACh
         if (row.stored) defaults.set(settings::audioCapturePermission.key, *row.stored);
         auto store = makeStore();
         int announced = 0;
-        QObject::connect(store.get(), &RouteStore::audioPermissionStatusChanged, [&] { ++announced; });
+        QObject::connect(store->capturePermission(), &CapturePermissionState::statusChanged, [&] { ++announced; });
         if (row.refused) hw.failCall(Call::createProcessTap, hardware_status::illegalOperation);
         hw.clearCallLog();
 
-        store->reprobeAudioPermissionIfAnswered();
+        store->capturePermission()->reprobeIfAnswered();
         EXPECT_EQ(tapsCreated(), row.probed ? 1 : 0);
-        EXPECT_EQ(store->audioPermissionStatus(), row.status);
+        EXPECT_EQ(store->capturePermission()->status(), row.status);
         EXPECT_EQ(announced, row.changed ? 1 : 0);
         EXPECT_EQ(recorded(*store), row.changed ? 1 : 0);
         EXPECT_EQ(defaults.get<std::string>(settings::audioCapturePermission.key),

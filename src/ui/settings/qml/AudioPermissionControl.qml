@@ -17,7 +17,7 @@ RowLayout {
 
     AudioPermissionControlModel {
         id: controlModel
-        store: root.store
+        permission: root.store ? root.store.capturePermission : null
         onProbed: (status) => root.probed(status)
     }
 

@@ -20,7 +20,7 @@ Item {
 
     PermissionBannerModel {
         id: bannerModel
-        permissionStatus: root.store ? root.store.audioPermissionStatus : ""
+        permissionStatus: root.store ? root.store.capturePermission.status : ""
     }
 
     HUDCardBackground {
@@ -75,7 +75,7 @@ Item {
             text: qsTr("Check again")
             toolTipText: qsTr("Check again whether PipeWire allows audio capture")
             Accessible.name: text
-            onClicked: root.store.requestAudioPermission()
+            onClicked: root.store.capturePermission.request()
         }
     }
 }

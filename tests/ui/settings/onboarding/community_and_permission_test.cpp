@@ -131,7 +131,7 @@ TEST_F(AudioPermissionControlModelTest, ShowsTheRememberedAnswer) {
         else
             defaults.remove(settings::audioCapturePermission.key);
         AudioPermissionControlModel model;
-        model.setStore(store.get());
+        model.setPermission(store->capturePermission());
         EXPECT_EQ(model.statusIcon(), c.icon) << c.label;
         EXPECT_EQ(model.statusLabel(), c.label);
         EXPECT_EQ(model.showsAllowButton(), c.allow) << c.label;
@@ -143,7 +143,7 @@ TEST_F(AudioPermissionControlModelTest, ShowsTheRememberedAnswer) {
 TEST_F(AudioPermissionControlModelTest, EveryProbeIsAnnouncedRememberedAndShownOnTheDesk) {
     hw.failCall(SimulatedAudioHardware::Call::createProcessTap, hardware_status::illegalOperation);
     AudioPermissionControlModel model;
-    model.setStore(store.get());
+    model.setPermission(store->capturePermission());
     QSignalSpy probed(&model, &AudioPermissionControlModel::probed);
     model.request();
     model.request();
@@ -155,16 +155,16 @@ TEST_F(AudioPermissionControlModelTest, EveryProbeIsAnnouncedRememberedAndShownO
     model.request();
     EXPECT_EQ(model.statusLabel(), "GRANTED");
     EXPECT_EQ(defaults.get<std::string>(settings::audioCapturePermission.key), "granted");
-    EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::granted);
+    EXPECT_EQ(store->capturePermission()->status(), AudioCapturePermission::Status::granted);
 
     AudioPermissionControlModel later;
-    later.setStore(store.get());
+    later.setPermission(store->capturePermission());
     EXPECT_EQ(later.statusLabel(), "GRANTED");
 }
 
 TEST_F(AudioPermissionControlModelTest, TheRowKeepsItsAnswerWhileTheStoredOneChanges) {
     AudioPermissionControlModel model;
-    model.setStore(store.get());
+    model.setPermission(store->capturePermission());
     defaults.set(settings::audioCapturePermission.key, std::string("granted"));
     EXPECT_EQ(model.statusLabel(), "NOT ASKED YET");
 }

@@ -172,7 +172,7 @@ TEST_F(OnboardingTourTest, ADeniedPermissionLeavesTheRouteIdleAndStillMovesOn) {
     const auto route = routeNamed("spotify");
     ASSERT_TRUE(route);
     EXPECT_TRUE(store->liveEngines().empty());
-    EXPECT_EQ(store->audioPermissionStatus(), AudioCapturePermission::Status::denied);
+    EXPECT_EQ(store->capturePermission()->status(), AudioCapturePermission::Status::denied);
     EXPECT_EQ(defaults.get<std::string>(settings::audioCapturePermission.key), "denied");
     EXPECT_EQ(tour.stage(), OnboardingTourModel::Personalize);
 }

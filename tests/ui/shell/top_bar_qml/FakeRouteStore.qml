@@ -8,12 +8,14 @@ QtObject {
     property string viewMode: "eq"
     property int shortcutPulseCount: 0
     property string shortcutActivityLabel: ""
-    property string audioPermissionStatus: "unknown"
+    property QtObject capturePermission: QtObject {
+        property string status: "unknown"
+        property int requests: 0
+        function request() { requests += 1 }
+    }
     property int routeCount: 0
 
     property int feedbackRecords: 0
-    property int permissionRequests: 0
 
     function recordFeedbackOpened() { feedbackRecords += 1 }
-    function requestAudioPermission() { permissionRequests += 1 }
 }

@@ -16,9 +16,10 @@ TestCase {
     Component { id: permissionBanner; PermissionBanner { width: 900 } }
     Component { id: updateBanner; UpdateBanner { width: 900 } }
 
-    function makeBanner(component, storeProperties) {
-        const store = createTemporaryObject(fakeStore, testCase, storeProperties)
-        const banner = createTemporaryObject(component, testCase, { store: store })
+    function makePermissionBanner(status) {
+        const store = createTemporaryObject(fakeStore, testCase)
+        store.capturePermission.status = status
+        const banner = createTemporaryObject(permissionBanner, testCase, { store: store })
         verify(banner)
         return banner
     }
@@ -40,16 +41,16 @@ TestCase {
     }
 
     function test_permissionReminderShowsOnlyWhileDenied(data) {
-        const banner = makeBanner(permissionBanner, { audioPermissionStatus: data.status })
+        const banner = makePermissionBanner(data.status)
         compare(banner.shouldShow, data.shown)
         compare(banner.visible, data.shown)
     }
 
     function test_checkAgainProbesThroughTheStore() {
-        const banner = makeBanner(permissionBanner, { audioPermissionStatus: "denied" })
+        const banner = makePermissionBanner("denied")
         mouseClick(findChild(banner, "checkAgainButton"))
-        compare(banner.store.permissionRequests, 1)
-        banner.store.audioPermissionStatus = "granted"
+        compare(banner.store.capturePermission.requests, 1)
+        banner.store.capturePermission.status = "granted"
         compare(banner.shouldShow, false)
     }
 
