@@ -190,7 +190,6 @@ public:
 
     // --- The window's top bar, banners and landing --------------------------------------------------
     int routeCount() const { return static_cast<int>(routes_.size()); }
-    Q_INVOKABLE void recordFeedbackOpened();
 
     // --- Glides, edits, presets and readouts ------------------------------------------------------
     // Edits of one route's tuning. Each writes the route record first and the route's chain second;

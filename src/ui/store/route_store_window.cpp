@@ -11,8 +11,4 @@ QObject* RouteStore::retentionForView() {
     return &retention_;
 }
 
-void RouteStore::recordFeedbackOpened() {
-    retention_.recordFeedbackOpened();
-}
-
 }  // namespace sorvane

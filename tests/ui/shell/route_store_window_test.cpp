@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The route store's operations behind the top bar and the banners: the permission re-check, the
-// feedback record, and the update banner withdrawing or skipping the checker's offer.
+// The route store's parts behind the top bar and the banners: the permission re-check, and the
+// update banner withdrawing or skipping the checker's offer.
 #include <gtest/gtest.h>
 
 #include <QQmlContext>
@@ -48,12 +48,6 @@ TEST_F(RouteStoreWindowTest, CheckAgainPublishesTheProbeAndRecordsEveryAnswer) {
     EXPECT_EQ(permission.status(), AudioCapturePermission::Status::granted);
     EXPECT_EQ(statusChanges, 2);
     EXPECT_EQ(recorded(*store, RetentionEventKind::audioPermission), 3);
-}
-
-TEST_F(RouteStoreWindowTest, TheFeedbackButtonIsRecorded) {
-    auto store = makeStore();
-    store->recordFeedbackOpened();
-    EXPECT_EQ(recorded(*store, RetentionEventKind::feedbackOpened), 1);
 }
 
 TEST_F(RouteStoreWindowTest, TheBannerShowsTheCheckersOffer) {
@@ -139,8 +133,7 @@ TEST_F(RouteStoreWindowTest, TheNamesTheViewsReadResolveOnTheRealStore) {
                           Case{"store.updateChecker.hasAvailableUpdate", true},
                           Case{"store.updateChecker.currentShortVersion", QStringLiteral("0")},
                           Case{"store.shortcutPulseCount", 0}, Case{"store.shortcutActivityLabel", QString()},
-                          Case{"typeof store.capturePermission.request", QStringLiteral("function")},
-                          Case{"typeof store.recordFeedbackOpened", QStringLiteral("function")}}) {
+                          Case{"typeof store.capturePermission.request", QStringLiteral("function")}}) {
         SCOPED_TRACE(c.expression);
         QQmlExpression expression(engine.rootContext(), nullptr, QString::fromUtf8(c.expression));
         bool isUndefined = false;
