@@ -14,7 +14,8 @@ QString CapturePermissionState::statusName() const {
 }
 
 CapturePermissionState::Status CapturePermissionState::remembered() const {
-    return AudioCapturePermission::lastKnown([this](const std::string& key) { return defaults_.get<std::string>(key); });
+    return AudioCapturePermission::lastKnown(
+        [this](const std::string& key) { return defaults_.get<std::string>(key); });
 }
 
 CapturePermissionState::Status CapturePermissionState::probe() {
