@@ -45,10 +45,10 @@ std::optional<FfmpegLibraries> load() {
         resolve(codec, "av_packet_alloc", f.av_packet_alloc) && resolve(codec, "av_packet_free", f.av_packet_free) &&
         resolve(codec, "av_packet_unref", f.av_packet_unref) &&
         resolve(codec, "av_get_bits_per_sample", f.av_get_bits_per_sample) &&
-        resolve(resample, "swr_alloc_set_opts2", f.swr_alloc_set_opts2) &&
-        resolve(resample, "swr_init", f.swr_init) && resolve(resample, "swr_convert", f.swr_convert) &&
-        resolve(resample, "swr_free", f.swr_free) && resolve(util, "av_frame_alloc", f.av_frame_alloc) &&
-        resolve(util, "av_frame_free", f.av_frame_free) && resolve(util, "av_frame_unref", f.av_frame_unref) &&
+        resolve(resample, "swr_alloc_set_opts2", f.swr_alloc_set_opts2) && resolve(resample, "swr_init", f.swr_init) &&
+        resolve(resample, "swr_convert", f.swr_convert) && resolve(resample, "swr_free", f.swr_free) &&
+        resolve(util, "av_frame_alloc", f.av_frame_alloc) && resolve(util, "av_frame_free", f.av_frame_free) &&
+        resolve(util, "av_frame_unref", f.av_frame_unref) &&
         resolve(util, "av_channel_layout_default", f.av_channel_layout_default) &&
         resolve(util, "av_channel_layout_copy", f.av_channel_layout_copy) &&
         resolve(util, "av_channel_layout_uninit", f.av_channel_layout_uninit) &&
