@@ -2,14 +2,17 @@
 // Output devices coming and going under live routes, as an owner that follows the default output
 // does it: the default output goes and the routes restart on the other; that one goes too, so no
 // output is left, and the routes restart on a fresh one. The desk survives, each output loss is
-// reported once per route, no tap is ever left the default output, and every route plays processed
-// on the fresh output at its own level.
+// reported once per route, the default output comes to rest after a few changes and never on a tap,
+// and every route plays processed on the fresh output at its own level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "core/audio/route_audio_engine.h"
 #include "core/dsp/route_dsp_chain.h"
@@ -22,6 +25,12 @@ namespace {
 constexpr int kRoutes = 3;
 // The buffer size a desk asks for with several routes live: the graph runs at a small quantum.
 constexpr std::uint32_t kRouteFrames = 256;
+
+// A key of the "default" metadata the test writes to mark a point in its watcher's reports.
+constexpr const char* kMarkKey = "zephra.test.mark";
+// With no output left the default output changes at most this often and then holds still this long.
+constexpr int kFewDefaultChanges = 4;
+constexpr auto kSettledFor = std::chrono::seconds(3);
 
 // Rounds per case: ZEPHRA_DEVICE_CHANGE_ROUNDS, else 2. Routes that changed the quantum under the
 // players made one of them crash (SIGSEGV in its own PipeWire library's audio converter) or play
@@ -67,6 +76,7 @@ protected:
     }
 
     void TearDown() override {
+        static_cast<void>(runCommand({"pw-metadata", "-n", "default", "-d", "0", kMarkKey}));
         for (const auto& speakers : kSessionSpeakers) {
             if (deviceWithUID(speakers.nodeName) != 0) continue;
             EXPECT_TRUE(createSpeakerSink(speakers.nodeName, speakers.description, speakers.priority));
@@ -138,17 +148,17 @@ protected:
     // The session's default output (its node name; empty when there is none) as one watcher, bound
     // since SetUp, follows it. (The server holds back metadata events from the clients already bound
     // while another one binds, so a tool started for each look would hide changes from the layer.)
-    bool readDefaultOutput(std::chrono::milliseconds timeout) {
-        const auto line = metadataWatch_->readLine(timeout);
-        if (!line) return false;
-        if (line->find("key:'default.audio.sink'") == std::string::npos) return true;
-        const std::string marker = "\"name\":\"";
-        const auto start = line->find(marker);
-        const auto end = start == std::string::npos ? start : line->find('"', start + marker.size());
+    // Its next report (bounded); a change of the default output is taken in and counted.
+    std::optional<std::string> readWatcher(std::chrono::milliseconds timeout) {
+        auto line = metadataWatch_->readLine(timeout);
+        if (!line || line->find("key:'default.audio.sink'") == std::string::npos) return line;
+        const std::string name = "\"name\":\"";
+        const auto start = line->find(name);
+        const auto end = start == std::string::npos ? start : line->find('"', start + name.size());
         defaultOutput_ =
-            end == std::string::npos ? std::string() : line->substr(start + marker.size(), end - start - marker.size());
+            end == std::string::npos ? std::string() : line->substr(start + name.size(), end - start - name.size());
         ++defaultOutputChanges_;
-        return true;
+        return line;
     }
 
     // What the session holds when a wait for the default output fails.
@@ -170,10 +180,19 @@ protected:
         return device.ok() && *device.value != 0 && *device.value == deviceWithUID(nodeName);
     }
 
-    // Takes in what the watcher has reported so far and counts the changes from here on.
-    void followDefaultOutputFromNow() {
-        while (readDefaultOutput(std::chrono::milliseconds(0))) {}
-        defaultOutputChanges_ = 0;
+    // Takes in what the watcher has reported so far and counts the changes from here on. Its reports
+    // may lag behind: all of them up to a mark written now come before this call.
+    bool followDefaultOutputFromNow() {
+        const std::string mark = "mark" + std::to_string(++marks_);
+        if (!runCommand({"pw-metadata", "-n", "default", "0", kMarkKey, mark})) return false;
+        const std::string markLine = std::string("key:'") + kMarkKey + "' value:'" + mark + "'";
+        for (auto line = readWatcher(kHangBound); line; line = readWatcher(kHangBound)) {
+            if (line->find(markLine) != std::string::npos) {
+                defaultOutputChanges_ = 0;
+                return true;
+            }
+        }
+        return false;
     }
 
     // Waits (bounded) until the default output has changed since followDefaultOutputFromNow and
@@ -183,9 +202,24 @@ protected:
         while (defaultOutputChanges_ == 0 || !wanted(defaultOutput_)) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !readDefaultOutput(left)) return false;
+            if (left.count() <= 0 || !readWatcher(left)) return false;
         }
         return true;
+    }
+
+    // Waits (bounded) until the default output, followed since followDefaultOutputFromNow, holds
+    // still; false when it changed more than a few times first.
+    bool defaultOutputSettles() {
+        const auto deadline = std::chrono::steady_clock::now() + kHangBound;
+        auto quietSince = std::chrono::steady_clock::now();
+        for (auto now = quietSince; now - quietSince < kSettledFor; now = std::chrono::steady_clock::now()) {
+            if (defaultOutputChanges_ > kFewDefaultChanges || now >= deadline) return false;
+            const int changes = defaultOutputChanges_;
+            readWatcher(std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::min(kSettledFor - (now - quietSince), deadline - now)));
+            if (defaultOutputChanges_ != changes) quietSince = std::chrono::steady_clock::now();
+        }
+        return defaultOutputChanges_ <= kFewDefaultChanges;
     }
 
     // The level of a sink once something plays on it and it holds still over two recordings (0
@@ -211,6 +245,7 @@ protected:
     std::unique_ptr<ChildProcess> metadataWatch_;
     std::string defaultOutput_;
     int defaultOutputChanges_ = 0;
+    int marks_ = 0;
 };
 
 TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnAFreshOneAtTheirLevel) {
@@ -239,12 +274,15 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
         startRoutes(second.nodeName());
         // The last output goes while the routes' taps are still there: once the session manager has
         // chosen anew, no tap is the default output, or other streams would play into a route.
-        followDefaultOutputFromNow();
+        ASSERT_TRUE(followDefaultOutputFromNow());
         lose(second);
         EXPECT_TRUE(defaultOutputBecomes([&](const std::string& name) {
             return name != second.nodeName() && !isTap(name);
         })) << "default output: "
             << defaultOutput_ << sessionState();
+        // It comes to rest there, after a few changes at most, and no tap is where it rests.
+        EXPECT_TRUE(defaultOutputSettles()) << defaultOutputChanges_ << " changes, now " << defaultOutput_;
+        EXPECT_FALSE(isTap(defaultOutput_)) << defaultOutput_;
         stopRoutes();
         // With no output left there is no default a route could start on, not even the placeholder
         // sink the PulseAudio compatibility server makes once our taps are gone: an owner that
@@ -253,7 +291,7 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
         EXPECT_EQ(deviceWithUID("auto_null"), 0u);
 
         // The fresh output is the first of the next round, and the default.
-        followDefaultOutputFromNow();
+        ASSERT_TRUE(followDefaultOutputFromNow());
         first = std::make_unique<NullSink>("zephra.test.devices.fresh." + uniqueSuffix(), "Devices Fresh");
         ASSERT_TRUE(first->created());
         EXPECT_TRUE(defaultOutputBecomes([&](const std::string& name) { return name == first->nodeName(); }))

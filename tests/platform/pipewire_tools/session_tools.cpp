@@ -106,10 +106,10 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
             pending_.erase(0, newline + 1);
             return line;
         }
+        // Once the time is up the pipe is still looked at once: what the child has written is read.
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return std::nullopt;
         pollfd descriptor{stdoutPipe_, POLLIN, 0};
-        if (poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+        if (poll(&descriptor, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0) <= 0) return std::nullopt;
         char buffer[256];
         ssize_t count = read(stdoutPipe_, buffer, sizeof(buffer));
         if (count <= 0) return std::nullopt;

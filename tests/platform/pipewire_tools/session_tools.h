@@ -49,7 +49,8 @@ public:
     std::optional<int> stop(int signal, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Waits (bounded) for the child to exit by itself.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
-    // One line of the captured standard output, when it arrives within the timeout.
+    // One line of the captured standard output, when it arrives within the timeout (with none, a line
+    // already written).
     std::optional<std::string> readLine(std::chrono::milliseconds timeout);
 
 private:
