@@ -101,6 +101,7 @@ TEST_P(PipeWireRouteEndingTest, EveryApplicationIsBackOnItsOutputAtFullLevel) {
             ChildProcess holder(holderArguments, {}, {}, true);
             ASSERT_EQ(holder.readLine(std::chrono::seconds(20)), std::optional<std::string>("ready"));
             expectTonesAt(0.0, 0.002);
+            recorder.forgetChanges();
             holder.stop(SIGKILL);
         } else {
             const AudioObjectId other = waitForDevice("zephra.speakers.b");
@@ -135,16 +136,18 @@ TEST_P(PipeWireRouteEndingTest, EveryApplicationIsBackOnItsOutputAtFullLevel) {
     }
 }
 
-// The probe: players asking for different latencies on one output. The session manager gives
-// them back one by one after the kill, and the first one back runs for a moment at a larger
-// quantum than the one it ends at once the others are back: PipeWire 0.3.65's converter then
-// leaves it silent.
+// The probes: players asking for different latencies on one output. While the desk's taps are torn
+// down after the kill, a player whose tap is orphaned is driven by it alone, at its own quantum; the
+// session manager gives it back first to the default output, then to its own. A native player may be
+// left silent by PipeWire 0.3.65's converter on the way, also where no quantum change is recorded.
 INSTANTIATE_TEST_SUITE_P(
     Endings, PipeWireRouteEndingTest,
     ::testing::Values(Ending{"OwnerKilledWithOneRoute", 1, true, {}}, Ending{"OwnerKilledWithThreeRoutes", 3, true, {}},
                       Ending{"OwnerKilledWithSixRoutes", 6, true, {}},
                       Ending{"SixRoutesToAnotherOutputStopped", 6, false, {}},
-                      Ending{"OwnerKilledWithRoutesOfMixedLatencies", 3, true, {"1024", "", ""}, true}),
+                      Ending{"OwnerKilledWithRoutesOfMixedLatencies", 3, true, {"1024", "", ""}, true},
+                      Ending{
+                          "OwnerKilledWithSixRoutesOfMixedLatencies", 6, true, {"1024", "", "", "256", "", ""}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The id of the node named `nodeName`, from the session's dump (0 when it is not there).
