@@ -23,6 +23,8 @@ namespace sorvane::testing_tools {
 namespace {
 
 constexpr int kRoutes = 3;
+// The level of one application's tone as it plays it: a sine of amplitude 0.25.
+constexpr double kSineRms = 0.25 / 1.4142135623730951;
 // The buffer size a desk asks for with several routes live: the graph runs at a small quantum.
 constexpr std::uint32_t kRouteFrames = 256;
 
@@ -63,12 +65,12 @@ protected:
         for (int i = 0; i < kRoutes; ++i) {
             // One frequency per application, so each route's level is its own.
             sines_.push_back(folder_.path() + "/sine" + std::to_string(i) + ".raw");
-            writeSineFile(sines_.back(), 0.25f, 330.0 + 110.0 * i, seconds);
+            writeSineFile(sines_.back(), 0.25f, frequency(i), seconds);
+            waves_.push_back(folder_.path() + "/sine" + std::to_string(i) + ".wav");
+            writeSineWaveFile(waves_.back(), 0.25f, frequency(i), seconds);
         }
         metadataWatch_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"stdbuf", "-oL", "pw-metadata", "-n", "default", "-m", "0"}, "", "", true);
-        wave_ = folder_.path() + "/sine.wav";
-        writeSineWaveFile(wave_, 0.25f, 440.0, seconds);
         for (const auto& speakers : kSessionSpeakers) {
             ASSERT_TRUE(runCommand({"pw-cli", "destroy", speakers.nodeName}));
             ASSERT_TRUE(waitUntil([&] { return deviceWithUID(speakers.nodeName) == 0; }, std::chrono::seconds(5)));
@@ -93,7 +95,7 @@ protected:
         if (i % 2 == 1) {
             std::vector<std::string> argv{"pw-play"};
             argv.insert(argv.end(), latency.begin(), latency.end());
-            argv.push_back(wave_);
+            argv.push_back(waves_[static_cast<std::size_t>(i)]);
             return std::make_unique<ChildProcess>(argv);
         }
         std::vector<std::string> argv{"pw-cat",     "--playback", "-P",     "{ application.id = org.example.Devices }",
@@ -222,23 +224,39 @@ protected:
         return defaultOutputChanges_ <= kFewDefaultChanges;
     }
 
-    // The level of a sink once something plays on it and it holds still over two recordings (0
-    // when nothing does within a few seconds).
-    double steadyLevel(const std::string& sink) {
-        double level = 0.0;
-        double previous = -1.0;
+    static double frequency(int i) { return 330.0 + 110.0 * i; }
+
+    // Each application's tone on a sink once all of them play there and hold still over two
+    // recordings (0 for a tone that does not within a few seconds).
+    std::vector<double> steadyToneLevels(const std::string& sink) {
+        std::vector<double> levels(kRoutes, 0.0);
         waitUntil(
             [&] {
-                previous = level;
-                level = rms(recordSinkFrames(sink, 28800, folder_.path()), 19200);
-                return level > 0.05 && std::abs(level - previous) < 0.005;
+                const auto samples = recordSinkFrames(sink, 28800, folder_.path());
+                bool steady = true;
+                for (int i = 0; i < kRoutes; ++i) {
+                    const double level = toneLevel(samples, frequency(i), 19200);
+                    steady = steady && level > 0.05 && std::abs(level - levels[static_cast<std::size_t>(i)]) < 0.005;
+                    levels[static_cast<std::size_t>(i)] = level;
+                }
+                return steady;
             },
             std::chrono::seconds(8));
-        return level > 0.05 ? level : 0.0;
+        for (double& level : levels) level = level > 0.05 ? level : 0.0;
+        return levels;
+    }
+
+    // Every application's tone on a sink settles at its level in `levels`.
+    void expectTonesAt(const std::string& sink, const std::vector<double>& levels, double tolerance) {
+        for (int i = 0; i < kRoutes; ++i) {
+            const double level = levels[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(toneLevelSettlingAt(sink, frequency(i), level, tolerance, folder_.path()), level, tolerance)
+                << "player " << i;
+        }
     }
 
     std::vector<std::string> sines_;
-    std::string wave_;
+    std::vector<std::string> waves_;
     std::vector<pid_t> pids_;
     std::vector<std::unique_ptr<RouteAudioEngine>> engines_;
     std::atomic<int> losses_{0};
@@ -257,8 +275,10 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
         pids_.push_back(apps.back()->pid());
         ASSERT_NE(waitForProcess(pids_.back()), 0u) << "player " << i;
     }
-    const double unrouted = steadyLevel(first->nodeName());
-    ASSERT_GT(unrouted, 0.05);
+    // Each application's own level, a loaded machine's missed cycles aside (the tone levels look past them).
+    const std::vector<double> unrouted(kRoutes, kSineRms);
+    expectTonesAt(first->nodeName(), unrouted, 0.01);
+    ASSERT_FALSE(HasFailure());
 
     const int count = rounds();
     for (int round = 0; round < count; ++round) {
@@ -266,9 +286,9 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
         NullSink second("zephra.test.devices.second." + uniqueSuffix(), "Devices Second");
         ASSERT_TRUE(second.created());
         startRoutes(first->nodeName());
-        // The processed level: the routes' chains set it, not the applications.
-        const double processed = steadyLevel(first->nodeName());
-        ASSERT_GT(processed, 0.05);
+        // The processed levels: the routes' chains set them, not the applications.
+        const std::vector<double> processed = steadyToneLevels(first->nodeName());
+        ASSERT_EQ(std::count(processed.begin(), processed.end(), 0.0), 0) << "a route is not heard";
 
         unplug(*first);
         startRoutes(second.nodeName());
@@ -299,10 +319,10 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
         // It stays the default: nothing that follows takes it away again.
         EXPECT_TRUE(waitUntil([&] { return isDefaultOutput(first->nodeName()); }, std::chrono::seconds(5)));
         startRoutes(first->nodeName());
-        EXPECT_NEAR(levelSettlingAt(first->nodeName(), processed, 0.02, folder_.path()), processed, 0.02);
+        expectTonesAt(first->nodeName(), processed, 0.02);
         stopRoutes();
         // The applications are back on the output at their own level, and all of them alive.
-        EXPECT_NEAR(levelSettlingAt(first->nodeName(), unrouted, 0.02, folder_.path()), unrouted, 0.02);
+        expectTonesAt(first->nodeName(), unrouted, 0.01);
         for (int i = 0; i < kRoutes; ++i) {
             EXPECT_FALSE(apps[static_cast<std::size_t>(i)]->waitForExit(std::chrono::milliseconds(0)))
                 << "player " << i << " died";
