@@ -27,7 +27,7 @@ QPen dashedPen(const QColor& color, double width, double on, double off) {
 
 }  // namespace
 
-EQCurveView::EQCurveView(QQuickItem* parent) : QQuickPaintedItem(parent) {
+EQCurveView::EQCurveView(QQuickItem* parent) : ImagePaintedItem(parent) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
 }

@@ -3,9 +3,10 @@
 // The frequency response of a route's equalisation: the combined curve of the ten-band EQ and the
 // correction filters, the correction alone dashed, and a faint 0 dB line, over ±18 dB and 20 Hz…20 kHz.
 // Sections are given to QML as flat lists of numbers, five per section: b0, b1, b2, a1, a2.
-#include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include "ui/kit/image_painted_item.h"
 
 #include <vector>
 
@@ -14,7 +15,7 @@
 
 namespace sorvane {
 
-class EQCurveView : public QQuickPaintedItem {
+class EQCurveView : public ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList customCoefficients READ customCoefficientsForView WRITE setCustomCoefficientsFromView NOTIFY

@@ -7,7 +7,7 @@
 
 namespace sorvane {
 
-HUDCardBackground::HUDCardBackground(QQuickItem* parent) : QQuickPaintedItem(parent) {
+HUDCardBackground::HUDCardBackground(QQuickItem* parent) : ImagePaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -2,12 +2,13 @@
 #pragma once
 // The background of a card (banners and the like): a faint primary fill, a top light and a
 // gradient rim, all inside a rounded rectangle of `cornerRadius`.
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+
+#include "ui/kit/image_painted_item.h"
 
 namespace sorvane {
 
-class HUDCardBackground : public QQuickPaintedItem {
+class HUDCardBackground : public ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)

@@ -16,7 +16,7 @@ const QColor solidBase = QColor::fromRgbF(0.11f, 0.115f, 0.13f);
 
 }  // namespace
 
-HUDPanelBackground::HUDPanelBackground(QQuickItem* parent) : QQuickPaintedItem(parent) {
+HUDPanelBackground::HUDPanelBackground(QQuickItem* parent) : ImagePaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -3,14 +3,14 @@
 // The full-window panel behind a window's content, rounded at 16 points: for a glass theme the
 // solid dark base with a silver sheen and rim (behind-window blur does not exist portably, so glass
 // is always painted solid), for a painted theme its base, glows, motif, top light and accent rim.
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/kit/genre_theme.h"
+#include "ui/kit/image_painted_item.h"
 
 namespace sorvane {
 
-class HUDPanelBackground : public QQuickPaintedItem {
+class HUDPanelBackground : public ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(sorvane::GenreTheme theme READ theme WRITE setTheme NOTIFY themeChanged)

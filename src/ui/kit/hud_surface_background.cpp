@@ -9,7 +9,7 @@
 namespace sorvane {
 
 HUDSurfaceBackground::HUDSurfaceBackground(QQuickItem* parent)
-    : QQuickPaintedItem(parent), environment_(this, &ViewEnvironment::reduceTransparencyChanged, [this] {
+    : ImagePaintedItem(parent), environment_(this, &ViewEnvironment::reduceTransparencyChanged, [this] {
           emit isSolidChanged();
           update();
       }) {
@@ -17,7 +17,7 @@ HUDSurfaceBackground::HUDSurfaceBackground(QQuickItem* parent)
 }
 
 void HUDSurfaceBackground::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    ImagePaintedItem::componentComplete();
     environment_.start();
 }
 

@@ -5,17 +5,17 @@
 // Where the view environment reduces transparency (the user's solid backdrop, the desktop's high
 // contrast), the surface is opaque with a full-strength rim and no sheen.
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 #include "ui/kit/hud_surface_depth.h"
+#include "ui/kit/image_painted_item.h"
 #include "ui/kit/view_environment_follower.h"
 
 namespace sorvane {
 
-class HUDSurfaceBackground : public QQuickPaintedItem {
+class HUDSurfaceBackground : public ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int depth READ depthForView WRITE setDepthFromView NOTIFY depthChanged)

@@ -7,7 +7,7 @@
 
 namespace sorvane {
 
-KitIcon::KitIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
+KitIcon::KitIcon(QQuickItem* parent) : ImagePaintedItem(parent) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
     setImplicitSize(size_, size_);

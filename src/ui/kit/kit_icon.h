@@ -8,13 +8,14 @@
 // under ":/icons/" (src/ui/kit/CMakeLists.txt collects them), so adding an icon is adding its file
 // and re-running CMake. An unknown name draws nothing.
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/kit/image_painted_item.h"
+
 namespace sorvane {
 
-class KitIcon : public QQuickPaintedItem {
+class KitIcon : public ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)

@@ -14,6 +14,7 @@
 #include "ui/kit/genre_motif_painter.h"
 #include "ui/kit/hud_panel_background.h"
 #include "ui/kit/hud_surface_background.h"
+#include "ui/kit/image_painted_item.h"
 #include "ui/kit/music_pulse_border.h"
 #include "ui/kit/soft_blur.h"
 #include "ui/kit/view_environment.h"
@@ -22,7 +23,7 @@
 namespace sorvane {
 namespace {
 
-QImage paintedImage(QQuickPaintedItem& item) {
+QImage paintedImage(ImagePaintedItem& item) {
     QImage image(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -14,4 +14,5 @@ EditorPanel {
     deckInputs: ({ desk: editor.desk })
     presetControlsComponent: Component { PresetControls {} }
     correctionLaneComponent: Component { CorrectionLane {} }
+    defersCorrectionLane: !editor.desk.hasShownFirstFrame
 }

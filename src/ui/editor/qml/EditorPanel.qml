@@ -20,6 +20,9 @@ Item {
     property var deckInputs: ({})
     property Component presetControlsComponent: null
     property Component correctionLaneComponent: null
+    // While this holds (until the window's first frame), the correction lane waits when the player
+    // deck's card above it pushes it below the fold.
+    property bool defersCorrectionLane: false
     readonly property alias model: rules
     readonly property bool minimalMotion: ViewEnvironment.values ? ViewEnvironment.values.minimalMotion : false // qmllint disable type
     readonly property var theme: ViewEnvironment.values ? ViewEnvironment.values.genreTheme : Kit.flatTheme // qmllint disable type
@@ -124,6 +127,7 @@ Item {
                 objectName: "correctionLaneSlot"
                 Layout.fillWidth: true
                 active: rules.hasRoute && panel.correctionLaneComponent !== null
+                        && !(panel.defersCorrectionLane && deck.active)
                 visible: active
                 sourceComponent: panel.correctionLaneComponent
                 onLoaded: panel.consumeCorrectionPickerRequest()

@@ -18,6 +18,8 @@ Window {
     // Started hidden as a login item: the window stays out of sight until something shows it.
     property bool loginItemLaunch: false
     readonly property MainWindowModel model: windowModel
+    // The window has shown its first frame: views below the fold are built after it.
+    readonly property bool hasShownFirstFrame: firstFrame.shown
     // What carries text along the window's edges: everything above the content, the route column
     // and the lyrics column.
     readonly property real lyricsColumnLeft: contentArea.x + lyricsPanelSlot.x
@@ -61,6 +63,18 @@ Window {
         id: windowModel
         store: root.store
         window: root
+    }
+
+    QtObject {
+        id: firstFrame
+        property bool shown: false
+    }
+    Connections {
+        target: root
+        enabled: !firstFrame.shown
+        function onFrameSwapped() {
+            firstFrame.shown = true
+        }
     }
 
     onVisibleChanged: if (visible) windowModel.appear()

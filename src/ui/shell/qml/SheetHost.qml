@@ -32,9 +32,13 @@ KitPopup {
         border.width: 0.5
     }
 
+    // The view is built when the sheet is presented and dropped once it has closed, so a sheet
+    // nobody opens costs nothing at start.
     ViewSlot {
         id: slot
+        objectName: "sheetView"
         focus: true
+        active: sheet.presented || sheet.visible
         onLoaded: sheet.sync()
     }
 

@@ -275,6 +275,39 @@ TestCase {
         return button
     }
 
+    // The start builds what its first frame shows: the correction lane under the player deck, below
+    // the fold, follows that frame (an application's lane, on screen, is in it), and a sheet has its
+    // view only from its presentation until it has closed.
+    function test_what_the_first_frame_does_not_show_is_built_later_data() {
+        return [
+            { tag: "player deck", addRoute: () => TestDesk.addPlayerRoute(), waits: true },
+            { tag: "application", addRoute: () => addRouteWithCorrection("org.example.Player"), waits: false },
+        ]
+    }
+
+    function test_what_the_first_frame_does_not_show_is_built_later(data) {
+        data.addRoute()
+        TestDesk.setStoredBool("Zephra.onboardingCompleted.v1", true)
+        TestDesk.setStoredString("Zephra.onboarding.campaign.completed", "2.5-theme-genre-refresh-v1")
+        const window = createTemporaryObject(deskWindow, testCase, { store: TestDesk.store, width: 1440, height: 900 })
+        const lane = findChild(editor(window), "correctionLaneSlot")
+        verify(!window.hasShownFirstFrame)
+        compare(lane.active, !data.waits, "the lane is built before the first frame")
+        waitForRendering(window.contentItem)
+        tryVerify(() => lane.item !== null, 5000, "the lane is built after the first frame")
+        verify(findChild(lane.item, "correctionBypassToggle") !== null)
+
+        for (const name of ["feedbackSheet", "consentSheet", "onboardingSheet"])
+            compare(findChild(findChild(window, name), "sheetView").item, null, name + " has no view before it is presented")
+        const feedback = findChild(window, "feedbackSheet")
+        window.model.openFeedback()
+        tryCompare(feedback, "opened", true)
+        verify(findChild(feedback, "sheetView").item !== null)
+        window.model.closeFeedback()
+        tryCompare(feedback, "visible", false)
+        compare(findChild(feedback, "sheetView").item, null, "the closed sheet drops its view")
+    }
+
     function test_one_press_of_feedback_records_one_opening_data() {
         return [
             // The settings panel is not built yet: the top bar's is the only one.
