@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the deck soak (deck_soak.sh) sets up before it starts zephra: a long FLAC track for the deck,
-// encoded with FFmpeg's own FLAC encoder, and a desk whose stored routes are on for given
-// applications, with the onboarding behind it.
+// encoded with FFmpeg's own FLAC encoder, and a desk with a route for each of given applications, set
+// to on, with the onboarding behind it.
 //   sorvane_deck_soak_setup flac FILE SECONDS
 //   sorvane_deck_soak_setup routes CONFIG_HOME BUNDLE_ID...
 extern "C" {
@@ -123,19 +123,19 @@ bool writeFlac(const std::string& path, std::int64_t seconds) {
         av_frame_unref(frame.get());
     }
     if (!encode(codec.get(), format.get(), stream, nullptr, packet.get())) return false;
-    if (const int written = av_write_trailer(format.get()); written < 0) return fail("the trailer was not written:", written);
+    if (const int written = av_write_trailer(format.get()); written < 0)
+        return fail("the trailer was not written:", written);
     return true;
 }
 
-// Routes that are on for each of `bundleIDs`, the first one selected. Each is stored paused, as the desk
-// leaves an on route whose application stopped playing: it goes live as soon as its application plays.
+// Routes that are on for each of `bundleIDs`, the first one selected. A stored route starts idle: the
+// soak switches it on in the window.
 void seedRoutes(const std::filesystem::path& configHome, const std::vector<std::string>& bundleIDs) {
     support::UserDefaults defaults(configHome / "Zephra" / "defaults.json");
     RouteStatePersistence::State state;
     for (const std::string& bundleID : bundleIDs) {
         AppRoute route(support::Uuid::random(), bundleID, bundleID, std::nullopt, std::nullopt);
         route.activationMode = RouteActivationMode::on;
-        route.health = RouteHealth::paused;
         state.routes.push_back(route);
     }
     state.selectedRouteID = state.routes.front().id;
