@@ -24,7 +24,7 @@ packages=(
   qt6-positioning-dev qt6-svg-dev
   qtkeychain-qt6-dev gnome-keyring
   desktop-file-utils appstream
-  at-spi2-core python3-pyatspi xvfb x11-utils
+  at-spi2-core python3-pyatspi xvfb x11-utils xdotool
   dpkg-dev lintian
 )
 

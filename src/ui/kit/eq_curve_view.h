@@ -15,7 +15,7 @@
 
 namespace sorvane {
 
-class EQCurveView : public ImagePaintedItem {
+class EQCurveView : public sorvane::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList customCoefficients READ customCoefficientsForView WRITE setCustomCoefficientsFromView NOTIFY

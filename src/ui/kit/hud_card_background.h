@@ -8,7 +8,7 @@
 
 namespace sorvane {
 
-class HUDCardBackground : public ImagePaintedItem {
+class HUDCardBackground : public sorvane::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)

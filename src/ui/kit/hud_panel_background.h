@@ -10,7 +10,7 @@
 
 namespace sorvane {
 
-class HUDPanelBackground : public ImagePaintedItem {
+class HUDPanelBackground : public sorvane::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(sorvane::GenreTheme theme READ theme WRITE setTheme NOTIFY themeChanged)

@@ -15,7 +15,7 @@
 
 namespace sorvane {
 
-class HUDSurfaceBackground : public ImagePaintedItem {
+class HUDSurfaceBackground : public sorvane::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int depth READ depthForView WRITE setDepthFromView NOTIFY depthChanged)

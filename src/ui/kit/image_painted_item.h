@@ -4,6 +4,7 @@
 // layer costs one picture per repaint: QQuickPaintedItem, under the software renderer, copies its
 // whole picture again before each paint, which at start is most of what a full-window surface costs.
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 class QPainter;
 
@@ -11,6 +12,7 @@ namespace sorvane {
 
 class ImagePaintedItem : public QQuickItem {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     explicit ImagePaintedItem(QQuickItem* parent = nullptr);

@@ -15,7 +15,7 @@
 
 namespace sorvane {
 
-class KitIcon : public ImagePaintedItem {
+class KitIcon : public sorvane::ImagePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
