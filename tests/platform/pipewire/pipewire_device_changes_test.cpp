@@ -47,14 +47,6 @@ struct PlayerLatency {
     std::vector<std::string> option;
 };
 
-// The session's own speakers, taken away so that the test's outputs are the only ones, and put
-// back (the same sinks by name, description and priority) afterwards.
-const struct {
-    const char* nodeName;
-    const char* description;
-    int priority;
-} kSessionSpeakers[] = {{"zephra.speakers.a", "Speakers A", 2000}, {"zephra.speakers.b", "Speakers B", 1000}};
-
 class PipeWireDeviceChangesTest : public PipeWireFixture, public ::testing::WithParamInterface<PlayerLatency> {
 protected:
     void SetUp() override {
@@ -71,6 +63,8 @@ protected:
         }
         metadataWatch_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"stdbuf", "-oL", "pw-metadata", "-n", "default", "-m", "0"}, "", "", true);
+        // The session's own speakers go, so that the test's outputs are the only ones; they come
+        // back (the same sinks by name, description and priority) afterwards.
         for (const auto& speakers : kSessionSpeakers) {
             ASSERT_TRUE(runCommand({"pw-cli", "destroy", speakers.nodeName}));
             ASSERT_TRUE(waitUntil([&] { return deviceWithUID(speakers.nodeName) == 0; }, std::chrono::seconds(5)));
@@ -355,8 +349,6 @@ TEST_F(PipeWireDefaultOutputTest, ADeletedTapDefaultThatCrossedANewerChoiceGives
         },
         std::chrono::seconds(5));
     EXPECT_TRUE(restored) << runCommand({"pw-metadata", "-n", "default", "0"}).value_or("(no metadata)");
-    // The session's own choice again, for the tests after this one.
-    EXPECT_TRUE(writeDefaultSinkInTurn({"zephra.speakers.a"}));
 }
 
 // A tap the user chose as the default output (the session manager's configured choice) stays the
@@ -371,31 +363,29 @@ TEST_F(PipeWireDefaultOutputTest, ATapTheUserChoseStaysTheDefaultOutput) {
     ASSERT_TRUE(runCommand({"pw-metadata", "-n", "default", "0", "default.configured.audio.sink",
                             "{\"name\":\"" + chosen + "\"}", "Spa:String:JSON"}));
     ASSERT_TRUE(writeDefaultSinkInTurn({chosen}));
+    std::string reported;  // what the watcher reported, for a failure's message
     const auto nextDefaultSinkLine = [&] {
         for (;;) {
             const auto line = watch.readLine(kHangBound);
+            if (line) reported += *line + "\n";
             if (!line || line->find("key:'default.audio.sink'") != std::string::npos) return line;
         }
     };
     // What the watcher reported on binding comes first.
     for (auto line = nextDefaultSinkLine(); !line || line->find(chosen) == std::string::npos;
          line = nextDefaultSinkLine())
-        ASSERT_TRUE(line) << "the chosen tap never became the default";
+        ASSERT_TRUE(line) << "the chosen tap never became the default:\n" << reported;
 
     ASSERT_TRUE(writeDefaultSinkInTurn({unchosen}));
     const auto second = nextDefaultSinkLine();
-    EXPECT_TRUE(second && second->find(unchosen) != std::string::npos)
-        << "the chosen tap was not left the default: " << second.value_or("(nothing)");
+    EXPECT_TRUE(second && second->find(unchosen) != std::string::npos) << "the chosen tap was not left the default:\n"
+                                                                       << reported;
     // The unchosen tap is deleted, the chosen one would not have been either way.
     std::optional<std::string> line;
     do {
         line = nextDefaultSinkLine();
-        ASSERT_TRUE(line) << "the unchosen tap default was never deleted";
+        ASSERT_TRUE(line) << "the unchosen tap default was never deleted:\n" << reported;
     } while (line->find("remove: id:0 key:'default.audio.sink'") == std::string::npos);
-
-    // The session's own choice again, for the tests after this one.
-    EXPECT_TRUE(runCommand({"pw-metadata", "-n", "default", "-d", "0", "default.configured.audio.sink"}));
-    EXPECT_TRUE(writeDefaultSinkInTurn({"zephra.speakers.a"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, PipeWireDeviceChangesTest,

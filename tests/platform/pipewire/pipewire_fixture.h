@@ -59,6 +59,7 @@ private:
 class PipeWireFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        restoreSessionOutputs();
         hardware_ = std::make_unique<PipeWireAudioHardware>();
         ASSERT_EQ(hardware_->connectionStatus(), hardware_status::noError)
             << "No PipeWire server answered. These tests need a session: run them through "

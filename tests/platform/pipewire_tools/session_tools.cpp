@@ -168,6 +168,47 @@ bool createSpeakerSink(const std::string& nodeName, const std::string& descripti
                               " monitor.channel-volumes = true");
 }
 
+namespace {
+
+bool nodeExists(const std::string& nodeName) {
+    const auto nodes = runCommand({"pw-cli", "ls", "Node"});
+    return nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
+}
+
+// The node name the "default" metadata's `key` of subject 0 holds, from a dump of pw-metadata
+// ("" when the key is not there).
+std::string defaultMetadataName(const std::string& dump, const std::string& key) {
+    const auto entry = dump.find("id:0 key:'" + key + "'");
+    if (entry == std::string::npos) return {};
+    const auto name = dump.find("\"name\"", entry);
+    const auto lineEnd = dump.find('\n', entry);
+    if (name == std::string::npos || name > lineEnd) return {};
+    const auto start = dump.find('"', dump.find(':', name) + 1);
+    const auto end = start == std::string::npos ? start : dump.find('"', start + 1);
+    return end == std::string::npos ? std::string() : dump.substr(start + 1, end - start - 1);
+}
+
+}  // namespace
+
+void restoreSessionOutputs() {
+    std::string restored;
+    for (const auto& speakers : kSessionSpeakers) {
+        if (nodeExists(speakers.nodeName)) continue;
+        createSpeakerSink(speakers.nodeName, speakers.description, speakers.priority);
+        restored += std::string(" ") + speakers.nodeName;
+    }
+    const std::string wanted = kSessionSpeakers[0].nodeName;
+    const std::string dump = runCommand({"pw-metadata", "-n", "default", "0"}).value_or("");
+    for (const char* key : {"default.configured.audio.sink", "default.audio.sink"}) {
+        const std::string held = defaultMetadataName(dump, key);
+        if (held == wanted) continue;
+        runCommand({"pw-metadata", "-n", "default", "0", key, "{\"name\":\"" + wanted + "\"}", "Spa:String:JSON"});
+        restored += std::string(" ") + key + " (was \"" + held + "\")";
+    }
+    if (!restored.empty())
+        std::fprintf(stderr, "An earlier test left the session changed; put back:%s\n", restored.c_str());
+}
+
 NullSink::~NullSink() {
     destroy();
 }

@@ -93,6 +93,20 @@ private:
 // outlives pw-cli and stays until destroyed by name; whether it was made.
 bool createSpeakerSink(const std::string& nodeName, const std::string& description, int priority);
 
+// The session's speakers as scripts/pipewire-session.sh makes them; the first is its default output.
+struct SessionSpeakers {
+    const char* nodeName;
+    const char* description;
+    int priority;
+};
+inline constexpr SessionSpeakers kSessionSpeakers[] = {{"zephra.speakers.a", "Speakers A", 2000},
+                                                       {"zephra.speakers.b", "Speakers B", 1000}};
+
+// Puts the session's outputs back as the session started: both speakers there, and the first the
+// configured and the current default output. A test that failed halfway leaves none of its changes
+// to the tests after it. What it puts back, it reports on standard error.
+void restoreSessionOutputs();
+
 // A unique suffix for object names of one test run.
 std::string uniqueSuffix();
 

@@ -44,6 +44,7 @@ int eventDescriptorCount() {
 class RouteStorePipeWireTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        restoreSessionOutputs();
         hardware = std::make_unique<PipeWireAudioHardware>();
         ASSERT_EQ(hardware->connectionStatus(), hardware_status::noError)
             << "These tests need a PipeWire session: run them through scripts/pipewire-session.sh.";
