@@ -15,7 +15,7 @@ constexpr double firstSessionSeconds = 330;
 
 // The user went through the current guided setup, so it does not cover the cards.
 void finishGuidedSetup(DemoDesk& desk) {
-    settings::onboardingCampaign.write(desk.defaults(), std::string(RetentionController::currentCampaign));
+    settings::onboardingCampaign.write(desk.defaults(), std::string(settings::currentOnboardingCampaign));
 }
 
 // A session with signal long enough to count as activation, as the meter tick reports it.

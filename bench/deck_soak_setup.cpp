@@ -24,17 +24,12 @@ extern "C" {
 
 #include "core/models/app_route.h"
 #include "core/store/route_state_persistence.h"
+#include "core/support/settings_registry.h"
 #include "core/support/user_defaults.h"
 #include "core/support/uuid.h"
 
 namespace sorvane {
 namespace {
-
-// The settings that mark the onboarding done: the finished tour, and the tour campaign the user has
-// seen (a newer campaign shows the tour again).
-constexpr const char* onboardingCompletedKey = "Zephra.onboardingCompleted.v1";
-constexpr const char* onboardingCampaignKey = "Zephra.onboarding.campaign.completed";
-constexpr const char* onboardingCampaign = "2.5-theme-genre-refresh-v1";
 
 constexpr int trackRate = 44100;
 
@@ -140,8 +135,8 @@ void seedRoutes(const std::filesystem::path& configHome, const std::vector<std::
     }
     state.selectedRouteID = state.routes.front().id;
     RouteStatePersistence(defaults).write(*RouteStatePersistence::encode(state));
-    defaults.set(onboardingCompletedKey, true);
-    defaults.set(onboardingCampaignKey, std::string(onboardingCampaign));
+    settings::onboardingCompleted.write(defaults, true);
+    settings::onboardingCampaign.write(defaults, std::string(settings::currentOnboardingCampaign));
 }
 
 int usage() {

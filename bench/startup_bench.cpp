@@ -50,12 +50,6 @@
 namespace sorvane {
 namespace {
 
-// The settings that mark the onboarding done: the finished tour, and the tour campaign the user has
-// seen (a newer campaign shows the tour again).
-constexpr const char* onboardingCompletedKey = "Zephra.onboardingCompleted.v1";
-constexpr const char* onboardingCampaignKey = "Zephra.onboarding.campaign.completed";
-constexpr const char* onboardingCampaign = "2.5-theme-genre-refresh-v1";
-
 // The render-loop log's line for a frame drawn on the main thread (software, basic loop), and the
 // main thread's line once the render thread has drawn the first frame (threaded loop).
 constexpr const char* firstFrameMark = "Frame rendered";
@@ -97,8 +91,8 @@ void seedDesk(const std::filesystem::path& configHome) {
         state.routes.emplace_back(support::Uuid::random(), app, app, std::nullopt, std::nullopt);
     state.selectedRouteID = state.routes.front().id;
     RouteStatePersistence(defaults).write(*RouteStatePersistence::encode(state));
-    defaults.set(onboardingCompletedKey, true);
-    defaults.set(onboardingCampaignKey, std::string(onboardingCampaign));
+    settings::onboardingCompleted.write(defaults, true);
+    settings::onboardingCampaign.write(defaults, std::string(settings::currentOnboardingCampaign));
 }
 
 // The player deck's route, as the desk stores it.
@@ -133,7 +127,7 @@ void seedReturningUser(const std::filesystem::path& configHome) {
     retention.analyticsConsent = AnalyticsConsent::disabled;
     const std::string encoded = retention.encode();
     settings::retentionState.write(defaults, support::UserDefaults::Bytes(encoded.begin(), encoded.end()));
-    defaults.set(onboardingCompletedKey, true);
+    settings::onboardingCompleted.write(defaults, true);
 }
 
 // An X display for the user case: DISPLAY when set, otherwise an Xvfb the bench starts once and

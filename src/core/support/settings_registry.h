@@ -5,6 +5,7 @@
 // `all` at the end, which the table test pins.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -86,6 +87,8 @@ inline constexpr OptionalSetting<Bytes> retentionState{"Zephra.retention.state.v
                                                        "The engagement journey's state, as JSON."};
 inline constexpr OptionalSetting<std::string> onboardingCampaign{"Zephra.onboarding.campaign.completed",
                                                                  "The onboarding campaign the user last completed."};
+// The onboarding campaign of this version: a user who completed an older one is shown the tour again.
+inline constexpr std::string_view currentOnboardingCampaign = "2.5-theme-genre-refresh-v1";
 inline constexpr OptionalSetting<Bytes> analyticsLegacyCredentials{
     "Zephra.retention.analyticsCredentials.v1",
     "Analytics credentials older versions kept here (bytes or text); moved to the keychain and removed."};

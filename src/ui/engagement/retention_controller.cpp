@@ -96,7 +96,7 @@ void RetentionController::loadState(support::Date now) {
 }
 
 bool RetentionController::shouldShowGuidedSetup() const {
-    if (settings::onboardingCampaign.read(defaults_) != currentCampaign) return true;
+    if (settings::onboardingCampaign.read(defaults_) != settings::currentOnboardingCampaign) return true;
     return !state_.guidedSetupCompleted && !state_.legacyOnboardingMigrated;
 }
 
@@ -221,7 +221,7 @@ void RetentionController::completeGuidedSetup(RetentionDestination destination) 
     state_.guidedSetupCompleted = true;
     state_.activationChecklistVisible = false;
     changed();
-    settings::onboardingCampaign.write(defaults_, std::string(currentCampaign));
+    settings::onboardingCampaign.write(defaults_, std::string(settings::currentOnboardingCampaign));
     RetentionEvent::Details details;
     details.destination = destination;
     record(RetentionEventKind::onboardingPath, details);

@@ -41,7 +41,6 @@ class RetentionController : public QObject {
     Q_PROPERTY(bool activationChecklistVisible READ activationChecklistVisible NOTIFY stateChanged)
     Q_PROPERTY(bool shouldShowGuidedSetup READ shouldShowGuidedSetup NOTIFY stateChanged)
 public:
-    static constexpr const char* currentCampaign = "2.5-theme-genre-refresh-v1";
     static constexpr double reminderDelaySeconds = 604800.0;
     static constexpr double listeningPersistSeconds = 5.0;
 
