@@ -93,6 +93,7 @@ PipeWireAudioHardware::PipeWireAudioHardware(Options options)
     auto connected = PipeWireGraph::connect(options_.timeout);
     if (connected.ok()) {
         adopt(std::move(*connected.value));
+        taps_.awaitJanitor();
     } else {
         serverLost_ = true;
     }

@@ -6,11 +6,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 extern char** environ;
 
@@ -94,6 +97,25 @@ void PipeWireMetadataJanitor::remember(std::uint32_t node, const std::string& va
 
 void PipeWireMetadataJanitor::forget(std::uint32_t node) {
     send(MetadataJanitorLedger::forgetRecord(node));
+}
+
+void PipeWireMetadataJanitor::awaitSettled(std::chrono::milliseconds timeout) {
+    if (socket_ < 0 || settled_) return;
+    settled_ = true;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd socket{socket_, POLLIN, 0};
+        const int ready =
+            ::poll(&socket, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR) continue;
+        // The byte, or a helper that ended (hang-up): either way there is nothing more to wait for.
+        if (ready > 0 && (socket.revents & POLLIN) != 0) {
+            char settled = 0;
+            static_cast<void>(::recv(socket_, &settled, 1, MSG_DONTWAIT));
+        }
+        return;
+    }
 }
 
 void PipeWireMetadataJanitor::send(const std::string& record) {

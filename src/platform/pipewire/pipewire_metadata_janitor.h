@@ -5,6 +5,7 @@
 // a stale entry would keep each application off the output it chose. A helper executable
 // (zephra-metadata-janitor) holds the other end of a socket; when the socket closes it deletes
 // every entry it was told about that still holds the value set here, then ends.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -25,12 +26,17 @@ public:
     void remember(std::uint32_t node, const std::string& value);
     // The entry was deleted here (or the node is gone): nothing to take back. Never blocks.
     void forget(std::uint32_t node);
+    // Waits (bounded) until the helper follows the metadata or knows it cannot: its bind may make
+    // the server drop metadata events this process is sent meanwhile. Once only; without a helper
+    // it returns at once.
+    void awaitSettled(std::chrono::milliseconds timeout);
 
 private:
     void send(const std::string& record);
 
     int socket_ = -1;
     pid_t helper_ = -1;
+    bool settled_ = false;  // awaitSettled has looked
 };
 
 }  // namespace sorvane

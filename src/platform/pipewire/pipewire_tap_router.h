@@ -74,6 +74,9 @@ public:
 
     // The graph the taps are made on from now on (the layer holds the generation exclusively).
     void attach(PipeWireGraph& graph);
+    // Waits (bounded by the timeout) until the janitor helper no longer binds the metadata, whose
+    // events the server may drop for us meanwhile.
+    void awaitJanitor() { janitor_.awaitSettled(timeout_); }
     // The graph was lost, and the tap sinks with it: they are forgotten, and nothing is sent.
     void forgetLostTaps();
     // At shutdown: returns every moved stream and destroys every tap sink.

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "pipewire_fixture.h"
+#include "pipewire_tools/default_sink_writer.h"
 #include "pipewire_tools/layer_route.h"
 #include "pipewire_tools/quantum_recorder.h"
 #include "platform/pipewire/janitor/metadata_janitor_ledger.h"
@@ -197,6 +198,43 @@ TEST_F(PipeWireFixture, MetadataJanitorTakesBackOnlyUnchangedEntries) {
     EXPECT_TRUE(waitUntil([&] { return !targetObjectOf(oursId).has_value(); }, std::chrono::seconds(5)));
     EXPECT_EQ(targetObjectOf(changedId), std::optional<std::string>("elsewhere"));
     static_cast<void>(runCommand({"pw-metadata", "-n", "default", "-d", std::to_string(changedId), "target.object"}));
+}
+
+// The server may drop metadata events for the clients already bound while another client binds,
+// and a layer's janitor binds as the layer starts: the layer returns once it has, so changes written
+// right after a layer starts reach every client.
+TEST_F(PipeWireFixture, ChangesWrittenRightAfterALayerStartsReachEveryClient) {
+    const std::string key = "zephra.test.burst";
+    ChildProcess watch({"stdbuf", "-oL", "pw-metadata", "-n", "default", "-m", "0"}, "", "", true);
+    const auto nextValue = [&]() -> std::optional<std::string> {
+        for (auto line = watch.readLine(kHangBound); line; line = watch.readLine(kHangBound)) {
+            const std::string marker = "key:'" + key + "' value:'";
+            const auto value = line->find(marker);
+            if (value != std::string::npos)
+                return line->substr(value + marker.size(),
+                                    line->find('\'', value + marker.size()) - value - marker.size());
+        }
+        return std::nullopt;
+    };
+    // The watcher is bound once it reports what is written after it started.
+    ASSERT_TRUE(writeDefaultMetadataInTurn(key, {"0"}));
+    ASSERT_EQ(nextValue(), std::optional<std::string>("0"));
+
+    for (int round = 1; round <= 10; ++round) {
+        PipeWireAudioHardware layer;
+        std::vector<std::string> values;
+        for (int i = 0; i < 50; ++i) values.push_back(std::to_string(round * 100 + i));
+        ASSERT_TRUE(writeDefaultMetadataInTurn(key, values));
+        // Up to the last value: a value dropped on the way leaves a gap.
+        std::vector<std::string> seen;
+        do {
+            const auto value = nextValue();
+            ASSERT_TRUE(value) << "round " << round << ": the watcher saw " << seen.size() << " of " << values.size();
+            seen.push_back(*value);
+        } while (seen.back() != values.back());
+        EXPECT_EQ(seen, values) << "round " << round;
+    }
+    static_cast<void>(runCommand({"pw-metadata", "-n", "default", "-d", "0", key}));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ struct Writer {
     spa_hook coreListener{};
     pw_registry_events registryEvents{};
     pw_core_events coreEvents{};
-    const std::vector<std::string>* names = nullptr;
+    const std::string* key = nullptr;
+    const std::vector<std::string>* values = nullptr;
     int sync = 0;
     bool written = false;
 
@@ -40,9 +41,8 @@ struct Writer {
             pw_main_loop_quit(self->loop);
             return;
         }
-        for (const auto& name : *self->names) {
-            const std::string value = "{\"name\":\"" + name + "\"}";
-            pw_metadata_set_property(self->metadata, 0, "default.audio.sink", "Spa:String:JSON", value.c_str());
+        for (const auto& value : *self->values) {
+            pw_metadata_set_property(self->metadata, 0, self->key->c_str(), "Spa:String:JSON", value.c_str());
         }
         self->written = true;
         self->sync = pw_core_sync(self->core, PW_ID_CORE, 0);
@@ -57,9 +57,16 @@ struct Writer {
 }  // namespace
 
 bool writeDefaultSinkInTurn(const std::vector<std::string>& nodeNames) {
+    std::vector<std::string> values;
+    for (const auto& name : nodeNames) values.push_back("{\"name\":\"" + name + "\"}");
+    return writeDefaultMetadataInTurn("default.audio.sink", values);
+}
+
+bool writeDefaultMetadataInTurn(const std::string& key, const std::vector<std::string>& values) {
     pw_init(nullptr, nullptr);
     Writer writer;
-    writer.names = &nodeNames;
+    writer.key = &key;
+    writer.values = &values;
     writer.loop = pw_main_loop_new(nullptr);
     pw_context* context = pw_context_new(pw_main_loop_get_loop(writer.loop), nullptr, 0);
     writer.core = pw_context_connect(context, nullptr, 0);

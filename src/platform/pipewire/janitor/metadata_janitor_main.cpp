@@ -5,9 +5,13 @@
 // still holds the value the desk set, so no application stays held in a tap that is gone.
 // It is connected and follows the metadata while the desk lives, so the deletions leave the moment
 // the socket closes: the session manager, which sees the taps go at the same moment, then sends
-// each application straight back to its own output rather than first to the default one.
+// each application straight back to its own output rather than first to the default one. Once it
+// follows the metadata, or knows it cannot, it sends the desk one byte over the socket: the server
+// may drop metadata events for the clients already bound while another one binds, and the desk
+// waits for this byte so that its own helper's bind costs it none.
 #include <pipewire/extensions/metadata.h>
 #include <pipewire/pipewire.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +28,15 @@ using sorvane::MetadataJanitorLedger;
 constexpr const char* kTargetKey = "target.object";
 // A server that does not answer in this time is not waited for.
 constexpr std::uint64_t kCleanupTimeoutSeconds = 5;
+
+// Tells the desk, once, that this helper binds the metadata no more: it follows it, or cannot.
+void reportSettled() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    const char settled = 's';
+    static_cast<void>(::send(STDIN_FILENO, &settled, 1, MSG_NOSIGNAL | MSG_DONTWAIT));
+}
 
 void readUntilClosed(MetadataJanitorLedger& ledger) {
     static char buffer[65536];  // a whole record per read: records are far shorter
@@ -76,6 +89,7 @@ private:
         if (core_ == nullptr) {
             lost_ = true;
             if (input_ == nullptr) return;
+            reportSettled();
         } else {
             coreEvents_.version = PW_VERSION_CORE_EVENTS;
             coreEvents_.done = &Cleanup::onDone;
@@ -172,6 +186,7 @@ private:
             case Step::reading:
                 if (self->input_ != nullptr) {
                     self->step_ = Step::watching;
+                    reportSettled();
                     break;
                 }
                 self->deleteMatchingEntries();
@@ -191,6 +206,7 @@ private:
         if (id != PW_ID_CORE) return;
         // While the desk lives, a lost server only means connecting afresh at the end.
         self->lost_ = true;
+        if (self->input_ != nullptr) reportSettled();
         if (self->input_ == nullptr) pw_main_loop_quit(self->loop_);
     }
 
@@ -261,6 +277,7 @@ int main() {
     pw_init(nullptr, nullptr);
     MetadataJanitorLedger ledger;
     if (!Cleanup(ledger.entries()).watchThenRun(ledger)) {
+        reportSettled();
         readUntilClosed(ledger);
         if (!ledger.entries().empty()) Cleanup(ledger.entries()).run();
     }
