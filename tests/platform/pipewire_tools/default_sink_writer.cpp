@@ -5,6 +5,7 @@
 #include <pipewire/pipewire.h>
 
 #include <cstring>
+#include <thread>
 
 namespace sorvane::testing_tools {
 
@@ -21,6 +22,8 @@ struct Writer {
     pw_core_events coreEvents{};
     const std::string* key = nullptr;
     const std::vector<std::string>* values = nullptr;
+    std::chrono::milliseconds spacing{0};
+    std::size_t next = 0;  // the first value not written yet
     int sync = 0;
     bool written = false;
 
@@ -41,10 +44,14 @@ struct Writer {
             pw_main_loop_quit(self->loop);
             return;
         }
-        for (const auto& value : *self->values) {
-            pw_metadata_set_property(self->metadata, 0, self->key->c_str(), "Spa:String:JSON", value.c_str());
+        // Back to back, or one value per answer of the server with the pause between them.
+        if (self->next > 0) std::this_thread::sleep_for(self->spacing);
+        const std::size_t end = self->spacing.count() > 0 ? self->next + 1 : self->values->size();
+        for (; self->next < end; ++self->next) {
+            pw_metadata_set_property(self->metadata, 0, self->key->c_str(), "Spa:String:JSON",
+                                     (*self->values)[self->next].c_str());
         }
-        self->written = true;
+        self->written = self->next == self->values->size();
         self->sync = pw_core_sync(self->core, PW_ID_CORE, 0);
     }
 
@@ -62,11 +69,13 @@ bool writeDefaultSinkInTurn(const std::vector<std::string>& nodeNames) {
     return writeDefaultMetadataInTurn("default.audio.sink", values);
 }
 
-bool writeDefaultMetadataInTurn(const std::string& key, const std::vector<std::string>& values) {
+bool writeDefaultMetadataInTurn(const std::string& key, const std::vector<std::string>& values,
+                                std::chrono::milliseconds spacing) {
     pw_init(nullptr, nullptr);
     Writer writer;
     writer.key = &key;
     writer.values = &values;
+    writer.spacing = spacing;
     writer.loop = pw_main_loop_new(nullptr);
     pw_context* context = pw_context_new(pw_main_loop_get_loop(writer.loop), nullptr, 0);
     writer.core = pw_context_connect(context, nullptr, 0);
