@@ -330,10 +330,20 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
 // gives it back. The two values are written back to back, so the deletion always crosses.
 using PipeWireDefaultOutputTest = PipeWireFixture;
 
+// Whether a watcher of the "default" metadata is bound: it has reported the default output it found.
+// While a client binds, values on their way to the clients already bound are lost to them, the
+// layer among them.
+bool watcherBound(ChildProcess& watch) {
+    for (auto line = watch.readLine(kHangBound); line; line = watch.readLine(kHangBound)) {
+        if (line->find("key:'default.audio.sink'") != std::string::npos) return true;
+    }
+    return false;
+}
+
 TEST_F(PipeWireDefaultOutputTest, ADeletedTapDefaultThatCrossedANewerChoiceGivesThatChoiceBack) {
     ASSERT_NE(waitForDevice("zephra.speakers.b"), 0u);
     ChildProcess watch({"stdbuf", "-oL", "pw-metadata", "-n", "default", "-m", "0"}, "", "", true);
-    ASSERT_TRUE(watch.readLine(kHangBound));  // bound: it reports from here on
+    ASSERT_TRUE(watcherBound(watch));
     ASSERT_TRUE(writeDefaultSinkInTurn({"com.sorvane.tap.crossing", "zephra.speakers.b"}));
     // The deletion has arrived once the watcher reports it; only what follows it counts.
     bool deleted = false;
@@ -359,9 +369,16 @@ TEST_F(PipeWireDefaultOutputTest, ATapTheUserChoseStaysTheDefaultOutput) {
     const std::string chosen = "com.sorvane.tap.chosen";
     const std::string unchosen = "com.sorvane.tap.unchosen";
     ChildProcess watch({"stdbuf", "-oL", "pw-metadata", "-n", "default", "-m", "0"}, "", "", true);
-    ASSERT_TRUE(watch.readLine(kHangBound));  // bound: it reports from here on
+    ASSERT_TRUE(watcherBound(watch));
     ASSERT_TRUE(runCommand({"pw-metadata", "-n", "default", "0", "default.configured.audio.sink",
                             "{\"name\":\"" + chosen + "\"}", "Spa:String:JSON"}));
+    // Once the watcher has it, every bound client has: a value still on its way would be lost to
+    // them while another client (the writer below) binds.
+    for (auto line = watch.readLine(kHangBound);
+         !line || line->find("key:'default.configured.audio.sink'") == std::string::npos ||
+         line->find(chosen) == std::string::npos;
+         line = watch.readLine(kHangBound))
+        ASSERT_TRUE(line) << "the chosen tap never became the configured default output";
     ASSERT_TRUE(writeDefaultSinkInTurn({chosen}));
     std::string reported;  // what the watcher reported, for a failure's message
     const auto nextDefaultSinkLine = [&] {
@@ -371,7 +388,6 @@ TEST_F(PipeWireDefaultOutputTest, ATapTheUserChoseStaysTheDefaultOutput) {
             if (!line || line->find("key:'default.audio.sink'") != std::string::npos) return line;
         }
     };
-    // What the watcher reported on binding comes first.
     for (auto line = nextDefaultSinkLine(); !line || line->find(chosen) == std::string::npos;
          line = nextDefaultSinkLine())
         ASSERT_TRUE(line) << "the chosen tap never became the default:\n" << reported;

@@ -198,12 +198,24 @@ void restoreSessionOutputs() {
         restored += std::string(" ") + speakers.nodeName;
     }
     const std::string wanted = kSessionSpeakers[0].nodeName;
+    const auto keys = {"default.configured.audio.sink", "default.audio.sink"};
     const std::string dump = runCommand({"pw-metadata", "-n", "default", "0"}).value_or("");
-    for (const char* key : {"default.configured.audio.sink", "default.audio.sink"}) {
+    for (const char* key : keys) {
         const std::string held = defaultMetadataName(dump, key);
         if (held == wanted) continue;
         runCommand({"pw-metadata", "-n", "default", "0", key, "{\"name\":\"" + wanted + "\"}", "Spa:String:JSON"});
         restored += std::string(" ") + key + " (was \"" + held + "\")";
+    }
+    // A value on its way is lost to a client that binds meanwhile, as the test's layer is about to:
+    // the values are there once a fresh look shows them.
+    if (!restored.empty()) {
+        waitUntil(
+            [&] {
+                const std::string now = runCommand({"pw-metadata", "-n", "default", "0"}).value_or("");
+                return std::all_of(keys.begin(), keys.end(),
+                                   [&](const char* key) { return defaultMetadataName(now, key) == wanted; });
+            },
+            kHangBound);
     }
     if (!restored.empty())
         std::fprintf(stderr, "An earlier test left the session changed; put back:%s\n", restored.c_str());
