@@ -28,7 +28,7 @@ owner() {
   local path=$1 candidate
   for candidate in "$path" "$(realpath "$path")" "${path#/usr}" "/usr$path"; do
     if dpkg -S "$candidate" >/dev/null 2>&1; then
-      dpkg -S "$candidate" 2>/dev/null | head -n1 | cut -d: -f1
+      dpkg -S "$candidate" 2>/dev/null | awk -F: 'NR == 1 { print $1 }'
       return
     fi
   done
@@ -55,7 +55,9 @@ done
 dpkg-deb -x "$deb" "$work/root"
 binary=$work/root/usr/bin/zephra
 [ -x "$binary" ] || { echo "check-package: the package holds no usr/bin/zephra" >&2; exit 1; }
-if readelf -S "$binary" | grep -q '\.symtab\|\.debug_info'; then
+# Every reader here reads its input to the end: one that stops early would end the writer with
+# SIGPIPE, which pipefail turns into a failure (or, in a condition, into a wrong answer).
+if readelf -S "$binary" | grep '\.symtab\|\.debug_info' >/dev/null; then
   fail "usr/bin/zephra is not stripped"
 fi
 
@@ -75,8 +77,9 @@ done < <(ldd "$binary")
 
 # FFmpeg's libraries, which the binary opens itself when the first audio file is opened: ldd does not
 # list them.
+libraries=$(ldconfig -p)
 for library in libavformat libavcodec libswresample libavutil; do
-  path=$(ldconfig -p | awk -v name="$library.so." 'index($1, name) == 1 { print $NF; exit }')
+  path=$(awk -v name="$library.so." 'index($1, name) == 1 && !found { print $NF; found = 1 }' <<<"$libraries")
   [ -n "$path" ] || { fail "$library is not installed here"; continue; }
   package=$(owner "$path")
   if [ -z "$package" ] || [ -z "${closure[$package]:-}" ]; then
