@@ -202,12 +202,19 @@ if [ $routes = 1 ]; then
 fi
 
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$zephra_pid/status" 2>/dev/null; }
-# How many of the players have their output linked into one of zephra's taps.
+# How many of the players have their output linked into one of zephra's taps. pw-dump prints a further
+# list after the first for objects that changed while it read; each object counts as its last list has it.
 live_routes() {
   pw-dump 2>/dev/null | python3 -c '
-import json, sys
+import json, re, sys
 players = set(sys.argv[1:])
-objects = json.load(sys.stdin)
+text, decoder, whitespace, latest = sys.stdin.read(), json.JSONDecoder(), re.compile(r"\s*"), {}
+position = whitespace.match(text).end()
+while position < len(text):
+    listing, end = decoder.raw_decode(text, position)
+    latest.update((o["id"], o) for o in listing)
+    position = whitespace.match(text, end).end()
+objects = list(latest.values())
 props = {o["id"]: o.get("info", {}).get("props", {}) for o in objects if o.get("type", "").endswith(":Node")}
 taps = {i for i, p in props.items() if str(p.get("node.name", "")).startswith("com.sorvane.tap.")}
 linked = set()

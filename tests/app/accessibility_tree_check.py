@@ -12,6 +12,7 @@ the top bar, Return presses a focused button, and every value control applies a 
 Run by real_window_check.sh, which starts the window on an accessibility bus."""
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -163,9 +164,23 @@ def key_on(control, name):
     key(name)
 
 
+def session_graph():
+    """The session's objects as pw-dump reads them. When objects change while it reads, pw-dump prints
+    a further list with their newer state after the first, so each object is taken from the last list
+    that names it."""
+    text = subprocess.run(["pw-dump"], check=True, capture_output=True, text=True).stdout
+    decoder, whitespace, objects = json.JSONDecoder(), re.compile(r"\s*"), {}
+    position = whitespace.match(text).end()
+    while position < len(text):
+        listing, end = decoder.raw_decode(text, position)
+        objects.update((item["id"], item) for item in listing)
+        position = whitespace.match(text, end).end()
+    return list(objects.values())
+
+
 def player_linked_into_tap():
     """Whether the player's stream feeds one of Zephra's tap sinks, read from the session's graph."""
-    graph = json.loads(subprocess.run(["pw-dump"], check=True, capture_output=True, text=True).stdout)
+    graph = session_graph()
     props = {item["id"]: (item.get("info") or {}).get("props", {})
              for item in graph if item.get("type") == "PipeWire:Interface:Node"}
     players = {node for node, found in props.items() if found.get("application.name") == PLAYER
