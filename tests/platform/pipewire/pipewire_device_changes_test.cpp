@@ -148,11 +148,7 @@ protected:
     std::optional<std::string> readWatcher(std::chrono::milliseconds timeout) {
         auto line = metadataWatch_->readLine(timeout);
         if (!line || line->find("key:'default.audio.sink'") == std::string::npos) return line;
-        const std::string name = "\"name\":\"";
-        const auto start = line->find(name);
-        const auto end = start == std::string::npos ? start : line->find('"', start + name.size());
-        defaultOutput_ =
-            end == std::string::npos ? std::string() : line->substr(start + name.size(), end - start - name.size());
+        defaultOutput_ = metadataNodeName(*line);
         ++defaultOutputChanges_;
         return line;
     }

@@ -144,15 +144,22 @@ std::string uniqueSuffix() {
 
 namespace {
 
+// Whether a listing of pw-cli's "ls Node" holds the node named `nodeName`.
+bool listsNode(const std::string& listing, const std::string& nodeName) {
+    return listing.find("node.name = \"" + nodeName + "\"") != std::string::npos;
+}
+
+bool nodeExists(const std::string& nodeName) {
+    return listsNode(runCommand({"pw-cli", "ls", "Node"}).value_or(""), nodeName);
+}
+
 // Makes a stereo null sink that outlives pw-cli, with `extraProps` added; whether it was made.
 bool createNullSink(const std::string& nodeName, const std::string& description, const std::string& extraProps) {
     std::string props = "{ factory.name = support.null-audio-sink node.name = \"" + nodeName +
                         "\" node.description = \"" + description +
                         "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] " + extraProps +
                         " }";
-    if (!runCommand({"pw-cli", "create-node", "adapter", props})) return false;
-    auto nodes = runCommand({"pw-cli", "ls", "Node"});
-    return nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
+    return runCommand({"pw-cli", "create-node", "adapter", props}) && nodeExists(nodeName);
 }
 
 }  // namespace
@@ -168,32 +175,31 @@ bool createSpeakerSink(const std::string& nodeName, const std::string& descripti
                               " monitor.channel-volumes = true");
 }
 
-namespace {
-
-bool nodeExists(const std::string& nodeName) {
-    const auto nodes = runCommand({"pw-cli", "ls", "Node"});
-    return nodes && nodes->find("node.name = \"" + nodeName + "\"") != std::string::npos;
+std::string metadataNodeName(const std::string& line) {
+    const auto key = line.find("\"name\"");
+    const auto colon = key == std::string::npos ? key : line.find(':', key);
+    const auto start = colon == std::string::npos ? colon : line.find('"', colon);
+    const auto end = start == std::string::npos ? start : line.find('"', start + 1);
+    return end == std::string::npos ? std::string() : line.substr(start + 1, end - start - 1);
 }
+
+namespace {
 
 // The node name the "default" metadata's `key` of subject 0 holds, from a dump of pw-metadata
 // ("" when the key is not there).
 std::string defaultMetadataName(const std::string& dump, const std::string& key) {
     const auto entry = dump.find("id:0 key:'" + key + "'");
     if (entry == std::string::npos) return {};
-    const auto name = dump.find("\"name\"", entry);
-    const auto lineEnd = dump.find('\n', entry);
-    if (name == std::string::npos || name > lineEnd) return {};
-    const auto start = dump.find('"', dump.find(':', name) + 1);
-    const auto end = start == std::string::npos ? start : dump.find('"', start + 1);
-    return end == std::string::npos ? std::string() : dump.substr(start + 1, end - start - 1);
+    return metadataNodeName(dump.substr(entry, dump.find('\n', entry) - entry));
 }
 
 }  // namespace
 
 void restoreSessionOutputs() {
     std::string restored;
+    const std::string nodes = runCommand({"pw-cli", "ls", "Node"}).value_or("");
     for (const auto& speakers : kSessionSpeakers) {
-        if (nodeExists(speakers.nodeName)) continue;
+        if (listsNode(nodes, speakers.nodeName)) continue;
         createSpeakerSink(speakers.nodeName, speakers.description, speakers.priority);
         restored += std::string(" ") + speakers.nodeName;
     }
@@ -206,19 +212,17 @@ void restoreSessionOutputs() {
         runCommand({"pw-metadata", "-n", "default", "0", key, "{\"name\":\"" + wanted + "\"}", "Spa:String:JSON"});
         restored += std::string(" ") + key + " (was \"" + held + "\")";
     }
+    if (restored.empty()) return;
     // A value on its way is lost to a client that binds meanwhile, as the test's layer is about to:
     // the values are there once a fresh look shows them.
-    if (!restored.empty()) {
-        waitUntil(
-            [&] {
-                const std::string now = runCommand({"pw-metadata", "-n", "default", "0"}).value_or("");
-                return std::all_of(keys.begin(), keys.end(),
-                                   [&](const char* key) { return defaultMetadataName(now, key) == wanted; });
-            },
-            kHangBound);
-    }
-    if (!restored.empty())
-        std::fprintf(stderr, "An earlier test left the session changed; put back:%s\n", restored.c_str());
+    waitUntil(
+        [&] {
+            const std::string now = runCommand({"pw-metadata", "-n", "default", "0"}).value_or("");
+            return std::all_of(keys.begin(), keys.end(),
+                               [&](const char* key) { return defaultMetadataName(now, key) == wanted; });
+        },
+        kHangBound);
+    std::fprintf(stderr, "An earlier test left the session changed; put back:%s\n", restored.c_str());
 }
 
 NullSink::~NullSink() {

@@ -107,6 +107,10 @@ inline constexpr SessionSpeakers kSessionSpeakers[] = {{"zephra.speakers.a", "Sp
 // to the tests after it. What it puts back, it reports on standard error.
 void restoreSessionOutputs();
 
+// The node name an output choice ({"name": "…"}) in a line of pw-metadata's output holds, or "" when
+// the line holds none.
+std::string metadataNodeName(const std::string& line);
+
 // A unique suffix for object names of one test run.
 std::string uniqueSuffix();
 
