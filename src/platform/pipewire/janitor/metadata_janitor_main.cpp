@@ -206,8 +206,10 @@ private:
         if (id != PW_ID_CORE) return;
         // While the desk lives, a lost server only means connecting afresh at the end.
         self->lost_ = true;
-        if (self->input_ != nullptr) reportSettled();
-        if (self->input_ == nullptr) pw_main_loop_quit(self->loop_);
+        if (self->input_ != nullptr)
+            reportSettled();
+        else
+            pw_main_loop_quit(self->loop_);
     }
 
     static void onTimeout(void* data, std::uint64_t) { pw_main_loop_quit(static_cast<Cleanup*>(data)->loop_); }
