@@ -4,7 +4,8 @@
 // (read from /proc the moment the frame is logged, with the process stopped), and the wall time.
 //
 // Columns: zephra_main_cpu_ms_* and zephra_process_cpu_ms_* are zephra's own CPU to its first frame
-// (median and best of the runs). "Time" is the wall time to the first frame (mean). "CPU" is only
+// (median and best of the runs); zephra_main_faults_median counts the pages its main thread touched
+// for the first time until then. "Time" is the wall time to the first frame (mean). "CPU" is only
 // this bench's own polling thread and says nothing about zephra.
 //
 // The user case is the start a returning user meets: the player deck's route selected (so the editor
@@ -58,11 +59,19 @@ constexpr const char* firstThreadedFrameMark = "Frame prepared";
 struct Cpu {
     double mainThread = 0;
     double process = 0;
+    // Pages the main thread touched for the first time: on a loaded or virtual machine each costs
+    // far more than the work done on it.
+    double mainThreadFaults = 0;
 };
 
-// User plus system time, in seconds, from a /proc stat line (fields 14 and 15). For the process's
-// own line that includes every thread, the ended ones too.
-std::optional<double> statCpuSeconds(const std::string& path) {
+struct StatLine {
+    double cpuSeconds = 0;
+    double minorFaults = 0;
+};
+
+// User plus system time, in seconds (fields 14 and 15), and minor faults (field 10) from a /proc
+// stat line. For the process's own line they include every thread, the ended ones too.
+std::optional<StatLine> readStatLine(const std::string& path) {
     std::ifstream file(path);
     std::string line;
     if (!std::getline(file, line)) return std::nullopt;
@@ -72,15 +81,15 @@ std::optional<double> statCpuSeconds(const std::string& path) {
     const std::vector<std::string> fields{std::istream_iterator<std::string>(rest), {}};
     if (fields.size() < 13) return std::nullopt;
     const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return StatLine{ticks / static_cast<double>(sysconf(_SC_CLK_TCK)), std::stod(fields[7])};
 }
 
 std::optional<Cpu> cpuOf(qint64 pid) {
     const std::string folder = "/proc/" + std::to_string(pid);
-    const auto process = statCpuSeconds(folder + "/stat");
-    const auto mainThread = statCpuSeconds(folder + "/task/" + std::to_string(pid) + "/stat");
+    const auto process = readStatLine(folder + "/stat");
+    const auto mainThread = readStatLine(folder + "/task/" + std::to_string(pid) + "/stat");
     if (!process || !mainThread) return std::nullopt;
-    return Cpu{*mainThread, *process};
+    return Cpu{mainThread->cpuSeconds, process->cpuSeconds, mainThread->minorFaults};
 }
 
 // A user's desk: four routes and the onboarding behind them.
@@ -235,6 +244,7 @@ void execToFirstFrame(benchmark::State& state, Desk desk, Cache cache) {
     }
     std::vector<double> mainThreadMs;
     std::vector<double> processMs;
+    std::vector<double> mainThreadFaults;
     for (auto _ : state) {
         QTemporaryDir freshCache;
         const Start start = startOnce(desk, cache == Cache::warm ? sharedCache.path() : freshCache.path());
@@ -245,12 +255,14 @@ void execToFirstFrame(benchmark::State& state, Desk desk, Cache cache) {
         }
         mainThreadMs.push_back(start.cpu.mainThread * 1000);
         processMs.push_back(start.cpu.process * 1000);
+        mainThreadFaults.push_back(start.cpu.mainThreadFaults);
     }
     if (mainThreadMs.empty()) return;
     state.counters["zephra_main_cpu_ms_median"] = median(mainThreadMs);
     state.counters["zephra_main_cpu_ms_best"] = *std::min_element(mainThreadMs.begin(), mainThreadMs.end());
     state.counters["zephra_process_cpu_ms_median"] = median(processMs);
     state.counters["zephra_process_cpu_ms_best"] = *std::min_element(processMs.begin(), processMs.end());
+    state.counters["zephra_main_faults_median"] = median(mainThreadFaults);
     state.SetLabel("Time = wall to first frame; CPU = the bench's poller, not zephra");
 }
 BENCHMARK_CAPTURE(execToFirstFrame, user_cold, Desk::returningUser, Cache::cold)
