@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "ui/kit/transparent_picture.h"
+
 namespace sorvane {
 
 ImagePaintedItem::ImagePaintedItem(QQuickItem* parent) : QQuickItem(parent) {
@@ -21,9 +23,8 @@ QSGNode* ImagePaintedItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData
         delete oldNode;
         return nullptr;
     }
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage picture = makeTransparentPicture(pixels);
     picture.setDevicePixelRatio(scale);
-    picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
         if (antialiasing()) painter.setRenderHint(QPainter::Antialiasing);

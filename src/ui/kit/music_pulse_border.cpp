@@ -7,6 +7,7 @@
 
 #include "ui/kit/soft_blur.h"
 #include "ui/kit/surface_painting.h"
+#include "ui/kit/transparent_picture.h"
 
 namespace sorvane {
 
@@ -151,12 +152,10 @@ QImage MusicPulseBorder::paintHaloImage(const PulseHalo& halo, const QSize& imag
     const Layer layers[] = {{1.0, halo.innerLineWidth, halo.innerLineWidth * 0.7},
                             {0.69, halo.middleLineWidth, halo.middleLineWidth * 0.75},
                             {0.375, halo.span, halo.span * 0.8}};
-    QImage image(imageSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = makeTransparentPicture(imageSize);
     QPainter composite(&image);
     for (const Layer& layer : layers) {
-        QImage stroke(imageSize, QImage::Format_ARGB32_Premultiplied);
-        stroke.fill(Qt::transparent);
+        QImage stroke = makeTransparentPicture(imageSize);
         {
             QPainter painter(&stroke);
             painter.setRenderHint(QPainter::Antialiasing);
