@@ -61,9 +61,8 @@ QImage makeTransparentPicture(const QSize& pixels) {
     const std::size_t length = roundUp(bytes, kHugePage);
     void* memory = mapHugePageAligned(length);
     if (memory == nullptr) return makeOrdinaryPicture(pixels);
-    return QImage(static_cast<uchar*>(memory), pixels.width(), pixels.height(),
-                  static_cast<qsizetype>(bytesPerLine), QImage::Format_ARGB32_Premultiplied, &unmapPicture,
-                  new Mapping{memory, length});
+    return QImage(static_cast<uchar*>(memory), pixels.width(), pixels.height(), static_cast<qsizetype>(bytesPerLine),
+                  QImage::Format_ARGB32_Premultiplied, &unmapPicture, new Mapping{memory, length});
 }
 
 }  // namespace sorvane
