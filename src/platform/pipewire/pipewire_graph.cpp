@@ -371,6 +371,8 @@ HardwareStatus PipeWireGraph::destroyAdapterNode(std::uint32_t nodeId, std::chro
     auto it = ownedNodes_.find(nodeId);
     if (it == ownedNodes_.end()) return hardware_status::badObject;
     spa_hook_remove(&it->second->listener);
+    // A lingering node stays when only its proxy goes.
+    if (connected_) pw_registry_destroy(registry_, nodeId);
     pw_proxy_destroy(it->second->proxy);
     ownedNodes_.erase(it);
     if (!connected_) return hardware_status::noError;
@@ -378,7 +380,7 @@ HardwareStatus PipeWireGraph::destroyAdapterNode(std::uint32_t nodeId, std::chro
     return hardware_status::noError;
 }
 
-PipeWireGraph::OwnLinkHandle PipeWireGraph::createOwnLink(const Link& ports) {
+PipeWireGraph::OwnLinkHandle PipeWireGraph::createOwnLink(const Link& ports, bool lingers) {
     if (!connected_) return 0;
     const std::string values[] = {std::to_string(ports.outputNode), std::to_string(ports.outputPort),
                                   std::to_string(ports.inputNode), std::to_string(ports.inputPort)};
@@ -387,8 +389,7 @@ PipeWireGraph::OwnLinkHandle PipeWireGraph::createOwnLink(const Link& ports) {
         SPA_DICT_ITEM_INIT(PW_KEY_LINK_OUTPUT_PORT, values[1].c_str()),
         SPA_DICT_ITEM_INIT(PW_KEY_LINK_INPUT_NODE, values[2].c_str()),
         SPA_DICT_ITEM_INIT(PW_KEY_LINK_INPUT_PORT, values[3].c_str()),
-        // Gone with this client: a crash never leaves an application linked into a dead route.
-        SPA_DICT_ITEM_INIT(PW_KEY_OBJECT_LINGER, "false"),
+        SPA_DICT_ITEM_INIT(PW_KEY_OBJECT_LINGER, lingers ? "true" : "false"),
     };
     const spa_dict dict = SPA_DICT_INIT_ARRAY(items);
     auto owned = std::make_unique<OwnedLink>();
@@ -418,7 +419,10 @@ void PipeWireGraph::destroyOwnLink(OwnLinkHandle handle) {
     if (it == ownedLinks_.end()) return;
     spa_hook_remove(&it->second->objectListener);
     spa_hook_remove(&it->second->proxyListener);
-    // Destroying the proxy destroys the link on the server: it does not linger.
+    // A lingering link stays when only its proxy goes; one the server has not announced yet goes
+    // with its nodes.
+    const std::uint32_t bound = pw_proxy_get_bound_id(it->second->proxy);
+    if (connected_ && bound != SPA_ID_INVALID) pw_registry_destroy(registry_, bound);
     pw_proxy_destroy(it->second->proxy);
     ownedLinks_.erase(it);
 }

@@ -110,13 +110,15 @@ public:
     // Creates a node from the adapter factory, owned by this client; waits until it is in the
     // model (up to kCreationTimeouts times `timeout`) and returns its id.
     HardwareResult<std::uint32_t> createAdapterNode(const Properties& props, std::chrono::milliseconds timeout);
-    // Destroys a node made by createAdapterNode and waits until it left the model.
+    // Destroys a node made by createAdapterNode (also one made to linger) and waits until it left
+    // the model.
     [[nodiscard]] HardwareStatus destroyAdapterNode(std::uint32_t nodeId, std::chrono::milliseconds timeout);
 
     // Links an output port to an input port of the given nodes. The link is owned by this client:
-    // it goes with destroyOwnLink, and with the connection should this process die. Also on the
-    // loop thread; 0 when the request could not be sent.
-    OwnLinkHandle createOwnLink(const Link& ports);
+    // it goes with destroyOwnLink, and with the connection should this process die, unless it
+    // `lingers`: then it stays until one of its nodes goes. Also on the loop thread; 0 when the
+    // request could not be sent.
+    OwnLinkHandle createOwnLink(const Link& ports, bool lingers = false);
     OwnLinkState ownLinkState(OwnLinkHandle handle) const;
     // Also on the loop thread; unknown handles are ignored.
     void destroyOwnLink(OwnLinkHandle handle);

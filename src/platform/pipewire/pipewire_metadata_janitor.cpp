@@ -99,6 +99,14 @@ void PipeWireMetadataJanitor::forget(std::uint32_t node) {
     send(MetadataJanitorLedger::forgetRecord(node));
 }
 
+void PipeWireMetadataJanitor::rememberTap(std::uint32_t node, const std::string& nodeName) {
+    send(MetadataJanitorLedger::tapRecord(node, nodeName));
+}
+
+void PipeWireMetadataJanitor::forgetTap(std::uint32_t node) {
+    send(MetadataJanitorLedger::untapRecord(node));
+}
+
 void PipeWireMetadataJanitor::awaitSettled(std::chrono::milliseconds timeout) {
     if (socket_ < 0 || settled_) return;
     settled_ = true;

@@ -61,6 +61,7 @@ void PipeWireTapRouter::attach(PipeWireGraph& graph) {
     deletionUnderway_ = false;
 }
 
+// The janitor keeps the taps: should they still be there, it destroys them when we end.
 void PipeWireTapRouter::forgetLostTaps() {
     for (const auto& [id, tap] : taps_) {
         for (std::uint32_t nodeId : tap->movedNodes) janitor_.forget(nodeId);
@@ -73,8 +74,9 @@ void PipeWireTapRouter::destroyAll() {
     for (auto& [id, tap] : taps_) {
         releaseStreams(*tap);
         dropAllBridges(*tap);
-        // Best effort at shutdown: a sink that stays is owned by our client and goes with it.
+        // Best effort at shutdown: a sink that stays goes with our client, or the janitor destroys it.
         static_cast<void>(graph_->destroyAdapterNode(tap->nodeId, timeout_));
+        if (tap->lingers) janitor_.forgetTap(tap->nodeId);
     }
     taps_.clear();
 }
@@ -127,7 +129,7 @@ HardwareResult<AudioObjectId> PipeWireTapRouter::create(const ProcessTapDescript
         {PW_KEY_PRIORITY_SESSION, kTapSessionPriority},
         {PW_KEY_PRIORITY_DRIVER, "1"},
         {"monitor.channel-volumes", "false"},
-        {"object.linger", "false"},
+        {"object.linger", janitor_.isRunning() ? "true" : "false"},
         {pipewire_own_nodes::kSuspendTimeoutKey, "0"},
     };
     if (!tap->positions.empty()) props["audio.position"] = joinPositions(tap->positions);
@@ -135,6 +137,8 @@ HardwareResult<AudioObjectId> PipeWireTapRouter::create(const ProcessTapDescript
     if (!created.ok()) return Result::failure(created.status);
     tap->nodeId = *created.value;
     tap->serial = graph_->nodes().at(tap->nodeId)->serial;
+    tap->lingers = props.at("object.linger") == "true";
+    if (tap->lingers) janitor_.rememberTap(tap->nodeId, tap->nodeName);
     tap->id = ids_.next();
     AudioObjectId id = tap->id;
     taps_[id] = std::move(tap);
@@ -151,7 +155,9 @@ HardwareStatus PipeWireTapRouter::destroy(AudioObjectId tapId) {
     dropAllBridges(*tap);
     // The streams' metadata entries are gone on the server before their sink is.
     static_cast<void>(graph_->roundtrip(timeout_));
-    return graph_->destroyAdapterNode(tap->nodeId, timeout_);
+    const HardwareStatus status = graph_->destroyAdapterNode(tap->nodeId, timeout_);
+    if (tap->lingers) janitor_.forgetTap(tap->nodeId);
+    return status;
 }
 
 HardwareResult<std::string> PipeWireTapRouter::uid(AudioObjectId tap) const {
@@ -392,7 +398,7 @@ bool PipeWireTapRouter::bridgeInto(TapSink& tap, std::uint32_t nodeId) {
     if (pairs.empty()) return false;
     std::vector<PipeWireGraph::OwnLinkHandle> links;
     for (const auto& pair : pairs) {
-        const PipeWireGraph::OwnLinkHandle handle = graph_->createOwnLink(pair);
+        const PipeWireGraph::OwnLinkHandle handle = graph_->createOwnLink(pair, tap.lingers);
         if (handle == 0) {
             for (auto made : links) graph_->destroyOwnLink(made);
             return false;

@@ -7,12 +7,17 @@
 // the default sink.
 //
 // A stream that plays while it is moved is handed over without a gap: first our own links from its
-// ports to the tap's (bridges, owned by our client, so they go with it) carry it into the tap while
-// it still plays straight to its output, and only once they carry it is it moved. The session
+// ports to the tap's (bridges) carry it into the tap while it still plays straight to its output,
+// and only once they carry it is it moved. The session
 // manager then unlinks it from its output; its own links to the tap are refused (those ports are
 // linked already), and after a few tries it leaves the stream on the bridges. The route plays
 // silence while the stream still plays straight to its output (isHandingOver). Sent back, the
 // stream keeps its bridges until the route has fallen silent and left the graph (dropBridges).
+//
+// Should this process die, the taps and bridges outlive it (object.linger) while the metadata
+// janitor runs: it takes back the entries and destroys the taps only once the session manager has
+// linked every stream back to its output, so no stream is left without a link in between. Without
+// a janitor they go with our client.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -48,6 +53,7 @@ public:
         std::set<std::uint32_t> clientIds;   // and streams of these clients
         std::set<std::uint32_t> movedNodes;  // the stream nodes whose target.object names the tap
         bool routing = false;                // the processed path plays: the streams belong in the tap
+        bool lingers = false;                // the tap and its bridges outlive us, left to the janitor
         // stream node -> our links from its ports into the tap, while it is handed over or moved
         std::map<std::uint32_t, std::vector<PipeWireGraph::OwnLinkHandle>> bridges;
         std::chrono::steady_clock::time_point handOverStarted;

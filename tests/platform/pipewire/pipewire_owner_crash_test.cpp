@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "pipewire_fixture.h"
 #include "pipewire_tools/default_sink_writer.h"
@@ -199,6 +201,76 @@ TEST_F(PipeWireFixture, MetadataJanitorTakesBackOnlyUnchangedEntries) {
     EXPECT_TRUE(waitUntil([&] { return !targetObjectOf(oursId).has_value(); }, std::chrono::seconds(5)));
     EXPECT_EQ(targetObjectOf(changedId), std::optional<std::string>("elsewhere"));
     static_cast<void>(runCommand({"pw-metadata", "-n", "default", "-d", std::to_string(changedId), "target.object"}));
+}
+
+// The session manager of this session: the wireplumber process that shares our runtime folder.
+pid_t sessionManagerPid() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) return 0;
+    const std::string ours = std::string("XDG_RUNTIME_DIR=") + runtime;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string name;
+        std::getline(std::ifstream(entry.path() / "comm"), name);
+        if (name != "wireplumber") continue;
+        std::ifstream environment(entry.path() / "environ", std::ios::binary);
+        for (std::string variable; std::getline(environment, variable, '\0');) {
+            if (variable == ours) return static_cast<pid_t>(std::stoi(pid));
+        }
+    }
+    return 0;
+}
+
+// Whether a listing of links (pw-link -l) carries `port` into a node whose name starts with `prefix`.
+bool linksInto(const std::string& listing, const std::string& port, const std::string& prefix) {
+    const std::string lines = "\n" + listing;
+    const std::size_t at = lines.find("\n" + port + "\n");
+    if (at == std::string::npos) return false;
+    std::istringstream links(lines.substr(at + port.size() + 2));
+    for (std::string line; std::getline(links, line) && line.rfind("  |", 0) == 0;) {
+        if (line.find("|-> " + prefix) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool linksInto(const std::string& port, const std::string& prefix) {
+    return linksInto(runCommand({"pw-link", "-l"}).value_or(""), port, prefix);
+}
+
+// A killed desk's taps, and its links of the applications into them, stay until the session
+// manager has linked each application back to its output: a session manager that takes its time
+// (stopped here) leaves no application without a link meanwhile.
+TEST_F(PipeWireFixture, AKilledDesksApplicationsStayLinkedUntilTheSessionManagerTakesThemBack) {
+    const std::string raw = folder_.path() + "/sine.raw";
+    writeSineFile(raw, 0.25f, 440.0, 60.0);
+    ChildProcess app({"pw-cat", "--playback", "--format", "f32", "--rate", "48000", "--channels", "2", "-P",
+                      "{ node.name = zephra.test.handback }", "-"},
+                     raw);
+    ASSERT_NE(waitForProcess(app.pid()), 0u);
+    ChildProcess holder({ZEPHRA_ROUTE_HOLDER, "zephra.speakers.b", "0.5", std::to_string(app.pid())}, {}, {}, true);
+    ASSERT_EQ(holder.readLine(std::chrono::seconds(20)), std::optional<std::string>("ready"));
+    const pid_t sessionManager = sessionManagerPid();
+    ASSERT_GT(sessionManager, 0) << "no wireplumber of this session";
+    const std::string port = "zephra.test.handback:output_FL";
+    // Moved: in its tap, and no longer straight on its output.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::string listing = runCommand({"pw-link", "-l"}).value_or("");
+            return linksInto(listing, port, "com.sorvane.tap.") && !linksInto(listing, port, "zephra.speakers.a");
+        },
+        kHangBound));
+
+    ASSERT_EQ(::kill(sessionManager, SIGSTOP), 0);
+    holder.stop(SIGKILL);
+    const std::string whileStopped = runCommand({"pw-link", "-l"}).value_or("");
+    ::kill(sessionManager, SIGCONT);
+    EXPECT_TRUE(linksInto(whileStopped, port, "com.sorvane.tap.")) << whileStopped;
+
+    EXPECT_TRUE(waitUntil([&] { return linksInto(port, "zephra.speakers.a"); }, kHangBound));
+    EXPECT_TRUE(waitUntil([&] { return !linksInto(port, "com.sorvane.tap."); }, kHangBound))
+        << "the tap outlived the hand-back";
+    EXPECT_NEAR(toneLevelSettlingAt("zephra.speakers.a", 440.0, kSineRms, 0.01, folder_.path()), kSineRms, 0.01);
 }
 
 // The server may drop metadata events for the clients already bound while another client binds,

@@ -46,6 +46,19 @@ TEST(MetadataJanitorLedgerTest, ForgetDropsAndSetReplacesOnlyItsOwnNode) {
     EXPECT_EQ(ledger.entries(), (Entries{{7, "tap.c"}}));
 }
 
+// A tap and a moved stream may share nothing but the number space: each record kind keeps to its own.
+TEST(MetadataJanitorLedgerTest, TapsAndEntriesAreKeptApart) {
+    MetadataJanitorLedger ledger;
+    const std::string stream =
+        MetadataJanitorLedger::setRecord(7, "tap.a") + MetadataJanitorLedger::tapRecord(7, "com.sorvane.tap.a") +
+        MetadataJanitorLedger::tapRecord(9, "com.sorvane.tap.b") + MetadataJanitorLedger::untapRecord(9) +
+        MetadataJanitorLedger::tapRecord(10, "com.sorvane.tap.c") + MetadataJanitorLedger::forgetRecord(10) +
+        MetadataJanitorLedger::untapRecord(8);
+    ledger.feed(stream.data(), stream.size());
+    EXPECT_EQ(ledger.entries(), (Entries{{7, "tap.a"}}));
+    EXPECT_EQ(ledger.taps(), (Entries{{7, "com.sorvane.tap.a"}, {10, "com.sorvane.tap.c"}}));
+}
+
 TEST(MetadataJanitorLedgerTest, DamagedRecordsCostOnlyThemselves) {
     struct Case {
         const char* what;
@@ -56,6 +69,7 @@ TEST(MetadataJanitorLedgerTest, DamagedRecordsCostOnlyThemselves) {
         {"node not a number", bytes("set\0seven\0tap.x\0")},
         {"node out of range", bytes("set\0004294967296\0tap.x\0")},
         {"node with a sign", bytes("forget\0-1\0")},
+        {"tap without a name", bytes("tap\0005\0\0")},
         {"unknown verb", bytes("drop\0")},
         {"empty value", bytes("set\0005\0\0")},
         {"value too long", MetadataJanitorLedger::setRecord(6, tooLong)},

@@ -10,6 +10,15 @@ namespace {
 
 constexpr const char* kSetVerb = "set";
 constexpr const char* kForgetVerb = "forget";
+constexpr const char* kTapVerb = "tap";
+constexpr const char* kUntapVerb = "untap";
+
+// The fields of a record, its verb's included; 1 for an unknown verb, which is dropped alone.
+std::size_t recordLength(const std::string& verb) {
+    if (verb == kSetVerb || verb == kTapVerb) return 3;
+    if (verb == kForgetVerb || verb == kUntapVerb) return 2;
+    return 1;
+}
 
 std::string field(const std::string& text) {
     std::string result = text;
@@ -35,6 +44,14 @@ std::string MetadataJanitorLedger::forgetRecord(std::uint32_t node) {
     return field(kForgetVerb) + field(std::to_string(node));
 }
 
+std::string MetadataJanitorLedger::tapRecord(std::uint32_t node, const std::string& nodeName) {
+    return field(kTapVerb) + field(std::to_string(node)) + field(nodeName);
+}
+
+std::string MetadataJanitorLedger::untapRecord(std::uint32_t node) {
+    return field(kUntapVerb) + field(std::to_string(node));
+}
+
 void MetadataJanitorLedger::feed(const char* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         if (bytes[i] == '\0') {
@@ -53,9 +70,7 @@ void MetadataJanitorLedger::finishField() {
     fields_.push_back(fieldTooLong_ ? std::string() : field_);
     field_.clear();
     fieldTooLong_ = false;
-    const std::string& verb = fields_.front();
-    const std::size_t length = verb == kSetVerb ? 3 : verb == kForgetVerb ? 2 : 1;
-    if (fields_.size() == length) applyRecord();
+    if (fields_.size() == recordLength(fields_.front())) applyRecord();
 }
 
 void MetadataJanitorLedger::applyRecord() {
@@ -63,10 +78,13 @@ void MetadataJanitorLedger::applyRecord() {
     record.swap(fields_);
     std::optional<std::uint32_t> node = record.size() > 1 ? nodeOf(record[1]) : std::nullopt;
     if (!node) return;
-    if (record[0] == kForgetVerb) {
+    const std::string& verb = record[0];
+    if (verb == kForgetVerb) {
         entries_.erase(*node);
+    } else if (verb == kUntapVerb) {
+        taps_.erase(*node);
     } else if (!record[2].empty()) {
-        entries_[*node] = record[2];
+        (verb == kSetVerb ? entries_ : taps_)[*node] = record[2];
     }
 }
 
