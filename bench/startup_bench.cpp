@@ -56,7 +56,8 @@ namespace {
 constexpr const char* firstFrameMark = "Frame rendered";
 constexpr const char* firstThreadedFrameMark = "Frame prepared";
 
-struct Cpu {
+// What a start cost up to its first frame.
+struct StartCost {
     double mainThread = 0;
     double process = 0;
     // Pages the main thread touched for the first time: on a loaded or virtual machine each costs
@@ -84,12 +85,12 @@ std::optional<StatLine> readStatLine(const std::string& path) {
     return StatLine{ticks / static_cast<double>(sysconf(_SC_CLK_TCK)), std::stod(fields[7])};
 }
 
-std::optional<Cpu> cpuOf(qint64 pid) {
+std::optional<StartCost> startCostOf(qint64 pid) {
     const std::string folder = "/proc/" + std::to_string(pid);
     const auto process = readStatLine(folder + "/stat");
     const auto mainThread = readStatLine(folder + "/task/" + std::to_string(pid) + "/stat");
     if (!process || !mainThread) return std::nullopt;
-    return Cpu{mainThread->cpuSeconds, process->cpuSeconds, mainThread->minorFaults};
+    return StartCost{mainThread->cpuSeconds, process->cpuSeconds, mainThread->minorFaults};
 }
 
 // A user's desk: four routes and the onboarding behind them.
@@ -179,7 +180,7 @@ enum class Desk {
 struct Start {
     bool framed = false;
     double wallSeconds = 0;
-    Cpu cpu;
+    StartCost cost;
 };
 
 // Starts zephra, stops it at its first logged frame and reads what it spent until then.
@@ -215,9 +216,9 @@ Start startOnce(Desk desk, const QString& cacheHome) {
     start.wallSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     if (start.framed) {
         ::kill(static_cast<pid_t>(zephra.processId()), SIGSTOP);
-        const auto cpu = cpuOf(zephra.processId());
-        start.framed = cpu.has_value();
-        if (cpu) start.cpu = *cpu;
+        const auto cost = startCostOf(zephra.processId());
+        start.framed = cost.has_value();
+        if (cost) start.cost = *cost;
     }
     zephra.kill();
     zephra.waitForFinished();
@@ -253,9 +254,9 @@ void execToFirstFrame(benchmark::State& state, Desk desk, Cache cache) {
             state.SkipWithError("zephra rendered no frame within 30 s");
             break;
         }
-        mainThreadMs.push_back(start.cpu.mainThread * 1000);
-        processMs.push_back(start.cpu.process * 1000);
-        mainThreadFaults.push_back(start.cpu.mainThreadFaults);
+        mainThreadMs.push_back(start.cost.mainThread * 1000);
+        processMs.push_back(start.cost.process * 1000);
+        mainThreadFaults.push_back(start.cost.mainThreadFaults);
     }
     if (mainThreadMs.empty()) return;
     state.counters["zephra_main_cpu_ms_median"] = median(mainThreadMs);
