@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "pipewire_fixture.h"
 #include "pipewire_tools/default_sink_writer.h"
+#include "pipewire_tools/graph_event_log.h"
 #include "pipewire_tools/layer_route.h"
 #include "pipewire_tools/quantum_recorder.h"
 #include "platform/pipewire/janitor/metadata_janitor_ledger.h"
@@ -203,73 +204,66 @@ TEST_F(PipeWireFixture, MetadataJanitorTakesBackOnlyUnchangedEntries) {
     static_cast<void>(runCommand({"pw-metadata", "-n", "default", "-d", std::to_string(changedId), "target.object"}));
 }
 
-// The session manager of this session: the wireplumber process that shares our runtime folder.
-pid_t sessionManagerPid() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr) return 0;
-    const std::string ours = std::string("XDG_RUNTIME_DIR=") + runtime;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string name;
-        std::getline(std::ifstream(entry.path() / "comm"), name);
-        if (name != "wireplumber") continue;
-        std::ifstream environment(entry.path() / "environ", std::ios::binary);
-        for (std::string variable; std::getline(environment, variable, '\0');) {
-            if (variable == ours) return static_cast<pid_t>(std::stoi(pid));
-        }
-    }
-    return 0;
-}
-
-// Whether a listing of links (pw-link -l) carries `port` into a node whose name starts with `prefix`.
-bool linksInto(const std::string& listing, const std::string& port, const std::string& prefix) {
+// Whether a listing of links (pw-link -l) carries `port` into a node whose name starts with `prefix`;
+// the name of the first such node.
+std::optional<std::string> linkedInto(const std::string& listing, const std::string& port, const std::string& prefix) {
     const std::string lines = "\n" + listing;
     const std::size_t at = lines.find("\n" + port + "\n");
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos) return std::nullopt;
     std::istringstream links(lines.substr(at + port.size() + 2));
     for (std::string line; std::getline(links, line) && line.rfind("  |", 0) == 0;) {
-        if (line.find("|-> " + prefix) != std::string::npos) return true;
+        const std::size_t target = line.find("|-> " + prefix);
+        if (target != std::string::npos) return line.substr(target + 4, line.find(':', target) - target - 4);
     }
-    return false;
-}
-
-bool linksInto(const std::string& port, const std::string& prefix) {
-    return linksInto(runCommand({"pw-link", "-l"}).value_or(""), port, prefix);
+    return std::nullopt;
 }
 
 // A killed desk's taps, and its links of the applications into them, stay until the session
-// manager has linked each application back to its output: a session manager that takes its time
-// (stopped here) leaves no application without a link meanwhile.
+// manager has linked each application back to its output: the graph's record of events shows the
+// application's link to its output before its tap goes.
 TEST_F(PipeWireFixture, AKilledDesksApplicationsStayLinkedUntilTheSessionManagerTakesThemBack) {
     const std::string raw = folder_.path() + "/sine.raw";
     writeSineFile(raw, 0.25f, 440.0, 60.0);
+    const std::string appName = "zephra.test.handback";
     ChildProcess app({"pw-cat", "--playback", "--format", "f32", "--rate", "48000", "--channels", "2", "-P",
-                      "{ node.name = zephra.test.handback }", "-"},
+                      "{ node.name = " + appName + " }", "-"},
                      raw);
     ASSERT_NE(waitForProcess(app.pid()), 0u);
     ChildProcess holder({ZEPHRA_ROUTE_HOLDER, "zephra.speakers.b", "0.5", std::to_string(app.pid())}, {}, {}, true);
     ASSERT_EQ(holder.readLine(std::chrono::seconds(20)), std::optional<std::string>("ready"));
-    const pid_t sessionManager = sessionManagerPid();
-    ASSERT_GT(sessionManager, 0) << "no wireplumber of this session";
-    const std::string port = "zephra.test.handback:output_FL";
     // Moved: in its tap, and no longer straight on its output.
+    const std::string port = appName + ":output_FL";
+    std::optional<std::string> tapName;
     ASSERT_TRUE(waitUntil(
         [&] {
             const std::string listing = runCommand({"pw-link", "-l"}).value_or("");
-            return linksInto(listing, port, "com.sorvane.tap.") && !linksInto(listing, port, "zephra.speakers.a");
+            tapName = linkedInto(listing, port, "com.sorvane.tap.");
+            return tapName && !linkedInto(listing, port, "zephra.speakers.a");
         },
         kHangBound));
+    const std::uint32_t appId = nodeIdNamed(appName);
+    const std::uint32_t tapId = nodeIdNamed(*tapName);
+    const std::uint32_t outputId = nodeIdNamed("zephra.speakers.a");
+    ASSERT_NE(tapId, 0u);
 
-    ASSERT_EQ(::kill(sessionManager, SIGSTOP), 0);
+    GraphEventLog log;
+    ASSERT_TRUE(log.started());
+    const auto eventIndex = [&](const std::function<bool(const GraphEventLog::Event&)>& matches) {
+        const auto events = log.events();
+        const auto found = std::find_if(events.begin(), events.end(), matches);
+        return found == events.end() ? std::optional<std::size_t>()
+                                     : std::optional<std::size_t>(found - events.begin());
+    };
+    const auto tapListed = [&](const auto& event) { return event.added && event.id == tapId; };
+    ASSERT_TRUE(waitUntil([&] { return eventIndex(tapListed).has_value(); }, kHangBound));
     holder.stop(SIGKILL);
-    const std::string whileStopped = runCommand({"pw-link", "-l"}).value_or("");
-    ::kill(sessionManager, SIGCONT);
-    EXPECT_TRUE(linksInto(whileStopped, port, "com.sorvane.tap.")) << whileStopped;
 
-    EXPECT_TRUE(waitUntil([&] { return linksInto(port, "zephra.speakers.a"); }, kHangBound));
-    EXPECT_TRUE(waitUntil([&] { return !linksInto(port, "com.sorvane.tap."); }, kHangBound))
-        << "the tap outlived the hand-back";
+    const auto tapGone = [&](const auto& event) { return !event.added && event.id == tapId; };
+    ASSERT_TRUE(waitUntil([&] { return eventIndex(tapGone).has_value(); }, kHangBound)) << "the tap stayed";
+    const auto linkedBack = eventIndex(
+        [&](const auto& event) { return event.added && event.outputNode == appId && event.inputNode == outputId; });
+    ASSERT_TRUE(linkedBack) << "the application was never linked back to its output";
+    EXPECT_LT(*linkedBack, *eventIndex(tapGone)) << "the tap went before its application was linked back";
     EXPECT_NEAR(toneLevelSettlingAt("zephra.speakers.a", 440.0, kSineRms, 0.01, folder_.path()), kSineRms, 0.01);
 }
 
