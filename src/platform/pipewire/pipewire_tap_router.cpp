@@ -117,6 +117,10 @@ HardwareResult<AudioObjectId> PipeWireTapRouter::create(const ProcessTapDescript
                            [&](const auto& entry) { return entry.second->nodeName == name; });
     });
 
+    // A tap outlives us while the janitor runs, so that no application is left unlinked should we be
+    // killed. Then it drives the applications alone until they are linked back: asking the latency its
+    // route asks keeps them at the quantum they play at now.
+    tap->lingers = janitor_.isRunning();
     PipeWireGraph::Properties props{
         {"factory.name", "support.null-audio-sink"},
         {PW_KEY_NODE_NAME, tap->nodeName},
@@ -129,15 +133,15 @@ HardwareResult<AudioObjectId> PipeWireTapRouter::create(const ProcessTapDescript
         {PW_KEY_PRIORITY_SESSION, kTapSessionPriority},
         {PW_KEY_PRIORITY_DRIVER, "1"},
         {"monitor.channel-volumes", "false"},
-        {"object.linger", janitor_.isRunning() ? "true" : "false"},
+        {"object.linger", tap->lingers ? "true" : "false"},
         {pipewire_own_nodes::kSuspendTimeoutKey, "0"},
     };
     if (!tap->positions.empty()) props["audio.position"] = joinPositions(tap->positions);
+    if (auto latency = smallestLatencyBeside(*tap)) props[PW_KEY_NODE_LATENCY] = *latency;
     auto created = graph_->createAdapterNode(props, timeout_);
     if (!created.ok()) return Result::failure(created.status);
     tap->nodeId = *created.value;
     tap->serial = graph_->nodes().at(tap->nodeId)->serial;
-    tap->lingers = props.at("object.linger") == "true";
     if (tap->lingers) janitor_.rememberTap(tap->nodeId, tap->nodeName);
     tap->id = ids_.next();
     AudioObjectId id = tap->id;
@@ -249,9 +253,13 @@ bool PipeWireTapRouter::belongsTo(const TapSink& tap, const PipeWireGraph::Node&
 std::optional<std::string> PipeWireTapRouter::latencyOf(AudioObjectId tapId) const {
     const TapSink* tap = find(tapId);
     if (tap == nullptr) return std::nullopt;
+    return smallestLatencyBeside(*tap);
+}
+
+std::optional<std::string> PipeWireTapRouter::smallestLatencyBeside(const TapSink& tap) const {
     std::optional<std::string> smallest;
     double smallestSeconds = 0.0;
-    for (std::uint32_t nodeId : playingBeside(*tap)) {
+    for (std::uint32_t nodeId : playingBeside(tap)) {
         auto node = graph_->nodes().find(nodeId);
         if (node == graph_->nodes().end()) continue;
         auto latency = node->second->props.find(PW_KEY_NODE_LATENCY);

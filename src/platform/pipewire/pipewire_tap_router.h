@@ -159,6 +159,7 @@ public:
 private:
     bool belongsTo(const TapSink& tap, const PipeWireGraph::Node& node) const;
     std::set<std::uint32_t> playingBeside(const TapSink& tap) const;
+    std::optional<std::string> smallestLatencyBeside(const TapSink& tap) const;
     void releaseStreams(TapSink& tap);
     void releaseMovedStreams(TapSink& tap);
     void moveStreamsInto(TapSink& tap);
