@@ -2,12 +2,12 @@
 #pragma once
 // Records, in the order the server sends them, the objects that appear in and leave the session's
 // graph (with a link's nodes): a test sees what came before what, which no later listing shows.
-#include <pipewire/pipewire.h>
-
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "pipewire_tools/registry_connection.h"
 
 namespace sorvane::testing_tools {
 
@@ -27,23 +27,15 @@ public:
     GraphEventLog(const GraphEventLog&) = delete;
     GraphEventLog& operator=(const GraphEventLog&) = delete;
 
-    bool started() const { return started_; }
+    bool started() const { return connection_.connected(); }
     std::vector<Event> events() const;
 
 private:
-    static void onGlobal(void* data, std::uint32_t id, std::uint32_t permissions, const char* type,
-                         std::uint32_t version, const spa_dict* props);
-    static void onGlobalRemove(void* data, std::uint32_t id);
+    void record(Event event);
 
-    pw_thread_loop* loop_ = nullptr;
-    pw_context* context_ = nullptr;
-    pw_core* core_ = nullptr;
-    pw_registry* registry_ = nullptr;
-    spa_hook registryListener_{};
-    pw_registry_events registryEvents_{};
-    bool started_ = false;
     mutable std::mutex mutex_;
     std::vector<Event> events_;
+    RegistryConnection connection_;  // last: it hands events over as soon as it is made
 };
 
 }  // namespace sorvane::testing_tools

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pipewire_tools/quantum_recorder.h"
 
-#include <pipewire/impl-module.h>
 #include <spa/param/profiler.h>
 #include <spa/pod/iter.h>
 #include <spa/pod/parser.h>
@@ -52,23 +51,12 @@ bool parseCycle(const spa_pod* object, std::vector<std::string>& nodes, std::uin
 
 }  // namespace
 
-QuantumRecorder::QuantumRecorder() {
-    loop_ = pw_thread_loop_new("quantum-recorder", nullptr);
-    if (loop_ == nullptr) return;
-    context_ = pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0);
-    if (context_ == nullptr) return;
-    // The client side of the profiler interface.
-    if (pw_context_load_module(context_, PW_EXTENSION_MODULE_PROFILER, nullptr, nullptr) == nullptr) return;
-    if (pw_thread_loop_start(loop_) < 0) return;
-    pw_thread_loop_lock(loop_);
-    core_ = pw_context_connect(context_, nullptr, 0);
-    if (core_ != nullptr) {
-        registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
-        registryEvents_.version = PW_VERSION_REGISTRY_EVENTS;
-        registryEvents_.global = &QuantumRecorder::onGlobal;
-        pw_registry_add_listener(registry_, &registryListener_, &registryEvents_, this);
-    }
-    pw_thread_loop_unlock(loop_);
+// The client side of the profiler interface is a module of its own.
+QuantumRecorder::QuantumRecorder()
+    : connection_("quantum-recorder",
+                  {[this](std::uint32_t id, const char* type, const spa_dict*) { bindProfiler(id, type); }, {}},
+                  {PW_EXTENSION_MODULE_PROFILER}) {
+    if (!connection_.connected()) return;
     // The registry lists the profiler on the first roundtrip; wait (bounded) until a first
     // profiled cycle has arrived.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -82,23 +70,17 @@ QuantumRecorder::QuantumRecorder() {
 }
 
 QuantumRecorder::~QuantumRecorder() {
-    if (loop_ != nullptr) pw_thread_loop_stop(loop_);
+    connection_.stop();
     if (profiler_ != nullptr) pw_proxy_destroy(profiler_);
-    if (registry_ != nullptr) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
-    if (core_ != nullptr) pw_core_disconnect(core_);
-    if (context_ != nullptr) pw_context_destroy(context_);
-    if (loop_ != nullptr) pw_thread_loop_destroy(loop_);
 }
 
-void QuantumRecorder::onGlobal(void* data, std::uint32_t id, std::uint32_t /*permissions*/, const char* type,
-                               std::uint32_t /*version*/, const spa_dict* /*props*/) {
-    auto* self = static_cast<QuantumRecorder*>(data);
-    if (self->profiler_ != nullptr || type == nullptr || std::string(type) != PW_TYPE_INTERFACE_Profiler) return;
-    self->profiler_ = static_cast<pw_proxy*>(pw_registry_bind(self->registry_, id, type, PW_VERSION_PROFILER, 0));
-    if (self->profiler_ == nullptr) return;
-    self->profilerEvents_.version = PW_VERSION_PROFILER_EVENTS;
-    self->profilerEvents_.profile = &QuantumRecorder::onProfile;
-    pw_proxy_add_object_listener(self->profiler_, &self->profilerListener_, &self->profilerEvents_, self);
+void QuantumRecorder::bindProfiler(std::uint32_t id, const char* type) {
+    if (profiler_ != nullptr || type == nullptr || std::string(type) != PW_TYPE_INTERFACE_Profiler) return;
+    profiler_ = static_cast<pw_proxy*>(pw_registry_bind(connection_.registry(), id, type, PW_VERSION_PROFILER, 0));
+    if (profiler_ == nullptr) return;
+    profilerEvents_.version = PW_VERSION_PROFILER_EVENTS;
+    profilerEvents_.profile = &QuantumRecorder::onProfile;
+    pw_proxy_add_object_listener(profiler_, &profilerListener_, &profilerEvents_, this);
 }
 
 void QuantumRecorder::onProfile(void* data, const spa_pod* pod) {

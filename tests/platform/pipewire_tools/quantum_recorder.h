@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "pipewire_tools/registry_connection.h"
+
 namespace sorvane::testing_tools {
 
 class QuantumRecorder {
@@ -48,22 +50,16 @@ private:
         std::vector<Change> changes;
     };
 
-    static void onGlobal(void* data, std::uint32_t id, std::uint32_t permissions, const char* type,
-                         std::uint32_t version, const spa_dict* props);
+    void bindProfiler(std::uint32_t id, const char* type);
     static void onProfile(void* data, const spa_pod* pod);
     void record(const std::string& node, const std::string& driver, std::uint32_t quantum);
 
-    pw_thread_loop* loop_ = nullptr;
-    pw_context* context_ = nullptr;
-    pw_core* core_ = nullptr;
-    pw_registry* registry_ = nullptr;
     pw_proxy* profiler_ = nullptr;
-    spa_hook registryListener_{};
     spa_hook profilerListener_{};
-    pw_registry_events registryEvents_{};
     pw_profiler_events profilerEvents_{};
     mutable std::mutex mutex_;
     std::map<std::string, Node> nodes_;  // node name -> its cycles
+    RegistryConnection connection_;      // last: it hands objects over as soon as it is made
 };
 
 }  // namespace sorvane::testing_tools

@@ -2,6 +2,7 @@
 #pragma once
 // A connection of a test tool to the session's server on a thread loop of its own, with the graph's
 // registry: each object that appears or leaves is handed, on that loop's thread, to the tool.
+#include <pipewire/impl-module.h>
 #include <pipewire/pipewire.h>
 
 #include <cstdint>
