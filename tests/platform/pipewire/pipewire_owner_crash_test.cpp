@@ -81,12 +81,11 @@ protected:
         return std::make_unique<ChildProcess>(argv, i % 3 == 0 ? raw : std::string());
     }
 
-    // Every application's tone on the shared output settles at `level`.
-    void expectTonesAt(double level, double tolerance) {
+    // Every application's tone on the output settles at `level`.
+    void expectTonesAt(const std::string& output, double level, double tolerance) {
         for (int i = 0; i < GetParam().routes; ++i) {
-            EXPECT_NEAR(toneLevelSettlingAt(shared_->nodeName(), frequency(i), level, tolerance, folder_.path()), level,
-                        tolerance)
-                << "player " << i;
+            EXPECT_NEAR(toneLevelSettlingAt(output, frequency(i), level, tolerance, folder_.path()), level, tolerance)
+                << "player " << i << " on " << output;
         }
     }
 
@@ -100,13 +99,14 @@ TEST_P(PipeWireRouteEndingTest, EveryApplicationIsBackOnItsOutputAtFullLevel) {
     QuantumRecorder recorder;
     for (int round = 0; round < endingRounds(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        recorder.forgetChanges();
         if (GetParam().killed) {
             std::vector<std::string> holderArguments{ZEPHRA_ROUTE_HOLDER, "zephra.speakers.b", "0.5"};
             for (const auto& app : apps_) holderArguments.push_back(std::to_string(app->pid()));
             ChildProcess holder(holderArguments, {}, {}, true);
             ASSERT_EQ(holder.readLine(std::chrono::seconds(20)), std::optional<std::string>("ready"));
-            expectTonesAt(0.0, 0.002);
-            recorder.forgetChanges();
+            expectTonesAt(shared_->nodeName(), 0.0, 0.002);
+            expectTonesAt("zephra.speakers.b", 0.5 * kSineRms, 0.01);
             holder.stop(SIGKILL);
         } else {
             const AudioObjectId other = waitForDevice("zephra.speakers.b");
@@ -118,10 +118,11 @@ TEST_P(PipeWireRouteEndingTest, EveryApplicationIsBackOnItsOutputAtFullLevel) {
                 ASSERT_EQ(routes.back()->start(), hardware_status::noError)
                     << "route " << i << ", failed at " << routes.back()->failedStep();
             }
-            expectTonesAt(0.0, 0.002);
+            expectTonesAt(shared_->nodeName(), 0.0, 0.002);
+            expectTonesAt("zephra.speakers.b", 0.5 * kSineRms, 0.01);
             for (auto& route : routes) route->stop();
         }
-        expectTonesAt(kSineRms, 0.01);
+        expectTonesAt(shared_->nodeName(), kSineRms, 0.01);
         for (int i = 0; i < count; ++i) {
             EXPECT_FALSE(apps_[static_cast<std::size_t>(i)]->waitForExit(std::chrono::milliseconds(0)))
                 << "player " << i << " died";
@@ -141,10 +142,9 @@ TEST_P(PipeWireRouteEndingTest, EveryApplicationIsBackOnItsOutputAtFullLevel) {
     }
 }
 
-// The probes: players asking for different latencies on one output. While the desk's taps are torn
-// down after the kill, a player whose tap is orphaned is driven by it alone, at its own quantum; the
-// session manager gives it back first to the default output, then to its own. A native player may be
-// left silent by PipeWire 0.3.65's converter on the way, also where no quantum change is recorded.
+// The probes: players asking for different latencies on one output, routed in turn to another one.
+// A native player may be left silent by PipeWire 0.3.65's converter as its route starts, also where no
+// quantum change is recorded; after the kill the taps drive the players at the quantum they played at.
 INSTANTIATE_TEST_SUITE_P(
     Endings, PipeWireRouteEndingTest,
     ::testing::Values(Ending{"OwnerKilledWithOneRoute", 1, true, {}}, Ending{"OwnerKilledWithThreeRoutes", 3, true, {}},
