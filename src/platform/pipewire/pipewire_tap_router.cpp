@@ -316,8 +316,7 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
         if (pipewire_own_nodes::isOwn(node->props)) continue;
         if (!belongsTo(tap, *node)) continue;
         // A playing stream is bridged into the tap first, and moved once the bridges carry it.
-        if (tap.bridges.count(nodeId) == 0 && node->running && playsElsewhere(nodeId, tap) &&
-            !routeLeavesItsOutput(tap, nodeId) && bridgeInto(tap, nodeId)) {
+        if (tap.bridges.count(nodeId) == 0 && node->running && playsElsewhere(nodeId, tap) && bridgeInto(tap, nodeId)) {
             continue;
         }
         if (awaitsBridges(tap, nodeId)) continue;
@@ -387,38 +386,6 @@ bool PipeWireTapRouter::playsElsewhere(std::uint32_t nodeId, const TapSink& tap)
         auto input = graph_->nodes().find(link.inputNode);
         return input != graph_->nodes().end() && input->second->mediaClass == "Audio/Sink";
     });
-}
-
-// Whether the stream, which the session manager may move, goes to a route that plays, now, only into
-// outputs other than those the stream plays into. A bridge would then join the two outputs into one
-// driver group for the hand-over, so the players of both would run at the smaller of their quanta
-// and back: the stream moves without one. A stream that may not be moved is only ever bridged.
-bool PipeWireTapRouter::routeLeavesItsOutput(const TapSink& tap, std::uint32_t nodeId) const {
-    auto stream = graph_->nodes().find(nodeId);
-    if (stream == graph_->nodes().end()) return false;
-    if (pipewire_properties::lookup(stream->second->props, PW_KEY_NODE_DONT_RECONNECT) == "true") return false;
-    std::set<std::string> routeGroups;
-    for (const auto& [linkId, link] : graph_->links()) {
-        if (link.outputNode != tap.nodeId) continue;
-        auto capture = graph_->nodes().find(link.inputNode);
-        if (capture == graph_->nodes().end() || !pipewire_own_nodes::isOwn(capture->second->props)) continue;
-        if (auto group = pipewire_properties::lookup(capture->second->props, PW_KEY_NODE_GROUP)) {
-            routeGroups.insert(*group);
-        }
-    }
-    std::set<std::uint32_t> routeOutputs;
-    std::set<std::uint32_t> streamOutputs;
-    for (const auto& [linkId, link] : graph_->links()) {
-        if (link.outputNode == nodeId && link.inputNode != tap.nodeId) streamOutputs.insert(link.inputNode);
-        auto source = graph_->nodes().find(link.outputNode);
-        if (source == graph_->nodes().end() || source->second->mediaClass != "Stream/Output/Audio") continue;
-        if (!pipewire_own_nodes::isOwn(source->second->props)) continue;
-        auto group = pipewire_properties::lookup(source->second->props, PW_KEY_NODE_GROUP);
-        if (group && routeGroups.count(*group) != 0) routeOutputs.insert(link.inputNode);
-    }
-    if (routeOutputs.empty()) return false;
-    return std::none_of(routeOutputs.begin(), routeOutputs.end(),
-                        [&](std::uint32_t output) { return streamOutputs.count(output) != 0; });
 }
 
 // Links every output port of the stream to the tap's input port of the same channel; false (and

@@ -165,7 +165,6 @@ private:
     void moveStreamsInto(TapSink& tap);
     bool awaitsBridges(TapSink& tap, std::uint32_t nodeId);
     bool bridgeInto(TapSink& tap, std::uint32_t nodeId);
-    bool routeLeavesItsOutput(const TapSink& tap, std::uint32_t nodeId) const;
     void dropBridges(TapSink& tap, std::uint32_t nodeId);
     void dropAllBridges(TapSink& tap);
 
