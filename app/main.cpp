@@ -25,6 +25,7 @@
 #include "screenshot_run.h"
 #include "shortcut_command.h"
 #include "single_instance.h"
+#include "start_heap.h"
 #include "ui/engagement/launch_at_login_controller.h"
 #include "ui/playback/mpris_player.h"
 #include "ui/shell/main_window_model.h"
@@ -122,6 +123,12 @@ int runDesk(QGuiApplication& application, const LaunchOptions& options) {
         return 1;
     }
     auto* windowModel = qobject_cast<sorvane::MainWindowModel*>(window->property("model").value<QObject*>());
+    if (options.loginItem) {
+        sorvane::StartHeap::release();
+    } else {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, &sorvane::StartHeap::release,
+                         Qt::SingleShotConnection);
+    }
     sorvane::WindowEnvironmentLink environmentLink(*windowModel, services.lyrics());
     wireLaunchAtLogin(*window, *windowModel, services.launchAtLogin());
 
@@ -181,6 +188,7 @@ int main(int argc, char** argv) {
             break;
     }
 
+    sorvane::StartHeap::reserve();
     // A widget application, so the desktop's file chooser can be shown.
     QApplication application(argc, argv);
     nameApplication();
