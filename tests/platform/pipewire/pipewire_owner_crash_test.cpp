@@ -144,7 +144,8 @@ TEST_P(PipeWireRouteEndingTest, EveryApplicationIsBackOnItsOutputAtFullLevel) {
 
 // The probes: players asking for different latencies on one output, routed in turn to another one.
 // A native player may be left silent by PipeWire 0.3.65's converter as its route starts, also where no
-// quantum change is recorded; after the kill the taps drive the players at the quantum they played at.
+// quantum change is recorded; after the kill each tap drives its players at the quantum of the output
+// they played on when their route started, which the other output may not run at.
 INSTANTIATE_TEST_SUITE_P(
     Endings, PipeWireRouteEndingTest,
     ::testing::Values(Ending{"OwnerKilledWithOneRoute", 1, true, {}}, Ending{"OwnerKilledWithThreeRoutes", 3, true, {}},
