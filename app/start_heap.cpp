@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "start_heap.h"
 
+#include "core/support/huge_pages.h"
+
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
-#include <cstdint>
 #include <cstdlib>
 
 namespace sorvane {
 
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 // The allocator's own top pad, which release() restores.
 constexpr int kUsualTopPad = 128 << 10;
 // Setting the pad fixes the mmap threshold, which the allocator otherwise raises to the largest
@@ -40,13 +39,6 @@ void growHeap(const char* before) {
     for (std::size_t index = 0; index < count; ++index) std::free(blocks[index]);
 }
 
-void adviseHugePages(const char* from, const char* to) {
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(from) + kHugePage - 1) / kHugePage * kHugePage;
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / kHugePage * kHugePage;
-    // Without huge pages (switched off, or none free) the heap keeps ordinary pages.
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
-
 }  // namespace
 
 void StartHeap::reserve() {
@@ -57,7 +49,7 @@ void StartHeap::reserve() {
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     growHeap(before);
-    adviseHugePages(before, heapEnd());
+    support::adviseHugePagesWithin(before, heapEnd());
 }
 
 void StartHeap::release() {

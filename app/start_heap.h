@@ -14,10 +14,11 @@ struct StartHeap {
     // How far the heap grows at once for the start.
     static constexpr std::size_t kReserve = std::size_t{64} << 20;
 
-    // Grows the heap by kReserve and advises huge pages on it. Blocks up to 4 MiB come from the
-    // heap from now on (the size past which the allocator would raise its own limit anyway). Does
-    // nothing under an allocator that takes no options (the sanitizers'). Call before the window
-    // is built.
+    // Grows the heap by kReserve and advises huge pages on it. Blocks smaller than 4 MiB come from
+    // the heap from now on: once its pad is set the allocator no longer raises that limit itself
+    // (it would, to the size of each larger mapped block freed), so it is set to what the start's
+    // own 4 MiB blocks would raise it to. Does nothing under an allocator that takes no options
+    // (the sanitizers'). Call before the window is built.
     static void reserve();
     // Gives back what the start left free (the rest of the reserve, and the pages of the blocks it
     // freed), so the desk holds what it would without the reserve; call after the first frame.

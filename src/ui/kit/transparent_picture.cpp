@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/kit/transparent_picture.h"
 
+#include "core/support/huge_pages.h"
+
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -10,7 +12,7 @@ namespace sorvane {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+using support::kHugePageSize;
 // From this size on a picture gets pages of its own; a smaller one would waste most of a huge page.
 constexpr std::size_t kLargePicture = std::size_t{1} << 20;
 
@@ -32,16 +34,16 @@ std::size_t roundUp(std::size_t value, std::size_t step) {
 // `length` bytes of zeroed memory starting on a huge-page boundary, advised to use huge pages, or
 // nothing when the system has no memory to map.
 void* mapHugePageAligned(std::size_t length) {
-    const std::size_t reserved = length + kHugePage;
+    const std::size_t reserved = length + kHugePageSize;
     void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const auto base = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = roundUp(base, kHugePage);
+    const std::uintptr_t aligned = roundUp(base, kHugePageSize);
     if (aligned > base) munmap(raw, aligned - base);
     const std::uintptr_t end = aligned + length;
     if (base + reserved > end) munmap(reinterpret_cast<void*>(end), base + reserved - end);
-    // Without huge pages (switched off, or not offered) the memory is ordinary pages, still zero.
-    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    // Without huge pages the memory is ordinary pages, still zero.
+    support::adviseHugePagesWithin(reinterpret_cast<void*>(aligned), reinterpret_cast<void*>(end));
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -58,7 +60,7 @@ QImage makeTransparentPicture(const QSize& pixels) {
     const auto bytesPerLine = static_cast<std::size_t>(pixels.width()) * 4;
     const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(pixels.height());
     if (bytes < kLargePicture) return makeOrdinaryPicture(pixels);
-    const std::size_t length = roundUp(bytes, kHugePage);
+    const std::size_t length = roundUp(bytes, kHugePageSize);
     void* memory = mapHugePageAligned(length);
     if (memory == nullptr) return makeOrdinaryPicture(pixels);
     return QImage(static_cast<uchar*>(memory), pixels.width(), pixels.height(), static_cast<qsizetype>(bytesPerLine),
