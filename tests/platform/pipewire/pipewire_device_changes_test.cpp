@@ -3,13 +3,15 @@
 // does it: the default output goes and the routes restart on the other; that one goes too, so no
 // output is left, and the routes restart on a fresh one. The desk survives, each output loss is
 // reported once per route, the default output comes to rest after a few changes and never on a tap,
-// and every route plays processed on the fresh output at its own level.
+// and every route plays processed on the fresh output at its own level, as does every application
+// once the routes stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "core/dsp/route_dsp_chain.h"
 #include "pipewire_fixture.h"
 #include "pipewire_tools/default_sink_writer.h"
+#include "pipewire_tools/quantum_recorder.h"
 
 namespace sorvane::testing_tools {
 namespace {
@@ -81,20 +84,25 @@ protected:
         PipeWireFixture::TearDown();
     }
 
+    static std::string playerName(int i) { return "zephra.test.devices.player" + std::to_string(i); }
+
     // Application i plays to the default output, whichever that is, and waits while there is none
     // (a PulseAudio-protocol player ends when its output goes and none is left): pw-cat from a
     // pipe, then pw-play from a file, in turn.
     std::unique_ptr<ChildProcess> player(int i) {
         const auto& latency = GetParam().option;
         if (i % 2 == 1) {
-            std::vector<std::string> argv{"pw-play"};
+            std::vector<std::string> argv{"pw-play", "-P", "{ node.name = " + playerName(i) + " }"};
             argv.insert(argv.end(), latency.begin(), latency.end());
             argv.push_back(waves_[static_cast<std::size_t>(i)]);
             return std::make_unique<ChildProcess>(argv);
         }
-        std::vector<std::string> argv{"pw-cat",     "--playback", "-P",     "{ application.id = org.example.Devices }",
-                                      "--format",   "f32",        "--rate", "48000",
-                                      "--channels", "2"};
+        std::vector<std::string> argv{
+            "pw-cat",     "--playback",
+            "-P",         "{ application.id = org.example.Devices node.name = " + playerName(i) + " }",
+            "--format",   "f32",
+            "--rate",     "48000",
+            "--channels", "2"};
         argv.insert(argv.end(), latency.begin(), latency.end());
         argv.push_back("-");
         return std::make_unique<ChildProcess>(argv, sines_[static_cast<std::size_t>(i)]);
@@ -241,7 +249,45 @@ protected:
         for (int i = 0; i < kRoutes; ++i) {
             const double level = levels[static_cast<std::size_t>(i)];
             EXPECT_NEAR(toneLevelSettlingAt(sink, frequency(i), level, tolerance, folder_.path()), level, tolerance)
-                << "player " << i;
+                << "player " << i << ", its quantum changes: " << quantumChanges(i);
+        }
+    }
+
+    std::string quantumChanges(int i) const {
+        std::string text;
+        for (const auto& change : recorder_.changes(playerName(i))) {
+            text += std::to_string(change.from) + " (" + change.fromDriver + ") -> " + std::to_string(change.to) +
+                    " (" + change.toDriver + "); ";
+        }
+        return text.empty() ? "none" : text;
+    }
+
+    // Whether every output port of player i is linked once, and only to the sink.
+    static bool linkedOnlyTo(int i, const std::string& sink) {
+        const auto links = outputPortLinks(playerName(i) + ":output_");
+        return !links.empty() && std::all_of(links.begin(), links.end(), [&](const auto& entry) {
+            return entry.second.size() == 1 && entry.second.front().rfind(sink + ":", 0) == 0;
+        });
+    }
+
+    // An application that came back on a fresh output silent, though linked to nothing but that
+    // output and before any route plays there, has met a fault of PipeWire's own while no output
+    // was left (before 1.4 its converter can fall silent for good; see the README): it is
+    // restarted, as its user would, and counted. One silent for any other reason fails.
+    void restartPlayersSilencedWithoutRoutes(std::vector<std::unique_ptr<ChildProcess>>& apps,
+                                             const std::string& sink) {
+        const std::vector<double> levels = steadyToneLevels(sink);
+        for (int i = 0; i < kRoutes; ++i) {
+            if (levels[static_cast<std::size_t>(i)] > 0.0) continue;
+            ASSERT_TRUE(linkedOnlyTo(i, sink)) << "player " << i << " is silent and not linked to " << sink
+                                               << " alone; its quantum changes: " << quantumChanges(i);
+            std::fprintf(stderr,
+                         "player %d came back on %s silent, linked to it alone (quantum changes: %s): restarted\n", i,
+                         sink.c_str(), quantumChanges(i).c_str());
+            RecordProperty("players_restarted", ++restarted_);
+            apps[static_cast<std::size_t>(i)] = player(i);
+            pids_[static_cast<std::size_t>(i)] = apps[static_cast<std::size_t>(i)]->pid();
+            ASSERT_NE(waitForProcess(pids_[static_cast<std::size_t>(i)]), 0u) << "player " << i;
         }
     }
 
@@ -251,6 +297,8 @@ protected:
     std::vector<std::unique_ptr<RouteAudioEngine>> engines_;
     std::atomic<int> losses_{0};
     std::unique_ptr<ChildProcess> metadataWatch_;
+    QuantumRecorder recorder_;
+    int restarted_ = 0;
     std::string defaultOutput_;
     int defaultOutputChanges_ = 0;
     int marks_ = 0;
@@ -308,6 +356,10 @@ TEST_P(PipeWireDeviceChangesTest, RoutesFollowTheDefaultOutputAwayAndComeBackOnA
             << "default output: " << defaultOutput_ << sessionState();
         // It stays the default: nothing that follows takes it away again.
         EXPECT_TRUE(waitUntil([&] { return isDefaultOutput(first->nodeName()); }, std::chrono::seconds(5)));
+        // Every application plays there at its own level before the routes start there.
+        restartPlayersSilencedWithoutRoutes(apps, first->nodeName());
+        ASSERT_FALSE(HasFatalFailure());
+        expectTonesAt(first->nodeName(), unrouted, 0.01);
         startRoutes(first->nodeName());
         expectTonesAt(first->nodeName(), processed, 0.02);
         stopRoutes();

@@ -30,32 +30,12 @@ constexpr std::size_t kSwitchCount = 6;
 constexpr double kStraightRms = 0.25 / 1.4142135623730951;
 constexpr float kRouteGain = 0.5f;
 
-// Where each output port of a player is linked to, as "node:port" texts, one per link. The player's
-// ports are those whose name starts with `playerPorts` ("pw-cat:output_").
-std::map<std::string, std::vector<std::string>> playerLinks(const std::string& playerPorts = "pw-cat:output_") {
-    std::map<std::string, std::vector<std::string>> links;
-    const std::string text = runCommand({"pw-link", "--output", "--links"}).value_or("");
-    std::string port;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(at, end - at);
-        at = end + 1;
-        const std::size_t arrow = line.find("|-> ");
-        if (arrow == std::string::npos) {
-            port = line.rfind(playerPorts, 0) == 0 ? line : "";
-            if (!port.empty()) links[port];
-        } else if (!port.empty()) {
-            links[port].push_back(line.substr(arrow + 4));
-        }
-    }
-    return links;
-}
+// The player's output ports.
+constexpr const char* kPlayerPorts = "pw-cat:output_";
 
 // Whether every output port of the player is linked exactly once for each prefix, and nowhere else.
 bool playerLinkedOnlyInto(const std::vector<std::string>& prefixes) {
-    const auto links = playerLinks();
+    const auto links = outputPortLinks(kPlayerPorts);
     return !links.empty() && std::all_of(links.begin(), links.end(), [&](const auto& entry) {
         const std::vector<std::string>& targets = entry.second;
         return targets.size() == prefixes.size() &&
@@ -68,7 +48,7 @@ bool playerLinkedOnlyInto(const std::vector<std::string>& prefixes) {
 
 std::string describeLinks() {
     std::string text;
-    for (const auto& [port, targets] : playerLinks()) {
+    for (const auto& [port, targets] : outputPortLinks(kPlayerPorts)) {
         text += port + " ->";
         for (const auto& target : targets) text += " " + target;
         text += "; ";
@@ -90,7 +70,7 @@ public:
         : thread_([this] {
               std::map<std::string, Clock::time_point> since;
               while (!stop_.load()) {
-                  const auto links = playerLinks();
+                  const auto links = outputPortLinks(kPlayerPorts);
                   const auto now = Clock::now();
                   ++looks_;
                   for (const auto& [port, targets] : links) {

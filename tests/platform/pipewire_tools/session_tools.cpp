@@ -300,6 +300,27 @@ std::vector<float> readStereoSamples(const std::string& path) {
     return samples;
 }
 
+std::map<std::string, std::vector<std::string>> outputPortLinks(const std::string& portPrefix) {
+    std::map<std::string, std::vector<std::string>> links;
+    const std::string text = runCommand({"pw-link", "--output", "--links"}).value_or("");
+    std::string port;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t arrow = line.find("|-> ");
+        if (arrow == std::string::npos) {
+            port = line.rfind(portPrefix, 0) == 0 ? line : "";
+            if (!port.empty()) links[port];
+        } else if (!port.empty()) {
+            links[port].push_back(line.substr(arrow + 4));
+        }
+    }
+    return links;
+}
+
 std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t frames, const std::string& folder) {
     std::string path = folder + "/record-" + uniqueSuffix() + ".raw";
     const auto wanted = static_cast<std::uintmax_t>(frames * 2 * sizeof(float));

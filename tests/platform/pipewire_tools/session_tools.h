@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,10 @@ std::vector<float> readStereoSamples(const std::string& path);
 // Records a sink's monitor (48 kHz stereo F32) until `frames` frames have arrived, however long a loaded machine takes
 // to start the recorder (up to a bound only a stalled sink reaches); returns the samples.
 std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t frames, const std::string& folder);
+
+// Where each output port whose name starts with `portPrefix` ("pw-cat:output_") is linked to, as
+// "node:port" texts, one per link, as pw-link lists them.
+std::map<std::string, std::vector<std::string>> outputPortLinks(const std::string& portPrefix);
 
 // Root mean square of the last `frames` stereo frames (or fewer when there are fewer).
 double rms(const std::vector<float>& interleavedStereo, std::size_t frames);
