@@ -275,6 +275,7 @@ void PipeWireAudioHardware::onGraphChanged() {
     Snapshot next = buildSnapshot();
     Snapshot previous = std::move(*snapshot_);
     *snapshot_ = std::move(next);
+    routes_.stopRunningUnitsOfLostOutputs(*snapshot_);
     taps_.keepTapsOutOfTheDefault();
     taps_.moveStreamsIntoTaps();
     routes_.followHandOvers();

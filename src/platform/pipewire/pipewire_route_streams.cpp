@@ -440,6 +440,15 @@ void PipeWireRouteStreams::followHandOvers() {
     }
 }
 
+void PipeWireRouteStreams::stopRunningUnitsOfLostOutputs(const PipeWireGraphSnapshot& snapshot) {
+    for (auto& [id, unit] : units_) {
+        if (!unit->running || snapshot.device(unit->device) != nullptr) continue;
+        if (MonitorCaptureStream* source = unit->triggered ? sourceOf(*unit) : nullptr) {
+            source->stream->setFollower(nullptr);
+        }
+    }
+}
+
 // The processed path keeps playing until the session manager has linked the released streams back
 // to their outputs, and for kHandBackCycles more cycles while the new links start to carry them;
 // then it falls silent. Bounded: a stream that is never relinked within kRelinkWait only leaves a gap.

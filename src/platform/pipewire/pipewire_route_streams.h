@@ -46,6 +46,10 @@ public:
     // After a graph change (loop thread): every playing route is silent exactly while its
     // application is still handed over into its tap.
     void followHandOvers();
+    // After a graph change (loop thread): a capture no longer runs a unit whose output device is
+    // gone. The session manager destroys such a stream soon after, and its buffers are freed on
+    // this thread: a capture cycle running it then on the data thread writes into freed memory.
+    void stopRunningUnitsOfLostOutputs(const PipeWireGraphSnapshot& snapshot);
 
     // --- Aggregate devices and IO procedures ------------------------------------------------
     bool hasAggregate(AudioObjectId device) const;

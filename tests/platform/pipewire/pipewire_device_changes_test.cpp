@@ -253,22 +253,7 @@ protected:
         }
     }
 
-    std::string quantumChanges(int i) const {
-        std::string text;
-        for (const auto& change : recorder_.changes(playerName(i))) {
-            text += std::to_string(change.from) + " (" + change.fromDriver + ") -> " + std::to_string(change.to) +
-                    " (" + change.toDriver + "); ";
-        }
-        return text.empty() ? "none" : text;
-    }
-
-    // Whether every output port of player i is linked once, and only to the sink.
-    static bool linkedOnlyTo(int i, const std::string& sink) {
-        const auto links = outputPortLinks(playerName(i) + ":output_");
-        return !links.empty() && std::all_of(links.begin(), links.end(), [&](const auto& entry) {
-            return entry.second.size() == 1 && entry.second.front().rfind(sink + ":", 0) == 0;
-        });
-    }
+    std::string quantumChanges(int i) const { return describe(recorder_.changes(playerName(i))); }
 
     // An application that came back on a fresh output silent, though linked to nothing but that
     // output and before any route plays there, has met a fault of PipeWire's own while no output
@@ -279,8 +264,9 @@ protected:
         const std::vector<double> levels = steadyToneLevels(sink);
         for (int i = 0; i < kRoutes; ++i) {
             if (levels[static_cast<std::size_t>(i)] > 0.0) continue;
-            ASSERT_TRUE(linkedOnlyTo(i, sink)) << "player " << i << " is silent and not linked to " << sink
-                                               << " alone; its quantum changes: " << quantumChanges(i);
+            ASSERT_TRUE(portsLinkedOnlyInto(playerName(i) + ":output_", {sink + ":"}))
+                << "player " << i << " is silent and not linked to " << sink
+                << " alone; its quantum changes: " << quantumChanges(i);
             std::fprintf(stderr,
                          "player %d came back on %s silent, linked to it alone (quantum changes: %s): restarted\n", i,
                          sink.c_str(), quantumChanges(i).c_str());

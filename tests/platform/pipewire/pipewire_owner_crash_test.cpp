@@ -130,12 +130,7 @@ TEST_P(PipeWireRouteEndingTest, EveryApplicationIsBackOnItsOutputAtFullLevel) {
         if (HasFailure()) {
             std::printf("links:\n%s\n", runCommand({"pw-link", "-l"}).value_or("?").c_str());
             for (const char* name : {"pw-cat", "paplay", "pw-play"}) {
-                std::printf("%s:", name);
-                for (const auto& change : recorder.changes(name)) {
-                    std::printf(" %u(%s)->%u(%s)", change.from, change.fromDriver.c_str(), change.to,
-                                change.toDriver.c_str());
-                }
-                std::printf("\n");
+                std::printf("%s: %s\n", name, describe(recorder.changes(name)).c_str());
             }
             return;
         }

@@ -10,7 +10,6 @@
 #include <signal.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <thread>
 
 #include "pipewire_fixture.h"
@@ -50,14 +49,6 @@ struct QuantumCase {
 
 void PrintTo(const QuantumCase& quantumCase, std::ostream* out) {
     *out << quantumCase.name;
-}
-
-std::string describe(const std::vector<QuantumRecorder::Change>& changes) {
-    std::ostringstream text;
-    for (const auto& change : changes) {
-        text << change.from << "(" << change.fromDriver << ")->" << change.to << "(" << change.toDriver << ") ";
-    }
-    return text.str();
 }
 
 class PipeWireQuantumTest : public PipeWireFixture, public ::testing::WithParamInterface<QuantumCase> {

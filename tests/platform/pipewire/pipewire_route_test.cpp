@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -16,8 +17,10 @@
 #include "core/audio/route_audio_engine.h"
 #include "core/dsp/route_dsp_chain.h"
 #include "pipewire_fixture.h"
+#include "pipewire_tools/held_session_manager.h"
 #include "pipewire_tools/in_process_app.h"
 #include "pipewire_tools/layer_route.h"
+#include "pipewire_tools/registry_connection.h"
 #include "platform/pipewire/pipewire_own_objects.h"
 
 namespace sorvane::testing_tools {
@@ -133,6 +136,46 @@ TEST_F(PipeWireRouteTest, OutputThatOutlivesItsCaptureNeverHoldsUpItsSpeakers) {
         route.stop();
         EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
     }
+}
+
+// A route whose output device is gone still runs (until its owner stops it) and its application
+// still plays into the tap, but its output is run no more: the session manager destroys that
+// output's stream soon after, freeing its buffers on the layer's loop thread, and a capture cycle
+// running it then writes into freed memory. The manager is held back here, so the output stays as
+// the device's removal left it.
+TEST_F(PipeWireRouteTest, AnOutputIsRunNoMoreOnceItsDeviceIsGone) {
+    NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Unplugged Speakers");
+    ASSERT_TRUE(speakers.created());
+    std::atomic<std::uint32_t> speakersNode{0};
+    const auto noteSpeakers = [&](std::uint32_t id, const char* type, const spa_dict* props) {
+        const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
+        if (std::string(type) == PW_TYPE_INTERFACE_Node && name != nullptr && speakers.nodeName() == name) {
+            speakersNode = id;
+        }
+    };
+    RegistryConnection registry("zephra-unplug", {noteSpeakers, {}});
+    auto app = playFile(sine_, speakers.nodeName(), "{ application.id = org.example.Unplugged }");
+    AudioObjectId process = waitForProcess(app->pid());
+    AudioObjectId device = waitForDevice(speakers.nodeName());
+    ASSERT_NE(process, 0u);
+    ASSERT_NE(device, 0u);
+    ASSERT_TRUE(waitUntil([&] { return speakersNode != 0; }, kHangBound));
+    LayerRoute route(*hardware_, process, "org.example.Unplugged", device, 1.0f);
+    ASSERT_EQ(route.start(), hardware_status::noError);
+    ASSERT_TRUE(waitUntil([&] { return route.framesPlayed() > 0; }, kHangBound));
+
+    {
+        HeldSessionManager manager;
+        ASSERT_TRUE(manager.held());
+        registry.destroyObject(speakersNode);
+        ASSERT_TRUE(waitUntil([&] { return deviceWithUID(speakers.nodeName()) == 0; }, kHangBound));
+        const std::uint64_t played = route.framesPlayed();
+        const std::uint64_t captured = route.framesCaptured();
+        // The tap drives the capture now: a few of its cycles, well within the ring.
+        ASSERT_TRUE(waitUntil([&] { return route.framesCaptured() >= captured + 4800; }, kHangBound));
+        EXPECT_EQ(route.framesPlayed(), played);
+    }
+    route.stop();
 }
 
 TEST_F(PipeWireRouteTest, TapNamesFollowTheBundleIdentifier) {

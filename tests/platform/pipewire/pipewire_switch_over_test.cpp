@@ -33,19 +33,6 @@ constexpr float kRouteGain = 0.5f;
 // The player's output ports.
 constexpr const char* kPlayerPorts = "pw-cat:output_";
 
-// Whether every output port of the player is linked exactly once for each prefix, and nowhere else.
-bool playerLinkedOnlyInto(const std::vector<std::string>& prefixes) {
-    const auto links = outputPortLinks(kPlayerPorts);
-    return !links.empty() && std::all_of(links.begin(), links.end(), [&](const auto& entry) {
-        const std::vector<std::string>& targets = entry.second;
-        return targets.size() == prefixes.size() &&
-               std::all_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
-                   return std::count_if(targets.begin(), targets.end(),
-                                        [&](const std::string& target) { return target.rfind(prefix, 0) == 0; }) == 1;
-               });
-    });
-}
-
 std::string describeLinks() {
     std::string text;
     for (const auto& [port, targets] : outputPortLinks(kPlayerPorts)) {
@@ -150,7 +137,7 @@ TEST_P(PipeWireSwitchOverTest, HandOverKeepsThePlayerLinkedAndPlayingEitherWay) 
     for (std::size_t i = 0; i < kSwitchCount; ++i) {
         LayerRoute route(*hardware_, process, "org.example.Switched", device, kRouteGain);
         ASSERT_EQ(route.start(quantum), hardware_status::noError) << "switch-on " << i;
-        EXPECT_TRUE(waitUntil([] { return playerLinkedOnlyInto({"com.sorvane.tap."}); }, kHangBound))
+        EXPECT_TRUE(waitUntil([] { return portsLinkedOnlyInto(kPlayerPorts, {"com.sorvane.tap."}); }, kHangBound))
             << "switch-on " << i << ": " << describeLinks();
         EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kRouteGain * kStraightRms, 0.008, folder_.path()),
                     kRouteGain * kStraightRms, 0.008)
@@ -161,7 +148,8 @@ TEST_P(PipeWireSwitchOverTest, HandOverKeepsThePlayerLinkedAndPlayingEitherWay) 
         // cycle behind keeps one at every switch-on.
         if (waitUntil([&] { return route.bufferedFrames() < quantum; }, std::chrono::seconds(2))) ++promptStarts;
         route.stop();
-        EXPECT_TRUE(waitUntil([&] { return playerLinkedOnlyInto({speakers.nodeName() + ":"}); }, kHangBound))
+        EXPECT_TRUE(
+            waitUntil([&] { return portsLinkedOnlyInto(kPlayerPorts, {speakers.nodeName() + ":"}); }, kHangBound))
             << "switch-off " << i << ": " << describeLinks();
         EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), kStraightRms, 0.01, folder_.path()), kStraightRms, 0.01)
             << "switch-off " << i;
@@ -213,7 +201,7 @@ TEST_F(PipeWireSwitchOverTest, TheRouteIsSilentWhileItsApplicationStillPlaysStra
         ASSERT_EQ(route.start(), hardware_status::noError);
         ASSERT_TRUE(waitUntil(
             [&] {
-                return playerLinkedOnlyInto({"com.sorvane.tap.", speakers.nodeName() + ":"});
+                return portsLinkedOnlyInto(kPlayerPorts, {"com.sorvane.tap.", speakers.nodeName() + ":"});
             },
             kHangBound))
             << describeLinks();

@@ -29,6 +29,7 @@ public:
     AudioObjectId aggregate() const { return aggregate_; }
     IOProcId ioProc() const { return ioProc_; }
     std::uint64_t framesCaptured() const { return ring_.totalFramesWritten(); }
+    std::uint64_t framesPlayed() const { return ring_.totalFramesRead(); }
     // Frames waiting in the ring between capture and output.
     std::int64_t bufferedFrames() const { return ring_.availableFramesToRead(); }
 

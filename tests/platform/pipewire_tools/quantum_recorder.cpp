@@ -137,4 +137,14 @@ void QuantumRecorder::forgetChanges() {
     for (auto& [name, node] : nodes_) node.changes.clear();
 }
 
+std::string describe(const std::vector<QuantumRecorder::Change>& changes) {
+    std::string text;
+    for (const auto& change : changes) {
+        if (!text.empty()) text += "; ";
+        text += std::to_string(change.from) + " (" + change.fromDriver + ") -> " + std::to_string(change.to) + " (" +
+                change.toDriver + ")";
+    }
+    return text.empty() ? "none" : text;
+}
+
 }  // namespace sorvane::testing_tools

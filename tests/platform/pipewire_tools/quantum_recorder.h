@@ -62,4 +62,7 @@ private:
     RegistryConnection connection_;      // last: it hands objects over as soon as it is made
 };
 
+// The changes as a line of text, each "from (driver) -> to (driver)"; "none" when there are none.
+std::string describe(const std::vector<QuantumRecorder::Change>& changes);
+
 }  // namespace sorvane::testing_tools

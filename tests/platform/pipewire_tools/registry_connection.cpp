@@ -37,6 +37,13 @@ RegistryConnection::~RegistryConnection() {
     if (loop_ != nullptr) pw_thread_loop_destroy(loop_);
 }
 
+void RegistryConnection::destroyObject(std::uint32_t id) {
+    if (registry_ == nullptr) return;
+    pw_thread_loop_lock(loop_);
+    pw_registry_destroy(registry_, id);
+    pw_thread_loop_unlock(loop_);
+}
+
 void RegistryConnection::stop() {
     if (running_) pw_thread_loop_stop(loop_);
     running_ = false;

@@ -28,6 +28,8 @@ public:
     bool connected() const { return core_ != nullptr; }
     // For binding an object from within a listener call.
     pw_registry* registry() const { return registry_; }
+    // Asks the server to destroy the object `id` (not from a listener call).
+    void destroyObject(std::uint32_t id);
     // Stops the loop: no listener call runs after it, so proxies the tool bound may then be destroyed.
     void stop();
 

@@ -321,6 +321,18 @@ std::map<std::string, std::vector<std::string>> outputPortLinks(const std::strin
     return links;
 }
 
+bool portsLinkedOnlyInto(const std::string& portPrefix, const std::vector<std::string>& targetPrefixes) {
+    const auto links = outputPortLinks(portPrefix);
+    return !links.empty() && std::all_of(links.begin(), links.end(), [&](const auto& entry) {
+        const std::vector<std::string>& targets = entry.second;
+        return targets.size() == targetPrefixes.size() &&
+               std::all_of(targetPrefixes.begin(), targetPrefixes.end(), [&](const std::string& prefix) {
+                   return std::count_if(targets.begin(), targets.end(),
+                                        [&](const std::string& target) { return target.rfind(prefix, 0) == 0; }) == 1;
+               });
+    });
+}
+
 std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t frames, const std::string& folder) {
     std::string path = folder + "/record-" + uniqueSuffix() + ".raw";
     const auto wanted = static_cast<std::uintmax_t>(frames * 2 * sizeof(float));

@@ -135,6 +135,10 @@ std::vector<float> recordSinkFrames(const std::string& sinkName, std::size_t fra
 // "node:port" texts, one per link, as pw-link lists them.
 std::map<std::string, std::vector<std::string>> outputPortLinks(const std::string& portPrefix);
 
+// Whether there are output ports whose name starts with `portPrefix` and each is linked exactly
+// once to a port whose name starts with each of `targetPrefixes` ("sink:"), and to nothing else.
+bool portsLinkedOnlyInto(const std::string& portPrefix, const std::vector<std::string>& targetPrefixes);
+
 // Root mean square of the last `frames` stereo frames (or fewer when there are fewer).
 double rms(const std::vector<float>& interleavedStereo, std::size_t frames);
 
