@@ -48,7 +48,6 @@ protected:
     AnalyticsClientTest() {
         server.setHandler([this](const LoopbackHttpRequest& request) { return answer(request); });
         client.setUploadsAllowed(true);
-        client.setRequestTimeoutForTests(400);
     }
 
     LoopbackHttpResponse answer(const LoopbackHttpRequest& request) {
@@ -169,6 +168,8 @@ TEST_F(AnalyticsClientTest, RetriesBackOffUpToTheEighthAttemptAndStayThere) {
 }
 
 TEST_F(AnalyticsClientTest, AnUnreachableServiceNeverGrowsTheQueueOrTheRetriesWithoutBound) {
+    // Each request ends by its timeout here; in the other tests only a hang reaches the client's own.
+    client.setRequestTimeoutForTests(400);
     server.setHandler([](const LoopbackHttpRequest&) {
         LoopbackHttpResponse silent;
         silent.neverAnswer = true;
