@@ -68,6 +68,7 @@ void PipeWireTapRouter::forgetLostTaps() {
     }
     taps_.clear();
     moves_.clear();
+    returns_.clear();
 }
 
 void PipeWireTapRouter::destroyAll() {
@@ -142,11 +143,59 @@ HardwareResult<AudioObjectId> PipeWireTapRouter::create(const ProcessTapDescript
     if (!created.ok()) return Result::failure(created.status);
     tap->nodeId = *created.value;
     tap->serial = graph_->nodes().at(tap->nodeId)->serial;
+    if (props.count(PW_KEY_NODE_LATENCY) != 0) driveOnce(*tap);
     if (tap->lingers) janitor_.rememberTap(tap->nodeId, tap->nodeName);
     tap->id = ids_.next();
     AudioObjectId id = tap->id;
     taps_[id] = std::move(tap);
     return Result::success(id);
+}
+
+// The server starts a node's own clock at its default quantum and sets it only while the node
+// drives. A tap joins its output's clock group at once and may never drive; should it take over
+// later as the driver of its running applications (when we die, or the route's output goes), its
+// clock shows that default for up to a cycle before the quantum the tap asks: a rise and fall
+// within one cycle, which the audio converter of PipeWire before 1.4 does not survive (the
+// application falls silent for good). Linked to itself for a moment, the tap drives once, alone,
+// at the latency it asks, and its clock keeps that quantum. Bounded; a tap that does not run in
+// time is left as it is.
+void PipeWireTapRouter::driveOnce(const TapSink& tap) {
+    std::vector<PipeWireGraph::Link> loops;
+    const bool portsKnown = graph_->waitFor(
+        [&] {
+            loops = monitorToInputPairs(tap);
+            return loops.size() == tap.channels;
+        },
+        timeout_);
+    if (!portsKnown) return;
+    std::vector<PipeWireGraph::OwnLinkHandle> links;
+    for (const auto& pair : loops) {
+        if (const auto handle = graph_->createOwnLink(pair)) links.push_back(handle);
+    }
+    static_cast<void>(graph_->waitFor(
+        [&] {
+            const auto node = graph_->nodes().find(tap.nodeId);
+            return node == graph_->nodes().end() || node->second->running ||
+                   std::any_of(links.begin(), links.end(), [&](auto handle) {
+                       return graph_->ownLinkState(handle) == PipeWireGraph::OwnLinkState::failed;
+                   });
+        },
+        timeout_));
+    for (const auto handle : links) graph_->destroyOwnLink(handle);
+}
+
+// Each monitor port of the tap, paired with its input port of the same channel.
+std::vector<PipeWireGraph::Link> PipeWireTapRouter::monitorToInputPairs(const TapSink& tap) const {
+    std::vector<PipeWireGraph::Link> pairs;
+    for (const auto& [monitorId, monitor] : graph_->ports()) {
+        if (monitor.nodeId != tap.nodeId || !monitor.output || monitor.channel.empty()) continue;
+        for (const auto& [inputId, input] : graph_->ports()) {
+            if (input.nodeId == tap.nodeId && !input.output && input.channel == monitor.channel) {
+                pairs.push_back(PipeWireGraph::Link{0, tap.nodeId, monitorId, tap.nodeId, inputId});
+            }
+        }
+    }
+    return pairs;
 }
 
 HardwareStatus PipeWireTapRouter::destroy(AudioObjectId tapId) {
@@ -197,7 +246,14 @@ bool PipeWireTapRouter::isTapSink(std::uint32_t nodeId, const std::string& nodeN
 }
 
 void PipeWireTapRouter::updateMoves(std::chrono::steady_clock::time_point now) {
-    if (graph_ == nullptr) return moves_.clear();
+    if (graph_ == nullptr) {
+        returns_.clear();
+        return moves_.clear();
+    }
+    for (auto it = returns_.begin(); it != returns_.end();) {
+        const bool over = now - it->second.since > kMoveSettleLimit || !isReturning(it->first);
+        it = over ? returns_.erase(it) : std::next(it);
+    }
     for (auto it = moves_.begin(); it != moves_.end();) {
         const auto node = graph_->nodes().find(it->first);
         const bool running = node != graph_->nodes().end() && node->second->running;
@@ -290,11 +346,38 @@ std::set<std::uint32_t> PipeWireTapRouter::playingBeside(const TapSink& tap) con
     for (const auto& [linkId, link] : graph_->links()) {
         if (streams.count(link.outputNode) != 0 && link.inputNode != tap.nodeId) outputs.insert(link.inputNode);
     }
+    // A stream just sent back from a tap plays into no output until the session manager links it
+    // again, yet it is about to play there at its own latency.
+    for (const auto& [nodeId, way] : returns_) {
+        if (streams.count(nodeId) != 0 && isReturning(nodeId)) outputs.insert(way.output);
+    }
     std::set<std::uint32_t> group = streams;
     for (const auto& [linkId, link] : graph_->links()) {
         if (outputs.count(link.inputNode) != 0) group.insert(link.outputNode);
     }
+    for (const auto& [nodeId, way] : returns_) {
+        if (outputs.count(way.output) != 0 && isReturning(nodeId)) group.insert(nodeId);
+    }
     return group;
+}
+
+// The output (not a tap) the stream plays into now, if any.
+std::optional<std::uint32_t> PipeWireTapRouter::outputPlayedInto(std::uint32_t nodeId) const {
+    for (const auto& [linkId, link] : graph_->links()) {
+        if (link.outputNode != nodeId) continue;
+        auto input = graph_->nodes().find(link.inputNode);
+        if (input == graph_->nodes().end() || input->second->mediaClass != "Audio/Sink") continue;
+        if (!isTapSink(link.inputNode,
+                       pipewire_properties::lookup(input->second->props, PW_KEY_NODE_NAME).value_or(""))) {
+            return link.inputNode;
+        }
+    }
+    return std::nullopt;
+}
+
+// Sent back from a tap, still there, and not yet linked to an output.
+bool PipeWireTapRouter::isReturning(std::uint32_t nodeId) const {
+    return returns_.count(nodeId) != 0 && graph_->nodes().count(nodeId) != 0 && !outputPlayedInto(nodeId);
 }
 
 void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
@@ -304,6 +387,7 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
             continue;
         }
         janitor_.forget(*it);
+        tap.origins.erase(*it);
         it = tap.movedNodes.erase(it);
     }
     for (auto it = tap.bridges.begin(); it != tap.bridges.end();) {
@@ -322,9 +406,11 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
         if (awaitsBridges(tap, nodeId)) continue;
         // By name, not by serial: WirePlumber 0.4 remembers a serial target for every stream
         // with the same role or application, and would send other applications into the tap.
+        const std::optional<std::uint32_t> origin = outputPlayedInto(nodeId);
         if (graph_->setDefaultMetadata(nodeId, "target.object", "Spa:String", tap.nodeName) ==
             hardware_status::noError) {
             tap.movedNodes.insert(nodeId);
+            if (origin) tap.origins[nodeId] = *origin;
             janitor_.remember(nodeId, tap.nodeName);
             if (node->running) moves_[nodeId] = Move{std::chrono::steady_clock::now()};
             // The route is silent until the stream leaves its output, or the hand-over's time is up.
@@ -485,6 +571,8 @@ void PipeWireTapRouter::releaseMovedStreams(TapSink& tap) {
         moves_.erase(nodeId);
         janitor_.forget(nodeId);
         if (graph_->nodes().count(nodeId) == 0) continue;
+        auto origin = tap.origins.find(nodeId);
+        if (origin != tap.origins.end()) returns_[nodeId] = Return{origin->second, std::chrono::steady_clock::now()};
         static_cast<void>(graph_->setDefaultMetadata(nodeId, "target.object", nullptr, std::nullopt));
         // The session manager may have pinned the stream to the tap by id as well.
         if (graph_->defaultMetadata(nodeId, "target.node") == std::to_string(tap.nodeId)) {
@@ -492,6 +580,7 @@ void PipeWireTapRouter::releaseMovedStreams(TapSink& tap) {
         }
     }
     tap.movedNodes.clear();
+    tap.origins.clear();
 }
 
 }  // namespace sorvane

@@ -49,11 +49,12 @@ public:
         std::string nodeName;
         std::uint32_t channels = 2;
         std::vector<std::string> positions;
-        std::set<std::int32_t> pids;         // streams of clients with these pids belong in the tap
-        std::set<std::uint32_t> clientIds;   // and streams of these clients
-        std::set<std::uint32_t> movedNodes;  // the stream nodes whose target.object names the tap
-        bool routing = false;                // the processed path plays: the streams belong in the tap
-        bool lingers = false;                // the tap and its bridges outlive us, left to the janitor
+        std::set<std::int32_t> pids;                     // streams of clients with these pids belong in the tap
+        std::set<std::uint32_t> clientIds;               // and streams of these clients
+        std::set<std::uint32_t> movedNodes;              // the stream nodes whose target.object names the tap
+        std::map<std::uint32_t, std::uint32_t> origins;  // moved stream node -> the output it played into
+        bool routing = false;                            // the processed path plays: the streams belong in the tap
+        bool lingers = false;                            // the tap and its bridges outlive us, left to the janitor
         // stream node -> our links from its ports into the tap, while it is handed over or moved
         std::map<std::uint32_t, std::vector<PipeWireGraph::OwnLinkHandle>> bridges;
         std::chrono::steady_clock::time_point handOverStarted;
@@ -139,10 +140,11 @@ public:
     bool isMoving(std::uint32_t nodeId) const;
 
     // The smallest node.latency ("frames/rate") asked by the tapped processes' output streams and by
-    // every node playing into the outputs those streams play into now: the quantum the application
-    // plays at now, not only the one it asks. None when none of them asks. A route asks for the same,
-    // so it never changes the quantum its application plays at, neither next to it nor on another
-    // output, where the application would otherwise fall back to its own latency.
+    // every node playing into the outputs those streams play into now, or are on their way back to
+    // from a tap: the quantum the application plays at now, not only the one it asks. None when none
+    // of them asks. A route asks for the same, so it never changes the quantum its application plays
+    // at, neither next to it nor on another output, where the application would otherwise fall back
+    // to its own latency.
     std::optional<std::string> latencyOf(AudioObjectId tap) const;
 
     // The tap, by id or by UID; null when there is none.
@@ -160,6 +162,8 @@ private:
     bool belongsTo(const TapSink& tap, const PipeWireGraph::Node& node) const;
     std::set<std::uint32_t> playingBeside(const TapSink& tap) const;
     std::optional<std::string> smallestLatencyBeside(const TapSink& tap) const;
+    void driveOnce(const TapSink& tap);
+    std::vector<PipeWireGraph::Link> monitorToInputPairs(const TapSink& tap) const;
     void releaseStreams(TapSink& tap);
     void releaseMovedStreams(TapSink& tap);
     void moveStreamsInto(TapSink& tap);
@@ -172,13 +176,21 @@ private:
         std::chrono::steady_clock::time_point started;
         bool stopped = false;  // seen not running since the move
     };
+    // A stream sent back from a tap, until the session manager has linked it to an output again.
+    struct Return {
+        std::uint32_t output = 0;  // the output it played into before it was moved
+        std::chrono::steady_clock::time_point since;
+    };
+    std::optional<std::uint32_t> outputPlayedInto(std::uint32_t nodeId) const;
+    bool isReturning(std::uint32_t nodeId) const;
 
     PipeWireObjectIds& ids_;
     std::chrono::milliseconds timeout_;
     PipeWireGraph* graph_ = nullptr;
     std::map<AudioObjectId, std::unique_ptr<TapSink>> taps_;
-    std::map<std::uint32_t, Move> moves_;  // stream node -> its move into a tap, while it settles
-    PipeWireMetadataJanitor janitor_;      // takes the moves back should this process die
+    std::map<std::uint32_t, Move> moves_;      // stream node -> its move into a tap, while it settles
+    std::map<std::uint32_t, Return> returns_;  // stream node -> its way back from a tap
+    PipeWireMetadataJanitor janitor_;          // takes the moves back should this process die
     void restoreCrossedDefault(const std::optional<std::string>& crossed);
     bool namesOutputDevice(const std::string& name) const;
 

@@ -13,8 +13,10 @@
 #include <thread>
 
 #include "pipewire_fixture.h"
+#include "pipewire_tools/held_session_manager.h"
 #include "pipewire_tools/layer_route.h"
 #include "pipewire_tools/quantum_recorder.h"
+#include "platform/pipewire/pipewire_tap_router.h"
 
 namespace sorvane::testing_tools {
 namespace {
@@ -248,6 +250,53 @@ TEST_P(PipeWireKilledDeskQuantumTest, AKilledDeskNeverChangesThePlayersQuantumAn
     }
 }
 
+// The latency a node asks (its node.latency), from the session's dump; empty when it asks none.
+std::string askedLatency(const std::string& nodeName) {
+    const auto dump = runCommand({"pw-dump"});
+    if (!dump) return {};
+    const std::size_t name = dump->find("\"node.name\": \"" + nodeName + "\"");
+    if (name == std::string::npos) return {};
+    // A node's properties are one flat object around its name.
+    const std::size_t begin = dump->rfind('{', name);
+    const std::size_t end = dump->find('}', name);
+    const std::string marker = "\"node.latency\": \"";
+    const std::size_t latency = dump->find(marker, begin);
+    if (latency == std::string::npos || latency > end) return {};
+    const std::size_t value = latency + marker.size();
+    return dump->substr(value, dump->find('"', value) - value);
+}
+
+// A stream that a stopped route has just sent back plays into no output until the session
+// manager links it there again. A route that starts meanwhile for another application on that
+// output asks that stream's latency too: the desk's change of output stops every route and starts
+// them again at once, and the route would otherwise ask a larger latency than its application
+// plays at, which its application then rides.
+class PipeWireReturningStreamQuantumTest : public PipeWireQuantumTest {};
+
+TEST_P(PipeWireReturningStreamQuantumTest, ARouteStartedWhileAnotherStreamIsSentBackAsksItsLatencyToo) {
+    QuantumRecorder recorder;
+    ASSERT_TRUE(recorder.started()) << "no profiled cycle: is the server's profiler module loaded?";
+    ASSERT_TRUE(waitUntil([&] { return playersSettled(recorder); }, kHangBound))
+        << "the players do not run at " << GetParam().quantum;
+    const int smallest = players() - 1;
+    startRoute(smallest);
+    ProcessTapDescription description;
+    description.processes = {waitForProcess(pids_[0])};
+    description.name = "Sorvane Tap " + bundleID(0);
+    description.isPrivate = true;
+    HardwareResult<AudioObjectId> tap = HardwareResult<AudioObjectId>::failure(hardware_status::unspecified);
+    {
+        HeldSessionManager manager;
+        ASSERT_TRUE(manager.held());
+        stopRoute(smallest);
+        tap = hardware_->createProcessTap(description);
+    }
+    ASSERT_TRUE(tap.ok());
+    EXPECT_EQ(askedLatency(PipeWireTapRouter::nodeNameFor(description.name, [](const std::string&) { return false; })),
+              "256/48000");
+    EXPECT_EQ(hardware_->destroyProcessTap(*tap.value), hardware_status::noError);
+}
+
 const QuantumCase kOwnLatency{
     "OwnLatency", {{PlayerKind::pwCat, {}}, {PlayerKind::pwCat, {}}, {PlayerKind::pwCat, {}}}, 2048};
 const QuantumCase kFrames256{"Frames256",
@@ -268,6 +317,7 @@ std::string caseName(const ::testing::TestParamInfo<QuantumCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Players, PipeWireQuantumTest, ::testing::Values(kOwnLatency, kFrames256, kMixedLatencies),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(Players, PipeWireKilledDeskQuantumTest, ::testing::Values(kOwnLatency, kFrames256), caseName);
+INSTANTIATE_TEST_SUITE_P(Players, PipeWireReturningStreamQuantumTest, ::testing::Values(kMixedLatencies), caseName);
 
 }  // namespace
 }  // namespace sorvane::testing_tools
