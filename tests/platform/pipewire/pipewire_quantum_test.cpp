@@ -107,12 +107,18 @@ protected:
         return std::make_unique<ChildProcess>(argv, file + ".raw");
     }
 
-    // Every player runs at the case's quantum before anything else happens.
-    bool playersSettled(const QuantumRecorder& recorder) const {
-        for (int i = 0; i < players(); ++i) {
-            if (recorder.quantum(playerName(i)) != GetParam().quantum) return false;
-        }
-        return true;
+    // The recorder records, and every player runs at the case's quantum before anything else
+    // happens; the changes seen until then are forgotten.
+    void awaitSettledPlayers(QuantumRecorder& recorder) const {
+        ASSERT_TRUE(recorder.started()) << "no profiled cycle: is the server's profiler module loaded?";
+        const auto settled = [&] {
+            for (int i = 0; i < players(); ++i) {
+                if (recorder.quantum(playerName(i)) != GetParam().quantum) return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(waitUntil(settled, kHangBound)) << "the players do not run at " << GetParam().quantum;
+        recorder.forgetChanges();
     }
 
     // A route of this process for player i to the shared output, or to the other one; returns once it
@@ -189,10 +195,7 @@ protected:
 // handing over to another application, stops, and a change of the routes' output).
 TEST_P(PipeWireQuantumTest, RoutesNeverChangeThePlayersQuantumAndEveryPlayerIsHeardThroughout) {
     QuantumRecorder recorder;
-    ASSERT_TRUE(recorder.started()) << "no profiled cycle: is the server's profiler module loaded?";
-    ASSERT_TRUE(waitUntil([&] { return playersSettled(recorder); }, kHangBound))
-        << "the players do not run at " << GetParam().quantum;
-    recorder.forgetChanges();
+    ASSERT_NO_FATAL_FAILURE(awaitSettledPlayers(recorder));
 
     for (int round = 0; round < rounds(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -234,10 +237,7 @@ class PipeWireKilledDeskQuantumTest : public PipeWireQuantumTest {};
 
 TEST_P(PipeWireKilledDeskQuantumTest, AKilledDeskNeverChangesThePlayersQuantumAndEveryPlayerIsHeardAfterwards) {
     QuantumRecorder recorder;
-    ASSERT_TRUE(recorder.started()) << "no profiled cycle: is the server's profiler module loaded?";
-    ASSERT_TRUE(waitUntil([&] { return playersSettled(recorder); }, kHangBound))
-        << "the players do not run at " << GetParam().quantum;
-    recorder.forgetChanges();
+    ASSERT_NO_FATAL_FAILURE(awaitSettledPlayers(recorder));
 
     for (int round = 0; round < rounds(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -275,9 +275,7 @@ class PipeWireReturningStreamQuantumTest : public PipeWireQuantumTest {};
 
 TEST_P(PipeWireReturningStreamQuantumTest, ARouteStartedWhileAnotherStreamIsSentBackAsksItsLatencyToo) {
     QuantumRecorder recorder;
-    ASSERT_TRUE(recorder.started()) << "no profiled cycle: is the server's profiler module loaded?";
-    ASSERT_TRUE(waitUntil([&] { return playersSettled(recorder); }, kHangBound))
-        << "the players do not run at " << GetParam().quantum;
+    ASSERT_NO_FATAL_FAILURE(awaitSettledPlayers(recorder));
     const int smallest = players() - 1;
     startRoute(smallest);
     ProcessTapDescription description;
