@@ -361,18 +361,23 @@ std::set<std::uint32_t> PipeWireTapRouter::playingBeside(const TapSink& tap) con
     return group;
 }
 
-// The output (not a tap) the stream plays into now, if any.
-std::optional<std::uint32_t> PipeWireTapRouter::outputPlayedInto(std::uint32_t nodeId) const {
+// The sink the stream plays into now, if any, leaving out the sinks `passOver` holds for.
+std::optional<std::uint32_t> PipeWireTapRouter::sinkPlayedInto(
+    std::uint32_t nodeId, const std::function<bool(std::uint32_t, const PipeWireGraph::Node&)>& passOver) const {
     for (const auto& [linkId, link] : graph_->links()) {
         if (link.outputNode != nodeId) continue;
         auto input = graph_->nodes().find(link.inputNode);
         if (input == graph_->nodes().end() || input->second->mediaClass != "Audio/Sink") continue;
-        if (!isTapSink(link.inputNode,
-                       pipewire_properties::lookup(input->second->props, PW_KEY_NODE_NAME).value_or(""))) {
-            return link.inputNode;
-        }
+        if (!passOver(link.inputNode, *input->second)) return link.inputNode;
     }
     return std::nullopt;
+}
+
+// The output (not a tap) the stream plays into now, if any.
+std::optional<std::uint32_t> PipeWireTapRouter::outputPlayedInto(std::uint32_t nodeId) const {
+    return sinkPlayedInto(nodeId, [this](std::uint32_t sinkId, const PipeWireGraph::Node& sink) {
+        return isTapSink(sinkId, pipewire_properties::lookup(sink.props, PW_KEY_NODE_NAME).value_or(""));
+    });
 }
 
 // Sent back from a tap, still there, and not yet linked to an output.
@@ -466,12 +471,9 @@ bool PipeWireTapRouter::namesOutputDevice(const std::string& name) const {
 }
 
 bool PipeWireTapRouter::playsElsewhere(std::uint32_t nodeId, const TapSink& tap) const {
-    return std::any_of(graph_->links().begin(), graph_->links().end(), [&](const auto& entry) {
-        const PipeWireGraph::Link& link = entry.second;
-        if (link.outputNode != nodeId || link.inputNode == tap.nodeId) return false;
-        auto input = graph_->nodes().find(link.inputNode);
-        return input != graph_->nodes().end() && input->second->mediaClass == "Audio/Sink";
-    });
+    return sinkPlayedInto(nodeId,
+                          [&tap](std::uint32_t sinkId, const PipeWireGraph::Node&) { return sinkId == tap.nodeId; })
+        .has_value();
 }
 
 // Links every output port of the stream to the tap's input port of the same channel; false (and

@@ -181,6 +181,9 @@ private:
         std::uint32_t output = 0;  // the output it played into before it was moved
         std::chrono::steady_clock::time_point since;
     };
+    std::optional<std::uint32_t>
+    sinkPlayedInto(std::uint32_t nodeId,
+                   const std::function<bool(std::uint32_t, const PipeWireGraph::Node&)>& passOver) const;
     std::optional<std::uint32_t> outputPlayedInto(std::uint32_t nodeId) const;
     bool isReturning(std::uint32_t nodeId) const;
 

@@ -153,11 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The id of the node named `nodeName`, from the session's dump (0 when it is not there).
 std::uint32_t nodeIdNamed(const std::string& nodeName) {
-    auto dump = runCommand({"pw-dump"});
-    if (!dump) return 0;
-    const std::size_t name = dump->find("\"node.name\": \"" + nodeName + "\"");
-    const std::size_t id = name == std::string::npos ? name : dump->rfind("\"id\": ", name);
-    return id == std::string::npos ? 0 : static_cast<std::uint32_t>(std::stoul(dump->substr(id + 6)));
+    const auto node = sessionNodeNamed(nodeName);
+    return node ? node->id : 0;
 }
 
 std::optional<std::string> targetObjectOf(std::uint32_t node) {

@@ -252,18 +252,8 @@ TEST_P(PipeWireKilledDeskQuantumTest, AKilledDeskNeverChangesThePlayersQuantumAn
 
 // The latency a node asks (its node.latency), from the session's dump; empty when it asks none.
 std::string askedLatency(const std::string& nodeName) {
-    const auto dump = runCommand({"pw-dump"});
-    if (!dump) return {};
-    const std::size_t name = dump->find("\"node.name\": \"" + nodeName + "\"");
-    if (name == std::string::npos) return {};
-    // A node's properties are one flat object around its name.
-    const std::size_t begin = dump->rfind('{', name);
-    const std::size_t end = dump->find('}', name);
-    const std::string marker = "\"node.latency\": \"";
-    const std::size_t latency = dump->find(marker, begin);
-    if (latency == std::string::npos || latency > end) return {};
-    const std::size_t value = latency + marker.size();
-    return dump->substr(value, dump->find('"', value) - value);
+    const auto node = sessionNodeNamed(nodeName);
+    return node ? node->props.value("node.latency", "") : "";
 }
 
 // A stream that a stopped route has just sent back plays into no output until the session

@@ -8,8 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "core/audio/audio_capture_permission.h"
@@ -240,38 +238,12 @@ TEST_F(PipeWireRouteTest, StreamsOpenedLaterGoIntoThePlayingRoute) {
     EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.25, 0.01), 0.25, 0.01);
 }
 
-// The session's objects by id, read with pw-dump. When objects change while it reads, pw-dump prints a
-// further list with their newer state after the first; each object is taken from the last list naming it.
-std::map<std::uint32_t, nlohmann::json> sessionObjects() {
-    std::map<std::uint32_t, nlohmann::json> objects;
-    const auto dump = runCommand({"pw-dump"});
-    if (!dump) return objects;
-    std::istringstream lists(*dump);
-    nlohmann::json list;
-    try {
-        while (lists >> std::ws && lists.peek() != EOF) {
-            lists >> list;
-            for (auto& object : list) {
-                const auto id = object.value("id", 0u);
-                objects[id] = std::move(object);
-            }
-        }
-    } catch (const nlohmann::json::exception&) {
-        // A dump cut short keeps the lists read before it.
-    }
-    return objects;
-}
-
 // The node.latency of every node whose name starts with `prefix` (an empty string for one that asks
 // none), read from the session as it is now.
 std::vector<std::string> latenciesOfNodesNamed(const std::string& prefix) {
     std::vector<std::string> latencies;
-    for (const auto& [id, object] : sessionObjects()) {
-        if (object.value("type", "") != "PipeWire:Interface:Node") continue;
-        const auto props = object.value("info", nlohmann::json::object()).value("props", nlohmann::json::object());
-        if (props.value("node.name", "").rfind(prefix, 0) != 0) continue;
-        latencies.push_back(props.value("node.latency", ""));
-    }
+    for (const SessionNode& node : sessionNodesNamedFrom(prefix))
+        latencies.push_back(node.props.value("node.latency", ""));
     return latencies;
 }
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -135,6 +136,50 @@ std::optional<std::string> runCommand(const std::vector<std::string>& argv, std:
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
     std::ifstream in(output);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+namespace {
+
+// The session's objects by id, read with pw-dump. When objects change while it reads, pw-dump prints a
+// further list with their newer state after the first; each object is taken from the last list naming it.
+std::map<std::uint32_t, nlohmann::json> sessionObjects() {
+    std::map<std::uint32_t, nlohmann::json> objects;
+    const auto dump = runCommand({"pw-dump"});
+    if (!dump) return objects;
+    std::istringstream lists(*dump);
+    nlohmann::json list;
+    try {
+        while (lists >> std::ws && lists.peek() != EOF) {
+            lists >> list;
+            for (auto& object : list) {
+                const auto id = object.value("id", 0u);
+                objects[id] = std::move(object);
+            }
+        }
+    } catch (const nlohmann::json::exception&) {
+        // A dump cut short keeps the lists read before it.
+    }
+    return objects;
+}
+
+}  // namespace
+
+std::vector<SessionNode> sessionNodesNamedFrom(const std::string& prefix) {
+    std::vector<SessionNode> nodes;
+    for (const auto& [id, object] : sessionObjects()) {
+        if (object.value("type", "") != "PipeWire:Interface:Node") continue;
+        auto props = object.value("info", nlohmann::json::object()).value("props", nlohmann::json::object());
+        if (props.value("node.name", "").rfind(prefix, 0) != 0) continue;
+        nodes.push_back(SessionNode{id, std::move(props)});
+    }
+    return nodes;
+}
+
+std::optional<SessionNode> sessionNodeNamed(const std::string& nodeName) {
+    for (SessionNode& node : sessionNodesNamedFrom(nodeName)) {
+        if (node.props.value("node.name", "") == nodeName) return std::move(node);
+    }
+    return std::nullopt;
 }
 
 std::string uniqueSuffix() {

@@ -13,6 +13,8 @@
 
 #include <sys/types.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio_hardware.h"
 
 namespace sorvane::testing_tools {
@@ -64,6 +66,15 @@ private:
 // Runs a command to completion (bounded) and returns its standard output, or nothing on failure.
 std::optional<std::string> runCommand(const std::vector<std::string>& argv,
                                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// A node of the session as pw-dump reads it now: its id and properties.
+struct SessionNode {
+    std::uint32_t id = 0;
+    nlohmann::json props;
+};
+std::optional<SessionNode> sessionNodeNamed(const std::string& nodeName);
+// Every node whose name starts with `prefix`.
+std::vector<SessionNode> sessionNodesNamedFrom(const std::string& prefix);
 
 // A temporary folder removed with its contents on destruction.
 class TemporaryFolder {
