@@ -429,9 +429,16 @@ void PipeWireGraph::destroyOwnLink(OwnLinkHandle handle) {
 
 void PipeWireGraph::wakeAfter(std::chrono::milliseconds delay) {
     if (wakeTimer_ == nullptr) return;
+    wakes_.insert(std::chrono::steady_clock::now() + delay);
+    armWakeTimer();
+}
+
+void PipeWireGraph::armWakeTimer() {
+    if (wakes_.empty()) return;
+    const auto nanoseconds = std::max<std::int64_t>(
+        1, std::chrono::duration_cast<std::chrono::nanoseconds>(*wakes_.begin() - std::chrono::steady_clock::now())
+               .count());
     timespec value{};
-    const auto nanoseconds =
-        std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count());
     value.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
     value.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
     pw_loop_update_timer(pw_thread_loop_get_loop(loop_), wakeTimer_, &value, nullptr, false);
@@ -439,7 +446,10 @@ void PipeWireGraph::wakeAfter(std::chrono::milliseconds delay) {
 
 void PipeWireGraph::onWake(void* data, std::uint64_t expirations) {
     (void)expirations;
-    static_cast<PipeWireGraph*>(data)->notifyChange();
+    auto* self = static_cast<PipeWireGraph*>(data);
+    self->wakes_.erase(self->wakes_.begin(), self->wakes_.upper_bound(std::chrono::steady_clock::now()));
+    self->armWakeTimer();
+    self->notifyChange();
 }
 
 void PipeWireGraph::onCoreDone(void* data, std::uint32_t id, int seq) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/audio_hardware.h"
@@ -124,7 +125,7 @@ public:
     void destroyOwnLink(OwnLinkHandle handle);
 
     // Reports a change (the change handler runs) once `delay` has passed, so a state that only
-    // time settles is looked at again. One pending wake at a time: a later call moves it.
+    // time settles is looked at again. Every call's wake comes, however many are pending.
     // Also on the loop thread.
     void wakeAfter(std::chrono::milliseconds delay);
 
@@ -156,6 +157,7 @@ private:
     void addPort(std::uint32_t id, const ::spa_dict* props);
     void addLink(std::uint32_t id, const ::spa_dict* props);
     static void onWake(void* data, std::uint64_t expirations);
+    void armWakeTimer();
 
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
@@ -180,6 +182,7 @@ private:
     std::map<OwnLinkHandle, std::unique_ptr<OwnedLink>> ownedLinks_;
     OwnLinkHandle nextOwnLink_ = 1;
     struct spa_source* wakeTimer_ = nullptr;
+    std::multiset<std::chrono::steady_clock::time_point> wakes_;  // pending, the timer set to the first
 };
 
 }  // namespace sorvane

@@ -22,6 +22,9 @@ constexpr const char* kRouteGroupPrefix = "com.sorvane.route.";
 constexpr std::chrono::milliseconds kRelinkWait{250};
 // The cycles the processed path keeps playing after a released stream is linked to its output again.
 constexpr std::uint64_t kHandBackCycles = 1;
+// The longest a started route waits for its output's clock to run its streams (see
+// routeWhenStreaming) before it takes its application all the same.
+constexpr std::chrono::milliseconds kOutputClockWait{1000};
 
 }  // namespace
 
@@ -48,6 +51,7 @@ struct PipeWireRouteStreams::PlaybackStream {
     AudioObjectId source = 0;    // the aggregate device whose capture the unit plays
     bool triggered = false;      // the stream runs only when the source's capture stream runs it
     bool awaitsRouting = false;  // started, and its application not moved into the tap yet
+    std::chrono::steady_clock::time_point startedAt;
 };
 
 PipeWireRouteStreams::PipeWireRouteStreams(PipeWireTapRouter& taps, PipeWireObjectIds& ids,
@@ -385,10 +389,11 @@ HardwareStatus PipeWireRouteStreams::start(OutputUnitId unit, const PipeWireGrap
     }
     record.running = true;
     record.awaitsRouting = true;
+    record.startedAt = std::chrono::steady_clock::now();
     // Event driven, never waited for here: the states change on the loop thread.
     auto route = [this, id = record.id] { routeWhenStreaming(id); };
-    record.stream->setStreamingHandler(route);
-    if (MonitorCaptureStream* capture = captureOf(record)) capture->stream->setStreamingHandler(route);
+    record.stream->setStateHandler(route);
+    if (MonitorCaptureStream* capture = captureOf(record)) capture->stream->setStateHandler(route);
     routeWhenStreaming(record.id);
     return hardware_status::noError;
 }
@@ -401,7 +406,8 @@ void PipeWireRouteStreams::routeWhenStreaming(OutputUnitId unitId) {
     if (it == units_.end() || !it->second->running || !it->second->stream) return;
     MonitorCaptureStream* capture = captureOf(*it->second);
     if (capture == nullptr || !capture->stream || !it->second->stream->isStreaming() ||
-        !capture->stream->isStreaming() || !playsIntoAnOutput(*it->second)) {
+        !capture->stream->isStreaming() || !playsIntoAnOutput(*it->second) ||
+        awaitsOutputClock(*it->second, *capture)) {
         return;
     }
     // Silent while the application still plays straight to its output and the tap already hears it.
@@ -428,6 +434,23 @@ bool PipeWireRouteStreams::playsIntoAnOutput(const PlaybackStream& unit) const {
                input->second->mediaClass == "Audio/Sink" &&
                !taps_.isTapSink(link.inputNode, inputName != input->second->props.end() ? inputName->second : "");
     });
+}
+
+// The route's streams stream as soon as anything drives their clock group, the tap included, and
+// the session manager's link to the output may exist before the server runs it. Until that link
+// runs, the output's group does not hold the route: an application moved into its tap then would
+// leave the output's group with none of the route's streams in it, and the others there would run
+// at the quantum only they ask. So the application moves once the output's clock runs the route
+// (its driver is not the tap), or once kOutputClockWait is over, for an output that never drives
+// while the tap can.
+bool PipeWireRouteStreams::awaitsOutputClock(const PlaybackStream& unit, const MonitorCaptureStream& capture) {
+    const PipeWireTapRouter::TapSink* tap = taps_.find(capture.tap);
+    const std::optional<std::uint32_t> driver = unit.stream->driverId();
+    if (tap == nullptr || (driver && *driver != tap->nodeId)) return false;
+    const auto waited = std::chrono::steady_clock::now() - unit.startedAt;
+    if (waited >= kOutputClockWait) return false;
+    graph_->wakeAfter(std::chrono::ceil<std::chrono::milliseconds>(kOutputClockWait - waited));
+    return true;
 }
 
 void PipeWireRouteStreams::followHandOvers() {
@@ -475,9 +498,9 @@ void PipeWireRouteStreams::awaitRelink(PlaybackStream& unit, AudioObjectId tapId
 void PipeWireRouteStreams::stopUnit(PlaybackStream& unit) {
     if (!unit.running) return;
     unit.awaitsRouting = false;
-    unit.stream->setStreamingHandler(nullptr);
+    unit.stream->setStateHandler(nullptr);
     if (MonitorCaptureStream* capture = captureOf(unit)) {
-        if (capture->stream) capture->stream->setStreamingHandler(nullptr);
+        if (capture->stream) capture->stream->setStateHandler(nullptr);
         awaitRelink(unit, capture->tap, taps_.stopRouting(capture->tap));
     }
     // Pausing a stream we stop anyway: a failure leaves nothing to undo.

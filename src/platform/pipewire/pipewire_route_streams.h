@@ -117,6 +117,7 @@ private:
     void releaseFollower(MonitorCaptureStream& aggregate);
     void routeWhenStreaming(OutputUnitId unit);
     bool playsIntoAnOutput(const PlaybackStream& unit) const;
+    bool awaitsOutputClock(const PlaybackStream& unit, const MonitorCaptureStream& capture);
     void awaitRelink(PlaybackStream& unit, AudioObjectId tap, const std::set<std::uint32_t>& released);
     void stopUnit(PlaybackStream& unit);
     void teardownUnit(PlaybackStream& unit);

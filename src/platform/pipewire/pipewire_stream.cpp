@@ -3,6 +3,7 @@
 
 #include <pipewire/pipewire.h>
 #include <spa/debug/types.h>
+#include <spa/node/io.h>
 #include <spa/param/audio/format-utils.h>
 #include <spa/param/audio/type-info.h>
 
@@ -34,8 +35,18 @@ struct PipeWireStream::Hooks {
         const bool changed = (state == PW_STREAM_STATE_STREAMING) != (self->state_ == PW_STREAM_STATE_STREAMING);
         self->state_ = state;
         self->streaming_.store(state == PW_STREAM_STATE_STREAMING, std::memory_order_release);
-        if (changed && self->streamingHandler_) self->streamingHandler_();
+        if (changed && self->stateHandler_) self->stateHandler_();
         pw_thread_loop_signal(self->graph_->threadLoop(), false);
+    }
+
+    // On the loop thread: the server hands the stream its driver's position whenever it moves the
+    // stream to another driver.
+    static void onIoChanged(void* data, std::uint32_t id, void* area, std::uint32_t size) {
+        if (id != SPA_IO_Position) return;
+        auto* self = static_cast<PipeWireStream*>(data);
+        self->position_ =
+            area != nullptr && size >= sizeof(spa_io_position) ? static_cast<spa_io_position*>(area) : nullptr;
+        if (self->stateHandler_) self->stateHandler_();
     }
 };
 
@@ -82,6 +93,7 @@ HardwareResult<std::unique_ptr<PipeWireStream>> PipeWireStream::create(PipeWireG
     self->hooks_->events.version = PW_VERSION_STREAM_EVENTS;
     self->hooks_->events.process = &Hooks::onProcess;
     self->hooks_->events.state_changed = &Hooks::onStateChanged;
+    self->hooks_->events.io_changed = &Hooks::onIoChanged;
     pw_stream_add_listener(self->stream_, &self->hooks_->listener, &self->hooks_->events, self.get());
 
     spa_audio_info_raw info{};
@@ -125,6 +137,11 @@ PipeWireStream::~PipeWireStream() {
         pw_stream_destroy(stream_);
     }
     if (core_ != nullptr) pw_core_disconnect(core_);
+}
+
+std::optional<std::uint32_t> PipeWireStream::driverId() const {
+    if (position_ == nullptr) return std::nullopt;
+    return position_->clock.id;
 }
 
 void PipeWireStream::waitUntilIdle() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 struct pw_core;
 struct pw_stream;
+struct spa_io_position;
 
 namespace sorvane {
 
@@ -76,9 +78,12 @@ public:
 
     // Whether the stream streams (its buffers are in place); read with the graph lock held.
     bool isStreaming() const { return streaming_.load(std::memory_order_acquire); }
-    // Called on the loop thread (lock held) each time the stream starts or stops streaming; set
-    // and cleared with the graph lock held.
-    void setStreamingHandler(std::function<void()> handler) { streamingHandler_ = std::move(handler); }
+    // The node that drives the stream's clock group now; none before the stream has a driver.
+    // Read with the graph lock held.
+    std::optional<std::uint32_t> driverId() const;
+    // Called on the loop thread (lock held) each time the stream starts or stops streaming, and each
+    // time it is given another driver; set and cleared with the graph lock held.
+    void setStateHandler(std::function<void()> handler) { stateHandler_ = std::move(handler); }
 
     std::uint32_t channels() const { return channels_; }
 
@@ -96,7 +101,8 @@ private:
     Direction direction_ = Direction::playback;
     std::uint32_t channels_ = 2;
     int state_ = 0;
-    std::function<void()> streamingHandler_;
+    const spa_io_position* position_ = nullptr;  // the driver's, as the server last gave it
+    std::function<void()> stateHandler_;
     std::atomic<const IOProcedure*> procedure_{nullptr};
     std::atomic<const RenderCallback*> render_{nullptr};
     std::atomic<PipeWireStream*> follower_{nullptr};

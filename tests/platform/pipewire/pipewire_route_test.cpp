@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::size_t kMeasuredFrames = 24000;  // the last half second of a recording
 constexpr std::size_t kRecordedFrames = 57600;  // 1.2 s of audio, however long the recorder takes to start
+constexpr double kSineRms = 0.25 / 1.4142135623730951;
 
 class PipeWireRouteTest : public PipeWireFixture {
 protected:
@@ -54,10 +55,23 @@ protected:
         return last;
     }
 
+    // An application on the speakers, then a layer route of it there at half gain: the speakers
+    // carry the route alone.
+    void expectBareRouteAtHalfGain(const NullSink& speakers, const std::string& bundleID) {
+        ASSERT_TRUE(speakers.created());
+        auto app = playFile(sine_, speakers.nodeName(), "{ application.id = " + bundleID + " }");
+        AudioObjectId process = waitForProcess(app->pid());
+        AudioObjectId device = waitForDevice(speakers.nodeName());
+        ASSERT_NE(process, 0u);
+        ASSERT_NE(device, 0u);
+        LayerRoute route(*hardware_, process, bundleID, device, 0.5f);
+        ASSERT_EQ(route.start(), hardware_status::noError);
+        EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.5 * kSineRms, 0.008), 0.5 * kSineRms, 0.008);
+        EXPECT_GT(route.framesCaptured(), 0u);
+    }
+
     std::string sine_;
 };
-
-constexpr double kSineRms = 0.25 / 1.4142135623730951;
 
 TEST_F(PipeWireRouteTest, RouteReplacesTheApplicationOnItsSpeakersAtItsGainAndStopGivesItBack) {
     NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Route Speakers");
@@ -90,16 +104,15 @@ TEST_F(PipeWireRouteTest, RouteReplacesTheApplicationOnItsSpeakersAtItsGainAndSt
 // The layer on its own, without a chain: the gain at the speakers is exactly the route's.
 TEST_F(PipeWireRouteTest, BareLayerRouteDeliversItsExactGain) {
     NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Layer Speakers");
-    ASSERT_TRUE(speakers.created());
-    auto app = playFile(sine_, speakers.nodeName(), "{ application.id = org.example.Layered }");
-    AudioObjectId process = waitForProcess(app->pid());
-    AudioObjectId device = waitForDevice(speakers.nodeName());
-    ASSERT_NE(process, 0u);
-    ASSERT_NE(device, 0u);
-    LayerRoute route(*hardware_, process, "org.example.Layered", device, 0.5f);
-    ASSERT_EQ(route.start(), hardware_status::noError);
-    EXPECT_NEAR(levelSettlingAt(speakers.nodeName(), 0.5 * kSineRms, 0.008), 0.5 * kSineRms, 0.008);
-    EXPECT_GT(route.framesCaptured(), 0u);
+    expectBareRouteAtHalfGain(speakers, "org.example.Layered");
+}
+
+// A route takes its application once its output's clock runs the route's streams. An output with a
+// lower driver priority than the tap never runs them itself: the route takes its application all the
+// same, after a short wait.
+TEST_F(PipeWireRouteTest, ARouteToAnOutputThatNeverDrivesStillTakesItsApplication) {
+    NullSink speakers("zephra.test.speakers." + uniqueSuffix(), "Follower Speakers", 0);
+    expectBareRouteAtHalfGain(speakers, "org.example.Follower");
 }
 
 // The route's output runs right after its capture in each cycle; whichever way the capture ends

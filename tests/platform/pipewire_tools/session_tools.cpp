@@ -209,8 +209,10 @@ bool createNullSink(const std::string& nodeName, const std::string& description,
 
 }  // namespace
 
-NullSink::NullSink(const std::string& nodeName, const std::string& description) : nodeName_(nodeName) {
-    created_ = createNullSink(nodeName, description, "priority.session = 10 priority.driver = 1500");
+NullSink::NullSink(const std::string& nodeName, const std::string& description, int driverPriority)
+    : nodeName_(nodeName) {
+    created_ = createNullSink(nodeName, description,
+                              "priority.session = 10 priority.driver = " + std::to_string(driverPriority));
 }
 
 bool createSpeakerSink(const std::string& nodeName, const std::string& description, int priority) {

@@ -90,7 +90,7 @@ private:
 // A null sink made with pw-cli that outlives pw-cli; destroyed on destruction (or by destroy()).
 class NullSink {
 public:
-    NullSink(const std::string& nodeName, const std::string& description);
+    NullSink(const std::string& nodeName, const std::string& description, int driverPriority = 1500);
     ~NullSink();
     bool created() const { return created_; }
     const std::string& nodeName() const { return nodeName_; }
