@@ -250,12 +250,6 @@ TEST_P(PipeWireKilledDeskQuantumTest, AKilledDeskNeverChangesThePlayersQuantumAn
     }
 }
 
-// The latency a node asks (its node.latency), from the session's dump; empty when it asks none.
-std::string askedLatency(const std::string& nodeName) {
-    const auto node = sessionNodeNamed(nodeName);
-    return node ? node->props.value("node.latency", "") : "";
-}
-
 // A stream that a stopped route has just sent back plays into no output until the session
 // manager links it there again. A route that starts meanwhile for another application on that
 // output asks that stream's latency too: the desk's change of output stops every route and starts
@@ -280,8 +274,9 @@ TEST_P(PipeWireReturningStreamQuantumTest, ARouteStartedWhileAnotherStreamIsSent
         tap = hardware_->createProcessTap(description);
     }
     ASSERT_TRUE(tap.ok());
-    EXPECT_EQ(askedLatency(PipeWireTapRouter::nodeNameFor(description.name, [](const std::string&) { return false; })),
-              "256/48000");
+    const auto tapNode =
+        sessionNodeNamed(PipeWireTapRouter::nodeNameFor(description.name, [](const std::string&) { return false; }));
+    EXPECT_EQ(tapNode ? tapNode->props.value("node.latency", "") : "no tap", "256/48000");
     EXPECT_EQ(hardware_->destroyProcessTap(*tap.value), hardware_status::noError);
 }
 

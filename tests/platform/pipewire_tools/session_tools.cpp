@@ -207,19 +207,20 @@ bool createNullSink(const std::string& nodeName, const std::string& description,
     return runCommand({"pw-cli", "create-node", "adapter", props}) && nodeExists(nodeName);
 }
 
+// The properties that rank a sink as the session's choice of output and as a driver.
+std::string priorities(int session, int driver) {
+    return "priority.session = " + std::to_string(session) + " priority.driver = " + std::to_string(driver);
+}
+
 }  // namespace
 
 NullSink::NullSink(const std::string& nodeName, const std::string& description, int driverPriority)
     : nodeName_(nodeName) {
-    created_ = createNullSink(nodeName, description,
-                              "priority.session = 10 priority.driver = " + std::to_string(driverPriority));
+    created_ = createNullSink(nodeName, description, priorities(10, driverPriority));
 }
 
 bool createSpeakerSink(const std::string& nodeName, const std::string& description, int priority) {
-    const std::string level = std::to_string(priority);
-    return createNullSink(nodeName, description,
-                          "priority.session = " + level + " priority.driver = " + level +
-                              " monitor.channel-volumes = true");
+    return createNullSink(nodeName, description, priorities(priority, priority) + " monitor.channel-volumes = true");
 }
 
 std::string metadataNodeName(const std::string& line) {

@@ -371,13 +371,7 @@ public:
         return unplugged_;
     }
     void plug() {
-        const std::string priority = std::to_string(priority_);
-        runCommand({"pw-cli", "create-node", "adapter",
-                    "{ factory.name = support.null-audio-sink node.name = \"" + nodeName_ + "\" node.description = \"" +
-                        description_ +
-                        "\" media.class = Audio/Sink object.linger = true audio.position = [ FL FR ] "
-                        "priority.session = " +
-                        priority + " priority.driver = " + priority + " monitor.channel-volumes = true }"});
+        createSpeakerSink(nodeName_, description_, priority_);
         unplugged_ = false;
     }
 
