@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "pipewire_fixture.h"
-#include "pipewire_tools/held_session_manager.h"
+#include "pipewire_tools/held_session_daemon.h"
 #include "pipewire_tools/layer_route.h"
 #include "pipewire_tools/quantum_recorder.h"
 #include "platform/pipewire/pipewire_tap_router.h"
@@ -268,7 +268,7 @@ TEST_P(PipeWireReturningStreamQuantumTest, ARouteStartedWhileAnotherStreamIsSent
     description.isPrivate = true;
     HardwareResult<AudioObjectId> tap = HardwareResult<AudioObjectId>::failure(hardware_status::unspecified);
     {
-        HeldSessionManager manager;
+        HeldSessionDaemon manager("wireplumber");
         ASSERT_TRUE(manager.held());
         stopRoute(smallest);
         tap = hardware_->createProcessTap(description);

@@ -15,7 +15,7 @@
 #include "core/audio/route_audio_engine.h"
 #include "core/dsp/route_dsp_chain.h"
 #include "pipewire_fixture.h"
-#include "pipewire_tools/held_session_manager.h"
+#include "pipewire_tools/held_session_daemon.h"
 #include "pipewire_tools/in_process_app.h"
 #include "pipewire_tools/layer_route.h"
 #include "pipewire_tools/registry_connection.h"
@@ -176,7 +176,7 @@ TEST_F(PipeWireRouteTest, AnOutputIsRunNoMoreOnceItsDeviceIsGone) {
     ASSERT_TRUE(waitUntil([&] { return route.framesPlayed() > 0; }, kHangBound));
 
     {
-        HeldSessionManager manager;
+        HeldSessionDaemon manager("wireplumber");
         ASSERT_TRUE(manager.held());
         registry.destroyObject(speakersNode);
         ASSERT_TRUE(waitUntil([&] { return deviceWithUID(speakers.nodeName()) == 0; }, kHangBound));

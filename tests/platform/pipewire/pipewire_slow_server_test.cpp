@@ -2,15 +2,14 @@
 // A server that is slow to answer is no failure: a route started while the server stalls for
 // longer than the layer's timeout waits for the server's real answer and plays.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <thread>
 
 #include "pipewire_fixture.h"
+#include "pipewire_tools/held_session_daemon.h"
 #include "pipewire_tools/layer_route.h"
 
 namespace sorvane::testing_tools {
@@ -20,20 +19,9 @@ constexpr std::chrono::milliseconds kLayerTimeout{300};
 // Longer than several of the layer's timeouts, far shorter than a hang.
 constexpr std::chrono::milliseconds kStall{1200};
 
-// The pid of the session's pipewire daemon, as the session script records it; 0 when unknown.
-pid_t serverPid() {
-    const char* folder = std::getenv("ZEPHRA_PW_SESSION_DIR");
-    if (folder == nullptr) return 0;
-    pid_t pid = 0;
-    std::ifstream(std::string(folder) + "/pids/pipewire") >> pid;
-    std::string name;
-    std::ifstream("/proc/" + std::to_string(pid) + "/comm") >> name;
-    return name == "pipewire" ? pid : 0;
-}
-
 TEST_F(PipeWireFixture, RouteStartedWhileTheServerStallsWaitsForItsAnswerAndPlays) {
-    const pid_t server = serverPid();
-    if (server == 0) GTEST_SKIP() << "needs the session of scripts/pipewire-session.sh";
+    if (std::getenv("ZEPHRA_PW_SESSION_DIR") == nullptr)
+        GTEST_SKIP() << "needs the session of scripts/pipewire-session.sh";
     PipeWireAudioHardware::Options options;
     options.timeout = kLayerTimeout;
     PipeWireAudioHardware hardware(options);
@@ -49,10 +37,13 @@ TEST_F(PipeWireFixture, RouteStartedWhileTheServerStallsWaitsForItsAnswerAndPlay
     ASSERT_TRUE(device.ok() && *device.value != 0);
 
     LayerRoute route(hardware, process, "org.example.Stall", *device.value, 0.5f);
-    ASSERT_EQ(kill(server, SIGSTOP), 0);
-    auto started = std::async(std::launch::async, [&] { return route.start(); });
-    std::this_thread::sleep_for(kStall);
-    ASSERT_EQ(kill(server, SIGCONT), 0);
+    std::future<HardwareStatus> started;
+    {
+        HeldSessionDaemon server("pipewire");
+        ASSERT_TRUE(server.held());
+        started = std::async(std::launch::async, [&] { return route.start(); });
+        std::this_thread::sleep_for(kStall);
+    }
     EXPECT_EQ(started.get(), hardware_status::noError);
     EXPECT_TRUE(waitUntil([&] { return route.framesCaptured() >= 24000; }, std::chrono::seconds(10)));
     const double routed = 0.5 * 0.25 / std::sqrt(2.0);
