@@ -60,12 +60,26 @@ struct PipeWireGraph::Hooks {
     pw_registry_events registryEvents{};
 };
 
-struct PipeWireGraph::NodeBinding {
+// A proxy bound to one global of the registry, with the listener of its events; both go with it.
+struct PipeWireGraph::Binding {
     PipeWireGraph* graph = nullptr;
     std::uint32_t id = 0;
     pw_proxy* proxy = nullptr;
     spa_hook listener{};
-    pw_node_events events{};
+
+    Binding() = default;
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+    virtual ~Binding() {
+        spa_hook_remove(&listener);
+        pw_proxy_destroy(proxy);
+    }
+};
+
+struct PipeWireGraph::NodeBinding : Binding {
+    static constexpr const char* kType = PW_TYPE_INTERFACE_Node;
+    static constexpr std::uint32_t kVersion = PW_VERSION_NODE;
+    pw_node_events events{.version = PW_VERSION_NODE_EVENTS, .info = &NodeBinding::onInfo, .param = nullptr};
 
     static void onInfo(void* data, const pw_node_info* info) {
         auto* self = static_cast<NodeBinding*>(data);
@@ -84,12 +98,11 @@ struct PipeWireGraph::NodeBinding {
     }
 };
 
-struct PipeWireGraph::ClientBinding {
-    PipeWireGraph* graph = nullptr;
-    std::uint32_t id = 0;
-    pw_proxy* proxy = nullptr;
-    spa_hook listener{};
-    pw_client_events events{};
+struct PipeWireGraph::ClientBinding : Binding {
+    static constexpr const char* kType = PW_TYPE_INTERFACE_Client;
+    static constexpr std::uint32_t kVersion = PW_VERSION_CLIENT;
+    pw_client_events events{
+        .version = PW_VERSION_CLIENT_EVENTS, .info = &ClientBinding::onInfo, .permissions = nullptr};
 
     static void onInfo(void* data, const pw_client_info* info) {
         auto* self = static_cast<ClientBinding*>(data);
@@ -99,6 +112,24 @@ struct PipeWireGraph::ClientBinding {
             Properties props = toProperties(info->props);
             for (auto& [key, value] : props) it->second->props[key] = value;
         }
+        self->graph->notifyChange();
+    }
+};
+
+// Follows the state of every link in the graph: whether the server runs its two nodes in one group.
+struct PipeWireGraph::LinkBinding : Binding {
+    static constexpr const char* kType = PW_TYPE_INTERFACE_Link;
+    static constexpr std::uint32_t kVersion = PW_VERSION_LINK;
+    pw_link_events events{.version = PW_VERSION_LINK_EVENTS, .info = &LinkBinding::onInfo};
+
+    static void onInfo(void* data, const pw_link_info* info) {
+        auto* self = static_cast<LinkBinding*>(data);
+        auto it = self->graph->links_.find(self->id);
+        if (it == self->graph->links_.end() || (info->change_mask & PW_LINK_CHANGE_MASK_STATE) == 0) return;
+        // A link is in the server's graph from when it is prepared (paused) until it falls back.
+        const bool prepared = info->state >= PW_LINK_STATE_PAUSED;
+        if (it->second.prepared == prepared) return;
+        it->second.prepared = prepared;
         self->graph->notifyChange();
     }
 };
@@ -234,14 +265,7 @@ PipeWireGraph::~PipeWireGraph() {
         pw_proxy_destroy(owned->proxy);
     }
     if (wakeTimer_ != nullptr) pw_loop_destroy_source(pw_thread_loop_get_loop(loop_), wakeTimer_);
-    for (auto& [id, binding] : nodeBindings_) {
-        spa_hook_remove(&binding->listener);
-        pw_proxy_destroy(binding->proxy);
-    }
-    for (auto& [id, binding] : clientBindings_) {
-        spa_hook_remove(&binding->listener);
-        pw_proxy_destroy(binding->proxy);
-    }
+    bindings_.clear();
     for (auto* metadata : {defaultMetadata_.get(), settingsMetadata_.get()}) {
         if (metadata == nullptr) continue;
         spa_hook_remove(&metadata->listener);
@@ -500,18 +524,7 @@ void PipeWireGraph::bindNode(std::uint32_t id, const spa_dict* props) {
     node->mediaClass = mediaClass;
     node->props = std::move(globalProps);
     nodes_[id] = std::move(node);
-
-    auto binding = std::make_unique<NodeBinding>();
-    binding->graph = this;
-    binding->id = id;
-    binding->proxy =
-        static_cast<pw_proxy*>(pw_registry_bind(registry_, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
-    if (binding->proxy != nullptr) {
-        binding->events.version = PW_VERSION_NODE_EVENTS;
-        binding->events.info = &NodeBinding::onInfo;
-        pw_proxy_add_object_listener(binding->proxy, &binding->listener, &binding->events, binding.get());
-        nodeBindings_[id] = std::move(binding);
-    }
+    bindGlobal<NodeBinding>(id);
     notifyChange();
 }
 
@@ -521,19 +534,20 @@ void PipeWireGraph::bindClient(std::uint32_t id, const spa_dict* props) {
     client->props = toProperties(props);
     client->serial = parseUnsigned(lookup(client->props, PW_KEY_OBJECT_SERIAL));
     clients_[id] = std::move(client);
+    bindGlobal<ClientBinding>(id);
+    notifyChange();
+}
 
-    auto binding = std::make_unique<ClientBinding>();
+template <typename Subject>
+void PipeWireGraph::bindGlobal(std::uint32_t id) {
+    auto* proxy = static_cast<pw_proxy*>(pw_registry_bind(registry_, id, Subject::kType, Subject::kVersion, 0));
+    if (proxy == nullptr) return;
+    auto binding = std::make_unique<Subject>();
     binding->graph = this;
     binding->id = id;
-    binding->proxy =
-        static_cast<pw_proxy*>(pw_registry_bind(registry_, id, PW_TYPE_INTERFACE_Client, PW_VERSION_CLIENT, 0));
-    if (binding->proxy != nullptr) {
-        binding->events.version = PW_VERSION_CLIENT_EVENTS;
-        binding->events.info = &ClientBinding::onInfo;
-        pw_proxy_add_object_listener(binding->proxy, &binding->listener, &binding->events, binding.get());
-        clientBindings_[id] = std::move(binding);
-    }
-    notifyChange();
+    binding->proxy = proxy;
+    pw_proxy_add_object_listener(proxy, &binding->listener, &binding->events, binding.get());
+    bindings_[id] = std::move(binding);
 }
 
 void PipeWireGraph::addPort(std::uint32_t id, const spa_dict* props) {
@@ -553,6 +567,7 @@ void PipeWireGraph::addLink(std::uint32_t id, const spa_dict* props) {
     auto number = [&](const char* key) { return static_cast<std::uint32_t>(parseUnsigned(lookup(globalProps, key))); };
     links_[id] = Link{id, number(PW_KEY_LINK_OUTPUT_NODE), number(PW_KEY_LINK_OUTPUT_PORT),
                       number(PW_KEY_LINK_INPUT_NODE), number(PW_KEY_LINK_INPUT_PORT)};
+    bindGlobal<LinkBinding>(id);
     notifyChange();
 }
 
@@ -576,16 +591,7 @@ void PipeWireGraph::bindMetadata(std::uint32_t id, const std::string& name) {
 void PipeWireGraph::onGlobalRemove(void* data, std::uint32_t id) {
     auto* self = static_cast<PipeWireGraph*>(data);
     bool changed = false;
-    if (auto it = self->nodeBindings_.find(id); it != self->nodeBindings_.end()) {
-        spa_hook_remove(&it->second->listener);
-        pw_proxy_destroy(it->second->proxy);
-        self->nodeBindings_.erase(it);
-    }
-    if (auto it = self->clientBindings_.find(id); it != self->clientBindings_.end()) {
-        spa_hook_remove(&it->second->listener);
-        pw_proxy_destroy(it->second->proxy);
-        self->clientBindings_.erase(it);
-    }
+    self->bindings_.erase(id);
     changed |= self->nodes_.erase(id) != 0;
     changed |= self->clients_.erase(id) != 0;
     changed |= self->ports_.erase(id) != 0;

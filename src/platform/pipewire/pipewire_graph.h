@@ -59,6 +59,8 @@ public:
         std::uint32_t outputPort = 0;
         std::uint32_t inputNode = 0;
         std::uint32_t inputPort = 0;
+        // The server has prepared it: from then on its two nodes run in one clock group.
+        bool prepared = false;
     };
 
     // A link this client made: pending until the server reports it active (data flows through
@@ -136,8 +138,10 @@ public:
     bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
 private:
+    struct Binding;
     struct NodeBinding;
     struct ClientBinding;
+    struct LinkBinding;
     struct MetadataBinding;
     struct OwnedNode;
     struct OwnedLink;
@@ -151,6 +155,9 @@ private:
     static void onGlobal(void* data, std::uint32_t id, std::uint32_t permissions, const char* type,
                          std::uint32_t version, const ::spa_dict* props);
     static void onGlobalRemove(void* data, std::uint32_t id);
+    // Binds the global `id` as a `Subject` (a Binding), so its events reach the model.
+    template <typename Subject>
+    void bindGlobal(std::uint32_t id);
     void bindNode(std::uint32_t id, const ::spa_dict* props);
     void bindClient(std::uint32_t id, const ::spa_dict* props);
     void bindMetadata(std::uint32_t id, const std::string& name);
@@ -172,8 +179,7 @@ private:
 
     std::map<std::uint32_t, std::unique_ptr<Node>> nodes_;
     std::map<std::uint32_t, std::unique_ptr<Client>> clients_;
-    std::map<std::uint32_t, std::unique_ptr<NodeBinding>> nodeBindings_;
-    std::map<std::uint32_t, std::unique_ptr<ClientBinding>> clientBindings_;
+    std::map<std::uint32_t, std::unique_ptr<Binding>> bindings_;  // by global id
     std::unique_ptr<MetadataBinding> defaultMetadata_;
     std::unique_ptr<MetadataBinding> settingsMetadata_;
     std::map<std::uint32_t, std::unique_ptr<OwnedNode>> ownedNodes_;

@@ -472,9 +472,11 @@ void PipeWireRouteStreams::stopRunningUnitsOfLostOutputs(const PipeWireGraphSnap
     }
 }
 
-// The processed path keeps playing until the session manager has linked the released streams back
-// to their outputs, and for kHandBackCycles more cycles while the new links start to carry them;
-// then it falls silent. Bounded: a stream that is never relinked within kRelinkWait only leaves a gap.
+// The processed path keeps playing until the server runs the released streams with their outputs
+// again (the session manager's new link exists and is prepared: until then only the tap's clock
+// reaches them, and without the route the tap would drive them alone, at their own latency), and
+// for kHandBackCycles more cycles while the new links start to carry them; then it falls silent.
+// Bounded: a stream that is never relinked within kRelinkWait only leaves a gap.
 void PipeWireRouteStreams::awaitRelink(PlaybackStream& unit, AudioObjectId tapId,
                                        const std::set<std::uint32_t>& released) {
     const PipeWireTapRouter::TapSink* tap = taps_.find(tapId);
@@ -482,7 +484,7 @@ void PipeWireRouteStreams::awaitRelink(PlaybackStream& unit, AudioObjectId tapId
         const bool relinked = graph_->waitFor(
             [&] {
                 return std::all_of(released.begin(), released.end(), [&](std::uint32_t nodeId) {
-                    return graph_->nodes().count(nodeId) == 0 || taps_.playsElsewhere(nodeId, *tap);
+                    return graph_->nodes().count(nodeId) == 0 || taps_.runsElsewhere(nodeId, *tap);
                 });
             },
             kRelinkWait);

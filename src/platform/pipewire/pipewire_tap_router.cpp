@@ -363,20 +363,21 @@ std::set<std::uint32_t> PipeWireTapRouter::playingBeside(const TapSink& tap) con
 
 // The sink the stream plays into now, if any, leaving out the sinks `passOver` holds for.
 std::optional<std::uint32_t> PipeWireTapRouter::sinkPlayedInto(
-    std::uint32_t nodeId, const std::function<bool(std::uint32_t, const PipeWireGraph::Node&)>& passOver) const {
+    std::uint32_t nodeId,
+    const std::function<bool(const PipeWireGraph::Link&, const PipeWireGraph::Node&)>& passOver) const {
     for (const auto& [linkId, link] : graph_->links()) {
         if (link.outputNode != nodeId) continue;
         auto input = graph_->nodes().find(link.inputNode);
         if (input == graph_->nodes().end() || input->second->mediaClass != "Audio/Sink") continue;
-        if (!passOver(link.inputNode, *input->second)) return link.inputNode;
+        if (!passOver(link, *input->second)) return link.inputNode;
     }
     return std::nullopt;
 }
 
 // The output (not a tap) the stream plays into now, if any.
 std::optional<std::uint32_t> PipeWireTapRouter::outputPlayedInto(std::uint32_t nodeId) const {
-    return sinkPlayedInto(nodeId, [this](std::uint32_t sinkId, const PipeWireGraph::Node& sink) {
-        return isTapSink(sinkId, pipewire_properties::lookup(sink.props, PW_KEY_NODE_NAME).value_or(""));
+    return sinkPlayedInto(nodeId, [this](const PipeWireGraph::Link& link, const PipeWireGraph::Node& sink) {
+        return isTapSink(link.inputNode, pipewire_properties::lookup(sink.props, PW_KEY_NODE_NAME).value_or(""));
     });
 }
 
@@ -471,8 +472,16 @@ bool PipeWireTapRouter::namesOutputDevice(const std::string& name) const {
 }
 
 bool PipeWireTapRouter::playsElsewhere(std::uint32_t nodeId, const TapSink& tap) const {
+    return sinkPlayedInto(nodeId, [&tap](const PipeWireGraph::Link& link,
+                                         const PipeWireGraph::Node&) { return link.inputNode == tap.nodeId; })
+        .has_value();
+}
+
+bool PipeWireTapRouter::runsElsewhere(std::uint32_t nodeId, const TapSink& tap) const {
     return sinkPlayedInto(nodeId,
-                          [&tap](std::uint32_t sinkId, const PipeWireGraph::Node&) { return sinkId == tap.nodeId; })
+                          [&tap](const PipeWireGraph::Link& link, const PipeWireGraph::Node&) {
+                              return link.inputNode == tap.nodeId || !link.prepared;
+                          })
         .has_value();
 }
 

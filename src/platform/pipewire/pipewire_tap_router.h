@@ -112,6 +112,9 @@ public:
     bool isHandingOver(AudioObjectId tap) const;
     // Whether the stream node is linked to an output device (a sink other than the tap).
     bool playsElsewhere(std::uint32_t nodeId, const TapSink& tap) const;
+    // Whether the server already runs the stream node with an output device (a sink other than
+    // the tap): from then on that output's clock drives it, whether or not the tap still runs.
+    bool runsElsewhere(std::uint32_t nodeId, const TapSink& tap) const;
     bool hasBridges(AudioObjectId tap) const;
     // Removes the tap's bridges (once its route no longer plays what the tap hears).
     void dropBridges(AudioObjectId tap);
@@ -183,7 +186,7 @@ private:
     };
     std::optional<std::uint32_t>
     sinkPlayedInto(std::uint32_t nodeId,
-                   const std::function<bool(std::uint32_t, const PipeWireGraph::Node&)>& passOver) const;
+                   const std::function<bool(const PipeWireGraph::Link&, const PipeWireGraph::Node&)>& passOver) const;
     std::optional<std::uint32_t> outputPlayedInto(std::uint32_t nodeId) const;
     bool isReturning(std::uint32_t nodeId) const;
 

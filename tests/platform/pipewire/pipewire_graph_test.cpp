@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The graph model's own timing: a state that only time settles is looked at again when asked.
+// The graph model's own timing (a state that only time settles is looked at again when asked) and
+// what it knows of links other clients make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "pipewire_tools/session_tools.h"
@@ -9,6 +11,16 @@
 
 namespace sorvane::testing_tools {
 namespace {
+
+// The id of the sink named `nodeName` in the graph's model (lock held).
+std::optional<std::uint32_t> sessionNodeId(const PipeWireGraph& graph, const std::string& nodeName) {
+    const auto& nodes = graph.nodes();
+    const auto it = std::find_if(nodes.begin(), nodes.end(), [&](const auto& entry) {
+        const auto name = entry.second->props.find("node.name");
+        return name != entry.second->props.end() && name->second == nodeName;
+    });
+    return it == nodes.end() ? std::nullopt : std::optional(it->first);
+}
 
 // Each part of the layer asks for its own wake (a bridge's next cycle, a hand-over's end, an output's
 // clock); one asked for later must not put off one asked for sooner.
@@ -26,6 +38,37 @@ TEST(PipeWireGraphTest, AWakeAskedForSoonComesThoughALaterOneIsAskedAfterIt) {
     graph.lock();
     graph.setChangeHandler(nullptr);
     graph.unlock();
+}
+
+// A link the session manager makes exists before the server runs its nodes together; the layer
+// hands a stream back only once that link is prepared, so it must learn when it is, and that it no
+// longer is once the link goes.
+TEST(PipeWireGraphTest, ALinkAnotherClientMakesIsKnownPreparedOnceTheServerRunsIt) {
+    NullSink from("zephra.test.link.from." + uniqueSuffix(), "Link From");
+    NullSink to("zephra.test.link.to." + uniqueSuffix(), "Link To");
+    ASSERT_TRUE(from.created() && to.created());
+    auto connected = PipeWireGraph::connect(kHangBound);
+    ASSERT_TRUE(connected.ok()) << "no PipeWire session";
+    PipeWireGraph& graph = **connected.value;
+    const auto linkState = [&]() -> std::optional<bool> {
+        graph.lock();
+        const auto fromNode = sessionNodeId(graph, from.nodeName());
+        const auto toNode = sessionNodeId(graph, to.nodeName());
+        std::optional<bool> prepared;
+        for (const auto& [id, link] : graph.links()) {
+            if (fromNode && toNode && link.outputNode == *fromNode && link.inputNode == *toNode)
+                prepared = link.prepared;
+        }
+        graph.unlock();
+        return prepared;
+    };
+    const std::string fromPort = from.nodeName() + ":monitor_FL";
+    const std::string toPort = to.nodeName() + ":playback_FL";
+    ASSERT_TRUE(runCommand({"pw-link", fromPort, toPort}));
+    EXPECT_TRUE(waitUntil([&] { return linkState() == std::optional<bool>(true); }, kHangBound))
+        << "the link is " << (linkState() ? "known, not prepared" : "unknown");
+    ASSERT_TRUE(runCommand({"pw-link", "-d", fromPort, toPort}));
+    EXPECT_TRUE(waitUntil([&] { return !linkState(); }, kHangBound)) << "the link stayed";
 }
 
 }  // namespace
