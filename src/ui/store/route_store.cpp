@@ -120,7 +120,9 @@ void RouteStore::runStartUp() {
         };
     if (channel_ == DistributionChannel::direct) {
         if (!ZephraExternalUpdater::checkForUpdates) updateChecker_->checkOnLaunch();
-        InstallLaunchBeacon::fireIfNeeded(channel_, defaults_, env_.bundle, env_.network, env_.addressPolicy);
+        QTimer::singleShot(launchBeaconDelayMs, this, [this] {
+            InstallLaunchBeacon::fireIfNeeded(channel_, defaults_, env_.bundle, env_.network, env_.addressPolicy);
+        });
     }
     capturePermission_->reprobeIfAnswered();
     observeApplicationActivation();

@@ -102,6 +102,9 @@ public:
     static constexpr double chainSampleRate = 48000;
     static constexpr double saveDelaySeconds = 0.35;
     static constexpr int autoPollIntervalMs = 5000;
+    // The launch beacon waits this long after the start: setting up TLS for it costs the main thread
+    // tens of milliseconds, and the window's first frame should not wait for a request nobody sees.
+    static constexpr int launchBeaconDelayMs = 3000;
 
     // With `startServices` false the store is built, restored and wired but starts nothing.
     RouteStore(RouteStoreEnvironment environment, bool startServices,
