@@ -3,7 +3,9 @@
 # Finds the tests that fail now and then on a busy machine: builds the three trees `make test` builds
 # (configured as it configures them), then runs each of their test stages several rounds while busy
 # loops keep every core occupied, and lists every test that failed at least once with its failures
-# per stage. Each failing run's output is kept in the results folder.
+# per stage. Each failing run's output is kept in the results folder, and so is the log of the audio
+# daemons of each run in a PipeWire session (the session manager at level 3, where it says what it
+# links and which output it makes the default; WIREPLUMBER_DEBUG sets another).
 #
 #   find-flaky-tests.sh [--rounds N] [--busy K] [--stages LIST] [--label REGEX] [--tests REGEX]
 #                       [--jobs J] [--results DIR] [--no-build] [--fuzz-seconds S]
@@ -29,7 +31,7 @@
 set -uo pipefail
 
 usage() {
-  sed -n '2,31p' "$0" >&2
+  sed -n '2,30p' "$0" >&2
   exit 2
 }
 
@@ -166,8 +168,8 @@ ctest_args() {
   printf '%s\n' "${args[@]}"
 }
 
-# run_stage STAGE FOLDER: one run, its JUnit report as FOLDER/junit.xml and CTest's output as
-# FOLDER/ctest.log.
+# run_stage STAGE FOLDER: one run, its JUnit report as FOLDER/junit.xml, CTest's output as
+# FOLDER/ctest.log and, in a PipeWire session, the daemons' output as FOLDER/daemons.log.
 run_stage() {
   local folder=$2
   mkdir -p "$folder"
@@ -176,13 +178,17 @@ run_stage() {
   args+=(--output-junit "$folder/junit.xml")
   case "$1" in
     asan-window) ASAN_OPTIONS=detect_leaks=0 ctest "${args[@]}" ;;
-    tsan-pipewire | main | main-pipewire) bash "$session" run -- ctest "${args[@]}" ;;
+    tsan-pipewire | main | main-pipewire)
+      ZEPHRA_PW_LOG="$folder/daemons.log" WIREPLUMBER_DEBUG=${WIREPLUMBER_DEBUG:-3} \
+        bash "$session" run -- ctest "${args[@]}"
+      ;;
     *) ctest "${args[@]}" ;;
   esac >"$folder/ctest.log" 2>&1
 }
 
 # record_run STAGE ROUND FOLDER: appends the run's tests to results/runs.tsv (stage, round, test,
-# passed or failed) and keeps each failed test's output under results/failures/STAGE/.
+# passed or failed) and keeps each failed test's output under results/failures/STAGE/, ending with
+# where the daemons' log of its run is.
 record_run() {
   python3 - "$@" "$results" <<'EOF'
 import os, re, sys
@@ -214,6 +220,10 @@ except (OSError, ElementTree.ParseError) as error:
 with open(os.path.join(results, "runs.tsv"), "a") as table:
     for name, outcome in rows:
         table.write("%s\t%s\t%s\t%s\n" % (stage, round_number, name, outcome))
+daemons_log = os.path.join(folder, "daemons.log")
+if os.path.exists(daemons_log):
+    failed_outputs = {name: output + "\n(the audio daemons' log of this run: %s)\n" % daemons_log
+                      for name, output in failed_outputs.items()}
 for name, output in failed_outputs.items():
     target = os.path.join(results, "failures", stage)
     os.makedirs(target, exist_ok=True)

@@ -97,9 +97,9 @@ trap 'exit 129' HUP
 
 fail() {
   echo "pipewire-session: $*" >&2
-  if [ -f "$session_dir/daemons.log" ]; then
+  if [ -f "$log" ]; then
     echo "---- daemon log (last 40 lines) ----" >&2
-    tail -n 40 "$session_dir/daemons.log" >&2
+    tail -n 40 "$log" >&2
   fi
   exit 1
 }
