@@ -484,7 +484,8 @@ void PipeWireRouteStreams::awaitRelink(PlaybackStream& unit, AudioObjectId tapId
         const bool relinked = graph_->waitFor(
             [&] {
                 return std::all_of(released.begin(), released.end(), [&](std::uint32_t nodeId) {
-                    return graph_->nodes().count(nodeId) == 0 || taps_.runsElsewhere(nodeId, *tap);
+                    return graph_->nodes().count(nodeId) == 0 ||
+                           taps_.playsElsewhere(nodeId, *tap, PipeWireTapRouter::LinkReadiness::Prepared);
                 });
             },
             kRelinkWait);

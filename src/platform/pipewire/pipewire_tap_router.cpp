@@ -406,7 +406,8 @@ void PipeWireTapRouter::moveStreamsInto(TapSink& tap) {
         if (pipewire_own_nodes::isOwn(node->props)) continue;
         if (!belongsTo(tap, *node)) continue;
         // A playing stream is bridged into the tap first, and moved once the bridges carry it.
-        if (tap.bridges.count(nodeId) == 0 && node->running && playsElsewhere(nodeId, tap) && bridgeInto(tap, nodeId)) {
+        if (tap.bridges.count(nodeId) == 0 && node->running && playsElsewhere(nodeId, tap, LinkReadiness::Made) &&
+            bridgeInto(tap, nodeId)) {
             continue;
         }
         if (awaitsBridges(tap, nodeId)) continue;
@@ -471,16 +472,11 @@ bool PipeWireTapRouter::namesOutputDevice(const std::string& name) const {
     });
 }
 
-bool PipeWireTapRouter::playsElsewhere(std::uint32_t nodeId, const TapSink& tap) const {
-    return sinkPlayedInto(nodeId, [&tap](const PipeWireGraph::Link& link,
-                                         const PipeWireGraph::Node&) { return link.inputNode == tap.nodeId; })
-        .has_value();
-}
-
-bool PipeWireTapRouter::runsElsewhere(std::uint32_t nodeId, const TapSink& tap) const {
+bool PipeWireTapRouter::playsElsewhere(std::uint32_t nodeId, const TapSink& tap, LinkReadiness readiness) const {
     return sinkPlayedInto(nodeId,
-                          [&tap](const PipeWireGraph::Link& link, const PipeWireGraph::Node&) {
-                              return link.inputNode == tap.nodeId || !link.prepared;
+                          [&tap, readiness](const PipeWireGraph::Link& link, const PipeWireGraph::Node&) {
+                              return link.inputNode == tap.nodeId ||
+                                     (readiness == LinkReadiness::Prepared && !link.prepared);
                           })
         .has_value();
 }
@@ -540,7 +536,7 @@ bool PipeWireTapRouter::isHandingOver(AudioObjectId tapId) const {
     if (tap == nullptr || !tap->routing || tap->bridges.empty() || graph_ == nullptr) return false;
     if (std::chrono::steady_clock::now() - tap->handOverStarted >= kHandOverLimit) return false;
     return std::any_of(tap->bridges.begin(), tap->bridges.end(),
-                       [&](const auto& entry) { return playsElsewhere(entry.first, *tap); });
+                       [&](const auto& entry) { return playsElsewhere(entry.first, *tap, LinkReadiness::Made); });
 }
 
 bool PipeWireTapRouter::hasBridges(AudioObjectId tapId) const {

@@ -110,11 +110,15 @@ public:
     // Whether a stream of the routing tap still plays straight to its output while the tap already
     // hears it: the route must play silence until it does not.
     bool isHandingOver(AudioObjectId tap) const;
-    // Whether the stream node is linked to an output device (a sink other than the tap).
-    bool playsElsewhere(std::uint32_t nodeId, const TapSink& tap) const;
-    // Whether the server already runs the stream node with an output device (a sink other than
-    // the tap): from then on that output's clock drives it, whether or not the tap still runs.
-    bool runsElsewhere(std::uint32_t nodeId, const TapSink& tap) const;
+    // How far a link must have come to count: made, or also prepared by the server, which then runs
+    // its two nodes together (the output's clock drives the stream, whether or not the tap still runs).
+    enum class LinkReadiness {
+        Made,
+        Prepared
+    };
+    // Whether the stream node is linked to an output device (a sink other than the tap) by a link at
+    // least that far.
+    bool playsElsewhere(std::uint32_t nodeId, const TapSink& tap, LinkReadiness readiness) const;
     bool hasBridges(AudioObjectId tap) const;
     // Removes the tap's bridges (once its route no longer plays what the tap hears).
     void dropBridges(AudioObjectId tap);
