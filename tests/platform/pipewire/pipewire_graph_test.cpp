@@ -3,7 +3,6 @@
 // what it knows of links other clients make.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 
 #include "pipewire_tools/session_tools.h"
@@ -11,16 +10,6 @@
 
 namespace sorvane::testing_tools {
 namespace {
-
-// The id of the sink named `nodeName` in the graph's model (lock held).
-std::optional<std::uint32_t> sessionNodeId(const PipeWireGraph& graph, const std::string& nodeName) {
-    const auto& nodes = graph.nodes();
-    const auto it = std::find_if(nodes.begin(), nodes.end(), [&](const auto& entry) {
-        const auto name = entry.second->props.find("node.name");
-        return name != entry.second->props.end() && name->second == nodeName;
-    });
-    return it == nodes.end() ? std::nullopt : std::optional(it->first);
-}
 
 // Each part of the layer asks for its own wake (a bridge's next cycle, a hand-over's end, an output's
 // clock); one asked for later must not put off one asked for sooner.
@@ -47,17 +36,17 @@ TEST(PipeWireGraphTest, ALinkAnotherClientMakesIsKnownPreparedOnceTheServerRunsI
     NullSink from("zephra.test.link.from." + uniqueSuffix(), "Link From");
     NullSink to("zephra.test.link.to." + uniqueSuffix(), "Link To");
     ASSERT_TRUE(from.created() && to.created());
+    const auto fromNode = sessionNodeNamed(from.nodeName());
+    const auto toNode = sessionNodeNamed(to.nodeName());
+    ASSERT_TRUE(fromNode && toNode);
     auto connected = PipeWireGraph::connect(kHangBound);
     ASSERT_TRUE(connected.ok()) << "no PipeWire session";
     PipeWireGraph& graph = **connected.value;
     const auto linkState = [&]() -> std::optional<bool> {
         graph.lock();
-        const auto fromNode = sessionNodeId(graph, from.nodeName());
-        const auto toNode = sessionNodeId(graph, to.nodeName());
         std::optional<bool> prepared;
         for (const auto& [id, link] : graph.links()) {
-            if (fromNode && toNode && link.outputNode == *fromNode && link.inputNode == *toNode)
-                prepared = link.prepared;
+            if (link.outputNode == fromNode->id && link.inputNode == toNode->id) prepared = link.prepared;
         }
         graph.unlock();
         return prepared;
